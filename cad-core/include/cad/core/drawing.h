@@ -1,0 +1,60 @@
+// One open drawing as the engine holds it: the document with its undo
+// history, the data version the page polls, the set of entities changed since
+// the last display-list delta, and the file name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "cad/core/document.h"
+#include "cad/core/undo.h"
+
+namespace cad {
+
+class Drawing {
+ public:
+  Document& doc() { return doc_; }
+  const Document& doc() const { return doc_; }
+
+  std::uint64_t data_version() const { return data_version_; }
+  // Raises the data version for a change that no undo step describes; the
+  // next display-list delta must then be a full list.
+  void raise_version_full_resync();
+
+  // Records a committed step: the display learns what it touched, the data
+  // version rises, the redo stack empties.
+  void commit_undo_step(UndoStep step);
+  // Steps for the engine's own edits: additions of the given ids, or the
+  // changes relative to copies taken before the edit.
+  void record_additions(const std::vector<EntityId>& ids);
+  void record_modifications(const std::vector<std::pair<EntityId, EntityRecord>>& before);
+
+  UndoHistory& history() { return history_; }
+  const UndoHistory& history() const { return history_; }
+
+  const std::unordered_set<EntityId>& dirty() const { return dirty_; }
+  bool full_resync() const { return full_resync_; }
+  // The display took its delta: start collecting afresh.
+  void take_display_changes() {
+    dirty_.clear();
+    full_resync_ = false;
+  }
+
+  const std::optional<std::string>& filename() const { return filename_; }
+  void set_filename(std::string name) { filename_ = std::move(name); }
+
+  // A new empty document; history and file name forgotten; version raised.
+  void clear();
+
+ private:
+  Document doc_;
+  UndoHistory history_;
+  std::uint64_t data_version_ = 1;
+  std::unordered_set<EntityId> dirty_;
+  bool full_resync_ = true;
+  std::optional<std::string> filename_;
+};
+
+}  // namespace cad

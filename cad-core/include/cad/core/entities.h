@@ -1,0 +1,459 @@
+// The entity model: 25 kinds of drawing object, each a plain record whose
+// first member is the common EntityProperties. Lengths are drawing units,
+// angles radians counter-clockwise from +x, lineweights millimetres.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cad/core/geometry_types.h"
+#include "cad/core/indirect.h"
+#include "cad/core/properties.h"
+
+namespace cad {
+
+// The order is the kind index used by display lists and type queries.
+enum class EntityKind : std::uint8_t {
+  Line, Circle, Arc, Polyline, Point, Text, Block, Ellipse, Spline, XLine, Hatch, Ray,
+  Dimension, Mline, Region, Wipeout, Tolerance, Underlay, Viewport, AttDef, PolyFace,
+  PolyMesh, Solid, MLeader, Table
+};
+inline constexpr std::size_t kEntityKindCount = 25;
+
+// "Line", "Circle", ... as the kinds are named in type queries ("TABLE" for Table).
+std::string_view entity_kind_name(EntityKind kind);
+const std::array<EntityKind, kEntityKindCount>& all_entity_kinds();
+
+struct Line {
+  EntityProperties props;
+  Point3D start, end;
+  bool operator==(const Line&) const = default;
+};
+
+struct Circle {
+  EntityProperties props;
+  Point3D center;
+  double radius = 0.0;
+  bool operator==(const Circle&) const = default;
+};
+
+// Counter-clockwise from start_angle to end_angle.
+struct Arc {
+  EntityProperties props;
+  Point3D center;
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double end_angle = 0.0;
+  bool operator==(const Arc&) const = default;
+};
+
+struct PolylineVertex {
+  Point3D point;
+  double bulge = 0.0;
+  double start_width = 0.0;
+  double end_width = 0.0;
+  bool operator==(const PolylineVertex&) const = default;
+};
+
+struct Polyline {
+  EntityProperties props;
+  std::vector<Point3D> vertices;
+  std::vector<double> bulges;  // empty: every segment straight
+  bool closed = false;
+  bool is_3d = false;
+  std::vector<PolylineVertex> vertex_widths;
+  bool operator==(const Polyline&) const = default;
+};
+
+struct PointEntity {
+  EntityProperties props;
+  Point3D location;
+  bool operator==(const PointEntity&) const = default;
+};
+
+// Single-line text, or multiline text when reference_width > 0 or the text
+// holds the paragraph code "\P".
+struct TextEntity {
+  EntityProperties props;
+  Point3D position;
+  std::string text;
+  double height = 0.0;
+  double rotation = 0.0;
+  double oblique_angle = 0.0;
+  double width_factor = 1.0;
+  std::int32_t alignment_h = 0;  // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
+  std::int32_t alignment_v = 0;  // 0 baseline, 1 bottom, 2 middle, 3 top
+  std::string style_name = "Standard";
+  double reference_width = 0.0;
+  bool operator==(const TextEntity&) const = default;
+};
+
+struct AttributeRef {
+  std::string tag;
+  std::string value;
+  std::int32_t flags = 0;
+  Point3D position;
+  double height = 0.0;
+  bool operator==(const AttributeRef&) const = default;
+};
+
+// A block reference (insert).
+struct BlockEntity {
+  EntityProperties props;
+  std::string name;
+  Point3D insert_point;
+  double scale_x = 1.0, scale_y = 1.0, scale_z = 1.0;
+  double rotation = 0.0;
+  std::vector<EntityId> entity_ids;
+  std::optional<ObjectRef> definition_ref;
+  std::vector<AttributeRef> attributes;
+  std::vector<Point3D> clip_boundary;  // empty: not clipped
+  bool operator==(const BlockEntity&) const = default;
+};
+
+struct Ellipse {
+  EntityProperties props;
+  Point3D center;
+  Point3D major_axis;  // vector from the centre to the end of the major axis
+  double radius_ratio = 1.0;
+  double start_param = 0.0;
+  double end_param = 6.283185307179586;
+  bool operator==(const Ellipse&) const = default;
+};
+
+struct Spline {
+  EntityProperties props;
+  std::vector<Point3D> control_points;
+  std::uint32_t degree = 3;
+  std::vector<Point3D> fit_points;
+  std::vector<double> knots;
+  std::vector<double> weights;
+  bool operator==(const Spline&) const = default;
+};
+
+struct XLine {
+  EntityProperties props;
+  Point3D origin;
+  Point3D direction;
+  bool operator==(const XLine&) const = default;
+};
+
+struct HatchAnnotativeData {
+  double current_scale = 1.0;
+  bool is_annotative = false;
+  bool operator==(const HatchAnnotativeData&) const = default;
+};
+
+struct PatternLineDef {
+  double angle = 0.0, base_x = 0.0, base_y = 0.0, offset_x = 0.0, offset_y = 0.0, spacing = 0.0;
+  std::vector<double> dash_offsets;
+  bool operator==(const PatternLineDef&) const = default;
+};
+
+struct Hatch {
+  EntityProperties props;
+  std::string pattern_name;
+  std::vector<std::vector<Point3D>> boundaries;
+  bool associative = true;
+  std::vector<EntityId> boundary_refs;
+  bool dirty = false;
+  std::optional<HatchAnnotativeData> annotative_data;
+  std::vector<PatternLineDef> pattern_defs;
+  double pattern_angle = 0.0;
+  double pattern_scale = 1.0;
+  bool operator==(const Hatch&) const = default;
+};
+
+struct Ray {
+  EntityProperties props;
+  Point3D origin;
+  Point3D direction;
+  bool operator==(const Ray&) const = default;
+};
+
+// What a dimension measures.
+namespace dimension {
+struct Linear { Point3D start, end; bool operator==(const Linear&) const = default; };
+struct Aligned { Point3D start, end; bool operator==(const Aligned&) const = default; };
+struct Angular {
+  Point3D center;
+  double start_angle = 0.0, end_angle = 0.0;
+  bool operator==(const Angular&) const = default;
+};
+struct Radial { Point3D center; double radius = 0.0; bool operator==(const Radial&) const = default; };
+struct Diametric { Point3D center; double radius = 0.0; bool operator==(const Diametric&) const = default; };
+struct Ordinate {
+  enum class Axis : std::uint8_t { X, Y };
+  Point3D feature, leader_end;
+  Axis axis = Axis::X;
+  bool operator==(const Ordinate&) const = default;
+};
+struct ArcLength {
+  Point3D center;
+  double start_angle = 0.0, end_angle = 0.0, radius = 0.0;
+  bool operator==(const ArcLength&) const = default;
+};
+struct Jogged {
+  Point3D center;
+  double radius = 0.0, jog_angle = 0.0, jog_distance = 0.0;
+  bool operator==(const Jogged&) const = default;
+};
+}  // namespace dimension
+
+using DimensionType = std::variant<dimension::Linear, dimension::Aligned, dimension::Angular,
+                                   dimension::Radial, dimension::Diametric, dimension::Ordinate,
+                                   dimension::ArcLength, dimension::Jogged>;
+
+struct DimensionAssociation {
+  enum class Kind : std::uint8_t { Linear, Aligned, Radius, Angular, Diametric, ArcLength };
+  std::vector<EntityId> entity_refs;
+  Kind kind = Kind::Linear;
+  std::vector<ObjectRef> object_refs;
+  bool operator==(const DimensionAssociation&) const = default;
+};
+
+struct DimensionOverrides {
+  std::map<std::string, double> values;  // dimension-variable name -> value
+  bool operator==(const DimensionOverrides&) const = default;
+};
+
+struct DimensionEntity {
+  EntityProperties props;
+  DimensionType dimension_type;
+  Point3D definition_point;
+  Point3D text_position;
+  HeapOptional<DimensionAssociation> association;
+  double actual_measurement = 0.0;
+  HeapOptional<DimensionOverrides> overrides;
+  std::string style_name = "Standard";
+  double rotation = 0.0;
+  std::string block_name;
+  double tolerance_upper = 0.0;
+  double tolerance_lower = 0.0;
+  std::string text_override;
+  // Display only, not interchanged: the display multiplies both sizes by scale.
+  double text_height = 2.5;
+  double arrow_size = 2.5;
+  double scale = 1.0;
+  bool operator==(const DimensionEntity&) const = default;
+};
+
+struct MlineEntity {
+  EntityProperties props;
+  std::vector<Point3D> vertices;
+  double scale = 1.0;
+  std::uint8_t justification = 0;
+  std::string style_name = "Standard";
+  bool operator==(const MlineEntity&) const = default;
+};
+
+struct RegionEntity {
+  EntityProperties props;
+  std::vector<Point3D> outer_loop;
+  std::vector<std::vector<Point3D>> inner_loops;
+  bool operator==(const RegionEntity&) const = default;
+};
+
+struct WipeoutEntity {
+  EntityProperties props;
+  std::vector<Point3D> boundary;
+  bool draw_frame = false;
+  bool operator==(const WipeoutEntity&) const = default;
+};
+
+struct ToleranceEntity {
+  EntityProperties props;
+  Point3D insertion;
+  double rotation = 0.0;
+  std::string geom_char;
+  std::vector<std::string> tolerance_values;
+  std::vector<std::string> datum_refs;
+  bool operator==(const ToleranceEntity&) const = default;
+};
+
+enum class UnderlayType : std::uint8_t { Pdf, Dwf, Dgn };
+
+struct UnderlayEntity {
+  EntityProperties props;
+  std::string path;
+  UnderlayType underlay_type = UnderlayType::Pdf;
+  Point3D insertion;
+  double scale = 1.0;
+  double rotation = 0.0;
+  std::vector<Point3D> clip_boundary;
+  bool operator==(const UnderlayEntity&) const = default;
+};
+
+struct ClipPolygon {
+  std::vector<Point2D> vertices;
+  bool operator==(const ClipPolygon&) const = default;
+};
+struct ClipCircle {
+  Point2D center;
+  double radius = 0.0;
+  bool operator==(const ClipCircle&) const = default;
+};
+using ClipShape = std::variant<ClipPolygon, ClipCircle>;
+
+struct ViewportEntity {
+  EntityProperties props;
+  std::int32_t id = 0;  // the viewport number
+  Point3D center;       // paper space
+  double width = 0.0, height = 0.0;
+  Point3D view_center;  // model space
+  double view_height = 0.0;
+  double twist_angle = 0.0;
+  std::int32_t status = 0;
+  std::optional<std::uint32_t> circle_sides;
+  bool locked = false;
+  bool viewport_on = true;
+  double scale_factor = 1.0;
+  std::optional<std::string> standard_scale;
+  std::vector<LayerId> frozen_layers;
+  std::optional<Handle> clip_boundary;  // handle of the clipping entity
+  std::optional<ClipShape> clip_shape;
+  bool operator==(const ViewportEntity&) const = default;
+};
+
+struct AttDefFlags {
+  bool invisible = false, constant = false, verify = false, preset = false;
+  bool operator==(const AttDefFlags&) const = default;
+};
+
+struct AttDefEntity {
+  EntityProperties props;
+  std::string tag, prompt, default_value;
+  AttDefFlags flags;
+  Point3D position;
+  double height = 0.0;
+  double rotation = 0.0;
+  std::string text_style = "Standard";
+  bool operator==(const AttDefEntity&) const = default;
+};
+
+struct PolyFaceMesh {
+  EntityProperties props;
+  std::vector<Point3D> vertices;
+  std::vector<std::vector<std::int32_t>> faces;  // vertex numbers
+  bool operator==(const PolyFaceMesh&) const = default;
+};
+
+struct PolyMesh {
+  EntityProperties props;
+  std::uint32_t m_count = 0, n_count = 0;
+  std::vector<Point3D> vertices;  // m x n
+  bool m_closed = false, n_closed = false;
+  bool operator==(const PolyMesh&) const = default;
+};
+
+struct SolidEntity {
+  EntityProperties props;
+  Point3D pt1, pt2, pt3;
+  std::optional<Point3D> pt4;
+  double thickness = 0.0;
+  bool is_3dface = false;
+  bool operator==(const SolidEntity&) const = default;
+};
+
+enum class MLeaderContentType : std::uint8_t { MText, Block, None };
+
+struct MLeaderStyle {
+  std::string name = "Standard";
+  std::string text_style = "Standard";
+  double text_height = 0.0, arrow_size = 0.0, landing_gap = 0.0, dogleg_length = 0.0;
+  MLeaderContentType content_type = MLeaderContentType::MText;
+  bool operator==(const MLeaderStyle&) const = default;
+};
+
+struct MLeaderContentBlock {
+  std::string block_name;
+  Point3D insertion_point;
+  double scale = 1.0;
+  double rotation = 0.0;
+  bool operator==(const MLeaderContentBlock&) const = default;
+};
+
+struct MLeaderNoContent {
+  bool operator==(const MLeaderNoContent&) const = default;
+};
+// Multiline text content, kept on the heap (a whole text entity).
+struct MLeaderMText {
+  HeapOptional<TextEntity> text;
+  bool operator==(const MLeaderMText&) const = default;
+};
+struct MLeaderBlockContent {
+  HeapOptional<MLeaderContentBlock> block;
+  bool operator==(const MLeaderBlockContent&) const = default;
+};
+using MLeaderContent = std::variant<MLeaderMText, MLeaderBlockContent, MLeaderNoContent>;
+
+struct MLeaderLine {
+  Point3D arrow_head_position;
+  std::vector<Point3D> vertices;
+  bool has_dogleg = false;
+  Point2D dogleg_vector;
+  bool operator==(const MLeaderLine&) const = default;
+};
+
+struct MLeader {
+  EntityProperties props;
+  MLeaderStyle style;
+  MLeaderContent content = MLeaderNoContent{};
+  std::vector<MLeaderLine> leaders;
+  bool operator==(const MLeader&) const = default;
+};
+
+struct TableCell {
+  std::string text;
+  bool merged = false;
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> merge_src;  // row, column
+  std::string text_style = "Standard";
+  double text_height = 0.0;
+  bool operator==(const TableCell&) const = default;
+};
+
+struct TableStyle {
+  std::string name = "Standard";
+  double header_row_height = 0.0;
+  double data_row_height = 0.0;
+  std::vector<double> column_widths;
+  double border_lineweight = 0.0;
+  std::string text_style = "Standard";
+  bool operator==(const TableStyle&) const = default;
+};
+
+struct TableEntity {
+  EntityProperties props;
+  Point2D position;  // top-left corner
+  std::uint32_t rows = 0, cols = 0;
+  std::vector<TableCell> cells;  // row by row
+  TableStyle style;
+  bool operator==(const TableEntity&) const = default;
+};
+
+// One entity. The alternatives follow EntityKind's order.
+using EntityRecord =
+    std::variant<Line, Circle, Arc, Polyline, PointEntity, TextEntity, BlockEntity, Ellipse, Spline,
+                 XLine, Hatch, Ray, DimensionEntity, MlineEntity, RegionEntity, WipeoutEntity,
+                 ToleranceEntity, UnderlayEntity, ViewportEntity, AttDefEntity, PolyFaceMesh, PolyMesh,
+                 SolidEntity, MLeader, TableEntity>;
+static_assert(std::variant_size_v<EntityRecord> == kEntityKindCount);
+
+inline EntityKind kind_of(const EntityRecord& entity) { return static_cast<EntityKind>(entity.index()); }
+
+inline const EntityProperties& props(const EntityRecord& entity) {
+  return std::visit([](const auto& e) -> const EntityProperties& { return e.props; }, entity);
+}
+inline EntityProperties& props(EntityRecord& entity) {
+  return std::visit([](auto& e) -> EntityProperties& { return e.props; }, entity);
+}
+inline const EntityId& id_of(const EntityRecord& entity) { return props(entity).id; }
+
+}  // namespace cad

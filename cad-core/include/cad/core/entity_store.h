@@ -1,0 +1,111 @@
+// The entity store: entities by id, their handles, their draw order and a
+// spatial index of their bounding boxes. It knows nothing of undo or flags;
+// Document wraps it and records every change.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "cad/core/entities.h"
+#include "cad/core/entity_bounds.h"
+
+namespace cad {
+
+// A place in draw order. Sequence numbers only grow, so an entity put back
+// by undo can return to exactly where it was.
+using DrawSeq = std::uint64_t;
+
+struct Box2 {
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+};
+
+class EntityStore {
+ public:
+  EntityStore();
+
+  struct Placement {
+    Handle handle;
+    DrawSeq seq;
+  };
+
+  // Inserts the entity under its own id with the next handle, at the end of
+  // draw order. An entity already stored under that id is replaced and moves
+  // to the end (it keeps one draw-order entry). Returns the placement given.
+  Placement insert(EntityRecord entity);
+  // Puts an entity back with the handle and draw position it had before.
+  void restore(EntityRecord entity, Placement placement);
+  // Removes the entity; returns it with its placement, or nothing.
+  std::optional<std::pair<EntityRecord, Placement>> erase(const EntityId& id);
+  // Replaces the stored entity, keeping handle and draw position; returns the
+  // previous entity, or nothing (then the store is unchanged).
+  std::optional<EntityRecord> replace(const EntityId& id, EntityRecord entity);
+  // Recomputes the entity's box and moves it in the spatial index.
+  bool reindex(const EntityId& id);
+
+  const EntityRecord* get(const EntityId& id) const;
+  bool contains(const EntityId& id) const { return slots_.count(id) != 0; }
+  std::optional<Handle> handle_of(const EntityId& id) const;
+  std::optional<EntityId> id_of_handle(Handle handle) const;
+  std::optional<Placement> placement_of(const EntityId& id) const;
+  std::optional<Box3> box_of(const EntityId& id) const;
+  std::size_t size() const { return slots_.size(); }
+
+  // Visits the entities in draw order.
+  void for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const;
+  std::vector<EntityId> ordered_ids() const;
+
+  // Ids whose boxes intersect the query box (in no particular order).
+  std::vector<EntityId> query_intersecting(const Box2& box) const;
+  // Ids whose boxes lie wholly inside the query box.
+  std::vector<EntityId> query_within(const Box2& box) const;
+
+  // While bulk loading, boxes are not indexed one by one; ending the load
+  // packs the whole index at once.
+  void begin_bulk_load();
+  void end_bulk_load();
+
+  Handle next_handle() const { return next_handle_; }
+  void set_next_handle(Handle h) { next_handle_ = h == 0 ? 1 : h; }
+
+ private:
+  using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+  using IndexBox = boost::geometry::model::box<IndexPoint>;
+  using IndexValue = std::pair<IndexBox, EntityId>;
+  using Index = boost::geometry::index::rtree<IndexValue, boost::geometry::index::rstar<16>>;
+
+  struct Slot {
+    EntityRecord entity;
+    Box3 box;
+    Handle handle = 0;
+    DrawSeq seq = 0;
+    bool indexed = false;  // boxes with undefined coordinates stay out of the index
+  };
+  struct OrderEntry {
+    DrawSeq seq;
+    EntityId id;
+  };
+
+  Handle take_handle();
+  void index_slot(const EntityId& id, Slot& slot);
+  void unindex_slot(const EntityId& id, Slot& slot);
+  bool entry_is_live(const OrderEntry& entry) const;
+  void note_stale_entry();
+  void place(const EntityId& id, Slot slot);
+
+  std::unordered_map<EntityId, Slot> slots_;
+  std::unordered_map<Handle, EntityId> ids_by_handle_;
+  std::vector<OrderEntry> order_;  // ascending seq; entries of removed entities are stale
+  std::size_t stale_entries_ = 0;
+  DrawSeq next_seq_ = 1;
+  Handle next_handle_ = 1;
+  Index index_;
+  bool bulk_loading_ = false;
+};
+
+}  // namespace cad

@@ -1,0 +1,150 @@
+#include "cad/core/entity_bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace cad {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Grows a box point by point; undefined (NaN) coordinates are ignored.
+class BoxBuilder {
+ public:
+  void add(const Point3D& p) {
+    any_ = true;
+    box_.min.x = std::fmin(box_.min.x, p.x);
+    box_.min.y = std::fmin(box_.min.y, p.y);
+    box_.min.z = std::fmin(box_.min.z, p.z);
+    box_.max.x = std::fmax(box_.max.x, p.x);
+    box_.max.y = std::fmax(box_.max.y, p.y);
+    box_.max.z = std::fmax(box_.max.z, p.z);
+  }
+  template <class Points>
+  void add_all(const Points& points) {
+    for (const auto& p : points) add(p);
+  }
+  // The zero box when nothing was added.
+  Box3 box() const { return any_ ? box_ : Box3{}; }
+
+ private:
+  bool any_ = false;
+  Box3 box_{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
+};
+
+Box3 around(const Point3D& c, double dx, double dy, double dz) {
+  return {{c.x - dx, c.y - dy, c.z - dz}, {c.x + dx, c.y + dy, c.z + dz}};
+}
+
+Box3 of_points(const std::vector<Point3D>& points) {
+  BoxBuilder b;
+  b.add_all(points);
+  return b.box();
+}
+
+// Flat lists whose box takes its z from the first point.
+Box3 of_points_flat(const std::vector<Point3D>& points) {
+  Box3 box = of_points(points);
+  if (!points.empty()) box.min.z = box.max.z = points.front().z;
+  return box;
+}
+
+Box3 single(const Point3D& p) { return {p, p}; }
+
+Box3 text_box(const TextEntity& t) {
+  const double w = 0.6 * t.height * static_cast<double>(t.text.size()) * t.width_factor;
+  double dx = 0.0;
+  if (t.alignment_h == 1 || t.alignment_h == 3 || t.alignment_h == 4 || t.alignment_h == 5) dx = -w / 2.0;
+  if (t.alignment_h == 2) dx = -w;
+  double dy = 0.0;
+  if (t.alignment_v == 2) dy = -t.height / 2.0;
+  if (t.alignment_v == 3) dy = -t.height;
+  Box3 box{{t.position.x + dx, t.position.y + dy, t.position.z},
+           {t.position.x + dx + w, t.position.y + dy + t.height, t.position.z}};
+  if (std::abs(t.oblique_angle) > 1e-10) {
+    const double shear = t.height * std::tan(t.oblique_angle);
+    if (shear > 0) box.max.x += shear;
+    else box.min.x += shear;
+  }
+  return box;
+}
+
+Box3 table_box(const TableEntity& t) {
+  const Point3D corner{t.position.x, t.position.y, 0.0};
+  if (t.rows == 0 || t.cols == 0) return single(corner);
+  double width = 0.0;
+  for (std::uint32_t c = 0; c < t.cols; ++c)
+    width += c < t.style.column_widths.size() ? t.style.column_widths[c] : 20.0;
+  const double height = t.style.header_row_height + t.style.data_row_height * (t.rows - 1.0);
+  return {{t.position.x, t.position.y - height, 0.0}, {t.position.x + width, t.position.y, 0.0}};
+}
+
+double length(const Point3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+struct BoundsOf {
+  Box3 operator()(const Line& e) const {
+    BoxBuilder b;
+    b.add(e.start);
+    b.add(e.end);
+    return b.box();
+  }
+  Box3 operator()(const Circle& e) const { return around(e.center, e.radius, e.radius, 0.0); }
+  Box3 operator()(const Arc& e) const { return around(e.center, e.radius, e.radius, 0.0); }
+  Box3 operator()(const Polyline& e) const { return of_points(e.vertices); }
+  Box3 operator()(const PointEntity& e) const { return single(e.location); }
+  Box3 operator()(const TextEntity& e) const { return text_box(e); }
+  Box3 operator()(const BlockEntity& e) const { return single(e.insert_point); }
+  Box3 operator()(const Ellipse& e) const {
+    const double major = length(e.major_axis);
+    const double r = std::max(major, major * e.radius_ratio);
+    return around(e.center, r, r, 0.0);
+  }
+  Box3 operator()(const Spline& e) const { return of_points(e.control_points); }
+  Box3 operator()(const XLine& e) const { return around(e.origin, 1e10, 1e10, 0.0); }
+  Box3 operator()(const Hatch& e) const {
+    BoxBuilder b;
+    for (const auto& loop : e.boundaries) b.add_all(loop);
+    return b.box();
+  }
+  Box3 operator()(const Ray& e) const { return around(e.origin, 1e6, 1e6, 1e6); }
+  Box3 operator()(const DimensionEntity& e) const { return around(e.definition_point, 1.0, 1.0, 0.0); }
+  Box3 operator()(const MlineEntity& e) const { return of_points_flat(e.vertices); }
+  Box3 operator()(const RegionEntity& e) const { return of_points_flat(e.outer_loop); }
+  Box3 operator()(const WipeoutEntity& e) const { return of_points_flat(e.boundary); }
+  Box3 operator()(const ToleranceEntity& e) const {
+    return {e.insertion, {e.insertion.x + 20.0, e.insertion.y + 10.0, e.insertion.z}};
+  }
+  Box3 operator()(const UnderlayEntity& e) const {
+    return e.clip_boundary.empty() ? single(e.insertion) : of_points_flat(e.clip_boundary);
+  }
+  Box3 operator()(const ViewportEntity& e) const { return around(e.center, e.width / 2.0, e.height / 2.0, 0.0); }
+  Box3 operator()(const AttDefEntity& e) const {
+    const double w = 0.6 * e.height * static_cast<double>(e.tag.size());
+    return {e.position, {e.position.x + w, e.position.y + e.height, e.position.z}};
+  }
+  Box3 operator()(const PolyFaceMesh& e) const { return of_points(e.vertices); }
+  Box3 operator()(const PolyMesh& e) const { return of_points(e.vertices); }
+  Box3 operator()(const SolidEntity& e) const {
+    BoxBuilder b;
+    b.add(e.pt1);
+    b.add(e.pt2);
+    b.add(e.pt3);
+    if (e.pt4) b.add(*e.pt4);
+    return b.box();
+  }
+  Box3 operator()(const MLeader& e) const {
+    BoxBuilder b;
+    for (const auto& leader : e.leaders) b.add_all(leader.vertices);
+    return b.box();
+  }
+  Box3 operator()(const TableEntity& e) const { return table_box(e); }
+};
+
+}  // namespace
+
+Box3 entity_bounds(const EntityRecord& entity) { return std::visit(BoundsOf{}, entity); }
+
+bool has_finite_x_range(const Box3& box) { return std::isfinite(box.min.x) && std::isfinite(box.max.x); }
+
+}  // namespace cad

@@ -1,0 +1,204 @@
+#include "cad/core/entity_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <boost/iterator/function_output_iterator.hpp>
+
+namespace bgi = boost::geometry::index;
+
+namespace cad {
+
+EntityStore::EntityStore() = default;
+
+Handle EntityStore::take_handle() {
+  const Handle h = next_handle_;
+  next_handle_ = h == std::numeric_limits<Handle>::max() ? 1 : h + 1;
+  return h;
+}
+
+void EntityStore::index_slot(const EntityId& id, Slot& slot) {
+  const Box3& b = slot.box;
+  slot.indexed = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
+                 std::isfinite(b.max.y) && b.min.x <= b.max.x && b.min.y <= b.max.y;
+  if (slot.indexed && !bulk_loading_)
+    index_.insert({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+}
+
+void EntityStore::unindex_slot(const EntityId& id, Slot& slot) {
+  if (slot.indexed && !bulk_loading_) {
+    const Box3& b = slot.box;
+    index_.remove({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+  }
+  slot.indexed = false;
+}
+
+bool EntityStore::entry_is_live(const OrderEntry& entry) const {
+  auto it = slots_.find(entry.id);
+  return it != slots_.end() && it->second.seq == entry.seq;
+}
+
+void EntityStore::note_stale_entry() {
+  ++stale_entries_;
+  // Compact once stale entries make up half the list, so walks stay O(live).
+  if (stale_entries_ > 1024 && stale_entries_ * 2 > order_.size()) {
+    std::erase_if(order_, [this](const OrderEntry& e) { return !entry_is_live(e); });
+    stale_entries_ = 0;
+  }
+}
+
+void EntityStore::place(const EntityId& id, Slot slot) {
+  ids_by_handle_[slot.handle] = id;
+  auto [it, inserted] = slots_.insert_or_assign(id, std::move(slot));
+  (void)inserted;
+  index_slot(id, it->second);
+}
+
+EntityStore::Placement EntityStore::insert(EntityRecord entity) {
+  const EntityId id = id_of(entity);
+  if (slots_.count(id)) erase(id);  // one draw-order entry per id
+  Slot slot;
+  slot.box = entity_bounds(entity);
+  slot.entity = std::move(entity);
+  slot.handle = take_handle();
+  slot.seq = next_seq_++;
+  const Placement placement{slot.handle, slot.seq};
+  order_.push_back({slot.seq, id});
+  place(id, std::move(slot));
+  return placement;
+}
+
+void EntityStore::restore(EntityRecord entity, Placement placement) {
+  const EntityId id = id_of(entity);
+  if (slots_.count(id)) erase(id);
+  Slot slot;
+  slot.box = entity_bounds(entity);
+  slot.entity = std::move(entity);
+  slot.handle = placement.handle;
+  slot.seq = placement.seq;
+  auto pos = std::lower_bound(order_.begin(), order_.end(), placement.seq,
+                              [](const OrderEntry& e, DrawSeq s) { return e.seq < s; });
+  if (pos != order_.end() && pos->seq == placement.seq) {
+    pos->id = id;  // its old entry is still there, stale: revive it
+    if (stale_entries_ > 0) --stale_entries_;
+  } else {
+    order_.insert(pos, {placement.seq, id});
+  }
+  next_seq_ = std::max(next_seq_, placement.seq + 1);
+  place(id, std::move(slot));
+}
+
+std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase(const EntityId& id) {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return std::nullopt;
+  Slot& slot = it->second;
+  unindex_slot(id, slot);
+  auto by_handle = ids_by_handle_.find(slot.handle);
+  if (by_handle != ids_by_handle_.end() && by_handle->second == id) ids_by_handle_.erase(by_handle);
+  std::pair<EntityRecord, Placement> out{std::move(slot.entity), Placement{slot.handle, slot.seq}};
+  slots_.erase(it);
+  note_stale_entry();
+  return out;
+}
+
+std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecord entity) {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return std::nullopt;
+  Slot& slot = it->second;
+  unindex_slot(id, slot);
+  EntityRecord previous = std::move(slot.entity);
+  props(entity).id = id;
+  slot.box = entity_bounds(entity);
+  slot.entity = std::move(entity);
+  index_slot(id, slot);
+  return previous;
+}
+
+bool EntityStore::reindex(const EntityId& id) {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return false;
+  unindex_slot(id, it->second);
+  it->second.box = entity_bounds(it->second.entity);
+  index_slot(id, it->second);
+  return true;
+}
+
+const EntityRecord* EntityStore::get(const EntityId& id) const {
+  auto it = slots_.find(id);
+  return it == slots_.end() ? nullptr : &it->second.entity;
+}
+
+std::optional<Handle> EntityStore::handle_of(const EntityId& id) const {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return std::nullopt;
+  return it->second.handle;
+}
+
+std::optional<EntityId> EntityStore::id_of_handle(Handle handle) const {
+  auto it = ids_by_handle_.find(handle);
+  if (it == ids_by_handle_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<EntityStore::Placement> EntityStore::placement_of(const EntityId& id) const {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return std::nullopt;
+  return Placement{it->second.handle, it->second.seq};
+}
+
+std::optional<Box3> EntityStore::box_of(const EntityId& id) const {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return std::nullopt;
+  return it->second.box;
+}
+
+void EntityStore::for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const {
+  for (const auto& entry : order_) {
+    auto it = slots_.find(entry.id);
+    if (it != slots_.end() && it->second.seq == entry.seq) visit(it->second.entity);
+  }
+}
+
+std::vector<EntityId> EntityStore::ordered_ids() const {
+  std::vector<EntityId> ids;
+  ids.reserve(slots_.size());
+  for (const auto& entry : order_)
+    if (entry_is_live(entry)) ids.push_back(entry.id);
+  return ids;
+}
+
+std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
+  std::vector<EntityId> out;
+  const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
+  index_.query(bgi::intersects(query), boost::make_function_output_iterator(
+                                           [&out](const IndexValue& v) { out.push_back(v.second); }));
+  return out;
+}
+
+std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
+  std::vector<EntityId> out;
+  const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
+  index_.query(bgi::covered_by(query), boost::make_function_output_iterator(
+                                           [&out](const IndexValue& v) { out.push_back(v.second); }));
+  return out;
+}
+
+void EntityStore::begin_bulk_load() {
+  bulk_loading_ = true;
+}
+
+void EntityStore::end_bulk_load() {
+  if (!bulk_loading_) return;
+  bulk_loading_ = false;
+  std::vector<IndexValue> values;
+  values.reserve(slots_.size());
+  for (const auto& [id, slot] : slots_) {
+    if (!slot.indexed) continue;
+    const Box3& b = slot.box;
+    values.push_back({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+  }
+  index_ = Index(values.begin(), values.end());  // packing construction
+}
+
+}  // namespace cad

@@ -1,0 +1,108 @@
+#include "cad/core/uuid.h"
+
+#include <cstring>
+#include <random>
+
+namespace cad {
+namespace {
+
+// One generator per process, seeded once from the platform's random source
+// (std::random_device: getrandom natively, crypto.getRandomValues in the
+// browser). Drawing every id straight from the source would cost a system
+// call, or a JavaScript round trip, per entity of a large file.
+std::mt19937_64& generator() {
+  static std::mt19937_64 engine = [] {
+    std::random_device source;
+    std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
+    return std::mt19937_64(seed);
+  }();
+  return engine;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<Uuid> parse_plain_hex(std::string_view hex) {
+  if (hex.size() != 32) return std::nullopt;
+  std::array<std::uint8_t, 16> bytes{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    const int hi = hex_value(hex[2 * i]);
+    const int lo = hex_value(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+  }
+  return Uuid(bytes);
+}
+
+std::optional<Uuid> parse_hyphenated(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
+  std::string hex;
+  hex.reserve(32);
+  for (char c : text)
+    if (c != '-') hex.push_back(c);
+  return parse_plain_hex(hex);
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Uuid Uuid::random_v4() {
+  std::array<std::uint8_t, 16> bytes{};
+  const std::uint64_t hi = generator()();
+  const std::uint64_t lo = generator()();
+  std::memcpy(bytes.data(), &hi, 8);
+  std::memcpy(bytes.data() + 8, &lo, 8);
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  return Uuid(bytes);
+}
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+  if (starts_with_ignoring_case(text, "urn:uuid:")) return parse_hyphenated(text.substr(9));
+  if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+    return parse_hyphenated(text.substr(1, 36));
+  if (text.size() == 32) return parse_plain_hex(text);
+  return parse_hyphenated(text);
+}
+
+std::string Uuid::to_string() const {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(36);
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
+    out.push_back(digits[bytes_[i] >> 4]);
+    out.push_back(digits[bytes_[i] & 0x0F]);
+  }
+  return out;
+}
+
+bool Uuid::is_nil() const {
+  for (auto b : bytes_)
+    if (b != 0) return false;
+  return true;
+}
+
+std::size_t UuidHash::operator()(const Uuid& id) const noexcept {
+  // Version-4 ids are already uniformly random; fold the two halves.
+  std::uint64_t hi = 0, lo = 0;
+  std::memcpy(&hi, id.bytes().data(), 8);
+  std::memcpy(&lo, id.bytes().data() + 8, 8);
+  return static_cast<std::size_t>(hi ^ (lo * 0x9E3779B97F4A7C15ULL));
+}
+
+}  // namespace cad

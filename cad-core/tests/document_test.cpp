@@ -1,0 +1,155 @@
+#include "cad/core/document.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/core/entity_factory.h"
+
+using namespace cad;
+
+namespace {
+EntityId add(Document& doc, EntityRecord e) { return doc.add_entity(std::move(e)); }
+}  // namespace
+
+TEST(Document, NewDocumentIsUnmodifiedAndExtentsAreStale) {
+  Document doc;
+  EXPECT_FALSE(doc.is_modified());
+  EXPECT_TRUE(doc.extents_stale());
+  EXPECT_EQ(doc.entity_count(), 0u);
+  EXPECT_FALSE(drawing_extents(doc));
+}
+
+TEST(Document, StoreChangesSetTheFlags) {
+  Document doc;
+  const EntityId id = add(doc, make::point({1, 1, 0}));
+  EXPECT_TRUE(doc.is_modified());
+  doc.clear_extents_stale();
+  EXPECT_TRUE(doc.replace_entity(id, make::point({2, 2, 0})));
+  EXPECT_TRUE(doc.extents_stale());
+  doc.clear_extents_stale();
+  EXPECT_FALSE(doc.remove_entity(Uuid::random_v4()));
+  EXPECT_FALSE(doc.extents_stale());
+  EXPECT_TRUE(doc.remove_entity(id));
+  EXPECT_TRUE(doc.extents_stale());
+}
+
+TEST(Document, HiddenEntities) {
+  Document doc;
+  Layer off;
+  off.id = Uuid::random_v4();
+  off.name = "Off";
+  off.on = false;
+  doc.layers().add(off);
+
+  auto shown = make::line({0, 0, 0}, {1, 1, 0});
+  shown.props.layer = LayerId{};
+  auto on_off_layer = shown;
+  on_off_layer.props.layer = off.id;
+  auto invisible = shown;
+  invisible.props.visible = false;
+  auto unknown_layer = shown;  // a layer id that names no layer counts as shown
+  unknown_layer.props.layer = Uuid::random_v4();
+
+  EXPECT_FALSE(is_entity_hidden(doc.layers(), shown));
+  EXPECT_TRUE(is_entity_hidden(doc.layers(), on_off_layer));
+  EXPECT_TRUE(is_entity_hidden(doc.layers(), invisible));
+  EXPECT_FALSE(is_entity_hidden(doc.layers(), unknown_layer));
+  doc.layers().find("Off")->on = true;
+  doc.layers().find("Off")->frozen = true;
+  EXPECT_TRUE(is_entity_hidden(doc.layers(), on_off_layer));
+}
+
+TEST(Document, ExtentsSkipHiddenEntitiesAndBlockMembers) {
+  Document doc;
+  Layer off;
+  off.id = Uuid::random_v4();
+  off.name = "Off";
+  off.on = false;
+  doc.layers().add(off);
+
+  auto a = make::line({0, 0, 0}, {10, 5, 0});
+  a.props.layer = LayerId{};
+  add(doc, a);
+  auto far = make::point({1000, 1000, 0});
+  far.props.layer = off.id;
+  add(doc, far);
+  auto member = make::point({-500, -500, 0});
+  doc.set_block_member(add(doc, member), true);
+  auto stray = make::point({-3, 20, 0});  // its layer names no layer: counted
+  add(doc, stray);
+  add(doc, make::circle({NAN, 0, 0}, 2));  // undefined x: skipped
+
+  const auto box = drawing_extents(doc);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->min.x, -3);
+  EXPECT_EQ(box->min.y, 0);
+  EXPECT_EQ(box->max.x, 10);
+  EXPECT_EQ(box->max.y, 20);
+}
+
+TEST(Document, ExtentsOverAnXLineReachTenToTheTenth) {
+  Document doc;
+  add(doc, XLine{EntityProperties::fresh(), {0, 0, 0}, {1, 1, 0}});
+  EXPECT_EQ(drawing_extents(doc)->max.x, 1e10);
+  EXPECT_EQ(drawing_extents(doc)->min.y, -1e10);
+}
+
+TEST(Document, EntitiesOfTypeMatchNamesInAnyCase) {
+  Document doc;
+  const EntityId insert = add(doc, make::block_reference("B", {0, 0, 0}, {}));
+  const EntityId table = add(doc, TableEntity{EntityProperties::fresh()});
+  const EntityId line = add(doc, make::line({0, 0, 0}, {1, 0, 0}));
+  auto member = make::line({0, 0, 0}, {2, 0, 0});
+  doc.set_block_member(add(doc, member), true);
+
+  EXPECT_EQ(entities_of_type(doc, "  insert "), std::vector<EntityId>{insert});
+  EXPECT_EQ(entities_of_type(doc, "Block"), std::vector<EntityId>{insert});
+  EXPECT_EQ(entities_of_type(doc, "table"), std::vector<EntityId>{table});
+  EXPECT_EQ(entities_of_type(doc, "LINE"), std::vector<EntityId>{line});
+  EXPECT_TRUE(entities_of_type(doc, "spline").empty());
+}
+
+class EraseEntities : public ::testing::Test {
+ protected:
+  EntityId add_point() { return doc.add_entity(make::point({0, 0, 0})); }
+  Handle handle(const EntityId& id) { return *doc.handle_of(id); }
+  Document doc;
+};
+
+TEST_F(EraseEntities, HardReferencesRefuseTheErase) {
+  const EntityId target = add_point();
+  const EntityId holder = add_point();
+  for (auto kind : {ObjectRef::Kind::HardPointer, ObjectRef::Kind::HardOwner}) {
+    doc.set_object_refs(holder, {{kind, handle(target)}});
+    const auto outcomes = doc.erase_entities({target});
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].kind, EraseOutcome::Kind::Refused);
+    EXPECT_EQ(outcomes[0].refused_by, holder);
+    EXPECT_TRUE(doc.get_entity(target));
+  }
+}
+
+TEST_F(EraseEntities, SoftReferencesAreClearedToHandleZero) {
+  const EntityId target = add_point();
+  const EntityId holder = add_point();
+  doc.set_object_refs(holder, {{ObjectRef::Kind::SoftOwner, handle(target)}, {ObjectRef::Kind::SoftPointer, 999}});
+  const auto outcomes = doc.erase_entities({target});
+  EXPECT_EQ(outcomes[0].kind, EraseOutcome::Kind::Removed);
+  EXPECT_FALSE(doc.get_entity(target));
+  const auto* refs = doc.object_refs(holder);
+  ASSERT_TRUE(refs);
+  EXPECT_EQ((*refs)[0], (ObjectRef{ObjectRef::Kind::SoftPointer, 0}));
+  EXPECT_EQ((*refs)[1], (ObjectRef{ObjectRef::Kind::SoftPointer, 999}));
+}
+
+TEST_F(EraseEntities, OwnedEntitiesGoWithTheirOwner) {
+  const EntityId owner = add_point();
+  const EntityId owned = add_point();
+  const EntityId grandchild = add_point();
+  doc.set_object_refs(owner, {{ObjectRef::Kind::HardOwner, handle(owned)}, {ObjectRef::Kind::HardOwner, 12345}});
+  doc.set_object_refs(owned, {{ObjectRef::Kind::HardOwner, handle(grandchild)}});
+  const auto outcomes = doc.erase_entities({owner, Uuid::random_v4()});
+  EXPECT_EQ(outcomes[0].kind, EraseOutcome::Kind::Removed);
+  EXPECT_EQ(outcomes[1].kind, EraseOutcome::Kind::Missing);
+  EXPECT_EQ(doc.entity_count(), 0u);
+  EXPECT_FALSE(doc.object_refs(owner));
+}

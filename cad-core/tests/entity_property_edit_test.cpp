@@ -1,0 +1,96 @@
+#include "cad/core/entity_property_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/core/entity_factory.h"
+
+using namespace cad;
+
+namespace {
+
+std::string refusal(const Document& doc, const EntityRecord& e, const char* key, const char* value) {
+  auto result = edit_entity_property(doc, e, key, value);
+  if (auto* error = std::get_if<PropertyEditError>(&result)) return error->message;
+  return "ok";
+}
+
+EntityRecord edited(const Document& doc, const EntityRecord& e, const char* key, const char* value) {
+  auto result = edit_entity_property(doc, e, key, value);
+  EXPECT_TRUE(std::holds_alternative<EntityRecord>(result)) << key << "=" << value;
+  return std::get<EntityRecord>(result);
+}
+
+}  // namespace
+
+TEST(EntityPropertyEdit, RefusalsByKeyAndValue) {
+  Document doc;
+  const EntityRecord line = make::line({0, 0, 0}, {1, 1, 0});
+  const EntityRecord circle = make::circle({0, 0, 0}, 1);
+  const EntityRecord block = make::block_reference("B", {0, 0, 0}, {});
+  const EntityRecord viewport = ViewportEntity{EntityProperties::fresh()};
+  struct Case { const EntityRecord* entity; const char* key; const char* value; const char* answer; };
+  const Case cases[] = {
+      {&line, "Color", "#FF8000", "unknown key"},
+      {&line, "color", "FF80", "bad color"},
+      {&line, "color", "GG8000", "bad color"},
+      {&line, "layer", "nope", "layer not found"},
+      {&line, "linetype", "Center", "unknown linetype"},
+      {&line, "lineweight", "-1", "bad lineweight"},
+      {&line, "lineweight", "thin", "bad lineweight"},
+      {&line, "x1", "abc", "bad number"},
+      {&line, "x1", "inf", "bad number"},
+      {&line, "cx", "1", "geometry key not applicable"},
+      {&circle, "x1", "1", "geometry key not applicable"},
+      {&circle, "r", "-2", "geometry key not applicable"},
+      {&circle, "r", "0", "geometry key not applicable"},
+      {&circle, "r", "big", "bad number"},
+      {&line, "clip_boundary", "null", "clip_boundary not applicable to this entity type"},
+      {&block, "clip_boundary", "[{\"y\":1}]", "vertex.x"},
+      {&block, "clip_boundary", "{\"vertices\":[{\"x\":1}]}", "vertex.y"},
+      {&viewport, "clip_boundary", "12a", "viewport clip_boundary expects entity handle id"},
+      {&viewport, "clip_boundary", "-5", "viewport clip_boundary expects entity handle id"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(refusal(doc, *c.entity, c.key, c.value), c.answer) << c.key << "=" << c.value;
+  EXPECT_TRUE(refusal(doc, block, "clip_boundary", "{oops").starts_with("invalid clip_boundary JSON: "));
+}
+
+TEST(EntityPropertyEdit, CommonProperties) {
+  Document doc;
+  const EntityRecord line = make::line({0, 0, 0}, {1, 1, 0});
+  EXPECT_EQ(props(edited(doc, line, "color", "##FF8000")).color, Color::rgb(255, 128, 0));
+  EXPECT_EQ(props(edited(doc, line, "linetype", "DASHED")).linetype, Linetype::Dashed);
+  EXPECT_EQ(props(edited(doc, line, "lineweight", "0.35")).lineweight, Lineweight::value(0.35));
+  EXPECT_TRUE(props(edited(doc, line, "lineweight", "ByLayer")).lineweight.is_by_layer());
+  EXPECT_TRUE(props(edited(doc, line, "layer", "0")).layer.is_nil());
+  EXPECT_TRUE(props(edited(doc, line, "visible", "1")).visible);
+  EXPECT_FALSE(props(edited(doc, line, "visible", "TRUE")).visible);
+}
+
+TEST(EntityPropertyEdit, GeometryKeys) {
+  Document doc;
+  const EntityRecord line = make::line({0, 0, 0}, {1, 1, 0});
+  EXPECT_EQ(std::get<Line>(edited(doc, line, "y2", "-7.5")).end.y, -7.5);
+  const EntityRecord arc = make::arc({0, 0, 0}, 1, 0, 1);
+  EXPECT_EQ(std::get<Arc>(edited(doc, arc, "r", "4")).radius, 4);
+  EXPECT_EQ(std::get<Arc>(edited(doc, arc, "cy", "3")).center.y, 3);
+}
+
+TEST(EntityPropertyEdit, ClipBoundaryForms) {
+  Document doc;
+  const EntityRecord block = make::block_reference("B", {0, 0, 0}, {});
+  const auto rect = std::get<BlockEntity>(edited(doc, block, "clip_boundary",
+                                                  R"({"minX":0,"minY":1,"maxX":4,"maxY":5})"))
+                        .clip_boundary;
+  EXPECT_EQ(rect, (std::vector<Point3D>{{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}}));
+  const auto listed = std::get<BlockEntity>(edited(doc, block, "clip_boundary",
+                                                    R"({"vertices":[{"x":1,"y":2,"z":3},{"x":4.5,"y":5}]})"))
+                          .clip_boundary;
+  EXPECT_EQ(listed, (std::vector<Point3D>{{1, 2, 3}, {4.5, 5, 0}}));
+  BlockEntity clipped = std::get<BlockEntity>(block);
+  clipped.clip_boundary = rect;
+  EXPECT_TRUE(std::get<BlockEntity>(edited(doc, clipped, "clip_boundary", "null")).clip_boundary.empty());
+
+  const EntityRecord viewport = ViewportEntity{EntityProperties::fresh()};
+  EXPECT_EQ(std::get<ViewportEntity>(edited(doc, viewport, "clip_boundary", "+42")).clip_boundary, 42u);
+}

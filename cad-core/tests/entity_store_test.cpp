@@ -1,0 +1,139 @@
+#include "cad/core/entity_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "cad/core/entity_factory.h"
+
+using namespace cad;
+
+namespace {
+std::vector<EntityId> sorted(std::vector<EntityId> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+}  // namespace
+
+TEST(EntityStore, HandlesCountFromOneAndDrawOrderFollowsAdds) {
+  EntityStore store;
+  auto a = make::line({0, 0, 0}, {1, 1, 0});
+  auto b = make::circle({5, 5, 0}, 1);
+  store.insert(a);
+  store.insert(b);
+  EXPECT_EQ(store.handle_of(a.props.id), 1u);
+  EXPECT_EQ(store.handle_of(b.props.id), 2u);
+  EXPECT_EQ(store.id_of_handle(2), b.props.id);
+  EXPECT_EQ(store.ordered_ids(), (std::vector<EntityId>{a.props.id, b.props.id}));
+}
+
+TEST(EntityStore, HandleCounterWrapsToOneNeverZero) {
+  EntityStore store;
+  store.set_next_handle(std::numeric_limits<Handle>::max());
+  auto a = make::point({0, 0, 0});
+  auto b = make::point({1, 0, 0});
+  store.insert(a);
+  store.insert(b);
+  EXPECT_EQ(store.handle_of(a.props.id), std::numeric_limits<Handle>::max());
+  EXPECT_EQ(store.handle_of(b.props.id), 1u);
+  store.set_next_handle(0);
+  EXPECT_EQ(store.next_handle(), 1u);
+}
+
+TEST(EntityStore, ReAddingAnIdKeepsOneDrawOrderEntry) {
+  EntityStore store;
+  auto a = make::line({0, 0, 0}, {1, 1, 0});
+  auto b = make::point({2, 2, 0});
+  store.insert(a);
+  store.insert(b);
+  a.end = {9, 9, 0};
+  store.insert(a);
+  EXPECT_EQ(store.size(), 2u);
+  EXPECT_EQ(store.ordered_ids(), (std::vector<EntityId>{b.props.id, a.props.id}));
+  EXPECT_EQ(std::get<Line>(*store.get(a.props.id)).end, (Point3D{9, 9, 0}));
+  EXPECT_EQ(store.id_of_handle(1), std::nullopt);  // its old handle is released
+}
+
+TEST(EntityStore, RestorePutsAnEntityBackWhereItWas) {
+  EntityStore store;
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 5; ++i) {
+    auto p = make::point({double(i), 0, 0});
+    ids.push_back(p.props.id);
+    store.insert(p);
+  }
+  auto removed = store.erase(ids[2]);
+  ASSERT_TRUE(removed);
+  store.insert(make::point({9, 9, 0}));
+  store.restore(removed->first, removed->second);
+  auto order = store.ordered_ids();
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(order[2], ids[2]);
+  EXPECT_EQ(store.handle_of(ids[2]), 3u);
+  EXPECT_EQ(store.id_of_handle(3), ids[2]);
+}
+
+TEST(EntityStore, RestoreAfterCompactionStillFindsItsPlace) {
+  EntityStore store;
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 5000; ++i) {
+    auto p = make::point({double(i), 0, 0});
+    ids.push_back(p.props.id);
+    store.insert(p);
+  }
+  auto kept = store.erase(ids[10]);
+  for (int i = 100; i < 4000; ++i) store.erase(ids[i]);  // forces compaction
+  store.restore(kept->first, kept->second);
+  auto order = store.ordered_ids();
+  ASSERT_EQ(order.size(), 1100u);
+  EXPECT_EQ(order[10], ids[10]);
+  EXPECT_EQ(order[11], ids[11]);
+}
+
+TEST(EntityStore, ReplaceKeepsHandleAndPlaceAndMovesTheBox) {
+  EntityStore store;
+  auto line = make::line({0, 0, 0}, {1, 1, 0});
+  store.insert(line);
+  store.insert(make::point({50, 50, 0}));
+  auto moved = line;
+  moved.start = {100, 100, 0};
+  moved.end = {101, 101, 0};
+  auto previous = store.replace(line.props.id, moved);
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(std::get<Line>(*previous).start, (Point3D{0, 0, 0}));
+  EXPECT_EQ(store.handle_of(line.props.id), 1u);
+  EXPECT_EQ(store.ordered_ids().front(), line.props.id);
+  EXPECT_TRUE(store.query_intersecting({-1, -1, 2, 2}).empty());
+  EXPECT_EQ(store.query_intersecting({99, 99, 102, 102}), std::vector<EntityId>{line.props.id});
+  EXPECT_FALSE(store.replace(Uuid::random_v4(), moved));
+}
+
+TEST(EntityStore, SpatialQueriesIntersectingAndWithin) {
+  EntityStore store;
+  auto inside = make::line({1, 1, 0}, {2, 2, 0});
+  auto crossing = make::line({5, 5, 0}, {20, 5, 0});
+  auto outside = make::circle({100, 100, 0}, 1);
+  auto undefined = make::circle({NAN, 0, 0}, 1);  // never indexed
+  for (const EntityRecord& e : {EntityRecord(inside), EntityRecord(crossing), EntityRecord(outside),
+                                EntityRecord(undefined)})
+    store.insert(e);
+  EXPECT_EQ(sorted(store.query_intersecting({0, 0, 10, 10})), sorted({inside.props.id, crossing.props.id}));
+  EXPECT_EQ(store.query_within({0, 0, 10, 10}), std::vector<EntityId>{inside.props.id});
+}
+
+TEST(EntityStore, BulkLoadPacksTheIndexOnce) {
+  EntityStore store;
+  store.begin_bulk_load();
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 100; ++i) {
+    auto p = make::point({double(i), double(i), 0});
+    ids.push_back(p.props.id);
+    store.insert(p);
+  }
+  store.erase(ids[5]);
+  EXPECT_TRUE(store.query_intersecting({0, 0, 100, 100}).empty());
+  store.end_bulk_load();
+  EXPECT_EQ(store.query_intersecting({0, 0, 100, 100}).size(), 99u);
+  EXPECT_EQ(store.query_intersecting({4.5, 4.5, 5.5, 5.5}).size(), 0u);
+}

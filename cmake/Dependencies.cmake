@@ -1,0 +1,37 @@
+# Third-party libraries, all from Debian. Natively they come from the system;
+# under emscripten only their headers are used, staged in a folder of their own
+# (pointing em++ at /usr/include would pull in glibc's headers).
+
+add_library(cad_deps INTERFACE)
+
+if(EMSCRIPTEN)
+  set(VANTREL_STAGED_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
+  file(MAKE_DIRECTORY ${VANTREL_STAGED_INCLUDE})
+  foreach(dir IN ITEMS nlohmann fmt fast_float boost)
+    if(NOT EXISTS ${VANTREL_STAGED_INCLUDE}/${dir})
+      if(NOT EXISTS /usr/include/${dir})
+        message(FATAL_ERROR "header-only library /usr/include/${dir} is missing: run scripts/setup.sh")
+      endif()
+      file(CREATE_LINK /usr/include/${dir} ${VANTREL_STAGED_INCLUDE}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(cad_deps SYSTEM INTERFACE ${VANTREL_STAGED_INCLUDE})
+  target_compile_definitions(cad_deps INTERFACE FMT_HEADER_ONLY=1)
+else()
+  find_package(nlohmann_json 3.10 REQUIRED)
+  find_package(fmt 9 REQUIRED)
+  find_package(Boost 1.74 REQUIRED)
+  find_path(FAST_FLOAT_INCLUDE_DIR fast_float/fast_float.h REQUIRED)
+  target_link_libraries(cad_deps INTERFACE nlohmann_json::nlohmann_json fmt::fmt Boost::headers)
+  target_include_directories(cad_deps SYSTEM INTERFACE ${FAST_FLOAT_INCLUDE_DIR})
+  if(VANTREL_TESTS)
+    find_package(GTest REQUIRED)
+  endif()
+endif()
+
+# Exceptions stay on: the engine catches its readers' errors and turns them
+# into result objects, and a few operations raise errors to the page.
+if(EMSCRIPTEN)
+  target_compile_options(cad_deps INTERFACE -fwasm-exceptions)
+  target_link_options(cad_deps INTERFACE -fwasm-exceptions)
+endif()

@@ -1,0 +1,46 @@
+// Checks the bindings of the WebAssembly engine; behaviour is tested natively.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { loadEngine } from '../node.mjs';
+
+const KINDS = ['Line', 'Circle', 'Arc', 'Polyline', 'Point', 'Text', 'Block', 'Ellipse', 'Spline', 'XLine',
+  'Hatch', 'Ray', 'Dimension', 'Mline', 'Region', 'Wipeout', 'Tolerance', 'Underlay', 'Viewport', 'AttDef',
+  'PolyFace', 'PolyMesh', 'Solid', 'MLeader', 'Table'];
+
+test('a new CadEngine answers its initial state', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  assert.equal(engine.data_version(), 1n, 'the data version crosses as a BigInt');
+  assert.equal(engine.entity_count(), 0);
+  assert.equal(engine.is_modified(), false);
+  assert.equal(engine.filename(), undefined);
+  assert.equal(engine.extents_json(), '{}');
+  for (const kind of KINDS) assert.equal(engine.entities_by_type(kind), '[]', kind);
+  engine.delete();
+});
+
+test('clear raises the data version by one and forgets the file name', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.set_filename('plan.dxf');
+  assert.equal(engine.filename(), 'plan.dxf');
+  engine.clear();
+  assert.equal(engine.data_version(), 2n);
+  assert.equal(engine.filename(), undefined);
+  engine.delete();
+});
+
+test('answers are JSON with keys in byte order', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  assert.equal(engine.set_entity_property('nope', 'color', 'FF0000'), '{"message":"bad id","status":"error"}');
+  assert.equal(engine.get_sysvar('osmode'), '{"status":"ok","value":33}');
+  assert.equal(engine.set_sysvar('FILLMODE', '0'), '{"status":"ok"}');
+  assert.equal(engine.data_version(), 2n);
+  assert.equal(engine.pickadd(), 1n, '64-bit answers cross as BigInt');
+  engine.set_osmode(7n);
+  assert.equal(engine.get_sysvar('OSMODE'), '{"status":"ok","value":7}');
+  assert.equal(JSON.parse(engine.sysvar_names()).length, 69);
+  assert.equal(engine.entity_json('00000000-0000-0000-0000-000000000000'), '{}');
+  engine.delete();
+});

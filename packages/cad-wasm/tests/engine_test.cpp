@@ -1,0 +1,145 @@
+#include "cad/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/core/current_properties.h"
+#include "cad/core/entity_factory.h"
+
+using namespace cad;
+
+namespace {
+EntityId add_circle(Engine& engine) {
+  auto circle = make::circle({0, 0, 0}, 5);
+  return engine.drawing().doc().add_entity(circle);
+}
+}  // namespace
+
+TEST(Engine, NewEngineAnswers) {
+  Engine engine;
+  EXPECT_EQ(engine.data_version(), 1u);
+  EXPECT_EQ(engine.entity_count(), 0u);
+  EXPECT_FALSE(engine.is_modified());
+  EXPECT_FALSE(engine.filename());
+  EXPECT_EQ(engine.extents_json(), "{}");
+  for (EntityKind kind : all_entity_kinds())
+    EXPECT_EQ(engine.entities_by_type(std::string(entity_kind_name(kind))), "[]");
+}
+
+TEST(Engine, ClearRaisesTheVersionByOneAndForgetsTheFileName) {
+  Engine engine;
+  engine.set_filename("plan.dxf");
+  const EntityId id = add_circle(engine);
+  engine.set_entity_property(id.to_string(), "color", "FF0000");
+  ASSERT_TRUE(engine.drawing().history().can_undo());
+  const auto before = engine.data_version();
+  engine.clear();
+  EXPECT_EQ(engine.data_version(), before + 1);
+  EXPECT_FALSE(engine.filename());
+  EXPECT_EQ(engine.entity_count(), 0u);
+  EXPECT_FALSE(engine.is_modified());
+  EXPECT_FALSE(engine.drawing().history().can_undo());
+}
+
+TEST(Engine, EmptyFileNameIsKept) {
+  Engine engine;
+  engine.set_filename("");
+  ASSERT_TRUE(engine.filename());
+  EXPECT_EQ(*engine.filename(), "");
+}
+
+TEST(Engine, ExtentsAnswerInKeyOrder) {
+  Engine engine;
+  engine.drawing().doc().add_entity(make::line({-1.5, 2, 0}, {3, 4.25, 0}));
+  EXPECT_EQ(engine.extents_json(), R"({"maxX":3.0,"maxY":4.25,"minX":-1.5,"minY":2.0})");
+}
+
+TEST(Engine, SetEntityPropertyRaisesTheVersionByTwoAndLeavesOneUndoStep) {
+  Engine engine;
+  const EntityId id = add_circle(engine);
+  const auto before = engine.data_version();
+  EXPECT_EQ(engine.set_entity_property(id.to_string(), "r", "7"), R"({"status":"ok"})");
+  EXPECT_EQ(engine.data_version(), before + 2);
+  ASSERT_EQ(engine.drawing().history().undo_stack().size(), 1u);
+  const auto& step = engine.drawing().history().undo_stack().back();
+  ASSERT_EQ(step.ops.size(), 1u);
+  const auto& modified = std::get<undo_op::EntityModified>(step.ops[0]);
+  EXPECT_EQ(std::get<Circle>(modified.before).radius, 5);
+  EXPECT_EQ(std::get<Circle>(modified.after).radius, 7);
+  EXPECT_TRUE(engine.drawing().full_resync());
+}
+
+TEST(Engine, SetEntityPropertyRefusalsChangeNothing) {
+  Engine engine;
+  const EntityId id = add_circle(engine);
+  const auto before = engine.data_version();
+  EXPECT_EQ(engine.set_entity_property("xyz", "r", "7"), R"({"message":"bad id","status":"error"})");
+  EXPECT_EQ(engine.set_entity_property(Uuid::random_v4().to_string(), "r", "7"),
+            R"({"message":"not found","status":"error"})");
+  EXPECT_EQ(engine.set_entity_property(id.to_string(), "Color", "FF8000"),
+            R"({"message":"unknown key","status":"error"})");
+  EXPECT_EQ(engine.data_version(), before);
+  EXPECT_FALSE(engine.drawing().history().can_undo());
+  // Any standard text form of the id is accepted.
+  std::string braced = "{" + id.to_string() + "}";
+  EXPECT_EQ(engine.set_entity_property(braced, "color", "#FF8000"), R"({"status":"ok"})");
+  EXPECT_EQ(props(*engine.drawing().doc().get_entity(id)).color, Color::rgb(255, 128, 0));
+}
+
+TEST(Engine, EntityJsonOfAnUnknownIdIsEmpty) {
+  Engine engine;
+  EXPECT_EQ(engine.entity_json("nonsense"), "{}");
+  EXPECT_EQ(engine.entity_json(Uuid::random_v4().to_string()), "{}");
+}
+
+TEST(Engine, SysvarAnswers) {
+  Engine engine;
+  EXPECT_EQ(engine.get_sysvar("osmode"), R"({"status":"ok","value":33})");
+  EXPECT_EQ(engine.get_sysvar("POLARANG"), R"({"status":"ok","value":90.0})");
+  EXPECT_EQ(engine.get_sysvar("ctab"), R"({"status":"ok","value":"Model"})");
+  EXPECT_EQ(engine.get_sysvar("NOSUCHVAR"), R"({"message":"unknown sysvar","status":"error"})");
+
+  EXPECT_EQ(engine.set_sysvar("ltscale", "2"), R"({"status":"ok"})");
+  EXPECT_EQ(engine.get_sysvar("LTSCALE"), R"({"status":"ok","value":2})");
+  EXPECT_EQ(engine.ltscale(), 1.0);
+  engine.set_sysvar("LTSCALE", "2.0");
+  EXPECT_EQ(engine.ltscale(), 2.0);
+
+  engine.set_sysvar("PICKADD", "0");
+  EXPECT_EQ(engine.pickadd(), 0);
+  engine.set_sysvar("PICKFIRST", "yes");
+  EXPECT_EQ(engine.pickfirst(), 1);
+  engine.set_osmode(512);
+  EXPECT_EQ(engine.get_sysvar("OSMODE"), R"({"status":"ok","value":512})");
+}
+
+TEST(Engine, OnlyDisplayVariablesRaiseTheDataVersion) {
+  Engine engine;
+  for (const char* name : {"OSMODE", "ltscale", "PSLTSCALE", "LWDISPLAY", "FILLMODE", "dragmode"}) {
+    const auto before = engine.data_version();
+    engine.set_sysvar(name, "1");
+    EXPECT_EQ(engine.data_version(), before + 1) << name;
+  }
+  const auto before = engine.data_version();
+  engine.set_sysvar("ORTHOMODE", "1");
+  engine.set_sysvar("SNAPBASEX", "5");
+  EXPECT_EQ(engine.data_version(), before);
+  EXPECT_EQ(engine.drawing().doc().sysvars().get("SNAPBASE_X"), std::nullopt);
+}
+
+TEST(Engine, SysvarNamesListTheDefaultTableSorted) {
+  Engine engine;
+  const std::string names = engine.sysvar_names();
+  EXPECT_TRUE(names.starts_with(R"(["ANNOALLVISIBLE",)"));
+  EXPECT_TRUE(names.ends_with(R"(,"UNDOCTL"])"));
+}
+
+TEST(Engine, CurrentPropertiesFollowTheVariablesTheEngineWrites) {
+  Engine engine;
+  engine.set_sysvar("CECOLOR", "RGB:255,0,0");
+  engine.set_sysvar("CELWEIGHT", "35");
+  const auto current = apply_current_properties(engine.drawing().doc());
+  EXPECT_EQ(current.color, Color::rgb(255, 0, 0));
+  EXPECT_EQ(current.lineweight, Lineweight::value(0.35));
+  engine.set_sysvar("CELWEIGHT", "-1");
+  EXPECT_TRUE(apply_current_properties(engine.drawing().doc()).lineweight.is_by_layer());
+}

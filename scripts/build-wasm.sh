@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the engine to WebAssembly with Debian's emscripten (build/wasm); the
+# loader and module are copied to packages/cad-wasm/dist.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# emscripten's JavaScript optimizer finds its modules (acorn) only here.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
+cmake --build build/wasm

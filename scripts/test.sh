@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native CTest, the WebAssembly build
+# with its Node tests, and the web client's Vitest suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+echo "== native build and CTest"
+scripts/build-native.sh
+ctest --test-dir build/native --output-on-failure -j "$(nproc)"
+
+echo "== WebAssembly build and Node tests"
+scripts/build-wasm.sh
+node --test --no-experimental-fetch packages/cad-wasm/tests/
+
+echo "== web client"
+(cd web && npm run build && npx vitest run)
+echo "all tests passed"
