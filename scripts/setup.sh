@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libfast-float-dev libboost-dev libspdlog-dev
   emscripten
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev xvfb xauth dbus
+  chromium fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
 )
 # Node may come from elsewhere than Debian (with its own npm): ask only when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native CTest, the WebAssembly build
-# with its Node tests, and the web client's Vitest suite.
+# with its Node tests, the web client's Vitest suite, and the desktop host's
+# tests (headless, under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,5 +15,9 @@ scripts/build-wasm.sh
 node --test --no-experimental-fetch packages/cad-wasm/tests/
 
 echo "== web client"
-(cd web && npm run build && npx vitest run)
+(cd web && npm run build && npx vitest run && npm run test:browser)
+echo "== desktop host"
+scripts/build-desktop.sh
+ctest --test-dir build/desktop --output-on-failure -j "$(nproc)"
+
 echo "all tests passed"

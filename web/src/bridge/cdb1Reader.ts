@@ -1,0 +1,127 @@
+// Reads the CDB1 binary display list: a 16-byte header, a section of 64-bit
+// floats holding the common kinds' geometry, and a JSON array of small entry
+// objects. Any stream that fails a check gives null, and the caller uses the
+// JSON list instead.
+import { isObject } from './parseAnswer';
+import type { DisplayRecord } from './types';
+
+export const CDB1_MAGIC = 0x31424443;
+const HEADER_BYTES = 16;
+
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
+
+/** Numbers read in order from a position, failing instead of running past the section. */
+class NumberCursor {
+  constructor(
+    private readonly numbers: Float64Array,
+    private index: number,
+  ) {}
+
+  next(): number {
+    if (this.index >= this.numbers.length) throw new RangeError('past the number section');
+    return this.numbers[this.index++] as number;
+  }
+
+  count(): number {
+    const value = this.next();
+    if (!Number.isInteger(value) || value < 0 || value > this.numbers.length) throw new RangeError('bad count');
+    return value;
+  }
+
+  points(): { x: number; y: number }[] {
+    return Array.from({ length: this.count() }, () => ({ x: this.next(), y: this.next() }));
+  }
+}
+
+/** The number keys of the kinds that carry a fixed set of them, in stream order. */
+export const NUMBER_KEYS: Record<number, readonly string[]> = {
+  1: ['x1', 'y1', 'x2', 'y2'],
+  2: ['cx', 'cy', 'r'],
+  3: ['cx', 'cy', 'r', 'startAngle', 'endAngle'],
+  5: ['cx', 'cy', 'mx', 'my', 'ratio', 'startParam', 'endParam'],
+  7: ['x', 'y'],
+  8: ['ox', 'oy', 'dx', 'dy'],
+  9: ['ox', 'oy', 'dx', 'dy'],
+  10: ['x', 'y', 'height', 'rotation', 'widthFactor', 'alignmentH', 'alignmentV', 'referenceWidth'],
+};
+
+function readKind(kind: number, cursor: NumberCursor, record: DisplayRecord): void {
+  if (kind === 4) {
+    record.closed = cursor.next() !== 0;
+    record.vertices = Array.from({ length: cursor.count() }, () => ({
+      x: cursor.next(),
+      y: cursor.next(),
+      bulge: cursor.next(),
+    }));
+    return;
+  }
+  if (kind === 6) {
+    record.degree = cursor.next();
+    record.controlPoints = cursor.points();
+    record.fitPoints = cursor.points();
+    return;
+  }
+  for (const key of NUMBER_KEYS[kind] ?? []) record[key] = cursor.next();
+}
+
+function numberSection(bytes: Uint8Array, length: number): Float64Array {
+  const start = bytes.byteOffset + HEADER_BYTES;
+  const count = length / 8;
+  // A typed view needs 8-byte alignment and the platform's byte order; otherwise copy.
+  if (LITTLE_ENDIAN && start % 8 === 0) return new Float64Array(bytes.buffer, start, count);
+  const view = new DataView(bytes.buffer, start, length);
+  return Float64Array.from({ length: count }, (_, i) => view.getFloat64(i * 8, true));
+}
+
+function asBytes(input: unknown): Uint8Array | null {
+  if (input instanceof Uint8Array) return input;
+  if (input instanceof ArrayBuffer) return new Uint8Array(input);
+  return null;
+}
+
+/** The records of a CDB1 stream, or null when the stream fails any check. */
+export function readCdb1(input: unknown): DisplayRecord[] | null {
+  const bytes = asBytes(input);
+  if (!bytes || bytes.byteLength < HEADER_BYTES) return null;
+  const header = new DataView(bytes.buffer, bytes.byteOffset, HEADER_BYTES);
+  if (header.getUint32(0, true) !== CDB1_MAGIC) return null;
+  const count = header.getUint32(4, true);
+  const numberBytes = header.getUint32(8, true);
+  const jsonBytes = header.getUint32(12, true);
+  if (numberBytes % 8 !== 0 || HEADER_BYTES + numberBytes + jsonBytes > bytes.byteLength) return null;
+
+  let entries: unknown;
+  try {
+    const text = new TextDecoder('utf-8', { fatal: true }).decode(
+      bytes.subarray(HEADER_BYTES + numberBytes, HEADER_BYTES + numberBytes + jsonBytes),
+    );
+    entries = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!Array.isArray(entries) || entries.length !== count) return null;
+
+  const numbers = numberSection(bytes, numberBytes);
+  const records: DisplayRecord[] = [];
+  try {
+    for (const entry of entries) {
+      if (!isObject(entry)) return null;
+      const { m, g, k, o, u } = entry;
+      if (!isObject(m) || (g !== undefined && !isObject(g))) return null;
+      if (typeof k !== 'number' || typeof o !== 'number' || !Number.isInteger(o) || o < 0 || o > numbers.length) return null;
+      const record: DisplayRecord = { id: '', type: '', layer: '', color: null, visible: true, geometry: {} };
+      const cursor = new NumberCursor(numbers, o);
+      if (u === true) {
+        const numericId = cursor.next();
+        if (!Number.isInteger(numericId) || numericId < 0) return null;
+        record.id = BigInt(numericId).toString();
+      }
+      Object.assign(record, m, g ?? {});
+      readKind(k, cursor, record);
+      records.push(record);
+    }
+  } catch {
+    return null;
+  }
+  return records;
+}

@@ -1,0 +1,101 @@
+import { describe, expect, it } from 'vitest';
+import type { DisplayRecord } from '../../bridge/types';
+import { recordingCanvas } from '../../testing/recordingCanvas';
+import { CanvasRenderer, type RendererBridge } from './canvasRenderer';
+
+function fakeBridge(records: DisplayRecord[]) {
+  const sysvars = new Map<string, unknown>([['GRIDMODE', 1]]);
+  let fetches = 0;
+  const bridge: RendererBridge & { version: number } = {
+    version: 1,
+    view: () => ({ scale: 1, offsetX: 0, offsetY: 100 }),
+    displayList: () => {
+      fetches += 1;
+      return records;
+    },
+    dataVersion() {
+      return this.version;
+    },
+    setCanvasSize: () => ({ status: 'ok' }),
+    screenToWorld: (x, y) => ({ x, y: -y }),
+    getSysvarValue: (name) => sysvars.get(name) ?? null,
+    layers: () => [],
+  };
+  return { bridge, sysvars, fetches: () => fetches };
+}
+
+const line: DisplayRecord = { id: 'l', type: 'Line', layer: '0', color: '#ff0000', x1: 0, y1: 0, x2: 50, y2: 50 };
+
+describe('CanvasRenderer', () => {
+  it('redraws entities only when the cache key changes', () => {
+    const { bridge, fetches } = fakeBridge([line]);
+    const { canvas } = recordingCanvas(200, 100);
+    const renderer = new CanvasRenderer(canvas, bridge);
+    renderer.render();
+    renderer.render();
+    expect(fetches()).toBe(1);
+    expect(renderer.getEntityCacheKey()).toMatch(/^1\|1\.0000\|0\.0\|100\.0\|200\|100\|\|1\|/);
+    bridge.version = 2;
+    renderer.render();
+    expect(fetches()).toBe(2);
+  });
+
+  it('a selection change redraws the entity layer though nothing else changed', () => {
+    const { bridge, fetches } = fakeBridge([line]);
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+    renderer.render();
+    renderer.setOverlay({ selectionIds: ['l'] });
+    renderer.render();
+    expect(fetches()).toBe(2);
+    expect(renderer.getEntityCacheKey()).toContain('|l|');
+  });
+
+  it('a setting that leaves the data version alone (GRIDMODE) still redraws', () => {
+    const { bridge, sysvars, fetches } = fakeBridge([line]);
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+    renderer.render();
+    sysvars.set('GRIDMODE', 0);
+    renderer.render();
+    expect(fetches()).toBe(2);
+  });
+
+  it('draws no grid with GRIDMODE 0', () => {
+    const calls: { name: string; args: unknown[] }[] = [];
+    const { bridge, sysvars } = fakeBridge([]);
+    sysvars.set('GRIDMODE', 0);
+    new CanvasRenderer(recordingCanvas(200, 100, calls).canvas, bridge).render();
+    // Background fill and nothing stroked before the overlay's UCS icon.
+    const firstStroke = calls.findIndex((c) => c.name === 'stroke');
+    const firstOverlay = calls.findIndex((c) => c.name === 'drawImage');
+    expect(firstStroke).toBeGreaterThan(firstOverlay);
+  });
+
+  it('an exception from the display list ends the entity drawing without throwing', () => {
+    const { bridge } = fakeBridge([]);
+    bridge.displayList = () => {
+      throw new Error('CAD engine not initialized');
+    };
+    expect(() => new CanvasRenderer(recordingCanvas(10, 10).canvas, bridge).render()).not.toThrow();
+  });
+
+  it('refuses a canvas without a 2D context', () => {
+    const { canvas } = recordingCanvas(10, 10);
+    expect(() => new CanvasRenderer({ ...canvas, getContext: () => null }, fakeBridge([]).bridge)).toThrow(
+      'Canvas 2D context unavailable',
+    );
+  });
+
+  it('keeps pattern hatch segments across redraws within one zoom bucket and version', () => {
+    const hatch: DisplayRecord = {
+      id: 'h', type: 'Hatch', layer: '0', color: '#00ff00', pattern: 'ANSI31', patternScale: 1, patternAngleDeg: 0,
+      boundaries: [[{ x: 0, y: 0 }, { x: 40, y: 0 }, { x: 40, y: 40 }, { x: 0, y: 40 }]],
+    };
+    const { bridge } = fakeBridge([hatch]);
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+    renderer.render();
+    expect(renderer.getHatchCacheSize()).toBe(1);
+    renderer.setOverlay({ selectionIds: ['h'] });
+    renderer.render();
+    expect(renderer.getHatchCacheSize()).toBe(1);
+  });
+});

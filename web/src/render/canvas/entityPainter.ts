@@ -1,0 +1,268 @@
+// Draws one display record on the off-screen canvas: its style, then its
+// geometry by kind.
+import type { DisplayRecord } from '../../bridge/types';
+import type { XY } from '../../geometry/spaces';
+import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, plainMTextLines, splinePoints } from '../helpers';
+import { LINE_SPACING } from '../helpers/textLayout';
+import { paintDimension } from './dimensionPainter';
+import type { FrameContext } from './frameContext';
+import { paintHatch } from './hatchPainter';
+import { clipInfiniteLine } from './infiniteLines';
+import { isSelected, lineWidth, strokeColor } from './recordStyle';
+import { geometryOf, has, loops, num, point, points, type Geometry } from './recordValues';
+import { paintText } from './textPainter';
+import { textPx, worldLenToCss, worldToCss } from './view';
+import { inViewport } from './viewportTest';
+
+type Ctx = CanvasRenderingContext2D;
+
+function path(frame: FrameContext, pts: readonly XY[], close: boolean): void {
+  const { ctx, view } = frame;
+  pts.forEach((p, i) => {
+    const s = worldToCss(view, p.x, p.y);
+    if (i === 0) ctx.moveTo(s.x, s.y);
+    else ctx.lineTo(s.x, s.y);
+  });
+  if (close) ctx.closePath();
+}
+
+function strokePath(frame: FrameContext, pts: readonly XY[], close: boolean): void {
+  if (pts.length < 2) return;
+  frame.ctx.beginPath();
+  path(frame, pts, close);
+  frame.ctx.stroke();
+}
+
+function cross(ctx: Ctx, x: number, y: number, half: number): void {
+  ctx.beginPath();
+  ctx.moveTo(x - half, y);
+  ctx.lineTo(x + half, y);
+  ctx.moveTo(x, y - half);
+  ctx.lineTo(x, y + half);
+  ctx.stroke();
+}
+
+/** A polyline's points with its bulge arcs filled in. */
+export function polylinePoints(g: Geometry): { pts: XY[]; closed: boolean } {
+  const raw = Array.isArray(g.vertices) ? g.vertices : [];
+  const vertices = raw
+    .map((v) => ({ p: point(v), bulge: num((v as { bulge?: unknown })?.bulge) }))
+    .filter((v): v is { p: XY; bulge: number } => v.p !== null);
+  const closed = g.closed === true;
+  const pts: XY[] = [];
+  vertices.forEach((v, i) => {
+    pts.push(v.p);
+    const next = vertices[i + 1] ?? (closed ? vertices[0] : undefined);
+    if (next && Math.abs(v.bulge) > 1e-10) pts.push(...bulgeArcPoints(v.p, next.p, v.bulge));
+  });
+  if (closed && vertices.length > 0 && Math.abs(vertices[vertices.length - 1]!.bulge) > 1e-10) pts.push(vertices[0]!.p);
+  return { pts, closed: closed && vertices.length > 2 };
+}
+
+function offsetPolyline(pts: readonly XY[], offset: number): XY[] {
+  return pts.map((p, i) => {
+    const prev = pts[Math.max(0, i - 1)] as XY;
+    const next = pts[Math.min(pts.length - 1, i + 1)] as XY;
+    const dx = next.x - prev.x;
+    const dy = next.y - prev.y;
+    const len = Math.hypot(dx, dy) || 1;
+    return { x: p.x - (dy / len) * offset, y: p.y + (dx / len) * offset };
+  });
+}
+
+function paintMLeader(frame: FrameContext, g: Geometry, color: string): void {
+  const { ctx, view } = frame;
+  const geometry = multileaderGeometry(g, worldLenToCss(view, 1));
+  ctx.beginPath();
+  for (const { a, b } of geometry.segments) {
+    const sa = worldToCss(view, a.x, a.y);
+    const sb = worldToCss(view, b.x, b.y);
+    ctx.moveTo(sa.x, sa.y);
+    ctx.lineTo(sb.x, sb.y);
+  }
+  ctx.stroke();
+  ctx.fillStyle = color;
+  for (const triangle of geometry.triangles) {
+    ctx.beginPath();
+    path(frame, triangle, true);
+    ctx.fill();
+  }
+  const text = typeof g.text === 'string' ? g.text : '';
+  if (text === '') return;
+  const s = textPx(view, g.textHeight);
+  const at = worldToCss(view, num(g.textX), num(g.textY));
+  ctx.save();
+  ctx.translate(at.x, at.y);
+  ctx.rotate(-(typeof g.textRotation === 'number' ? num(g.textRotation) : num(g.rotation)));
+  if (g.mirrorX === true) ctx.scale(-1, 1);
+  ctx.font = `${s}px monospace`;
+  plainMTextLines(text).forEach((line, i) => ctx.fillText(line.text, 0, i * LINE_SPACING * s));
+  ctx.restore();
+}
+
+function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, color: string, selected: boolean): void {
+  const { ctx, view } = frame;
+  switch (record.type) {
+    case 'Line':
+      strokePath(frame, [{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }], false);
+      return;
+    case 'Circle': {
+      const c = worldToCss(view, num(g.cx), num(g.cy));
+      ctx.beginPath();
+      ctx.arc(c.x, c.y, Math.max(0.5, worldLenToCss(view, num(g.r))), 0, 2 * Math.PI);
+      ctx.stroke();
+      return;
+    }
+    case 'Arc': {
+      const c = worldToCss(view, num(g.cx), num(g.cy));
+      ctx.beginPath();
+      ctx.arc(c.x, c.y, Math.max(0.5, worldLenToCss(view, num(g.r))), -num(g.startAngle), -num(g.endAngle), true);
+      ctx.stroke();
+      return;
+    }
+    case 'Point': {
+      const s = worldToCss(view, num(g.x), num(g.y));
+      cross(ctx, s.x, s.y, 3);
+      return;
+    }
+    case 'Polyline': {
+      const { pts, closed } = polylinePoints(g);
+      strokePath(frame, pts, closed);
+      return;
+    }
+    case 'Mline': {
+      const pts = points(g.vertices);
+      const half = num(g.scale, 1) / 2;
+      strokePath(frame, offsetPolyline(pts, half), false);
+      strokePath(frame, offsetPolyline(pts, -half), false);
+      return;
+    }
+    case 'Ellipse':
+      strokePath(
+        frame,
+        ellipsePoints<XY>(num(g.cx), num(g.cy), num(g.mx), num(g.my), num(g.ratio, 1), num(g.startParam), num(g.endParam, 2 * Math.PI), frame.visibleWorld),
+        false,
+      );
+      return;
+    case 'Spline': {
+      const control = points(g.controlPoints);
+      const fit = points(g.fitPoints);
+      const through = control.length >= 2 ? control : fit.length >= 2 ? fit : [];
+      strokePath(frame, splinePoints(through), false);
+      return;
+    }
+    case 'XLine':
+    case 'Ray': {
+      const direction = { x: num(g.dx, 1), y: num(g.dy) };
+      const segment = clipInfiniteLine({ x: num(g.ox), y: num(g.oy) }, direction, frame.visibleWorld, record.type === 'XLine');
+      if (segment) strokePath(frame, segment, false);
+      return;
+    }
+    case 'Hatch':
+      ctx.fillStyle = color;
+      paintHatch(frame, record, g);
+      return;
+    case 'Solid': {
+      const pts = points(g.vertices);
+      if (pts.length < 3) return;
+      ctx.fillStyle = color;
+      ctx.beginPath();
+      path(frame, pts, true);
+      ctx.fill();
+      ctx.stroke();
+      return;
+    }
+    case 'Region':
+      strokePath(frame, points(g.outerLoop), true);
+      for (const inner of loops(g.innerLoops)) strokePath(frame, inner, true);
+      return;
+    case 'Wipeout': {
+      const pts = points(g.boundary);
+      if (pts.length < 2) return;
+      ctx.fillStyle = '#1a1a1a';
+      ctx.beginPath();
+      path(frame, pts, true);
+      ctx.fill();
+      if (g.drawFrame === true) ctx.stroke();
+      return;
+    }
+    case 'Tolerance': {
+      const s = worldToCss(view, num(g.x), num(g.y));
+      ctx.strokeRect(s.x, s.y - 14, 60, 14);
+      ctx.fillStyle = color;
+      ctx.font = '12px monospace';
+      ctx.fillText(typeof g.geomChar === 'string' ? g.geomChar : '', s.x + 4, s.y - 14 * (1 - 0.7));
+      return;
+    }
+    case 'PolyFace':
+    case 'PolyMesh':
+      ctx.beginPath();
+      for (const e of Array.isArray(g.edges) ? (g.edges as Record<string, unknown>[]) : []) {
+        const a = worldToCss(view, num(e?.x1), num(e?.y1));
+        const b = worldToCss(view, num(e?.x2), num(e?.y2));
+        ctx.moveTo(a.x, a.y);
+        ctx.lineTo(b.x, b.y);
+      }
+      ctx.stroke();
+      return;
+    case 'Viewport': {
+      const hw = num(g.width) / 2;
+      const hh = num(g.height) / 2;
+      ctx.setLineDash([4, 3]);
+      strokePath(frame, [
+        { x: num(g.cx) - hw, y: num(g.cy) - hh },
+        { x: num(g.cx) + hw, y: num(g.cy) - hh },
+        { x: num(g.cx) + hw, y: num(g.cy) + hh },
+        { x: num(g.cx) - hw, y: num(g.cy) + hh },
+      ], true);
+      return;
+    }
+    case 'AttDef':
+    case 'Underlay': {
+      const s = worldToCss(view, has(g, 'x') ? num(g.x) : num(g.ox), has(g, 'y') ? num(g.y) : num(g.oy));
+      cross(ctx, s.x, s.y, 5);
+      ctx.fillStyle = color;
+      ctx.font = '11px monospace';
+      const label = record.type === 'AttDef' ? g.tag : g.path;
+      ctx.fillText(typeof label === 'string' ? label : '', s.x + 6, s.y - 6);
+      return;
+    }
+    case 'MLeader':
+      paintMLeader(frame, g, color);
+      return;
+    case 'Text':
+      paintText(frame, record, g, color);
+      return;
+    case 'Dimension':
+      paintDimension(frame, record, g, color, selected);
+      return;
+    default:
+      if (has(g, 'startX') && has(g, 'startY') && has(g, 'endX') && has(g, 'endY')) {
+        strokePath(frame, [{ x: num(g.startX), y: num(g.startY) }, { x: num(g.endX), y: num(g.endY) }], false);
+      }
+  }
+}
+
+/** Draws one record unless it is hidden or off the canvas. */
+export function paintRecord(frame: FrameContext, record: DisplayRecord): void {
+  if (record.visible === false) return;
+  if (!inViewport(record, frame.view, 2)) return;
+  const { ctx, settings } = frame;
+  const g = geometryOf(record);
+  const selected = isSelected(record, frame.selection);
+  const color = strokeColor(record, selected);
+  ctx.strokeStyle = color;
+  ctx.fillStyle = color;
+  ctx.lineWidth = lineWidth(record, settings, selected);
+  ctx.lineCap = 'round';
+  ctx.lineJoin = settings.joinMiter ? 'miter' : 'round';
+  ctx.miterLimit = 10;
+  const ltscale = num(g.linetype_scale, num(record.linetype_scale, 1));
+  ctx.setLineDash(dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (ltscale > 0 ? ltscale : 1)));
+  try {
+    paintGeometry(frame, record, g, color, selected);
+  } finally {
+    ctx.setLineDash([]);
+    ctx.globalAlpha = 1;
+  }
+}

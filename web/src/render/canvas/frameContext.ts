@@ -1,0 +1,16 @@
+// What every painter of one off-screen redraw shares.
+import type { Box } from '../../geometry/spaces';
+import type { FrameSettings } from './frameSettings';
+import type { HatchCache } from './hatchPainter';
+import type { ViewSnapshot } from './view';
+
+export interface FrameContext {
+  ctx: CanvasRenderingContext2D;
+  view: ViewSnapshot;
+  settings: FrameSettings;
+  selection: ReadonlySet<string>;
+  /** The world box the canvas shows, with a margin. */
+  visibleWorld: Box;
+  hatch: HatchCache;
+  dataVersion: number;
+}

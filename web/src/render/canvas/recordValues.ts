@@ -1,0 +1,34 @@
+// Reading display-record values safely: numbers, points and point lists that
+// may be missing or malformed in a record.
+import type { DisplayRecord } from '../../bridge/types';
+import type { XY } from '../../geometry/spaces';
+
+export type Geometry = Record<string, unknown>;
+
+/** Geometry keys come from `geometry` when it is a non-empty object, else from the record itself. */
+export function geometryOf(record: DisplayRecord): Geometry {
+  const g = record.geometry;
+  return g && typeof g === 'object' && Object.keys(g).length > 0 ? g : record;
+}
+
+export function num(value: unknown, fallback = 0): number {
+  return typeof value === 'number' && Number.isFinite(value) ? value : fallback;
+}
+
+export function has(g: Geometry, key: string): boolean {
+  return typeof g[key] === 'number' && Number.isFinite(g[key]);
+}
+
+export function point(value: unknown): XY | null {
+  if (typeof value !== 'object' || value === null) return null;
+  const { x, y } = value as { x?: unknown; y?: unknown };
+  return typeof x === 'number' && typeof y === 'number' && Number.isFinite(x) && Number.isFinite(y) ? { x, y } : null;
+}
+
+export function points(value: unknown): XY[] {
+  return Array.isArray(value) ? value.map(point).filter((p): p is XY => p !== null) : [];
+}
+
+export function loops(value: unknown): XY[][] {
+  return Array.isArray(value) ? value.map(points).filter((loop) => loop.length > 0) : [];
+}

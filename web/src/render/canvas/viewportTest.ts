@@ -1,0 +1,87 @@
+// Whether a record can show on the canvas: its box in CSS pixels against the
+// canvas grown by a margin. Records it cannot judge are drawn.
+import type { DisplayRecord } from '../../bridge/types';
+import type { XY } from '../../geometry/spaces';
+import { ellipsePoints, plainMTextLines } from '../helpers';
+import { LINE_SPACING } from '../helpers/textLayout';
+import { geometryOf, has, num, points, type Geometry } from './recordValues';
+import { textPx, worldToCss, type ViewSnapshot } from './view';
+
+function boxOf(view: ViewSnapshot, pts: readonly XY[], margin: number): boolean {
+  if (pts.length === 0) return true;
+  let minX = Infinity;
+  let minY = Infinity;
+  let maxX = -Infinity;
+  let maxY = -Infinity;
+  for (const p of pts) {
+    const s = worldToCss(view, p.x, p.y);
+    minX = Math.min(minX, s.x);
+    maxX = Math.max(maxX, s.x);
+    minY = Math.min(minY, s.y);
+    maxY = Math.max(maxY, s.y);
+  }
+  return maxX >= -margin && minX <= view.widthCss + margin && maxY >= -margin && minY <= view.heightCss + margin;
+}
+
+/**
+ * The corners of a text's whole block: lines are at most one em per character
+ * wide and 5/3 em apart, so a long text is kept while any of it may show.
+ */
+function textCorners(g: Geometry): XY[] {
+  const height = num(g.height, 2.5) > 0 ? num(g.height, 2.5) : 2.5;
+  const lines = plainMTextLines(typeof g.text === 'string' ? g.text : '');
+  const longest = Math.max(1, ...lines.map((l) => [...l.text].length));
+  const reference = num(g.referenceWidth) > 0 ? num(g.referenceWidth) / height : 0;
+  const widthEm = reference > 0 ? Math.min(reference, longest) : longest;
+  const wrapped = reference > 0 ? Math.ceil(longest / Math.max(reference, 1e-9)) * lines.length : lines.length;
+  const heightEm = (wrapped - 1) * LINE_SPACING + 1;
+  const factor = Math.abs(num(g.widthFactor, 1)) > 1e-6 ? Math.abs(num(g.widthFactor, 1)) : 1;
+  const w = widthEm * height * factor;
+  const h = heightEm * height + height;
+  const rotation = num(g.rotation);
+  const c = Math.cos(rotation);
+  const s = Math.sin(rotation);
+  const x = num(g.x);
+  const y = num(g.y);
+  return [
+    [-w, -h],
+    [w, -h],
+    [w, h],
+    [-w, h],
+  ].map(([u, v]) => ({ x: x + (u as number) * c - (v as number) * s, y: y + (u as number) * s + (v as number) * c }));
+}
+
+export function inViewport(record: DisplayRecord, view: ViewSnapshot, margin = 2): boolean {
+  const g = geometryOf(record);
+  const type = record.type;
+  if (has(g, 'x1') && has(g, 'x2')) {
+    return boxOf(view, [{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }], margin);
+  }
+  if (type === 'XLine' || type === 'Ray') return true;
+  if (has(g, 'cx') && has(g, 'cy')) {
+    const cx = num(g.cx);
+    const cy = num(g.cy);
+    if (has(g, 'width') && has(g, 'height')) {
+      const hw = num(g.width) / 2;
+      const hh = num(g.height) / 2;
+      return boxOf(view, [{ x: cx - hw, y: cy - hh }, { x: cx + hw, y: cy + hh }], margin);
+    }
+    if (type === 'Ellipse') {
+      const pts = ellipsePoints<XY>(cx, cy, num(g.mx), num(g.my), num(g.ratio, 1), num(g.startParam), num(g.endParam, 2 * Math.PI));
+      return pts.length > 0 && boxOf(view, pts, margin);
+    }
+    const r = Math.abs(num(g.r, num(g.rx)));
+    return boxOf(view, [{ x: cx - r, y: cy - r }, { x: cx + r, y: cy + r }], margin);
+  }
+  const outline = points(g.boundary).length > 0 ? points(g.boundary) : points(g.outerLoop);
+  if (outline.length > 0) return boxOf(view, outline, margin);
+  if (has(g, 'x') && has(g, 'y')) {
+    if (type === 'Text') return boxOf(view, textCorners(g), margin);
+    const half = Math.max(20, 3 * textPx(view, g.height));
+    const s = worldToCss(view, num(g.x), num(g.y));
+    return s.x + half >= -margin && s.x - half <= view.widthCss + margin && s.y + half >= -margin && s.y - half <= view.heightCss + margin;
+  }
+  const list = Array.isArray(g.vertices) ? points(g.vertices) : points(g.points);
+  if (list.length > 0) return boxOf(view, list, margin);
+  return true;
+}

@@ -1,0 +1,10 @@
+// The drawing helpers both renderers share: pure functions over display-record values.
+export { aciColor } from './aci';
+export { dashPattern } from './dash';
+export { bulgeArcPoints, ellipsePoints, splinePoints } from './curves';
+export { hatchLines, hatchPatternFamilies, pointInPolygon } from './hatch';
+export { decodeTextCodes } from './textCodes';
+export { plainMTextLines, wrapPlain } from './plainText';
+export { richMTextLines, isRich, wrapRich } from './richText';
+export { stackWidth, lineAdvance, verticalBlockOffset, horizontalBlockOffset } from './textLayout';
+export { multileaderGeometry } from './multileader';
