@@ -7,13 +7,30 @@
 
 namespace cad {
 
-Document::Document() : sysvars_(SysvarTable::with_defaults()) {}
+Document::Document() = default;
 
 EntityId Document::add_entity(EntityRecord entity) {
   const EntityId id = id_of(entity);
+  if (journaling()) {
+    // Adding over an existing id replaces it: journal that as its removal.
+    if (const EntityRecord* old = store_.get(id))
+      journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false});
+    journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false});
+  }
   store_.insert(std::move(entity));
   touched();
   return id;
+}
+
+void Document::restore_entity(EntityRecord entity, EntityStore::Placement placement) {
+  const EntityId id = id_of(entity);
+  if (journaling()) {
+    if (const EntityRecord* old = store_.get(id))
+      journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false});
+    journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false});
+  }
+  store_.restore(std::move(entity), placement);
+  touched();
 }
 
 std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
@@ -21,6 +38,7 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   auto removed = store_.erase(id);
   if (!removed) return std::nullopt;
   extents_stale_ = true;
+  journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false});
   return std::move(removed->first);
 }
 
@@ -28,6 +46,7 @@ std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityR
   auto previous = store_.replace(id, std::move(entity));
   if (!previous) return std::nullopt;
   touched();
+  journal({JournalEntry::Kind::Modified, id, *previous, std::nullopt, std::nullopt, false});
   return previous;
 }
 
@@ -52,11 +71,14 @@ std::vector<EraseOutcome> Document::erase_entities(const std::vector<EntityId>& 
         }
       }
       for (auto& [holder, refs] : object_refs_) {
-        for (ObjectRef& ref : refs) {
-          if (ref.handle == *handle &&
-              (ref.kind == ObjectRef::Kind::SoftPointer || ref.kind == ObjectRef::Kind::SoftOwner))
-            ref = {ObjectRef::Kind::SoftPointer, 0};
-        }
+        const auto soft_to_this = [&](const ObjectRef& ref) {
+          return ref.handle == *handle &&
+                 (ref.kind == ObjectRef::Kind::SoftPointer || ref.kind == ObjectRef::Kind::SoftOwner);
+        };
+        if (std::none_of(refs.begin(), refs.end(), soft_to_this)) continue;
+        journal({JournalEntry::Kind::RefsChanged, holder, std::nullopt, std::nullopt, refs, false});
+        for (ObjectRef& ref : refs)
+          if (soft_to_this(ref)) ref = {ObjectRef::Kind::SoftPointer, 0};
       }
     }
     std::vector<EntityId> owned;
@@ -66,7 +88,7 @@ std::vector<EraseOutcome> Document::erase_entities(const std::vector<EntityId>& 
         if (auto owned_id = store_.id_of_handle(ref.handle); owned_id && *owned_id != id)
           owned.push_back(*owned_id);
       }
-      object_refs_.erase(it);
+      set_object_refs(id, {});
     }
     for (const EntityId& child : owned) self(child, self);
     EraseOutcome outcome;
@@ -92,13 +114,138 @@ const std::vector<ObjectRef>* Document::object_refs(const EntityId& id) const {
 }
 
 void Document::set_object_refs(const EntityId& id, std::vector<ObjectRef> refs) {
+  if (journaling()) {
+    auto it = object_refs_.find(id);
+    std::optional<std::vector<ObjectRef>> before;
+    if (it != object_refs_.end()) before = it->second;
+    journal({JournalEntry::Kind::RefsChanged, id, std::nullopt, std::nullopt, std::move(before), false});
+  }
   if (refs.empty()) object_refs_.erase(id);
   else object_refs_[id] = std::move(refs);
 }
 
 void Document::set_block_member(const EntityId& id, bool member) {
+  const bool was = block_members_.count(id) != 0;
+  if (was == member) return;
+  journal({JournalEntry::Kind::MembershipChanged, id, std::nullopt, std::nullopt, std::nullopt, was});
   if (member) block_members_.insert(id);
   else block_members_.erase(id);
+}
+
+// --- transactions and recorded steps -----------------------------------------
+
+void Document::begin_transaction() {
+  frames_.push_back({journal_.size(), settings_, modified_, extents_stale_});
+}
+
+bool Document::commit_transaction() {
+  if (frames_.empty()) return false;
+  frames_.pop_back();
+  release_journal_if_idle();
+  return true;
+}
+
+void Document::undo_entry(JournalEntry& e) {
+  switch (e.kind) {
+    case JournalEntry::Kind::Added:
+      store_.erase(e.id);
+      break;
+    case JournalEntry::Kind::Modified:
+      store_.replace(e.id, std::move(*e.before));
+      break;
+    case JournalEntry::Kind::Removed:
+      store_.restore(std::move(*e.before), *e.placement);
+      break;
+    case JournalEntry::Kind::RefsChanged:
+      if (e.refs_before) object_refs_[e.id] = std::move(*e.refs_before);
+      else object_refs_.erase(e.id);
+      break;
+    case JournalEntry::Kind::MembershipChanged:
+      if (e.was_member) block_members_.insert(e.id);
+      else block_members_.erase(e.id);
+      break;
+  }
+}
+
+void Document::rollback_transaction() {
+  if (frames_.empty()) return;
+  Frame frame = std::move(frames_.back());
+  frames_.pop_back();
+  while (journal_.size() > frame.mark) {
+    undo_entry(journal_.back());
+    journal_.pop_back();
+  }
+  settings_ = std::move(frame.settings);
+  modified_ = frame.modified;
+  extents_stale_ = frame.extents_stale;
+  release_journal_if_idle();
+}
+
+std::vector<ChangeRecord> Document::transaction_changes() const {
+  std::vector<ChangeRecord> out;
+  if (frames_.empty()) return out;
+  for (std::size_t i = frames_.back().mark; i < journal_.size(); ++i) {
+    const JournalEntry& e = journal_[i];
+    switch (e.kind) {
+      case JournalEntry::Kind::Added: out.push_back({ChangeRecord::Kind::Added, e.id}); break;
+      case JournalEntry::Kind::Removed: out.push_back({ChangeRecord::Kind::Removed, e.id}); break;
+      case JournalEntry::Kind::Modified: out.push_back({ChangeRecord::Kind::Modified, e.id}); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+JournalMark Document::begin_step() {
+  ++open_steps_;
+  return journal_.size();
+}
+
+std::vector<NetChange> Document::end_step(JournalMark mark) {
+  std::vector<NetChange> changes;
+  std::unordered_map<EntityId, std::size_t> seen;
+  for (std::size_t i = mark; i < journal_.size(); ++i) {
+    const JournalEntry& e = journal_[i];
+    if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
+    if (seen.count(e.id)) continue;
+    seen.emplace(e.id, changes.size());
+    NetChange change;
+    change.id = e.id;
+    // The first entry for an id tells what it was before the step.
+    if (e.kind != JournalEntry::Kind::Added) {
+      change.before = e.before;
+      change.placement = e.kind == JournalEntry::Kind::Removed ? e.placement : store_.placement_of(e.id);
+    }
+    changes.push_back(std::move(change));
+  }
+  for (NetChange& change : changes) {
+    if (const EntityRecord* now = store_.get(change.id)) {
+      change.after = *now;
+      change.placement_after = store_.placement_of(change.id);
+    }
+    // A Modified entry's placement is the entity's own; for one removed later
+    // in the step, the removal entry holds it.
+    if (!change.placement && change.before) {
+      for (std::size_t i = mark; i < journal_.size(); ++i)
+        if (journal_[i].id == change.id && journal_[i].placement) {
+          change.placement = journal_[i].placement;
+          break;
+        }
+    }
+  }
+  std::erase_if(changes, [](const NetChange& c) {
+    return (!c.before && !c.after) || (c.before && c.after && *c.before == *c.after);
+  });
+  if (open_steps_ > 0) --open_steps_;
+  release_journal_if_idle();
+  return changes;
+}
+
+void Document::release_journal_if_idle() {
+  if (!journaling()) {
+    journal_.clear();
+    journal_.shrink_to_fit();
+  }
 }
 
 bool is_entity_hidden(const LayerTable& layers, const EntityRecord& entity) {

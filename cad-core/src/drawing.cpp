@@ -1,5 +1,8 @@
 #include "cad/core/drawing.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace cad {
 
 void Drawing::raise_version_full_resync() {
@@ -23,7 +26,8 @@ void Drawing::commit_undo_step(UndoStep step) {
 void Drawing::record_additions(const std::vector<EntityId>& ids) {
   UndoStep step;
   for (const EntityId& id : ids)
-    if (const EntityRecord* e = doc_.get_entity(id)) step.ops.push_back(undo_op::EntityAdded{*e});
+    if (const EntityRecord* e = doc_.get_entity(id))
+      step.ops.push_back(undo_op::EntityAdded{*e, doc_.store().placement_of(id)});
   commit_undo_step(std::move(step));
 }
 
@@ -31,10 +35,76 @@ void Drawing::record_modifications(const std::vector<std::pair<EntityId, EntityR
   UndoStep step;
   for (const auto& [id, old] : before) {
     const EntityRecord* now = doc_.get_entity(id);
-    if (!now) step.ops.push_back(undo_op::EntityRemoved{old});
+    if (!now) step.ops.push_back(undo_op::EntityRemoved{old, std::nullopt});
     else if (!(*now == old)) step.ops.push_back(undo_op::EntityModified{id, old, *now});
   }
   commit_undo_step(std::move(step));
+}
+
+namespace {
+
+void rename_layer_in(Document& doc, const std::string& from, const std::string& to) {
+  if (Layer* layer = doc.layers().find(from)) layer->name = to;
+  if (doc.sysvars().get_text("CLAYER") == from) doc.sysvars().set_text("CLAYER", to);
+}
+
+}  // namespace
+
+void Drawing::apply(const UndoOp& op, bool undoing) {
+  Document& d = doc_;
+  std::visit(
+      [&](const auto& o) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, undo_op::EntityAdded> || std::is_same_v<T, undo_op::EntityRemoved>) {
+          constexpr bool added = std::is_same_v<T, undo_op::EntityAdded>;
+          if (added == undoing) {
+            d.remove_entity(id_of(o.entity));
+          } else if (o.placement) {
+            d.restore_entity(o.entity, *o.placement);
+          } else {
+            d.add_entity(o.entity);
+          }
+        } else if constexpr (std::is_same_v<T, undo_op::EntityModified>) {
+          d.replace_entity(o.id, undoing ? o.before : o.after);
+          d.reindex_entity(o.id);
+        } else if constexpr (std::is_same_v<T, undo_op::LayerAdded> || std::is_same_v<T, undo_op::LayerRemoved>) {
+          constexpr bool added = std::is_same_v<T, undo_op::LayerAdded>;
+          if (added == undoing) {
+            auto& records = d.layers().records();
+            std::erase_if(records, [&](const Layer& l) { return l.id == o.layer.id; });
+          } else {
+            d.layers().put(o.layer);
+          }
+        } else if constexpr (std::is_same_v<T, undo_op::LayerRenamed>) {
+          if (undoing) rename_layer_in(d, o.new_name, o.old_name);
+          else rename_layer_in(d, o.old_name, o.new_name);
+        } else if constexpr (std::is_same_v<T, undo_op::CurrentLayerChanged>) {
+          d.sysvars().set_text("CLAYER", undoing ? o.old_name : o.new_name);
+        }
+      },
+      op);
+}
+
+void Drawing::undo() {
+  auto& undo_stack = history_.undo_stack();
+  if (undo_stack.empty()) return;
+  UndoStep step = std::move(undo_stack.back());
+  undo_stack.pop_back();
+  std::reverse(step.ops.begin(), step.ops.end());
+  for (const UndoOp& op : step.ops) apply(op, true);
+  history_.redo_stack().push_back(std::move(step));
+  raise_version_full_resync();
+}
+
+void Drawing::redo() {
+  auto& redo_stack = history_.redo_stack();
+  if (redo_stack.empty()) return;
+  UndoStep step = std::move(redo_stack.back());
+  redo_stack.pop_back();
+  std::reverse(step.ops.begin(), step.ops.end());
+  for (const UndoOp& op : step.ops) apply(op, false);
+  history_.undo_stack().push_back(std::move(step));
+  raise_version_full_resync();
 }
 
 void Drawing::clear() {

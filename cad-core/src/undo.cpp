@@ -12,6 +12,20 @@ std::vector<EntityId> touched_entities(const UndoStep& step) {
   return ids;
 }
 
+StepOps undo_ops_for(std::vector<NetChange> changes) {
+  StepOps ops;
+  for (NetChange& c : changes) {
+    if (!c.before && c.after) {
+      ops.additions.push_back(undo_op::EntityAdded{std::move(*c.after), c.placement_after});
+    } else if (c.before && !c.after) {
+      ops.changes.push_back(undo_op::EntityRemoved{std::move(*c.before), c.placement});
+    } else if (c.before && c.after) {
+      ops.changes.push_back(undo_op::EntityModified{c.id, std::move(*c.before), std::move(*c.after)});
+    }
+  }
+  return ops;
+}
+
 void UndoHistory::push_new(UndoStep step) {
   undo_.push_back(std::move(step));
   redo_.clear();

@@ -5,9 +5,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
 #include <string>
 
 #include "cad/engine/engine.h"
+#include "cad/engine/view/coordinate_converter.h"
 #include "cad/engine/reentry_guard.h"
 
 namespace {
@@ -61,6 +63,60 @@ class CadEngine {
     return change([&] { return engine_.set_entity_property(id, key, value); });
   }
 
+  std::string undo() { return change([&] { return engine_.undo(); }); }
+  std::string redo() { return change([&] { return engine_.redo(); }); }
+  bool can_undo() { return query([&] { return engine_.can_undo(); }); }
+  bool can_redo() { return query([&] { return engine_.can_redo(); }); }
+
+  std::string layers_json() { return query([&] { return engine_.layers_json(); }); }
+  std::uint32_t layer_count() { return query([&] { return engine_.layer_count(); }); }
+  std::string create_layer(std::string name) { return change([&] { return engine_.create_layer(name); }); }
+  void add_layer(std::string name) { change([&] { engine_.add_layer(name); }); }
+  std::string delete_layer(std::string name) { return change([&] { return engine_.delete_layer(name); }); }
+  std::string rename_layer(std::string old_name, std::string new_name) {
+    return change([&] { return engine_.rename_layer(old_name, new_name); });
+  }
+  std::string set_current_layer(std::string name) { return change([&] { return engine_.set_current_layer(name); }); }
+  std::string set_layer_property(std::string name, std::string key, std::string value) {
+    return change([&] { return engine_.set_layer_property(name, key, value); });
+  }
+
+  std::string mlstyle_list() { return query([&] { return engine_.mlstyle_list(); }); }
+  std::string mlstyle_set(std::string name, std::string description, std::string elements, std::int32_t fill) {
+    return change([&] { return engine_.mlstyle_set(name, description, elements, fill); });
+  }
+  std::string mlstyle_remove(std::string name) { return change([&] { return engine_.mlstyle_remove(name); }); }
+  std::string mlstyle_set_current(std::string name) {
+    return change([&] { return engine_.mlstyle_set_current(name); });
+  }
+
+  void set_canvas_size(double w, double h) { change([&] { engine_.view().set_canvas_size(w, h); }); }
+  void set_view(double scale, double ox, double oy) { change([&] { engine_.view().set_view(scale, ox, oy); }); }
+  std::string view_json() { return query([&] { return engine_.view().view_json(); }); }
+  void zoom_at(double f, double sx, double sy) { change([&] { engine_.view().zoom_at(f, sx, sy); }); }
+  void pan(double dx, double dy) { change([&] { engine_.view().pan(dx, dy); }); }
+  std::string zoom_window(double x1, double y1, double x2, double y2) {
+    return change([&] { return engine_.view().zoom_window(x1, y1, x2, y2); });
+  }
+  std::string zoom_center(double x, double y, val height) {
+    std::optional<double> h;
+    if (!height.isNull() && !height.isUndefined()) h = height.as<double>();
+    return change([&] { return engine_.view().zoom_center(x, y, h); });
+  }
+  std::string zoom_scale(double f, bool relative) { return change([&] { return engine_.zoom_scale(f, relative); }); }
+  std::string zoom_extents() { return change([&] { return engine_.zoom_extents(); }); }
+  std::string zoom_previous() { return change([&] { return engine_.view().zoom_previous(); }); }
+  std::string screen_to_world(double x, double y) { return query([&] { return engine_.view().screen_to_world(x, y); }); }
+  std::string world_to_screen(double x, double y) { return query([&] { return engine_.view().world_to_screen(x, y); }); }
+  void orbit3d(double az, double el) { change([&] { engine_.camera().orbit3d(az, el); }); }
+  void pan3d(double dx, double dy) { change([&] { engine_.camera().pan3d(dx, dy); }); }
+  void zoom3d(double f) { change([&] { engine_.camera().zoom3d(f); }); }
+  void reset_camera3d() { change([&] { engine_.camera().reset_camera3d(); }); }
+  std::string camera_json() { return query([&] { return engine_.camera().camera_json(); }); }
+  std::string visual_style() { return query([&] { return engine_.visual_style().visual_style(); }); }
+  void set_visual_style(std::string name) { change([&] { engine_.visual_style().set_visual_style(name); }); }
+  std::string render_state() { return query([&] { return engine_.render_state(); }); }
+
   std::string get_sysvar(std::string name) { return query([&] { return engine_.get_sysvar(name); }); }
   std::string set_sysvar(std::string name, std::string value) {
     return change([&] { return engine_.set_sysvar(name, value); });
@@ -89,6 +145,42 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("entities_by_type", &CadEngine::entities_by_type)
       .function("entity_json", &CadEngine::entity_json)
       .function("set_entity_property", &CadEngine::set_entity_property)
+      .function("undo", &CadEngine::undo)
+      .function("redo", &CadEngine::redo)
+      .function("can_undo", &CadEngine::can_undo)
+      .function("can_redo", &CadEngine::can_redo)
+      .function("layers_json", &CadEngine::layers_json)
+      .function("layer_count", &CadEngine::layer_count)
+      .function("create_layer", &CadEngine::create_layer)
+      .function("add_layer", &CadEngine::add_layer)
+      .function("delete_layer", &CadEngine::delete_layer)
+      .function("rename_layer", &CadEngine::rename_layer)
+      .function("set_current_layer", &CadEngine::set_current_layer)
+      .function("set_layer_property", &CadEngine::set_layer_property)
+      .function("mlstyle_list", &CadEngine::mlstyle_list)
+      .function("mlstyle_set", &CadEngine::mlstyle_set)
+      .function("mlstyle_remove", &CadEngine::mlstyle_remove)
+      .function("mlstyle_set_current", &CadEngine::mlstyle_set_current)
+      .function("set_canvas_size", &CadEngine::set_canvas_size)
+      .function("set_view", &CadEngine::set_view)
+      .function("view_json", &CadEngine::view_json)
+      .function("zoom_at", &CadEngine::zoom_at)
+      .function("pan", &CadEngine::pan)
+      .function("zoom_window", &CadEngine::zoom_window)
+      .function("zoom_center", &CadEngine::zoom_center)
+      .function("zoom_scale", &CadEngine::zoom_scale)
+      .function("zoom_extents", &CadEngine::zoom_extents)
+      .function("zoom_previous", &CadEngine::zoom_previous)
+      .function("screen_to_world", &CadEngine::screen_to_world)
+      .function("world_to_screen", &CadEngine::world_to_screen)
+      .function("orbit3d", &CadEngine::orbit3d)
+      .function("pan3d", &CadEngine::pan3d)
+      .function("zoom3d", &CadEngine::zoom3d)
+      .function("reset_camera3d", &CadEngine::reset_camera3d)
+      .function("camera_json", &CadEngine::camera_json)
+      .function("visual_style", &CadEngine::visual_style)
+      .function("set_visual_style", &CadEngine::set_visual_style)
+      .function("render_state", &CadEngine::render_state)
       .function("get_sysvar", &CadEngine::get_sysvar)
       .function("set_sysvar", &CadEngine::set_sysvar)
       .function("sysvar_names", &CadEngine::sysvar_names)
@@ -96,4 +188,11 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("pickadd", &CadEngine::pickadd)
       .function("pickfirst", &CadEngine::pickfirst)
       .function("set_osmode", &CadEngine::set_osmode);
+
+  value_object<cad::Point2D>("Point2D").field("x", &cad::Point2D::x).field("y", &cad::Point2D::y);
+  class_<cad::CoordinateConverter>("CoordinateConverter")
+      .constructor<>()
+      .function("setTransform", &cad::CoordinateConverter::set_transform)
+      .function("screenToWorld", &cad::CoordinateConverter::screen_to_world)
+      .function("worldToScreen", &cad::CoordinateConverter::world_to_screen);
 }

@@ -1,12 +1,33 @@
 #include "cad/engine/engine.h"
 
+#include "cad/core/aci_palette.h"
 #include "cad/core/entity_property_edit.h"
 #include "cad/core/json_text.h"
+#include "cad/core/layer_ops.h"
+#include "cad/core/mlstyle_ops.h"
 #include "cad/core/number_text.h"
+#include "cad/engine/view/render_state.h"
 
 namespace cad {
 
 Engine::Engine() = default;
+
+namespace {
+
+std::string answer(const OpResult& result) { return result.ok ? ok_answer() : error_answer(result.message); }
+
+// The layer list shows colour indices through the palette; index 0, ByLayer
+// and ByBlock show white.
+std::string layer_color_text(const Color& color) {
+  switch (color.kind) {
+    case Color::Kind::Rgb: return hex_color_upper({color.r, color.g, color.b});
+    case Color::Kind::Aci:
+      return color.aci_index() == 0 ? "#FFFFFF" : hex_color_upper(aci_rgb(color.aci_index()));
+    default: return "#FFFFFF";
+  }
+}
+
+}  // namespace
 
 void Engine::clear() {
   // The view, camera and command registry outlive the document; the active
@@ -51,6 +72,95 @@ std::string Engine::set_entity_property(const std::string& id_text, const std::s
   if (before) drawing_.commit_undo_step(UndoStep{{undo_op::EntityModified{*id, std::move(*before), std::move(after)}}});
   drawing_.raise_version_full_resync();
   return ok_answer();
+}
+
+std::string Engine::undo() {
+  drawing_.undo();
+  return json_text(Json{{"status", "ok"}, {"canUndo", can_undo()}, {"canRedo", can_redo()}});
+}
+
+std::string Engine::redo() {
+  drawing_.redo();
+  return json_text(Json{{"status", "ok"}, {"canUndo", can_undo()}, {"canRedo", can_redo()}});
+}
+
+std::string Engine::layers_json() const {
+  const Document& doc = drawing_.doc();
+  Json layers = Json::array();
+  for (const Layer& layer : doc.layers().records()) {
+    layers.push_back(Json{
+        {"name", layer.name},
+        {"color", layer_color_text(layer.color)},
+        {"visible", layer.on},
+        {"frozen", layer.frozen},
+        {"locked", layer.locked},
+        {"linetype", layer.linetype},
+        {"lineweight", layer.lineweight < 0 ? Json(nullptr) : Json(layer.lineweight / 100.0)},
+        {"current", is_current_layer(doc, layer.name)},
+    });
+  }
+  return json_text(layers);
+}
+
+std::uint32_t Engine::layer_count() const { return static_cast<std::uint32_t>(drawing_.doc().layers().size()); }
+
+std::string Engine::create_layer(const std::string& name) {
+  std::string created;
+  const OpResult result = cad::create_layer(drawing_, name, &created);
+  if (!result.ok) return error_answer(result.message);
+  return json_text(Json{{"status", "ok"}, {"name", created}});
+}
+
+void Engine::add_layer(const std::string& name) { cad::add_layer(drawing_, name); }
+
+std::string Engine::delete_layer(const std::string& name) { return answer(cad::delete_layer(drawing_, name)); }
+
+std::string Engine::rename_layer(const std::string& old_name, const std::string& new_name) {
+  return answer(cad::rename_layer(drawing_, old_name, new_name));
+}
+
+std::string Engine::set_current_layer(const std::string& name) {
+  return answer(cad::set_current_layer(drawing_, name));
+}
+
+std::string Engine::set_layer_property(const std::string& name, const std::string& key, const std::string& value) {
+  return answer(cad::set_layer_property(drawing_, name, key, value));
+}
+
+std::string Engine::mlstyle_list() const {
+  const DrawingTables& tables = drawing_.doc().tables();
+  Json styles = Json::array();
+  for (const MlineStyle& style : tables.mline_styles.records()) {
+    Json elements = Json::array();
+    for (const MlineElement& e : style.elements)
+      elements.push_back(Json{{"offset", e.offset}, {"color", e.color}, {"linetype", e.linetype}});
+    styles.push_back(Json{{"name", style.name},
+                          {"description", style.description},
+                          {"elements", std::move(elements)},
+                          {"fillColor", style.fill_color}});
+  }
+  return json_text(Json{{"status", "ok"}, {"styles", std::move(styles)}, {"current", tables.current_mline_style}});
+}
+
+std::string Engine::mlstyle_set(const std::string& name, const std::string& description,
+                                const std::string& elements_json, std::int32_t fill_color) {
+  const OpResult result = cad::mlstyle_set(drawing_.doc(), name, description, elements_json, fill_color);
+  if (!result.ok) return error_answer(result.message);
+  return json_text(Json{{"status", "ok"}, {"name", to_upper_ascii(trim(name))}});
+}
+
+std::string Engine::mlstyle_remove(const std::string& name) {
+  return answer(cad::mlstyle_remove(drawing_.doc(), name));
+}
+
+std::string Engine::mlstyle_set_current(const std::string& name) {
+  const OpResult result = cad::mlstyle_set_current(drawing_.doc(), name);
+  if (!result.ok) return error_answer(result.message);
+  return json_text(Json{{"status", "ok"}, {"current", to_upper_ascii(trim(name))}});
+}
+
+std::string Engine::render_state() const {
+  return render_state_json(drawing_.doc().sysvars(), drawing_.data_version());
 }
 
 std::string Engine::get_sysvar(const std::string& name) const {

@@ -44,3 +44,22 @@ test('answers are JSON with keys in byte order', async () => {
   assert.equal(engine.entity_json('00000000-0000-0000-0000-000000000000'), '{}');
   engine.delete();
 });
+
+test('layers, undo and the view cross the boundary', async () => {
+  const { CadEngine, CoordinateConverter } = await loadEngine();
+  const engine = new CadEngine();
+  assert.equal(engine.create_layer('Walls'), '{"name":"Walls","status":"ok"}');
+  assert.equal(engine.layer_count(), 2);
+  assert.equal(engine.can_undo(), true);
+  assert.equal(engine.undo(), '{"canRedo":true,"canUndo":false,"status":"ok"}');
+  assert.equal(engine.layer_count(), 1);
+  engine.set_canvas_size(800, 600);
+  const view = JSON.parse(engine.view_json());
+  assert.equal(view.width, 800);
+  assert.equal(JSON.parse(engine.zoom_center(0, 0, null)).status !== undefined, true);
+  const converter = new CoordinateConverter();
+  converter.setTransform(2, 10, 20);
+  assert.deepEqual(converter.worldToScreen(1, 1), { x: 12, y: 22 });
+  converter.delete();
+  engine.delete();
+});

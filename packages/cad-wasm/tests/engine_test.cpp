@@ -4,6 +4,7 @@
 
 #include "cad/core/current_properties.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
 
 using namespace cad;
 
@@ -142,4 +143,60 @@ TEST(Engine, CurrentPropertiesFollowTheVariablesTheEngineWrites) {
   EXPECT_EQ(current.lineweight, Lineweight::value(0.35));
   engine.set_sysvar("CELWEIGHT", "-1");
   EXPECT_TRUE(apply_current_properties(engine.drawing().doc()).lineweight.is_by_layer());
+}
+
+TEST(Engine, UndoAnswersCarryBothStackStates) {
+  Engine engine;
+  EXPECT_EQ(engine.undo(), R"({"canRedo":false,"canUndo":false,"status":"ok"})");
+  EXPECT_EQ(engine.data_version(), 1u);
+  engine.create_layer("A");
+  EXPECT_EQ(engine.undo(), R"({"canRedo":true,"canUndo":false,"status":"ok"})");
+  EXPECT_EQ(engine.redo(), R"({"canRedo":false,"canUndo":true,"status":"ok"})");
+}
+
+TEST(Engine, LayersJsonOfANewDrawing) {
+  Engine engine;
+  EXPECT_EQ(engine.layers_json(),
+            R"([{"color":"#FFFFFF","current":true,"frozen":false,"linetype":"Continuous","lineweight":null,)"
+            R"("locked":false,"name":"0","visible":true}])");
+  EXPECT_EQ(engine.layer_count(), 1u);
+}
+
+TEST(Engine, LayerAnswers) {
+  Engine engine;
+  EXPECT_EQ(engine.create_layer("  Walls "), R"({"name":"Walls","status":"ok"})");
+  EXPECT_EQ(engine.create_layer("Walls"), R"({"message":"图层已存在","status":"error"})");
+  engine.add_layer("Thin");
+  engine.set_layer_property("Walls", "color", "FF8000");
+  const auto layers = Json::parse(engine.layers_json());
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[1]["color"], "#FF8000");
+  EXPECT_EQ(layers[2]["lineweight"], 0.25);
+  EXPECT_EQ(engine.set_current_layer("walls"), R"({"message":"layer not found","status":"error"})");
+  EXPECT_EQ(engine.set_current_layer("Walls"), R"({"status":"ok"})");
+  EXPECT_EQ(Json::parse(engine.layers_json())[1]["current"], true);
+  EXPECT_EQ(engine.delete_layer("WALLS"), R"({"message":"不能删除当前图层","status":"error"})");
+}
+
+TEST(Engine, LayerColourIndicesShowThroughThePalette) {
+  Engine engine;
+  engine.create_layer("Red");
+  engine.drawing().doc().layers().find("Red")->color = Color::aci(1);
+  engine.create_layer("Zero");
+  engine.drawing().doc().layers().find("Zero")->color = Color::aci(0);
+  const auto layers = Json::parse(engine.layers_json());
+  EXPECT_EQ(layers[1]["color"], "#FF0000");
+  EXPECT_EQ(layers[2]["color"], "#FFFFFF");
+}
+
+TEST(Engine, MultilineStyleAnswers) {
+  Engine engine;
+  EXPECT_EQ(engine.mlstyle_list(),
+            R"({"current":"Standard","status":"ok","styles":[{"description":"Standard multiline style",)"
+            R"("elements":[{"color":256,"linetype":"ByLayer","offset":0.5},{"color":256,"linetype":"ByLayer",)"
+            R"("offset":-0.5}],"fillColor":0,"name":"Standard"}]})");
+  EXPECT_EQ(engine.mlstyle_set(" wall ", "d", R"([{"offset":1},{"offset":-1}])", 0),
+            R"({"name":"WALL","status":"ok"})");
+  EXPECT_EQ(engine.mlstyle_set_current("wall"), R"({"current":"WALL","status":"ok"})");
+  EXPECT_EQ(engine.mlstyle_remove("Standard"), R"({"message":"cannot remove Standard","status":"error"})");
 }

@@ -1,6 +1,8 @@
 // The drawing database: the entity store, the named tables and the system
 // variables of one drawing, with its modified and extents-stale flags. Every
-// change of the entity store goes through add/remove/replace/reindex here.
+// change of the entity store goes through add/remove/replace/reindex here, and
+// while a transaction or a recorded step is open each change is journaled with
+// its before-image, so rollback and undo never copy the whole drawing.
 #pragma once
 
 #include <optional>
@@ -10,8 +12,9 @@
 #include <vector>
 
 #include "cad/core/entity_store.h"
-#include "cad/core/layers.h"
+#include "cad/core/journal.h"
 #include "cad/core/sysvars.h"
+#include "cad/core/tables.h"
 
 namespace cad {
 
@@ -23,9 +26,21 @@ struct EraseOutcome {
   std::optional<EntityId> refused_by;  // an entity holding a hard reference to it
 };
 
+// Everything of a document but its entities: small enough to copy whole
+// when a transaction opens.
+struct DocumentSettings {
+  DrawingTables tables = DrawingTables::defaults();
+  SysvarTable sysvars = SysvarTable::with_defaults();
+  bool operator==(const DocumentSettings&) const = default;
+};
+
 class Document {
  public:
   Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+  Document(Document&&) = default;
+  Document& operator=(Document&&) = default;
 
   // --- entity store -------------------------------------------------------
   EntityId add_entity(EntityRecord entity);
@@ -35,6 +50,8 @@ class Document {
   // Removal that respects object references: refuses entities held by a hard
   // reference, clears soft references to them and erases what they own.
   std::vector<EraseOutcome> erase_entities(const std::vector<EntityId>& ids);
+  // Puts an entity back with the handle and draw position it had (undo of an erase).
+  void restore_entity(EntityRecord entity, EntityStore::Placement placement);
 
   const EntityRecord* get_entity(const EntityId& id) const { return store_.get(id); }
   std::optional<Handle> handle_of(const EntityId& id) const { return store_.handle_of(id); }
@@ -55,10 +72,31 @@ class Document {
   const std::unordered_set<EntityId>& block_members() const { return block_members_; }
 
   // --- tables and settings ------------------------------------------------
-  LayerTable& layers() { return layers_; }
-  const LayerTable& layers() const { return layers_; }
-  SysvarTable& sysvars() { return sysvars_; }
-  const SysvarTable& sysvars() const { return sysvars_; }
+  DrawingTables& tables() { return settings_.tables; }
+  const DrawingTables& tables() const { return settings_.tables; }
+  LayerTable& layers() { return settings_.tables.layers; }
+  const LayerTable& layers() const { return settings_.tables.layers; }
+  SysvarTable& sysvars() { return settings_.sysvars; }
+  const SysvarTable& sysvars() const { return settings_.sysvars; }
+
+  // --- transactions -------------------------------------------------------
+  // Nested frames that make a multi-entity edit all-or-nothing.
+  void begin_transaction();
+  // Keeps the changes; false when no transaction is open.
+  bool commit_transaction();
+  // Puts back entities, tables and flags as they were when the innermost
+  // frame opened; does nothing when none is open.
+  void rollback_transaction();
+  std::size_t transaction_depth() const { return frames_.size(); }
+  // What the innermost frame has changed so far, in order.
+  std::vector<ChangeRecord> transaction_changes() const;
+
+  // --- recorded steps -----------------------------------------------------
+  // Opens a step: from here every change is journaled. Steps nest.
+  JournalMark begin_step();
+  // Closes a step and answers the net change of each entity it touched, in the
+  // order they were first touched.
+  std::vector<NetChange> end_step(JournalMark mark);
 
   // --- flags --------------------------------------------------------------
   bool is_modified() const { return modified_; }
@@ -67,15 +105,31 @@ class Document {
   void clear_extents_stale() { extents_stale_ = false; }
 
  private:
+  struct Frame {
+    std::size_t mark;
+    DocumentSettings settings;
+    bool modified;
+    bool extents_stale;
+  };
+
   void touched() { modified_ = extents_stale_ = true; }
+  bool journaling() const { return !frames_.empty() || open_steps_ > 0; }
+  void journal(JournalEntry entry) {
+    if (journaling()) journal_.push_back(std::move(entry));
+  }
+  void release_journal_if_idle();
+  void undo_entry(JournalEntry& entry);
 
   EntityStore store_;
   std::unordered_map<EntityId, std::vector<ObjectRef>> object_refs_;
   std::unordered_set<EntityId> block_members_;
-  LayerTable layers_;
-  SysvarTable sysvars_;
+  DocumentSettings settings_;
   bool modified_ = false;
   bool extents_stale_ = true;
+
+  std::vector<JournalEntry> journal_;
+  std::vector<Frame> frames_;
+  int open_steps_ = 0;
 };
 
 // True when the entity is invisible, or its layer exists and is off or frozen.

@@ -31,6 +31,11 @@ class Drawing {
   void record_additions(const std::vector<EntityId>& ids);
   void record_modifications(const std::vector<std::pair<EntityId, EntityRecord>>& before);
 
+  // Undo or redo one whole step; nothing happens when there is none. The data
+  // version rises and the next delta is a full list either way a step moved.
+  void undo();
+  void redo();
+
   UndoHistory& history() { return history_; }
   const UndoHistory& history() const { return history_; }
 
@@ -49,6 +54,8 @@ class Drawing {
   void clear();
 
  private:
+  void apply(const UndoOp& op, bool undoing);
+
   Document doc_;
   UndoHistory history_;
   std::uint64_t data_version_ = 1;

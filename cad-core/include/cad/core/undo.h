@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cad/core/entities.h"
+#include "cad/core/entity_store.h"
+#include "cad/core/journal.h"
 #include "cad/core/layers.h"
 
 namespace cad {
@@ -14,8 +16,10 @@ namespace cad {
 inline constexpr std::size_t kUndoLimit = 200;
 
 namespace undo_op {
-struct EntityAdded { EntityRecord entity; };
-struct EntityRemoved { EntityRecord entity; };
+// Placements let undo and redo put an entity back with its own handle and
+// draw position; without one it is added afresh.
+struct EntityAdded { EntityRecord entity; std::optional<EntityStore::Placement> placement; };
+struct EntityRemoved { EntityRecord entity; std::optional<EntityStore::Placement> placement; };
 struct EntityModified { EntityId id; EntityRecord before; EntityRecord after; };
 struct LayerAdded { Layer layer; };
 struct LayerRemoved { Layer layer; };
@@ -33,6 +37,14 @@ struct UndoStep {
 
 // The ids of the entities a step touches (layer operations touch none).
 std::vector<EntityId> touched_entities(const UndoStep& step);
+
+// The undo operations for a recorded step's net changes: changes and
+// removals of existing entities, and additions.
+struct StepOps {
+  std::vector<UndoOp> changes;
+  std::vector<UndoOp> additions;
+};
+StepOps undo_ops_for(std::vector<NetChange> changes);
 
 class UndoHistory {
  public:

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "cad/core/drawing.h"
+#include "cad/engine/view/orbit_camera.h"
+#include "cad/engine/view/view_2d.h"
+#include "cad/engine/view/visual_style.h"
 
 namespace cad {
 
@@ -27,6 +30,29 @@ class Engine {
   std::string entity_json(const std::string& id) const;
   std::string set_entity_property(const std::string& id, const std::string& key, const std::string& value);
 
+  // --- undo and redo -------------------------------------------------------------
+  std::string undo();
+  std::string redo();
+  bool can_undo() const { return drawing_.history().can_undo(); }
+  bool can_redo() const { return drawing_.history().can_redo(); }
+
+  // --- layers ------------------------------------------------------------------
+  std::string layers_json() const;
+  std::uint32_t layer_count() const;
+  std::string create_layer(const std::string& name);
+  void add_layer(const std::string& name);
+  std::string delete_layer(const std::string& name);
+  std::string rename_layer(const std::string& old_name, const std::string& new_name);
+  std::string set_current_layer(const std::string& name);
+  std::string set_layer_property(const std::string& name, const std::string& key, const std::string& value);
+
+  // --- multiline styles ----------------------------------------------------------
+  std::string mlstyle_list() const;
+  std::string mlstyle_set(const std::string& name, const std::string& description, const std::string& elements_json,
+                          std::int32_t fill_color);
+  std::string mlstyle_remove(const std::string& name);
+  std::string mlstyle_set_current(const std::string& name);
+
   // --- system variables ------------------------------------------------------
   std::string get_sysvar(const std::string& name) const;
   std::string set_sysvar(const std::string& name, const std::string& value);
@@ -36,12 +62,25 @@ class Engine {
   std::int64_t pickfirst() const;
   void set_osmode(std::int64_t value);
 
+  // --- view, camera and visual style ------------------------------------------
+  // The view operations are the View2D and OrbitCamera methods of the same
+  // names; those that measure the drawing take it from here.
+  View2D& view() { return view_; }
+  OrbitCamera& camera() { return camera_; }
+  VisualStyle& visual_style() { return visual_style_; }
+  std::string zoom_extents() { return view_.zoom_extents(drawing_.doc()); }
+  std::string zoom_scale(double factor, bool relative) { return view_.zoom_scale(factor, relative, drawing_.doc()); }
+  std::string render_state() const;
+
   // For the engine's own code and tests.
   Drawing& drawing() { return drawing_; }
   const Drawing& drawing() const { return drawing_; }
 
  private:
   Drawing drawing_;
+  View2D view_;
+  OrbitCamera camera_;
+  VisualStyle visual_style_;
 };
 
 }  // namespace cad

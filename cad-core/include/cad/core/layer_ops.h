@@ -1,0 +1,29 @@
+// The layer operations of the layer panel: create, add, delete, rename, make
+// current and change a flag or colour, with their refusals and undo steps.
+#pragma once
+
+#include <string>
+
+#include "cad/core/drawing.h"
+#include "cad/core/result.h"
+
+namespace cad {
+
+// Creates a layer under the trimmed name and records an undo step; on success
+// `created` holds the name used.
+OpResult create_layer(Drawing& drawing, const std::string& name, std::string* created = nullptr);
+// Adds a layer (name as given) when none has that name; no undo step, no
+// version change.
+void add_layer(Drawing& drawing, const std::string& name);
+// Deletes a layer, moving its entities to layer "0", as one undo step.
+OpResult delete_layer(Drawing& drawing, const std::string& name);
+OpResult rename_layer(Drawing& drawing, const std::string& old_name, const std::string& new_name);
+OpResult set_current_layer(Drawing& drawing, const std::string& name);
+// visible / frozen / locked ("true" or "1") or color (hex RRGGBB); no undo step.
+OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
+                            const std::string& value);
+
+// True when the layer is the current one (CLAYER, ignoring ASCII case).
+bool is_current_layer(const Document& doc, const std::string& name);
+
+}  // namespace cad

@@ -1,0 +1,102 @@
+#include "cad/core/layer_ops.h"
+
+#include "cad/core/entity_property_edit.h"
+#include "cad/core/number_text.h"
+
+namespace cad {
+
+bool is_current_layer(const Document& doc, const std::string& name) {
+  const auto current = doc.sysvars().get_text("CLAYER");
+  return current && equals_ignoring_ascii_case(*current, name);
+}
+
+OpResult create_layer(Drawing& drawing, const std::string& name, std::string* created) {
+  const std::string trimmed(trim(name));
+  if (trimmed.empty()) return OpResult::refused("图层名不能为空");
+  LayerTable& layers = drawing.doc().layers();
+  if (layers.find(trimmed)) return OpResult::refused("图层已存在");
+  Layer layer;
+  layer.id = Uuid::random_v4();
+  layer.name = trimmed;
+  layers.add(layer);
+  drawing.commit_undo_step(UndoStep{{undo_op::LayerAdded{layer}}});
+  if (created) *created = trimmed;
+  return OpResult::success();
+}
+
+void add_layer(Drawing& drawing, const std::string& name) {
+  LayerTable& layers = drawing.doc().layers();
+  if (layers.find(name)) return;
+  Layer layer;
+  layer.id = Uuid::random_v4();
+  layer.name = name;
+  layer.lineweight = 25;
+  layers.add(layer);
+}
+
+OpResult delete_layer(Drawing& drawing, const std::string& name) {
+  Document& doc = drawing.doc();
+  if (is_current_layer(doc, name)) return OpResult::refused("不能删除当前图层");
+  if (name == "0") return OpResult::refused("不能删除图层 0");
+  const Layer* found = doc.layers().find(name);
+  if (!found) return OpResult::refused("record not found: " + name);
+  const Layer removed = *found;
+  const Layer* zero = doc.layers().find("0");
+  const LayerId target = zero ? zero->id : LayerId{};
+
+  UndoStep step;
+  for (const EntityRecord* entity : doc.ordered_entities()) {
+    if (props(*entity).layer != removed.id) continue;
+    EntityRecord moved = *entity;
+    props(moved).layer = target;
+    const EntityId id = id_of(moved);
+    auto before = doc.replace_entity(id, moved);
+    step.ops.push_back(undo_op::EntityModified{id, std::move(*before), std::move(moved)});
+  }
+  doc.layers().remove(name);
+  step.ops.push_back(undo_op::LayerRemoved{removed});
+  drawing.commit_undo_step(std::move(step));
+  return OpResult::success();
+}
+
+OpResult rename_layer(Drawing& drawing, const std::string& old_name, const std::string& new_name) {
+  Document& doc = drawing.doc();
+  const std::string trimmed(trim(new_name));
+  if (trimmed.empty() || doc.layers().find(trimmed)) return OpResult::refused("新名称无效或已存在");
+  Layer* layer = doc.layers().find(old_name);
+  if (doc.layers().is_reserved(old_name) || !layer) return OpResult::refused("原图层不存在");
+  const bool was_current = is_current_layer(doc, old_name);
+  layer->name = trimmed;
+  if (was_current) doc.sysvars().set_text("CLAYER", trimmed);
+  drawing.commit_undo_step(UndoStep{{undo_op::LayerRenamed{old_name, trimmed}}});
+  return OpResult::success();
+}
+
+OpResult set_current_layer(Drawing& drawing, const std::string& name) {
+  Document& doc = drawing.doc();
+  if (!doc.layers().find(name)) return OpResult::refused("layer not found");
+  const std::string previous = doc.sysvars().get_text("CLAYER").value_or("");
+  doc.sysvars().set_text("CLAYER", name);
+  if (previous != name) drawing.commit_undo_step(UndoStep{{undo_op::CurrentLayerChanged{previous, name}}});
+  return OpResult::success();
+}
+
+OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
+                            const std::string& value) {
+  Layer* layer = drawing.doc().layers().find(name);
+  if (!layer) return OpResult::refused("layer not found");
+  const bool flag = value == "true" || value == "1";
+  if (key == "visible") layer->on = flag;
+  else if (key == "frozen") layer->frozen = flag;
+  else if (key == "locked") layer->locked = flag;
+  else if (key == "color") {
+    // A value that is not a colour changes nothing, yet the answer is ok.
+    if (auto color = parse_hex_color(value)) layer->color = *color;
+  } else {
+    return OpResult::refused("unknown property");
+  }
+  drawing.raise_version_full_resync();
+  return OpResult::success();
+}
+
+}  // namespace cad

@@ -1,0 +1,91 @@
+#include "cad/core/mlstyle_ops.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdint>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "cad/core/number_text.h"
+
+namespace cad {
+namespace {
+
+MlineStyle* find_mutable(Document& doc, const std::string& upper_name) {
+  for (MlineStyle& style : doc.tables().mline_styles.records())
+    if (to_upper_ascii(style.name) == upper_name) return &style;
+  return nullptr;
+}
+
+std::string normalized(const std::string& name) { return to_upper_ascii(trim(name)); }
+
+// Orders every double, NaN and signed zeros included, as IEEE 754's totalOrder.
+std::int64_t total_order_key(double d) {
+  std::int64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);  // no std::bit_cast in the WebAssembly build's library
+  return bits ^ static_cast<std::int64_t>(static_cast<std::uint64_t>(bits >> 63) >> 1);
+}
+
+}  // namespace
+
+const MlineStyle* find_mline_style(const Document& doc, const std::string& name) {
+  return find_mutable(const_cast<Document&>(doc), normalized(name));
+}
+
+OpResult mlstyle_set(Document& doc, const std::string& name, const std::string& description,
+                     const std::string& elements_json, int fill_color) {
+  nlohmann::json parsed = nlohmann::json::parse(elements_json, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_array()) return OpResult::refused("elements must be a JSON array");
+  std::vector<MlineElement> elements;
+  for (const auto& item : parsed) {
+    if (!item.is_object()) continue;
+    MlineElement element;
+    if (auto it = item.find("offset"); it != item.end() && it->is_number()) element.offset = it->get<double>();
+    if (auto it = item.find("color"); it != item.end() && it->is_number_integer()) element.color = it->get<int>();
+    if (auto it = item.find("linetype"); it != item.end() && it->is_string())
+      element.linetype = it->get<std::string>();
+    elements.push_back(std::move(element));
+  }
+  if (elements.size() < 2) return OpResult::refused("style needs at least 2 elements");
+  std::stable_sort(elements.begin(), elements.end(), [](const MlineElement& a, const MlineElement& b) {
+    return total_order_key(a.offset) < total_order_key(b.offset);
+  });
+
+  const std::string upper = normalized(name);
+  MlineStyle style;
+  style.name = upper;
+  style.description = description;
+  style.elements = std::move(elements);
+  style.fill_color = fill_color;
+  if (MlineStyle* existing = find_mutable(doc, upper)) {
+    style.name = existing->name;  // a replaced style keeps its place and spelling
+    *existing = std::move(style);
+  } else {
+    doc.tables().mline_styles.add(std::move(style));
+  }
+  return OpResult::success();
+}
+
+OpResult mlstyle_remove(Document& doc, const std::string& name) {
+  const std::string upper = normalized(name);
+  if (upper == "STANDARD") return OpResult::refused("cannot remove Standard");
+  MlineStyle* style = find_mutable(doc, upper);
+  if (!style) return OpResult::refused("MLineStyle '" + upper + "' not found");
+  const std::string stored = style->name;
+  auto& records = doc.tables().mline_styles.records();
+  std::erase_if(records, [&](const MlineStyle& s) { return s.name == stored; });
+  if (equals_ignoring_ascii_case(doc.tables().current_mline_style, stored))
+    doc.tables().current_mline_style = "Standard";
+  return OpResult::success();
+}
+
+OpResult mlstyle_set_current(Document& doc, const std::string& name) {
+  const std::string upper = normalized(name);
+  MlineStyle* style = find_mutable(doc, upper);
+  if (!style) return OpResult::refused("style '" + upper + "' not found");
+  doc.tables().current_mline_style = style->name;
+  return OpResult::success();
+}
+
+}  // namespace cad

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "cad/core/drawing.h"
+#include "cad/core/entity_factory.h"
+#include "cad/core/layer_ops.h"
+
+using namespace cad;
+
+namespace {
+// One recorded step that adds a point, as a command would.
+EntityId add_point_step(Drawing& d, double x) {
+  const auto mark = d.doc().begin_step();
+  const EntityId id = d.doc().add_entity(make::point({x, 0, 0}));
+  auto ops = undo_ops_for(d.doc().end_step(mark));
+  d.commit_undo_step(UndoStep{std::move(ops.additions)});
+  return id;
+}
+}  // namespace
+
+TEST(Undo, NothingToUndoChangesNothing) {
+  Drawing d;
+  d.undo();
+  d.redo();
+  EXPECT_EQ(d.data_version(), 1u);
+  EXPECT_FALSE(d.history().can_undo());
+}
+
+TEST(Undo, UndoAndRedoStepThroughAdditions) {
+  Drawing d;
+  const EntityId a = add_point_step(d, 1);
+  const EntityId b = add_point_step(d, 2);
+  EXPECT_EQ(d.data_version(), 3u);
+  d.undo();
+  EXPECT_FALSE(d.doc().get_entity(b));
+  EXPECT_TRUE(d.history().can_redo());
+  EXPECT_EQ(d.data_version(), 4u);
+  EXPECT_TRUE(d.full_resync());
+  d.redo();
+  EXPECT_TRUE(d.doc().get_entity(b));
+  EXPECT_EQ(d.doc().handle_of(b), 2u);  // same handle as before
+  EXPECT_EQ(d.doc().store().ordered_ids(), (std::vector<EntityId>{a, b}));
+}
+
+TEST(Undo, ANewStepAfterUndoEmptiesTheRedoStack) {
+  Drawing d;
+  add_point_step(d, 1);
+  d.undo();
+  ASSERT_TRUE(d.history().can_redo());
+  add_point_step(d, 2);
+  EXPECT_FALSE(d.history().can_redo());
+}
+
+TEST(Undo, AtMostTwoHundredStepsAreKept) {
+  Drawing d;
+  for (int i = 0; i < 201; ++i) add_point_step(d, i);
+  int undone = 0;
+  while (d.history().can_undo()) {
+    d.undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 200);
+  EXPECT_EQ(d.doc().entity_count(), 1u);  // the first step can no longer be undone
+}
+
+TEST(Undo, UndoOfAnEraseRestoresPositionAndHandle) {
+  Drawing d;
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(add_point_step(d, i));
+  const auto mark = d.doc().begin_step();
+  d.doc().erase_entities({ids[1]});
+  d.commit_undo_step(UndoStep{undo_ops_for(d.doc().end_step(mark)).changes});
+  d.undo();
+  EXPECT_EQ(d.doc().store().ordered_ids(), ids);
+  EXPECT_EQ(d.doc().handle_of(ids[1]), 2u);
+}
+
+TEST(Undo, ModificationsAreUndoneAndRedone) {
+  Drawing d;
+  const EntityId id = add_point_step(d, 1);
+  const EntityRecord before = *d.doc().get_entity(id);
+  auto moved = before;
+  std::get<PointEntity>(moved).location = {10, 10, 0};
+  d.doc().replace_entity(id, moved);
+  d.record_modifications({{id, before}});
+  d.undo();
+  EXPECT_EQ(*d.doc().get_entity(id), before);
+  EXPECT_EQ(d.doc().store().query_intersecting({9, 9, 11, 11}).size(), 0u);
+  d.redo();
+  EXPECT_EQ(*d.doc().get_entity(id), moved);
+}
+
+TEST(Undo, AnEmptyStepStillRaisesTheVersionWithAFullResync) {
+  Drawing d;
+  const EntityId id = add_point_step(d, 1);
+  d.take_display_changes();
+  const auto version = d.data_version();
+  d.record_modifications({{id, *d.doc().get_entity(id)}});  // nothing changed
+  EXPECT_EQ(d.data_version(), version + 1);
+  EXPECT_TRUE(d.full_resync());
+}
+
+TEST(Undo, StepsTouchingEntitiesFillTheDirtySet) {
+  Drawing d;
+  d.take_display_changes();
+  const EntityId id = add_point_step(d, 1);
+  EXPECT_FALSE(d.full_resync());
+  EXPECT_EQ(d.dirty().count(id), 1u);
+}
+
+TEST(Undo, DeletingALayerWithEntitiesIsOneStep) {
+  Drawing d;
+  ASSERT_TRUE(create_layer(d, "Walls").ok);
+  const LayerId walls = d.doc().layers().find("Walls")->id;
+  auto line = make::line({0, 0, 0}, {1, 1, 0});
+  line.props.layer = walls;
+  d.doc().add_entity(line);
+  ASSERT_TRUE(delete_layer(d, "Walls").ok);
+  EXPECT_TRUE(props(*d.doc().get_entity(line.props.id)).layer.is_nil());
+  d.undo();
+  ASSERT_TRUE(d.doc().layers().find("Walls"));
+  EXPECT_EQ(props(*d.doc().get_entity(line.props.id)).layer, walls);
+  d.redo();
+  EXPECT_FALSE(d.doc().layers().find("Walls"));
+}
+
+TEST(Undo, LayerRenameAndCurrentLayerFollowUndo) {
+  Drawing d;
+  create_layer(d, "A");
+  set_current_layer(d, "A");
+  rename_layer(d, "A", "B");
+  EXPECT_EQ(d.doc().sysvars().get_text("CLAYER"), "B");
+  d.undo();
+  EXPECT_EQ(d.doc().sysvars().get_text("CLAYER"), "A");
+  EXPECT_TRUE(d.doc().layers().find("A"));
+  d.undo();
+  EXPECT_EQ(d.doc().sysvars().get_text("CLAYER"), "0");
+  d.undo();
+  EXPECT_FALSE(d.doc().layers().find("A"));
+}
