@@ -1,0 +1,33 @@
+// The two ways an editing command finds the entity under a point. Both read
+// the drawing without changing it and never pick a member of a block
+// definition (those are not drawn).
+#pragma once
+
+#include <optional>
+#include <unordered_set>
+
+#include "cad/core/document.h"
+
+namespace cad::geom {
+
+inline constexpr double kEditPickRadius = 6.0;  // drawing units
+inline constexpr double kTrimPickRadius = 2.0;
+
+// The nearest shown entity within 6 units, searched through the spatial
+// index: lines, circles, arcs, polylines and points by their curves, every
+// other kind by its bounding box. Entities hidden by their own flag or by an
+// off or frozen layer are passed over. On a tie the first candidate stays.
+std::optional<EntityId> pick_edit_entity(const Document& doc, Point2D point);
+
+enum class TrimPick {
+  Trim,    // polylines measured by their bounding-box centre
+  Extend,  // polylines measured by their segments
+};
+
+// The nearest entity within 2 units in draw order, ids in `skip` passed
+// over: lines by their segment, circles and arcs as whole circles, every
+// other kind by the centre of its bounding box. On a tie the earlier stays.
+std::optional<EntityId> pick_trim_entity(const Document& doc, Point2D point, const std::unordered_set<EntityId>& skip,
+                                         TrimPick mode = TrimPick::Trim);
+
+}  // namespace cad::geom

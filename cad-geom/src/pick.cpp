@@ -1,0 +1,102 @@
+#include "cad/geom/pick.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "cad/geom/distance.h"
+#include "cad/geom/vec.h"
+
+namespace cad::geom {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kTrimDegenerateSegment = 1e-20;
+
+double box_distance_of(const Document& doc, const EntityId& id, Point2D point) {
+  const auto box = doc.store().box_of(id);
+  return box ? point_box_distance(point, *box) : kInfinity;
+}
+
+double edit_distance(const Document& doc, const EntityRecord& entity, Point2D point) {
+  return std::visit(
+      [&](const auto& e) -> double {
+        using T = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<T, Line>) {
+          return point_segment_distance(point, to_2d(e.start), to_2d(e.end));
+        } else if constexpr (std::is_same_v<T, Circle>) {
+          return point_circle_distance(point, to_2d(e.center), e.radius);
+        } else if constexpr (std::is_same_v<T, Arc>) {
+          return point_arc_distance(point, to_2d(e.center), e.radius, e.start_angle, e.end_angle);
+        } else if constexpr (std::is_same_v<T, Polyline>) {
+          return point_polyline_distance(point, e.vertices, e.closed);
+        } else if constexpr (std::is_same_v<T, PointEntity>) {
+          return distance(point, to_2d(e.location));
+        } else {
+          return box_distance_of(doc, e.props.id, point);
+        }
+      },
+      entity);
+}
+
+double trim_distance(const Document& doc, const EntityRecord& entity, Point2D point, TrimPick mode) {
+  return std::visit(
+      [&](const auto& e) -> double {
+        using T = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<T, Line>) {
+          return point_segment_distance(point, to_2d(e.start), to_2d(e.end), kTrimDegenerateSegment);
+        } else if constexpr (std::is_same_v<T, Circle> || std::is_same_v<T, Arc>) {
+          return point_circle_distance(point, to_2d(e.center), e.radius);
+        } else {
+          if constexpr (std::is_same_v<T, Polyline>) {
+            if (mode == TrimPick::Extend)
+              return point_polyline_distance(point, e.vertices, false, kTrimDegenerateSegment);
+          }
+          const auto box = doc.store().box_of(e.props.id);
+          if (!box) return kInfinity;
+          const Point2D centre{(box->min.x + box->max.x) / 2.0, (box->min.y + box->max.y) / 2.0};
+          return distance(point, centre);
+        }
+      },
+      entity);
+}
+
+}  // namespace
+
+std::optional<EntityId> pick_edit_entity(const Document& doc, Point2D point) {
+  if (!is_finite(point)) return std::nullopt;
+  const Box2 window{point.x - kEditPickRadius, point.y - kEditPickRadius, point.x + kEditPickRadius,
+                    point.y + kEditPickRadius};
+  std::optional<EntityId> best;
+  double best_distance = kInfinity;
+  for (const EntityId& id : doc.store().query_intersecting(window)) {
+    if (doc.is_block_member(id)) continue;
+    const EntityRecord* entity = doc.get_entity(id);
+    if (!entity || is_entity_hidden(doc.layers(), *entity)) continue;
+    const double d = edit_distance(doc, *entity, point);
+    if (d <= kEditPickRadius && d < best_distance) {
+      best = id;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+std::optional<EntityId> pick_trim_entity(const Document& doc, Point2D point, const std::unordered_set<EntityId>& skip,
+                                         TrimPick mode) {
+  if (!is_finite(point)) return std::nullopt;
+  std::optional<EntityId> best;
+  double best_distance = kInfinity;
+  for (const EntityRecord* entity : doc.ordered_entities()) {
+    const EntityId& id = id_of(*entity);
+    if (skip.count(id) != 0 || doc.is_block_member(id)) continue;
+    const double d = trim_distance(doc, *entity, point, mode);
+    if (d <= kTrimPickRadius && d < best_distance) {
+      best = id;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace cad::geom
