@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # emscripten's JavaScript optimizer finds its modules (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
-cmake --build build/wasm
+dir="${VANTREL_WASM_BUILD_DIR:-build/wasm}"
+emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF "$@" >/dev/null
+cmake --build "$dir"

@@ -80,6 +80,16 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           else rename_layer_in(d, o.old_name, o.new_name);
         } else if constexpr (std::is_same_v<T, undo_op::CurrentLayerChanged>) {
           d.sysvars().set_text("CLAYER", undoing ? o.old_name : o.new_name);
+        } else if constexpr (std::is_same_v<T, undo_op::BlockAdded> || std::is_same_v<T, undo_op::BlockRemoved>) {
+          constexpr bool added = std::is_same_v<T, undo_op::BlockAdded>;
+          BlockTable& blocks = d.blocks().definitions;
+          if (added == undoing) {
+            std::erase_if(blocks.records(), [&](const BlockDefinition& b) { return b.name == o.block.name; });
+            for (const EntityId& id : o.block.members) d.set_block_member(id, false);
+          } else {
+            blocks.put(o.block);
+            for (const EntityId& id : o.block.members) d.set_block_member(id, true);
+          }
         }
       },
       op);

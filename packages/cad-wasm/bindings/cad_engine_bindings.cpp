@@ -117,6 +117,40 @@ class CadEngine {
   void set_visual_style(std::string name) { change([&] { engine_.visual_style().set_visual_style(name); }); }
   std::string render_state() { return query([&] { return engine_.render_state(); }); }
 
+  std::string register_block_definition(std::string name, std::string ids) {
+    return change([&] { return engine_.register_block_definition(name, ids); });
+  }
+  std::string xref_command(std::string sub, std::string params) {
+    return change([&] { return engine_.xref_command(sub, params); });
+  }
+  std::string purge(std::string kinds) { return change([&] { return engine_.purge(kinds); }); }
+
+  std::string layout_create(std::string name) { return change([&] { return engine_.layout_create(name); }); }
+  std::string layout_list() { return query([&] { return engine_.layout_list(); }); }
+  std::string layout_remove(std::uint64_t id) { return change([&] { return engine_.layout_remove(id); }); }
+  std::string layout_rename(std::uint64_t id, std::string name) {
+    return change([&] { return engine_.layout_rename(id, name); });
+  }
+  std::string layout_set_current(std::uint64_t id) { return change([&] { return engine_.layout_set_current(id); }); }
+  std::string get_current_layout() { return query([&] { return engine_.get_current_layout(); }); }
+  std::string set_layout_page_setup(std::uint64_t id, std::string paper, std::string orientation, double scale,
+                                    double left, double right, double top, double bottom) {
+    return change(
+        [&] { return engine_.set_layout_page_setup(id, paper, orientation, scale, left, right, top, bottom); });
+  }
+  std::string enter_model_space() { return change([&] { return engine_.enter_model_space(); }); }
+  std::string enter_paper_space(std::uint64_t id) { return change([&] { return engine_.enter_paper_space(id); }); }
+  std::string enter_viewport(std::uint64_t layout, std::uint64_t viewport) {
+    return change([&] { return engine_.enter_viewport(layout, viewport); });
+  }
+  std::string get_space_mode() { return query([&] { return engine_.get_space_mode(); }); }
+  std::string register_viewport(std::uint64_t layout, std::uint64_t viewport) {
+    return change([&] { return engine_.register_viewport(layout, viewport); });
+  }
+  std::string unregister_viewport(std::uint64_t viewport) {
+    return change([&] { return engine_.unregister_viewport(viewport); });
+  }
+
   std::string get_sysvar(std::string name) { return query([&] { return engine_.get_sysvar(name); }); }
   std::string set_sysvar(std::string name, std::string value) {
     return change([&] { return engine_.set_sysvar(name, value); });
@@ -181,6 +215,22 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("visual_style", &CadEngine::visual_style)
       .function("set_visual_style", &CadEngine::set_visual_style)
       .function("render_state", &CadEngine::render_state)
+      .function("register_block_definition", &CadEngine::register_block_definition)
+      .function("xref_command", &CadEngine::xref_command)
+      .function("purge", &CadEngine::purge)
+      .function("layout_create", &CadEngine::layout_create)
+      .function("layout_list", &CadEngine::layout_list)
+      .function("layout_remove", &CadEngine::layout_remove)
+      .function("layout_rename", &CadEngine::layout_rename)
+      .function("layout_set_current", &CadEngine::layout_set_current)
+      .function("get_current_layout", &CadEngine::get_current_layout)
+      .function("set_layout_page_setup", &CadEngine::set_layout_page_setup)
+      .function("enter_model_space", &CadEngine::enter_model_space)
+      .function("enter_paper_space", &CadEngine::enter_paper_space)
+      .function("enter_viewport", &CadEngine::enter_viewport)
+      .function("get_space_mode", &CadEngine::get_space_mode)
+      .function("register_viewport", &CadEngine::register_viewport)
+      .function("unregister_viewport", &CadEngine::unregister_viewport)
       .function("get_sysvar", &CadEngine::get_sysvar)
       .function("set_sysvar", &CadEngine::set_sysvar)
       .function("sysvar_names", &CadEngine::sysvar_names)

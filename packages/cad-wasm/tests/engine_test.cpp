@@ -200,3 +200,57 @@ TEST(Engine, MultilineStyleAnswers) {
   EXPECT_EQ(engine.mlstyle_set_current("wall"), R"({"current":"WALL","status":"ok"})");
   EXPECT_EQ(engine.mlstyle_remove("Standard"), R"({"message":"cannot remove Standard","status":"error"})");
 }
+
+TEST(Engine, LayoutAnswers) {
+  Engine engine;
+  EXPECT_EQ(engine.layout_list(),
+            R"({"current_id":0,"layouts":[{"id":0,"is_model":true,"name":"Model","tab_order":0}],"status":"ok"})");
+  EXPECT_EQ(engine.layout_create(" A "), R"({"id":1,"status":"ok"})");
+  EXPECT_EQ(engine.layout_create("A"), R"({"message":"duplicate layout name: A","status":"error"})");
+  EXPECT_EQ(engine.layout_remove(0), R"({"message":"cannot remove Model layout","status":"error"})");
+  EXPECT_EQ(engine.layout_set_current(1), R"({"id":1,"status":"ok"})");
+  EXPECT_EQ(engine.set_layout_page_setup(1, "a3", "landscape", 1, 6.35, 6.35, 6.35, 6.35),
+            R"({"layout_id":1,"status":"ok"})");
+  EXPECT_EQ(engine.get_current_layout(),
+            R"({"id":1,"is_model":false,"name":"A","page_setup":{"margins":{"bottom":6.35,"left":6.35,"right":6.35,)"
+            R"("top":6.35},"orientation":"Landscape","paper_size":"A3","plot_scale":1.0},"status":"ok","tab_order":1})");
+  EXPECT_EQ(engine.data_version(), 1u);
+  EXPECT_FALSE(engine.is_modified());
+}
+
+TEST(Engine, SpaceAnswers) {
+  Engine engine;
+  EXPECT_EQ(engine.get_space_mode(), R"({"mode":"Model","status":"ok"})");
+  EXPECT_EQ(engine.enter_paper_space(4), R"({"message":"layout not found: 4","status":"error"})");
+  engine.layout_create("A");
+  EXPECT_EQ(engine.enter_paper_space(1), R"({"layout_id":1,"mode":"Paper","status":"ok"})");
+  EXPECT_EQ(engine.get_sysvar("TILEMODE"), R"({"status":"ok","value":0})");
+  EXPECT_EQ(engine.enter_viewport(1, 9), R"({"message":"ViewportNotFound","status":"error"})");
+  EXPECT_EQ(engine.get_space_mode(), R"({"layout_id":1,"mode":"Paper","status":"ok"})");
+  engine.register_viewport(1, 9);
+  EXPECT_EQ(engine.enter_viewport(1, 9), R"({"layout_id":1,"mode":"Viewport","status":"ok","viewport_id":9})");
+  EXPECT_EQ(engine.enter_model_space(), R"({"mode":"Model","status":"ok"})");
+  EXPECT_EQ(engine.get_sysvar("TILEMODE"), R"({"status":"ok","value":1})");
+  EXPECT_EQ(engine.data_version(), 1u);
+}
+
+TEST(Engine, BlockXrefAndPurgeAnswers) {
+  Engine engine;
+  const EntityId id = engine.drawing().doc().add_entity(make::point({0, 0, 0}));
+  EXPECT_EQ(engine.register_block_definition(" Door ", "[\"" + id.to_string() + "\"]"),
+            R"({"count":1,"name":"Door","status":"ok"})");
+  EXPECT_EQ(engine.xref_command("attach", R"({"path":"dir/site.plan.dxf"})"),
+            R"({"action":"attach","isOverlay":false,"name":"site.plan","resolvedPath":"dir/site.plan.dxf","status":"ok"})");
+  EXPECT_EQ(engine.xref_command("list", ""),
+            R"({"action":"list","status":"ok","xrefs":[{"entityCount":0,"isOverlay":false,"name":"site.plan",)"
+            R"("path":"dir/site.plan.dxf","state":"loaded"}]})");
+  EXPECT_EQ(engine.xref_command("reload", R"({"name":"site.plan"})"),
+            R"({"action":"reload","missing":[],"note":"WASM: state→Loaded; host DXF re-parse not available in browser",)"
+            R"("reloaded":["site.plan"],"status":"ok"})");
+  EXPECT_EQ(engine.xref_command("bind", R"({"name":"site.plan"})"),
+            R"({"action":"bind","blockName":"site.plan$0","name":"site.plan","status":"ok"})");
+  EXPECT_EQ(engine.xref_command("reload", "{}"), R"({"action":"reload","note":"no xrefs","reloaded":[],"status":"ok"})");
+  EXPECT_EQ(engine.purge("\"ALL\""),
+            R"({"purged":[{"kind":"BlockDefinition","name":"Door"},{"kind":"BlockDefinition","name":"site.plan$0"}],)"
+            R"("purged_count":2,"skipped_referenced":[{"kind":"TextStyle","name":"Standard"}],"status":"ok"})");
+}

@@ -11,8 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cad/core/blocks.h"
 #include "cad/core/entity_store.h"
 #include "cad/core/journal.h"
+#include "cad/core/layouts.h"
 #include "cad/core/sysvars.h"
 #include "cad/core/tables.h"
 
@@ -31,6 +33,8 @@ struct EraseOutcome {
 struct DocumentSettings {
   DrawingTables tables = DrawingTables::defaults();
   SysvarTable sysvars = SysvarTable::with_defaults();
+  BlocksState blocks;
+  LayoutList layouts;
   bool operator==(const DocumentSettings&) const = default;
 };
 
@@ -78,6 +82,10 @@ class Document {
   const LayerTable& layers() const { return settings_.tables.layers; }
   SysvarTable& sysvars() { return settings_.sysvars; }
   const SysvarTable& sysvars() const { return settings_.sysvars; }
+  BlocksState& blocks() { return settings_.blocks; }
+  const BlocksState& blocks() const { return settings_.blocks; }
+  LayoutList& layouts() { return settings_.layouts; }
+  const LayoutList& layouts() const { return settings_.layouts; }
 
   // --- transactions -------------------------------------------------------
   // Nested frames that make a multi-entity edit all-or-nothing.

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "cad/core/blocks.h"
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
 #include "cad/core/journal.h"
@@ -25,11 +26,13 @@ struct LayerAdded { Layer layer; };
 struct LayerRemoved { Layer layer; };
 struct LayerRenamed { std::string old_name, new_name; };
 struct CurrentLayerChanged { std::string old_name, new_name; };
+struct BlockAdded { BlockDefinition block; };
+struct BlockRemoved { BlockDefinition block; };
 }  // namespace undo_op
 
 using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_op::EntityModified,
                             undo_op::LayerAdded, undo_op::LayerRemoved, undo_op::LayerRenamed,
-                            undo_op::CurrentLayerChanged>;
+                            undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made

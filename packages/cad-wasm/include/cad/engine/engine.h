@@ -53,6 +53,27 @@ class Engine {
   std::string mlstyle_remove(const std::string& name);
   std::string mlstyle_set_current(const std::string& name);
 
+  // --- blocks, external references, purge ------------------------------------------
+  std::string register_block_definition(const std::string& name, const std::string& ids_json);
+  std::string xref_command(const std::string& sub_command, const std::string& params_json);
+  std::string purge(const std::string& kinds);
+
+  // --- layouts and spaces -------------------------------------------------------------
+  std::string layout_create(const std::string& name);
+  std::string layout_list() const;
+  std::string layout_remove(std::uint64_t id);
+  std::string layout_rename(std::uint64_t id, const std::string& name);
+  std::string layout_set_current(std::uint64_t id);
+  std::string get_current_layout() const;
+  std::string set_layout_page_setup(std::uint64_t id, const std::string& paper, const std::string& orientation,
+                                    double plot_scale, double left, double right, double top, double bottom);
+  std::string enter_model_space();
+  std::string enter_paper_space(std::uint64_t layout_id);
+  std::string enter_viewport(std::uint64_t layout_id, std::uint64_t viewport_id);
+  std::string get_space_mode() const;
+  std::string register_viewport(std::uint64_t layout_id, std::uint64_t viewport_id);
+  std::string unregister_viewport(std::uint64_t viewport_id);
+
   // --- system variables ------------------------------------------------------
   std::string get_sysvar(const std::string& name) const;
   std::string set_sysvar(const std::string& name, const std::string& value);

@@ -1,0 +1,56 @@
+// Defining block definitions, purging unused named records, and the
+// external-reference operations of the reference panel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cad/core/drawing.h"
+#include "cad/core/result.h"
+
+namespace cad {
+
+// Makes (or replaces) a definition whose members are the given entities, base
+// point at the origin. Members of a replaced definition that the new one does
+// not keep are erased: nothing is left hidden in the drawing. Refuses a
+// definition that would reference itself, directly or through other blocks.
+OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members);
+
+// Ids from a JSON array of id texts that name entities of the drawing.
+std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::string& ids_json);
+
+// register_block_definition: trims the name, defines the block, raises the
+// data version. `count` receives the number of members.
+OpResult register_block_definition(Drawing& drawing, const std::string& name, const std::string& ids_json,
+                                   std::size_t* count = nullptr);
+
+struct PurgeItem {
+  std::string kind;  // "Layer", "TextStyle", "BlockDefinition"
+  std::string name;
+};
+struct PurgeOutcome {
+  OpResult result;
+  std::vector<PurgeItem> purged;
+  std::vector<PurgeItem> skipped_referenced;
+};
+PurgeOutcome purge(Drawing& drawing, const std::string& kinds);
+
+struct XrefListEntry {
+  std::string name, path, state;
+  std::size_t entity_count = 0;
+  bool is_overlay = false;
+};
+struct XrefOutcome {
+  OpResult result;
+  std::string action;
+  std::string name;
+  std::string resolved_path;
+  bool is_overlay = false;
+  std::string block_name;
+  std::vector<std::string> reloaded, missing;
+  bool no_xrefs = false;
+  std::vector<XrefListEntry> list;
+};
+XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json);
+
+}  // namespace cad

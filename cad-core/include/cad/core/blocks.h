@@ -1,0 +1,62 @@
+// Block definitions, dynamic-block records and external references. Members
+// of a definition live in the entity store like every entity; the document
+// marks them as members so they are drawn only through block references.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cad/core/geometry_types.h"
+#include "cad/core/named_table.h"
+#include "cad/core/uuid.h"
+
+namespace cad {
+
+struct BlockDefinition {
+  enum class Kind : std::uint8_t { Normal, Anonymous, Dimension };
+  std::string name;
+  Point3D base_point;
+  std::vector<EntityId> members;
+  Kind kind = Kind::Normal;
+  bool anonymous = false;
+  bool is_xref = false;
+  std::optional<std::string> xref_path;
+
+  // A definition named `name`, its kind and anonymous flag set from the name.
+  static BlockDefinition named(std::string name);
+  bool operator==(const BlockDefinition&) const = default;
+};
+
+class BlockTable : public NamedTable<BlockDefinition> {
+ public:
+  BlockTable() : NamedTable<BlockDefinition>({"*Model_Space", "*Paper_Space"}) {}
+  // Anonymous definitions are kept like reserved ones: the drawing owns them.
+  bool can_remove(const std::string& name) const;
+};
+
+struct DynamicBlockRecord {
+  std::vector<std::string> visibility_states;
+  std::string current_state;
+  bool operator==(const DynamicBlockRecord&) const = default;
+};
+
+struct ExternalReference {
+  std::string name;
+  std::string path;
+  std::string resolved_path;
+  bool loaded = true;
+  bool overlay = false;
+  std::vector<EntityId> members;
+  bool operator==(const ExternalReference&) const = default;
+};
+
+struct BlocksState {
+  BlockTable definitions;
+  std::map<std::string, DynamicBlockRecord> dynamic_blocks;  // by block name
+  std::map<std::string, ExternalReference> xrefs;           // by name, ascending byte order
+  bool operator==(const BlocksState&) const = default;
+};
+
+}  // namespace cad

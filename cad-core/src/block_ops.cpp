@@ -1,0 +1,365 @@
+#include "cad/core/block_ops.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "cad/core/number_text.h"
+
+namespace cad {
+namespace {
+
+// Names of the blocks an entity inserts or shows.
+void blocks_used_by(const EntityRecord& entity, const std::function<void(const std::string&)>& use) {
+  if (const auto* insert = std::get_if<BlockEntity>(&entity)) use(insert->name);
+  if (const auto* dim = std::get_if<DimensionEntity>(&entity); dim && !dim->block_name.empty()) use(dim->block_name);
+  if (const auto* leader = std::get_if<MLeader>(&entity))
+    if (const auto* content = std::get_if<MLeaderBlockContent>(&leader->content); content && content->block)
+      use(content->block->block_name);
+}
+
+// True when inserting the given members under `name` would make the block
+// contain itself, directly or through the definitions they insert.
+bool would_contain_itself(const Document& doc, const std::string& name, const std::vector<EntityId>& members) {
+  std::unordered_set<std::string> visited;
+  std::function<bool(const std::vector<EntityId>&)> reaches = [&](const std::vector<EntityId>& ids) {
+    for (const EntityId& id : ids) {
+      const EntityRecord* entity = doc.get_entity(id);
+      if (!entity) continue;
+      bool found = false;
+      blocks_used_by(*entity, [&](const std::string& used) {
+        if (found) return;
+        if (used == name) {
+          found = true;
+          return;
+        }
+        if (!visited.insert(used).second) return;
+        if (const BlockDefinition* inner = doc.blocks().definitions.find(used)) found = reaches(inner->members);
+      });
+      if (found) return true;
+    }
+    return false;
+  };
+  return reaches(members);
+}
+
+bool member_of_another(const Document& doc, const EntityId& id, const std::string& except) {
+  for (const BlockDefinition& block : doc.blocks().definitions.records())
+    if (block.name != except && std::find(block.members.begin(), block.members.end(), id) != block.members.end())
+      return true;
+  return false;
+}
+
+// Members that leave a definition and belong to no other are erased with it,
+// so they never linger unseen and unreachable in the drawing.
+void drop_members(Document& doc, const std::vector<EntityId>& leaving, const std::string& block_name) {
+  std::vector<EntityId> erase;
+  for (const EntityId& id : leaving) {
+    if (member_of_another(doc, id, block_name)) continue;
+    doc.set_block_member(id, false);
+    erase.push_back(id);
+  }
+  doc.erase_entities(erase);
+}
+
+}  // namespace
+
+OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members) {
+  if (would_contain_itself(doc, name, members)) return OpResult::refused("block cannot contain itself: " + name);
+  BlockTable& blocks = doc.blocks().definitions;
+  if (const BlockDefinition* old = blocks.find(name)) {
+    std::vector<EntityId> leaving;
+    for (const EntityId& id : old->members)
+      if (std::find(members.begin(), members.end(), id) == members.end()) leaving.push_back(id);
+    drop_members(doc, leaving, name);
+  }
+  BlockDefinition block = BlockDefinition::named(name);
+  block.members = members;
+  blocks.put(std::move(block));
+  for (const EntityId& id : members) doc.set_block_member(id, true);
+  doc.set_modified();
+  return OpResult::success();
+}
+
+std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::string& ids_json) {
+  std::vector<EntityId> ids;
+  const nlohmann::json parsed = nlohmann::json::parse(ids_json, nullptr, false);
+  if (!parsed.is_array()) return ids;
+  for (const auto& item : parsed) {
+    if (!item.is_string()) continue;
+    const auto id = Uuid::parse(item.get<std::string>());
+    if (id && doc.get_entity(*id) && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+  }
+  return ids;
+}
+
+OpResult register_block_definition(Drawing& drawing, const std::string& name, const std::string& ids_json,
+                                   std::size_t* count) {
+  const std::string trimmed(trim(name));
+  if (trimmed.empty()) return OpResult::refused("name required");
+  const auto ids = existing_ids_from_json(drawing.doc(), ids_json);
+  if (ids.empty()) return OpResult::refused("no selection");
+  const OpResult defined = define_block(drawing.doc(), trimmed, ids);
+  if (!defined.ok) return defined;
+  drawing.raise_version_full_resync();
+  if (count) *count = ids.size();
+  return OpResult::success();
+}
+
+// --- purge -----------------------------------------------------------------
+
+namespace {
+
+enum class PurgeKind { Layer, TextStyle, BlockDefinition };
+
+std::variant<std::vector<PurgeKind>, OpResult> purge_kinds(const std::string& text) {
+  const std::string_view t = trim(text);
+  if (t == "ALL" || t == "\"ALL\"")
+    return std::vector<PurgeKind>{PurgeKind::Layer, PurgeKind::TextStyle, PurgeKind::BlockDefinition};
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(t);
+  } catch (const nlohmann::json::exception& e) {
+    return OpResult::refused(e.what());
+  }
+  if (!parsed.is_array()) return OpResult::refused("expected a JSON array of table kinds");
+  std::vector<PurgeKind> kinds;
+  for (const auto& item : parsed) {
+    if (!item.is_string()) continue;
+    const std::string k = item.get<std::string>();
+    if (k == "Layer" || k == "LAYER") kinds.push_back(PurgeKind::Layer);
+    else if (k == "TextStyle" || k == "TEXTSTYLE") kinds.push_back(PurgeKind::TextStyle);
+    else if (k == "BlockDefinition" || k == "BLOCK") kinds.push_back(PurgeKind::BlockDefinition);
+  }
+  if (kinds.empty()) return OpResult::refused("No valid table kinds specified");
+  return kinds;
+}
+
+// Text styles that entities or dimension styles name, and the current one.
+std::set<std::string> used_text_styles(const Document& doc) {
+  std::set<std::string> used;
+  for (const EntityRecord* e : doc.ordered_entities()) {
+    if (const auto* t = std::get_if<TextEntity>(e)) used.insert(t->style_name);
+    if (const auto* a = std::get_if<AttDefEntity>(e)) used.insert(a->text_style);
+    if (const auto* l = std::get_if<MLeader>(e)) {
+      used.insert(l->style.text_style);
+      if (const auto* mtext = std::get_if<MLeaderMText>(&l->content); mtext && mtext->text)
+        used.insert(mtext->text->style_name);
+    }
+    if (const auto* table = std::get_if<TableEntity>(e)) {
+      used.insert(table->style.text_style);
+      for (const TableCell& cell : table->cells) used.insert(cell.text_style);
+    }
+  }
+  for (const DimStyle& style : doc.tables().dim_styles.records()) used.insert(style.text_style);
+  if (auto current = doc.sysvars().get_text("TEXTSTYLE")) used.insert(*current);
+  return used;
+}
+
+void purge_layers(Document& doc, PurgeOutcome& out) {
+  std::unordered_set<LayerId> used;
+  for (const EntityRecord* e : doc.ordered_entities()) used.insert(props(*e).layer);
+  const std::string current = doc.sysvars().get_text("CLAYER").value_or("0");
+  std::vector<std::string> remove;
+  for (const Layer& layer : doc.layers().records())
+    if (!used.count(layer.id) && layer.name != current && layer.name != "0") remove.push_back(layer.name);
+  for (const std::string& name : remove) {
+    doc.layers().remove(name);
+    out.purged.push_back({"Layer", name});
+  }
+}
+
+void purge_text_styles(Document& doc, PurgeOutcome& out) {
+  const auto used = used_text_styles(doc);
+  std::vector<std::string> remove;
+  for (const TextStyle& style : doc.tables().text_styles.records()) {
+    if (style.name == "Standard" || used.count(style.name)) out.skipped_referenced.push_back({"TextStyle", style.name});
+    else remove.push_back(style.name);
+  }
+  for (const std::string& name : remove) {
+    doc.tables().text_styles.remove(name);
+    out.purged.push_back({"TextStyle", name});
+  }
+}
+
+void purge_blocks(Document& doc, PurgeOutcome& out) {
+  std::unordered_set<std::string> used;
+  for (const EntityRecord* e : doc.ordered_entities()) blocks_used_by(*e, [&](const std::string& n) { used.insert(n); });
+  std::vector<BlockDefinition> remove;
+  for (const BlockDefinition& block : doc.blocks().definitions.records()) {
+    if (used.count(block.name)) out.skipped_referenced.push_back({"BlockDefinition", block.name});
+    else if (doc.blocks().definitions.can_remove(block.name)) remove.push_back(block);
+  }
+  for (const BlockDefinition& block : remove) {
+    doc.blocks().definitions.remove(block.name);
+    drop_members(doc, block.members, block.name);
+    out.purged.push_back({"BlockDefinition", block.name});
+  }
+}
+
+}  // namespace
+
+PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
+  PurgeOutcome out;
+  auto kinds = purge_kinds(kinds_text);
+  if (auto* refused = std::get_if<OpResult>(&kinds)) {
+    out.result = *refused;
+    return out;
+  }
+  Document& doc = drawing.doc();
+  for (PurgeKind kind : std::get<std::vector<PurgeKind>>(kinds)) {
+    switch (kind) {
+      case PurgeKind::Layer: purge_layers(doc, out); break;
+      case PurgeKind::TextStyle: purge_text_styles(doc, out); break;
+      case PurgeKind::BlockDefinition: purge_blocks(doc, out); break;
+    }
+  }
+  drawing.raise_version_full_resync();
+  return out;
+}
+
+// --- external references -------------------------------------------------------
+
+namespace {
+
+std::string text_param(const nlohmann::json& params, const char* key) {
+  if (!params.is_object()) return {};
+  auto it = params.find(key);
+  if (it == params.end() || !it->is_string()) return {};
+  return std::string(trim(it->get<std::string>()));
+}
+
+// "dir/site.plan.dxf" -> "site.plan"; ".hidden" keeps its dot; no stem -> "XREF".
+std::string stem_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = file.rfind('.');
+  if (dot != std::string::npos && dot > 0) file = file.substr(0, dot);
+  return file.empty() ? "XREF" : file;
+}
+
+std::string not_found(const std::string& name) { return "XREF '" + name + "' not found"; }
+
+// Renames every layer "NAME|..." to "NAME$0|..." (the first free number when
+// that name is taken, so no two layers ever share a name).
+void rename_bound_layers(Document& doc, const std::string& name) {
+  const std::string prefix = name + "|";
+  for (Layer& layer : doc.layers().records()) {
+    if (!layer.name.starts_with(prefix)) continue;
+    for (int n = 0;; ++n) {
+      const std::string with = name + "$" + std::to_string(n) + "|";
+      std::string renamed;
+      std::size_t pos = 0;
+      while (true) {
+        const auto hit = layer.name.find(prefix, pos);
+        if (hit == std::string::npos) {
+          renamed += layer.name.substr(pos);
+          break;
+        }
+        renamed += layer.name.substr(pos, hit - pos) + with;
+        pos = hit + prefix.size();
+      }
+      if (!doc.layers().find(renamed)) {
+        layer.name = renamed;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json) {
+  XrefOutcome out;
+  const nlohmann::json params = nlohmann::json::parse(params_json, nullptr, false);
+  const std::string action = to_lower_ascii(trim(sub_command));
+  std::string name = text_param(params, "name");
+  const std::string path = text_param(params, "path");
+  Document& doc = drawing.doc();
+  auto& xrefs = doc.blocks().xrefs;
+  out.action = action;
+
+  if (action == "attach" || action == "overlay") {
+    if (path.empty()) return out.result = OpResult::refused("path required"), out;
+    if (name.empty()) name = stem_of(path);
+    if (xrefs.count(name))
+      return out.result = OpResult::refused("XREF load failed: XREF '" + name + "' is already attached"), out;
+    ExternalReference ref;
+    ref.name = name;
+    ref.path = path;
+    ref.resolved_path = path;
+    ref.overlay = action == "overlay";
+    xrefs.emplace(name, ref);
+    out.name = name;
+    out.resolved_path = path;
+    out.is_overlay = ref.overlay;
+    return out;
+  }
+  if (action == "detach" || action == "unload") {
+    auto it = xrefs.find(name);
+    if (it == xrefs.end()) return out.result = OpResult::refused(not_found(name)), out;
+    doc.erase_entities(it->second.members);
+    if (action == "detach") {
+      xrefs.erase(it);
+    } else {
+      it->second.loaded = false;
+      it->second.members.clear();
+    }
+    out.name = name;
+    return out;
+  }
+  if (action == "reload") {
+    std::vector<std::string> names;
+    if (!name.empty()) names.push_back(name);
+    else
+      for (const auto& [n, ref] : xrefs) names.push_back(n);
+    if (names.empty()) return out.no_xrefs = true, out;
+    for (const std::string& n : names) {
+      auto it = xrefs.find(n);
+      if (it == xrefs.end()) {
+        out.missing.push_back(n);
+        continue;
+      }
+      it->second.loaded = true;
+      out.reloaded.push_back(n);
+    }
+    if (out.reloaded.empty()) {
+      std::string joined;
+      for (const std::string& n : out.missing) joined += (joined.empty() ? "" : ",") + n;
+      out.result = OpResult::refused("XREF not found: " + joined);
+    }
+    return out;
+  }
+  if (action == "list") {
+    for (const auto& [n, ref] : xrefs)
+      out.list.push_back({n, ref.path, ref.loaded ? "loaded" : "unloaded", ref.members.size(), ref.overlay});
+    return out;
+  }
+  if (action == "insert" || action == "bind") {
+    if (name.empty()) return out.result = OpResult::refused("name required"), out;
+    auto it = xrefs.find(name);
+    if (it == xrefs.end()) return out.result = OpResult::refused(not_found(name)), out;
+    std::string block_name = name;
+    if (action == "bind") {
+      for (int n = 0;; ++n) {
+        block_name = name + "$" + std::to_string(n);
+        if (!doc.blocks().definitions.find(block_name)) break;
+      }
+    }
+    const OpResult defined = define_block(doc, block_name, it->second.members);
+    if (!defined.ok) return out.result = defined, out;
+    if (action == "bind") rename_bound_layers(doc, name);
+    xrefs.erase(it);
+    drawing.raise_version_full_resync();
+    out.name = name;
+    out.block_name = block_name;
+    return out;
+  }
+  out.result = OpResult::refused("unknown xref action: " + action);
+  return out;
+}
+
+}  // namespace cad

@@ -1,0 +1,186 @@
+#include "cad/core/block_ops.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/core/entity_factory.h"
+#include "cad/core/layer_ops.h"
+
+using namespace cad;
+
+namespace {
+std::string ids_json(const std::vector<EntityId>& ids) {
+  std::string out = "[";
+  for (const auto& id : ids) out += (out.size() > 1 ? ",\"" : "\"") + id.to_string() + "\"";
+  return out + "]";
+}
+}  // namespace
+
+TEST(Blocks, RegisterMakesMembersThatLeaveTheDrawingButStayInTheStore) {
+  Drawing d;
+  const EntityId a = d.doc().add_entity(make::line({0, 0, 0}, {10, 10, 0}));
+  const EntityId b = d.doc().add_entity(make::circle({50, 50, 0}, 1));
+  std::size_t count = 0;
+  const auto version = d.data_version();
+  EXPECT_TRUE(register_block_definition(d, " Door ", ids_json({a, Uuid::random_v4()}) , &count).ok);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(d.data_version(), version + 1);
+  EXPECT_TRUE(d.full_resync());
+  EXPECT_TRUE(d.doc().is_block_member(a));
+  EXPECT_TRUE(d.doc().blocks().definitions.find("Door"));
+  EXPECT_TRUE(entities_of_type(d.doc(), "LINE").empty());
+  EXPECT_EQ(drawing_extents(d.doc())->min.x, 49);
+  EXPECT_EQ(d.doc().entity_count(), 2u);
+  (void)b;
+}
+
+TEST(Blocks, RegisterRefusals) {
+  Drawing d;
+  EXPECT_EQ(register_block_definition(d, "  ", "[]").message, "name required");
+  EXPECT_EQ(register_block_definition(d, "B", "[]").message, "no selection");
+  EXPECT_EQ(register_block_definition(d, "B", "not json").message, "no selection");
+  EXPECT_EQ(d.data_version(), 1u);
+}
+
+TEST(Blocks, ReplacingADefinitionErasesMembersItNoLongerHolds) {
+  Drawing d;
+  const EntityId a = d.doc().add_entity(make::point({0, 0, 0}));
+  const EntityId b = d.doc().add_entity(make::point({1, 0, 0}));
+  register_block_definition(d, "B", ids_json({a}));
+  register_block_definition(d, "B", ids_json({b}));
+  EXPECT_FALSE(d.doc().get_entity(a));
+  EXPECT_EQ(d.doc().blocks().definitions.find("B")->members, std::vector<EntityId>{b});
+}
+
+TEST(Blocks, ABlockCannotContainItself) {
+  Drawing d;
+  const EntityId p = d.doc().add_entity(make::point({0, 0, 0}));
+  register_block_definition(d, "A", ids_json({p}));
+  const EntityId ref_a = d.doc().add_entity(make::block_reference("A", {0, 0, 0}, {}));
+  register_block_definition(d, "B", ids_json({ref_a}));
+  const EntityId ref_b = d.doc().add_entity(make::block_reference("B", {0, 0, 0}, {}));
+  // A would hold B, which holds A.
+  EXPECT_EQ(register_block_definition(d, "A", ids_json({ref_b})).message, "block cannot contain itself: A");
+  const EntityId self = d.doc().add_entity(make::block_reference("C", {0, 0, 0}, {}));
+  EXPECT_FALSE(register_block_definition(d, "C", ids_json({self})).ok);
+  EXPECT_EQ(d.doc().blocks().definitions.find("A")->members, std::vector<EntityId>{p});
+}
+
+TEST(Purge, AllOnANewDrawingPurgesNothing) {
+  Drawing d;
+  const auto out = purge(d, " ALL ");
+  EXPECT_TRUE(out.result.ok);
+  EXPECT_TRUE(out.purged.empty());
+  ASSERT_EQ(out.skipped_referenced.size(), 1u);
+  EXPECT_EQ(out.skipped_referenced[0].name, "Standard");
+  EXPECT_EQ(d.data_version(), 2u);
+}
+
+TEST(Purge, KindsAndRefusals) {
+  Drawing d;
+  EXPECT_EQ(purge(d, R"(["Other"])").result.message, "No valid table kinds specified");
+  EXPECT_FALSE(purge(d, "layers").result.ok);
+  EXPECT_EQ(d.data_version(), 1u);
+}
+
+TEST(Purge, UnusedLayersGoUsedOnesStay) {
+  Drawing d;
+  create_layer(d, "Empty");
+  create_layer(d, "Used");
+  auto line = make::line({0, 0, 0}, {1, 1, 0});
+  line.props.layer = d.doc().layers().find("Used")->id;
+  d.doc().add_entity(line);
+  const auto out = purge(d, R"(["LAYER"])");
+  ASSERT_EQ(out.purged.size(), 1u);
+  EXPECT_EQ(out.purged[0].name, "Empty");
+  EXPECT_TRUE(out.skipped_referenced.empty());
+  EXPECT_TRUE(d.doc().layers().find("Used"));
+}
+
+TEST(Purge, TextStylesStillInUseAreKept) {
+  Drawing d;
+  for (const char* name : {"Notes", "Titles", "DimText"}) {
+    TextStyle style;
+    style.name = name;
+    d.doc().tables().text_styles.add(style);
+  }
+  auto text = make::text({0, 0, 0}, "x", 2.5);
+  text.style_name = "Titles";
+  d.doc().add_entity(text);
+  d.doc().tables().dim_styles.find("ISO-25")->text_style = "DimText";
+  const auto out = purge(d, R"(["TextStyle"])");
+  ASSERT_EQ(out.purged.size(), 1u);
+  EXPECT_EQ(out.purged[0].name, "Notes");
+  EXPECT_EQ(out.skipped_referenced.size(), 3u);
+  EXPECT_TRUE(d.doc().tables().text_styles.find("Titles"));
+}
+
+TEST(Purge, UnreferencedBlocksGoWithTheirMembers) {
+  Drawing d;
+  const EntityId a = d.doc().add_entity(make::point({0, 0, 0}));
+  const EntityId b = d.doc().add_entity(make::point({1, 0, 0}));
+  register_block_definition(d, "Unused", ids_json({a}));
+  register_block_definition(d, "Used", ids_json({b}));
+  d.doc().add_entity(make::block_reference("Used", {0, 0, 0}, {}));
+  const EntityId c = d.doc().add_entity(make::point({2, 0, 0}));
+  register_block_definition(d, "*U1", ids_json({c}));
+  const auto out = purge(d, R"(["BLOCK"])");
+  ASSERT_EQ(out.purged.size(), 1u);
+  EXPECT_EQ(out.purged[0].name, "Unused");
+  EXPECT_FALSE(d.doc().get_entity(a));
+  ASSERT_EQ(out.skipped_referenced.size(), 1u);
+  EXPECT_TRUE(d.doc().blocks().definitions.find("*U1"));  // anonymous: kept, not listed
+}
+
+TEST(Xref, AttachNamesAfterTheFileStem) {
+  Drawing d;
+  auto out = xref_command(d, "attach", R"({"path":"dir/site.plan.dxf"})");
+  EXPECT_TRUE(out.result.ok);
+  EXPECT_EQ(out.name, "site.plan");
+  EXPECT_EQ(xref_command(d, "ATTACH ", R"({"path":"other/site.plan.dxf"})").result.message,
+            "XREF load failed: XREF 'site.plan' is already attached");
+  EXPECT_EQ(xref_command(d, "attach", R"({"path":"  "})").result.message, "path required");
+  EXPECT_EQ(xref_command(d, "overlay", R"({"path":"a/.hidden"})").name, ".hidden");
+  EXPECT_EQ(xref_command(d, "attach", R"({"path":"a/"})").name, "XREF");
+  EXPECT_EQ(xref_command(d, "Merge", "{}").result.message, "unknown xref action: merge");
+  EXPECT_EQ(d.data_version(), 1u);
+}
+
+TEST(Xref, ListUnloadReloadDetach) {
+  Drawing d;
+  xref_command(d, "attach", R"({"name":"B","path":"b.dxf"})");
+  xref_command(d, "overlay", R"({"name":"A","path":"a.dxf"})");
+  auto list = xref_command(d, "list", "not json");
+  ASSERT_EQ(list.list.size(), 2u);
+  EXPECT_EQ(list.list[0].name, "A");
+  EXPECT_TRUE(list.list[0].is_overlay);
+  EXPECT_TRUE(xref_command(d, "unload", R"({"name":"A"})").result.ok);
+  EXPECT_EQ(xref_command(d, "list", "{}").list[0].state, "unloaded");
+  EXPECT_EQ(xref_command(d, "reload", R"({"name":"Z"})").result.message, "XREF not found: Z");
+  auto reload = xref_command(d, "reload", "{}");
+  EXPECT_EQ(reload.reloaded.size(), 2u);
+  EXPECT_EQ(xref_command(d, "detach", R"({"name":"Q"})").result.message, "XREF 'Q' not found");
+  xref_command(d, "detach", R"({"name":"A"})");
+  xref_command(d, "detach", R"({"name":"B"})");
+  EXPECT_TRUE(xref_command(d, "reload", "{}").no_xrefs);
+}
+
+TEST(Xref, BindPicksAFreeBlockNameAndRenamesLayersWithoutClashes) {
+  Drawing d;
+  const EntityId p = d.doc().add_entity(make::point({0, 0, 0}));
+  register_block_definition(d, "A$0", R"([")" + p.to_string() + R"("])");
+  create_layer(d, "A|X");
+  create_layer(d, "B|A|X");
+  create_layer(d, "A|Y");
+  create_layer(d, "A$0|Y");  // already taken: the bound layer must not clash with it
+  xref_command(d, "attach", R"({"name":"A","path":"a.dxf"})");
+  const auto version = d.data_version();
+  auto out = xref_command(d, "bind", R"({"name":"A"})");
+  ASSERT_TRUE(out.result.ok);
+  EXPECT_EQ(out.block_name, "A$1");
+  EXPECT_TRUE(d.doc().layers().find("A$0|X"));
+  EXPECT_TRUE(d.doc().layers().find("B|A|X"));
+  EXPECT_TRUE(d.doc().layers().find("A$1|Y"));
+  EXPECT_EQ(d.data_version(), version + 1);
+  EXPECT_TRUE(d.doc().blocks().xrefs.empty());
+  EXPECT_EQ(xref_command(d, "insert", "{}").result.message, "name required");
+}

@@ -1,0 +1,113 @@
+// Engine operations on layouts, page setups, spaces and viewports. None of
+// them changes the data version or records an undo step.
+#include "cad/core/json_text.h"
+#include "cad/engine/engine.h"
+
+namespace cad {
+namespace {
+
+std::string answer(const OpResult& result) { return result.ok ? ok_answer() : error_answer(result.message); }
+
+Json space_json(const SpaceState& space) {
+  return std::visit(
+      [](const auto& s) -> Json {
+        using T = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<T, space::Model>) return Json{{"status", "ok"}, {"mode", "Model"}};
+        else if constexpr (std::is_same_v<T, space::Paper>)
+          return Json{{"status", "ok"}, {"mode", "Paper"}, {"layout_id", s.layout}};
+        else
+          return Json{{"status", "ok"}, {"mode", "Viewport"}, {"layout_id", s.layout}, {"viewport_id", s.viewport}};
+      },
+      space);
+}
+
+}  // namespace
+
+std::string Engine::layout_create(const std::string& name) {
+  auto created = drawing_.doc().layouts().create(name);
+  if (auto* refused = std::get_if<OpResult>(&created)) return error_answer(refused->message);
+  return json_text(Json{{"status", "ok"}, {"id", std::get<LayoutId>(created)}});
+}
+
+std::string Engine::layout_list() const {
+  const LayoutList& list = drawing_.doc().layouts();
+  Json layouts = Json::array();
+  for (const Layout& l : list.layouts())
+    layouts.push_back(Json{{"id", l.id}, {"name", l.name}, {"tab_order", l.tab_order}, {"is_model", l.is_model}});
+  return json_text(Json{{"status", "ok"}, {"layouts", std::move(layouts)}, {"current_id", list.current_id()}});
+}
+
+std::string Engine::layout_remove(std::uint64_t id) { return answer(drawing_.doc().layouts().remove(id)); }
+
+std::string Engine::layout_rename(std::uint64_t id, const std::string& name) {
+  return answer(drawing_.doc().layouts().rename(id, name));
+}
+
+std::string Engine::layout_set_current(std::uint64_t id) {
+  const OpResult result = drawing_.doc().layouts().set_current(id);
+  if (!result.ok) return error_answer(result.message);
+  return json_text(Json{{"status", "ok"}, {"id", id}});
+}
+
+std::string Engine::get_current_layout() const {
+  const Layout& l = drawing_.doc().layouts().current();
+  const PageSetup& p = l.page_setup;
+  return json_text(Json{
+      {"status", "ok"},
+      {"id", l.id},
+      {"name", l.name},
+      {"tab_order", l.tab_order},
+      {"is_model", l.is_model},
+      {"page_setup",
+       Json{{"paper_size", p.paper.name()},
+            {"orientation", p.orientation == Orientation::Portrait ? "Portrait" : "Landscape"},
+            {"plot_scale", p.plot_scale},
+            {"margins",
+             Json{{"left", p.margins.left}, {"right", p.margins.right}, {"top", p.margins.top},
+                  {"bottom", p.margins.bottom}}}}},
+  });
+}
+
+std::string Engine::set_layout_page_setup(std::uint64_t id, const std::string& paper, const std::string& orientation,
+                                          double plot_scale, double left, double right, double top, double bottom) {
+  const OpResult result =
+      drawing_.doc().layouts().set_page_setup(id, paper, orientation, plot_scale, {left, right, top, bottom});
+  if (!result.ok) return error_answer(result.message);
+  return json_text(Json{{"status", "ok"}, {"layout_id", id}});
+}
+
+std::string Engine::enter_model_space() {
+  drawing_.doc().sysvars().set_int("TILEMODE", 1);
+  drawing_.doc().layouts().set_space(space::Model{});
+  return get_space_mode();
+}
+
+std::string Engine::enter_paper_space(std::uint64_t layout_id) {
+  // Entering the paper space of a layout that does not exist would leave the
+  // drawing in a space nothing can show.
+  if (!drawing_.doc().layouts().find(layout_id)) return error_answer("layout not found: " + std::to_string(layout_id));
+  drawing_.doc().sysvars().set_int("TILEMODE", 0);
+  drawing_.doc().layouts().set_space(space::Paper{layout_id});
+  return get_space_mode();
+}
+
+std::string Engine::enter_viewport(std::uint64_t layout_id, std::uint64_t viewport_id) {
+  LayoutList& layouts = drawing_.doc().layouts();
+  if (!layouts.is_registered(layout_id, viewport_id)) return error_answer("ViewportNotFound");
+  layouts.set_space(space::Viewport{layout_id, viewport_id});
+  return get_space_mode();
+}
+
+std::string Engine::get_space_mode() const { return json_text(space_json(drawing_.doc().layouts().space())); }
+
+std::string Engine::register_viewport(std::uint64_t layout_id, std::uint64_t viewport_id) {
+  drawing_.doc().layouts().register_viewport(layout_id, viewport_id);
+  return ok_answer();
+}
+
+std::string Engine::unregister_viewport(std::uint64_t viewport_id) {
+  drawing_.doc().layouts().unregister_viewport(viewport_id);
+  return ok_answer();
+}
+
+}  // namespace cad
