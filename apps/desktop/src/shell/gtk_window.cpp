@@ -1,0 +1,182 @@
+#include "shell/gtk_window.h"
+
+#include <atomic>
+#include <memory>
+
+#include "shell/page_interface.h"
+
+namespace vantrel::shell {
+namespace {
+
+bool has_own_origin(const char* uri) {
+  if (!uri) return false;
+  std::string_view text(uri);
+  return text.starts_with(kOrigin) && (text.size() == kOrigin.size() || text[kOrigin.size()] == '/');
+}
+
+// Replies are given on the main thread, whichever thread answers.
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  CommandResult result;
+};
+
+gboolean deliver_reply(gpointer data) {
+  auto* pending = static_cast<PendingReply*>(data);
+  nlohmann::json answer = pending->result.ok ? nlohmann::json{{"ok", true}, {"value", pending->result.value}}
+                                             : nlohmann::json{{"ok", false}, {"error", pending->result.error}};
+  std::string text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  JSCValue* value = jsc_value_new_from_json(pending->context, text.c_str());
+  webkit_script_message_reply_return_value(pending->reply, value);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(pending->reply);
+  g_object_unref(pending->context);
+  delete pending;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+GtkShellWindow::GtkShellWindow(GtkApplication* app, WebKitWebContext* context, const WindowSpec& spec,
+                               const std::vector<std::string>& page_scripts, WindowCallbacks callbacks)
+    : label_(spec.label), callbacks_(std::move(callbacks)) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  for (const auto& script : page_scripts) {
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, user_script);
+    webkit_user_script_unref(user_script);
+  }
+  const std::string handler(kMessageHandlerName);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(), nullptr);
+  g_signal_connect(content, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_message), this);
+
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  g_object_ref_sink(view_);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+
+  window_ = gtk_application_window_new(app);
+  g_object_ref_sink(window_);
+  gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), spec.width, spec.height);
+  GdkGeometry limits{};
+  limits.min_width = spec.min_width;
+  limits.min_height = spec.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+
+  webkit_web_view_load_uri(view_, (std::string(kOrigin) + spec.page).c_str());
+}
+
+GtkShellWindow::~GtkShellWindow() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+  g_object_unref(window_);
+  g_object_unref(view_);
+}
+
+void GtkShellWindow::show() { gtk_widget_show(window_); }
+void GtkShellWindow::hide() { gtk_widget_hide(window_); }
+void GtkShellWindow::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+
+void GtkShellWindow::evaluate_script(const std::string& script, std::function<void(std::optional<std::string>)> done) {
+  auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
+  webkit_web_view_evaluate_javascript(
+      view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(std::optional<std::string>)>> callback(
+            static_cast<std::function<void(std::optional<std::string>)>*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        std::optional<std::string> failure;
+        if (error) {
+          failure = error->message;
+          g_error_free(error);
+        }
+        if (value) g_object_unref(value);
+        if (*callback) (*callback)(failure);
+      },
+      callback);
+}
+
+void GtkShellWindow::call_async_function(const std::string& body, Reply done) {
+  auto* callback = new Reply(std::move(done));
+  webkit_web_view_call_async_javascript_function(
+      view_, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Reply> callback(static_cast<Reply*>(data));
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        CommandResult answer;
+        if (error) {
+          answer = CommandResult::failure(error->message);
+          g_error_free(error);
+        } else {
+          gchar* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+          answer = CommandResult::success(json ? nlohmann::json::parse(json, nullptr, false) : nlohmann::json());
+          g_free(json);
+        }
+        if (value) g_object_unref(value);
+        (*callback)(std::move(answer));
+      },
+      callback);
+}
+
+void GtkShellWindow::emit(std::string_view event, std::string_view payload_json) {
+  evaluate_script(event_delivery_script(event, payload_json), {});
+}
+
+bool GtkShellWindow::shows_own_origin() const { return has_own_origin(webkit_web_view_get_uri(view_)); }
+
+gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  return window->callbacks_.on_event(*window, WindowEvent::CloseRequested) ? TRUE : FALSE;
+}
+
+void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  if (event == WEBKIT_LOAD_FINISHED) window->callbacks_.on_event(*window, WindowEvent::PageLoaded);
+}
+
+gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  auto* pending = new PendingReply{
+      webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+  // One answer per request: the first call wins, on the main thread.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  Reply answer = [pending, answered](CommandResult result) {
+    if (answered->exchange(true)) return;
+    pending->result = std::move(result);
+    g_main_context_invoke(nullptr, deliver_reply, pending);
+  };
+  if (!window->shows_own_origin()) {
+    answer(CommandResult::failure("requests are accepted only from the application's own pages"));
+    return TRUE;
+  }
+  gchar* json = jsc_value_to_json(message, 0);
+  auto request = nlohmann::json::parse(json ? json : "null", nullptr, false);
+  g_free(json);
+  if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
+    answer(CommandResult::failure("invalid request"));
+    return TRUE;
+  }
+  nlohmann::json args = request.value("args", nlohmann::json::object());
+  if (!args.is_object()) {
+    answer(CommandResult::failure("invalid args: expected an object"));
+    return TRUE;
+  }
+  window->callbacks_.on_command(*window, CommandRequest{window->label_, request["cmd"].get<std::string>(), args},
+                                answer);
+  return TRUE;
+}
+
+}  // namespace vantrel::shell

@@ -1,0 +1,251 @@
+// Functional tests of the desktop program: each starts the real executable on
+// the test's display and session bus, and checks its log lines, what it
+// serves to its own page, its exit code and its files.
+#include "host_process.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "assets/content_types.h"
+#include "assets/script_hash.h"
+#include "context/app_config.h"
+#include "shell/page_interface.h"
+#include "test_files.h"
+
+namespace vantrel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+constexpr auto kStartTimeout = 90s;  // a web view on a software display under a loaded machine
+
+const std::filesystem::path kWebDist = VANTREL_WEB_DIST;
+const std::filesystem::path kFixtureDist = VANTREL_FIXTURE_DIST;
+
+std::string sha256_hex(const std::string& bytes) {
+  gchar* digest =
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string hex = digest;
+  g_free(digest);
+  return hex;
+}
+
+// The policy every HTML page without inline scripts gets: the configured one
+// with the hash of the shell's page interface in script-src.
+std::string main_page_policy(const std::string& page_hashes = "") {
+  std::string policy = context::app_config().content_security_policy;
+  const std::string script_src = "script-src 'self' 'unsafe-inline' 'unsafe-eval'";
+  policy.replace(policy.find(script_src), script_src.size(),
+                 script_src + page_hashes + " " + assets::csp_script_hash(shell::core_page_script()));
+  return policy;
+}
+
+// An async function body that fetches each path from the page's own origin
+// and answers status, content type, policy and the body's SHA-256 per path.
+std::string fetch_script(const std::vector<std::string>& paths, const std::string& more = "") {
+  return "const paths = " + json(paths).dump() + R"JS(;
+const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+const result = { href: location.href, answers: {} };
+for (const path of paths) {
+  const response = await fetch(path);
+  const body = await response.arrayBuffer();
+  result.answers[path] = {
+    status: response.status,
+    type: response.headers.get('content-type'),
+    policy: response.headers.get('content-security-policy'),
+    sha256: hex(await crypto.subtle.digest('SHA-256', body)),
+  };
+}
+)JS" + more +
+         "\nreturn result;";
+}
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* dir : {"tmp", "config", "data", "cache"}) std::filesystem::create_directories(home_ / dir);
+  }
+
+  std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const {
+    extra["TMPDIR"] = (home_ / "tmp").string();
+    extra["XDG_CONFIG_HOME"] = (home_ / "config").string();
+    extra["XDG_DATA_HOME"] = (home_ / "data").string();
+    extra["XDG_CACHE_HOME"] = (home_ / "cache").string();
+    return extra;
+  }
+
+  // Starts `executable` with `script` run in its main window; answers the
+  // script's result.
+  json run_script(HostProcess& host) {
+    const std::string prefix = "Test script result: ";
+    auto line = host.wait_for_prefix(prefix, kStartTimeout);
+    if (!line) {
+      ADD_FAILURE() << "no script result; output:\n"
+                    << ::testing::PrintToString(host.lines()) << "\nstderr:\n"
+                    << host.standard_error();
+      return json();
+    }
+    return json::parse(line->substr(line->find(prefix) + prefix.size()));
+  }
+
+  TestFolder folder_{"vantrel-host-test"};
+  const std::filesystem::path home_ = folder_.path();
+};
+
+TEST_F(HostTest, StartsLogsAndShowsTheWebBuildFromItsAssetTable) {
+  const auto keys = asset_keys(kWebDist);
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_SCRIPT", fetch_script(keys)}}));
+  json result = run_script(host);
+
+  // Formatted lines at INFO: start, then the end of setup.
+  const std::regex info_line(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[info\] (.*)$)");
+  std::vector<std::string> messages;
+  for (const auto& line : host.lines()) {
+    std::smatch match;
+    if (std::regex_match(line, match, info_line)) messages.push_back(match[1]);
+  }
+  auto starting = std::find(messages.begin(), messages.end(), "Vantrel Desktop starting...");
+  auto initialized = std::find(messages.begin(), messages.end(), "Vantrel Desktop initialized");
+  ASSERT_NE(starting, messages.end()) << ::testing::PrintToString(host.lines());
+  ASSERT_NE(initialized, messages.end()) << ::testing::PrintToString(host.lines());
+  EXPECT_LT(starting, initialized);
+
+  EXPECT_EQ(result["href"], "vantrel://localhost/index.html");
+  for (const auto& key : keys) {
+    const json& answer = result["answers"][key];
+    EXPECT_EQ(answer["status"], 200) << key;
+    EXPECT_EQ(answer["type"], std::string(assets::content_type_for(key))) << key;
+    EXPECT_EQ(answer["sha256"], sha256_hex(read_bytes(kWebDist / key.substr(1)))) << key;
+    if (key.ends_with(".wasm")) {
+      EXPECT_EQ(answer["type"], "application/wasm") << key;
+    }
+    if (key.ends_with(".html")) {
+      EXPECT_EQ(answer["policy"], main_page_policy()) << key;
+    } else {
+      EXPECT_TRUE(answer["policy"].is_null()) << key;
+    }
+  }
+
+  // The first start reads no locale file and creates none; nothing panicked.
+  EXPECT_FALSE(std::filesystem::exists(home_ / "config" / "com.vantrel.desktop" / "locale.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home_ / "tmp" / "vantrel-panic.log"));
+}
+
+TEST_F(HostTest, ServesEveryFallbackAndContentTypeWithThePolicyInForce) {
+  struct Case {
+    const char* request;
+    const char* served;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"/", "/index.html", "text/html"},
+      {"/oauth-callback", "/oauth-callback.html", "text/html"},
+      {"/docs", "/docs/index.html", "text/html"},
+      {"/docs/", "/docs/index.html", "text/html"},
+      {"/no/such/route", "/index.html", "text/html"},
+      {"/assets/app.css", "/assets/app.css", "text/css"},
+      {"/assets/app.js", "/assets/app.js", "text/javascript"},
+      {"/assets/engine.wasm", "/assets/engine.wasm", "application/wasm"},
+      {"/manifest.json", "/manifest.json", "application/json"},
+      {"/favicon.svg", "/favicon.svg", "image/svg+xml"},
+      {"/favicon-32.png", "/favicon-32.png", "image/png"},
+      {"/sw.js", "/sw.js", "text/javascript"},
+  };
+  std::vector<std::string> paths;
+  for (const auto& c : cases) paths.push_back(c.request);
+  const std::string checks = R"JS(
+result.moduleRan = document.body.dataset.ready === 'yes';
+result.wasmStreams = (await WebAssembly.compileStreaming(fetch('/assets/engine.wasm'))) instanceof WebAssembly.Module;
+const frame = document.createElement('iframe');
+frame.src = '/oauth-callback';
+await new Promise((resolve) => { frame.onload = resolve; document.body.appendChild(frame); });
+result.callbackScriptRan = frame.contentWindow.callbackRan === true;
+const violations = [];
+document.addEventListener('securitypolicyviolation', (event) => violations.push(event.effectiveDirective));
+try { await fetch('https://example.com/'); result.remoteFetch = 'allowed'; } catch (error) { result.remoteFetch = 'refused'; }
+await new Promise((resolve) => setTimeout(resolve, 300));
+result.violations = violations;
+const outcome = async (command) => {
+  try { return { ok: await window.__VANTREL__.core.invoke(command, {}) }; } catch (error) { return { error }; }
+};
+result.clipboard = await outcome('plugin:clipboard-manager|read_text');
+result.title = await outcome('plugin:window|title');
+)JS";
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", fetch_script(paths, checks)}}));
+  json result = run_script(host);
+
+  for (const auto& c : cases) {
+    const json& answer = result["answers"][c.request];
+    EXPECT_EQ(answer["status"], 200) << c.request;
+    EXPECT_EQ(answer["type"], c.type) << c.request;
+    EXPECT_EQ(answer["sha256"], sha256_hex(read_bytes(kFixtureDist / std::string(c.served).substr(1)))) << c.request;
+  }
+  EXPECT_EQ(result["answers"]["/"]["policy"], main_page_policy());
+  EXPECT_EQ(result["answers"]["/oauth-callback"]["policy"],
+            main_page_policy(" " + assets::csp_script_hash("window.callbackRan = true;")));
+  EXPECT_TRUE(result["answers"]["/assets/app.js"]["policy"].is_null());
+
+  // Each fallback is logged with the path asked for and the path tried.
+  for (const char* fallback :
+       {"Asset / not found, trying /index.html", "Asset /oauth-callback not found, trying /oauth-callback.html",
+        "Asset /docs not found, trying /docs.html", "Asset /docs not found, trying /docs/index.html",
+        "Asset /no/such/route not found, trying /no/such/route.html",
+        "Asset /no/such/route not found, trying /no/such/route/index.html",
+        "Asset /no/such/route not found, trying /index.html"}) {
+    EXPECT_TRUE(host.wait_for_prefix(std::string("[info] ") + fallback, 1s)) << fallback;
+  }
+
+  // The page's module script runs, a WebAssembly module compiles, the
+  // hash-listed inline script of the callback page runs, and a fetch to
+  // another origin is refused by the policy.
+  EXPECT_EQ(result["moduleRan"], true);
+  EXPECT_EQ(result["wasmStreams"], true);  // the module type and the policy let it compile while it streams in
+  EXPECT_EQ(result["callbackScriptRan"], true);
+  EXPECT_EQ(result["remoteFetch"], "refused");
+  EXPECT_EQ(result["violations"], json::array({"connect-src"}));
+
+  // No clipboard command is allowed; an allowed shell command the shell does
+  // not provide is answered as not found.
+  EXPECT_EQ(result["clipboard"],
+            json({{"error", "plugin:clipboard-manager|read_text not allowed on window \"main\""}}));
+  EXPECT_EQ(result["title"], json({{"error", "command plugin:window|title not found"}}));
+}
+
+TEST_F(HostTest, AFailedContextWritesThePanicLogAndExitsWith101) {
+  const auto log = home_ / "tmp" / "vantrel-panic.log";
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_FAIL_CONTEXT", "1"}}));
+  EXPECT_EQ(host.wait_for_exit(kStartTimeout), 101);
+
+  const std::string shown = host.standard_error();
+  const std::string prefix = "Vantrel PANIC: ";
+  ASSERT_TRUE(shown.starts_with(prefix + "panicked at ")) << shown;
+  const auto blank = shown.find("\n\n");
+  ASSERT_NE(blank, std::string::npos) << shown;
+  const std::string text = shown.substr(prefix.size(), blank - prefix.size());
+  EXPECT_TRUE(text.ends_with(":\napplication context failure forced for a test")) << text;
+  EXPECT_EQ(shown.substr(blank + 2), "error: building the application context panicked\n");
+
+  EXPECT_EQ(read_bytes(log), text + "\n");
+  EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  auto lines = host.lines();
+  EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines.at(0).find("[info] Vantrel Desktop starting..."), std::string::npos);
+}
+
+TEST_F(HostTest, APanicLogPlantedAsALinkIsLeftAlone) {
+  const auto target = home_ / "tmp" / "elsewhere.txt";
+  { std::ofstream(target) << "not the host's"; }
+  std::filesystem::create_symlink(target, home_ / "tmp" / "vantrel-panic.log");
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_FAIL_CONTEXT", "1"}}));
+  EXPECT_EQ(host.wait_for_exit(kStartTimeout), 101);
+  EXPECT_EQ(read_bytes(target), "not the host's");
+}
+
+}  // namespace
+}  // namespace vantrel::testing
