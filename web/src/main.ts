@@ -1,13 +1,16 @@
-// Page entry. The application controller and the page root arrive with the
-// client start-up; until then the page only proves that the engine loads.
-import { loadEngineInPage } from './engine/loadEngineInPage';
+// Page entry: labels the page with its language, removes service workers and
+// cached data an earlier version may have left, and mounts the root.
+import { createElement, StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { AppRoot } from './app/AppRoot';
+import { clearOfflineData } from './app/offlineData';
+import { applyDocumentLocale } from './i18n';
+import './styles/app.css';
 
+applyDocumentLocale();
+clearOfflineData(
+  'serviceWorker' in navigator ? navigator.serviceWorker : undefined,
+  typeof caches === 'undefined' ? undefined : caches,
+);
 const root = document.getElementById('root');
-loadEngineInPage()
-  .then((module) => {
-    const engine = new module.CadEngine();
-    if (root) root.textContent = `Quillmar — engine ready (data version ${engine.data_version()})`;
-  })
-  .catch((error: unknown) => {
-    if (root) root.textContent = `engine failed to load: ${String(error)}`;
-  });
+if (root) createRoot(root).render(createElement(StrictMode, null, createElement(AppRoot)));

@@ -1,0 +1,177 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { EngineBridge } from '../bridge/engineBridge';
+import type { EngineModule } from '../engine/engineModule';
+import { setLocale } from '../i18n';
+import { fakeEngine, moduleWith, type FakeOperations } from '../testing/fakeEngine';
+import { startupSteps } from '../testing/pageShell';
+import { recordingCanvas } from '../testing/recordingCanvas';
+import { AppController, READY_MESSAGE, type ControllerCanvas, type ControllerEnvironment } from './AppController';
+import { ALIAS_STORAGE_KEY } from './storedAliases';
+
+const ok = () => '{"status":"ok"}';
+
+/** A controller over a fake engine, with frames, timers and listeners under the test's control. */
+function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule> } = {}) {
+  const engine = fakeEngine({
+    enter_model_space: ok,
+    set_canvas_size: ok,
+    zoom_extents: ok,
+    alias_add: (alias: string) => (alias === 'BAD' ? '{"status":"error"}' : ok()),
+    ...options.operations,
+  });
+  const bridge = new EngineBridge(options.load ?? moduleWith(engine));
+  const frames: (() => void)[] = [];
+  const timers: (() => void)[] = [];
+  const steps: string[] = [];
+  const outputs: string[] = [];
+  const listeners = new Map<string, number>();
+  const counting = (target: EventTarget) => ({
+    addEventListener: (type: string, listener: EventListener) => {
+      listeners.set(type, (listeners.get(type) ?? 0) + 1);
+      target.addEventListener(type, listener);
+    },
+    removeEventListener: (type: string, listener: EventListener) => {
+      listeners.set(type, (listeners.get(type) ?? 0) - 1);
+      target.removeEventListener(type, listener);
+    },
+  });
+  const canvasTarget = new EventTarget();
+  const canvas = {
+    ...recordingCanvas(300, 200).canvas,
+    ...counting(canvasTarget),
+    getBoundingClientRect: () => ({ left: 10, top: 20 }) as DOMRect,
+  } as unknown as ControllerCanvas;
+  const hooks: Record<string, unknown> = {};
+  let frameHandle = 0;
+  const environment: Partial<ControllerEnvironment> = {
+    bridge,
+    frames: {
+      requestFrame: (callback) => (frames.push(callback), ++frameHandle),
+      cancelFrame: () => undefined,
+    },
+    setTimer: (callback) => void timers.push(callback),
+    window: counting(new EventTarget()),
+    addressSearch: () => options.search ?? '',
+    storage: () => ({
+      getItem: (key: string) => (key === ALIAS_STORAGE_KEY && options.aliases ? JSON.stringify(options.aliases) : null),
+    }),
+    hookTarget: hooks,
+    createCommandLine: () => ({ addOutput: (text: string) => void outputs.push(text), getOutputs: () => [...outputs] }),
+    trace: (step) => void steps.push(step),
+  };
+  const ready: string[] = [];
+  const controller = new AppController(canvas, { onEngineReady: () => ready.push('ready') }, environment);
+  const runFrame = () => frames.splice(0).forEach((callback) => callback());
+  const openListeners = () => [...listeners.values()].reduce((a, b) => a + b, 0);
+  return { controller, engine, bridge, frames, timers, steps, outputs, hooks, ready, runFrame, canvasTarget, openListeners };
+}
+
+describe('AppController start-up', () => {
+  afterEach(() => setLocale('zh-CN', false));
+
+  it('runs its steps in order and ends ready, in model space, with TILEMODE 1', async () => {
+    const s = setup({ aliases: [{ alias: 'CC', command: 'CIRCLE' }, { alias: 'BAD', command: 'X' }] });
+    await s.controller.initialize();
+    expect(s.steps).toEqual(startupSteps(true, false));
+    expect(s.engine.calls).toEqual(['enter_model_space', 'set_canvas_size', 'zoom_extents', 'alias_add', 'alias_add']);
+    expect(s.bridge.pageLayouts()).toEqual([{ id: 0, name: 'Model', is_model: true, tab_order: 0 }]);
+    expect(s.bridge.getSpaceMode().mode).toBe('mspace');
+    expect(s.bridge.getSysvarValue('TILEMODE')).toBe(1);
+    expect(s.ready).toEqual(['ready']);
+    expect(s.outputs).toEqual(['渲染后端: WebGL 不可用，已回退 Canvas2D', '已恢复 1 条自定义别名', READY_MESSAGE]);
+    expect(Object.keys(s.hooks).sort()).toEqual(['__cad_engine', '__cad_renderer', '__cad_test_hooks']);
+
+    s.timers.splice(0).forEach((callback) => callback());
+    expect(s.steps.at(-1)).toBe('deferred-redraw');
+  });
+
+  it('with renderBackend=canvas never tries WebGL and prints no back-end notice', async () => {
+    const s = setup({ search: '?renderBackend=canvas' });
+    await s.controller.initialize();
+    expect(s.steps).not.toContain('webgl-tried');
+    expect(s.outputs).toEqual([READY_MESSAGE]);
+  });
+
+  it('prints the ready message in English on an English page', async () => {
+    setLocale('en', false);
+    const s = setup({ search: '?renderBackend=canvas' });
+    await s.controller.initialize();
+    expect(s.outputs).toEqual(['Quillmar engine ready. Type a command or click the toolbar to start drawing.']);
+  });
+
+  it('rejects when the engine cannot be loaded, and creates nothing', async () => {
+    const s = setup({ load: () => Promise.reject(new Error('cannot load /engine/cad-engine.js')) });
+    await expect(s.controller.initialize()).rejects.toThrow('cannot load /engine/cad-engine.js');
+    expect(s.controller.renderer).toBeNull();
+    expect(s.ready).toEqual([]);
+    expect(s.openListeners()).toBe(0);
+  });
+
+  it('disposed before the engine has loaded, leaves no renderer and no listeners', async () => {
+    const s = setup();
+    const starting = s.controller.initialize();
+    s.controller.dispose();
+    await starting;
+    expect(s.controller.renderer).toBeNull();
+    expect(s.steps).toEqual([]);
+    expect(s.openListeners()).toBe(0);
+    expect(s.hooks).toEqual({});
+  });
+
+  it('removes every listener it added when disposed', async () => {
+    const s = setup();
+    await s.controller.initialize();
+    expect(s.openListeners()).toBeGreaterThan(0);
+    s.controller.dispose();
+    expect(s.openListeners()).toBe(0);
+  });
+});
+
+describe('AppController redraws and pointer', () => {
+  it('draws once in the next frame for ten requests', async () => {
+    const s = setup({ search: '?renderBackend=canvas' });
+    await s.controller.initialize();
+    s.runFrame();
+    const renders: number[] = [];
+    const renderer = s.controller.renderer!;
+    const original = renderer.render.bind(renderer);
+    renderer.render = () => {
+      renders.push(1);
+      original();
+    };
+    for (let i = 0; i < 10; i++) s.controller.render();
+    expect(renders).toEqual([]);
+    s.runFrame();
+    expect(renders).toEqual([1]);
+  });
+
+  it('handles the newest pointer position once per frame as a crosshair and a world point', async () => {
+    const s = setup({ search: '?renderBackend=canvas', operations: { view_json: () => '{"offsetX":0,"offsetY":200,"scale":2}' } });
+    await s.controller.initialize();
+    s.runFrame();
+    for (const [x, y] of [[20, 30], [50, 60], [110, 120]]) {
+      s.canvasTarget.dispatchEvent(Object.assign(new Event('mousemove'), { clientX: x, clientY: y }));
+    }
+    s.runFrame();
+    expect(s.controller.renderer!.getOverlay().crosshair).toEqual({ x: 100, y: 100 });
+  });
+});
+
+describe('AppController modified state', () => {
+  it('does not count a drawing as modified for having been opened, only for later changes', async () => {
+    const s = setup({ search: '?renderBackend=canvas' });
+    await s.controller.initialize();
+    const dirty: string[] = [];
+    s.controller.documentTabs = { activeDocumentId: () => 'doc-1', markDirty: (id) => void dirty.push(id) };
+    s.engine.is_modified = () => true;
+    s.engine.version = 5n;
+    s.controller.documentOpened();
+    s.controller.render();
+    s.runFrame();
+    expect(dirty).toEqual([]);
+    s.engine.version = 6n;
+    s.controller.render();
+    s.runFrame();
+    expect(dirty).toEqual(['doc-1']);
+  });
+});

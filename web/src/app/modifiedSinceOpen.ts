@@ -1,0 +1,17 @@
+// Whether the drawing changed since it was opened. The engine's modified flag
+// is set by every change of the entity store, loading a file included, and is
+// never cleared, so on its own it would show a freshly opened drawing as
+// modified. A change counts only when the data version has also risen past
+// the version the drawing had when it was opened.
+export class ModifiedSinceOpen {
+  private openedAt = 0;
+
+  /** Records the data version of the drawing just opened (or just created). */
+  markOpened(dataVersion: number): void {
+    this.openedAt = dataVersion;
+  }
+
+  isModified(engineSaysModified: boolean, dataVersion: number): boolean {
+    return engineSaysModified && dataVersion > this.openedAt;
+  }
+}

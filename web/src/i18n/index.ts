@@ -1,0 +1,8 @@
+// The translation functions, also offered together as one module object.
+import { applyDocumentLocale, getLocale, setLocale } from './locale';
+import { t, tRawHtml, tr } from './translate';
+
+export { applyDocumentLocale, getLocale, setLocale, t, tRawHtml, tr };
+export type { Locale } from './locale';
+
+export const i18n = { applyDocumentLocale, getLocale, setLocale, t, tRawHtml, tr };
