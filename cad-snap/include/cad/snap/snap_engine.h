@@ -1,0 +1,52 @@
+// The engine's object-snap state and its queries: the scene around the last
+// queried point, the OSMODE kinds, and the tracker. Every query first
+// refreshes the scene and reloads the settings from the system variables
+// (OSMODE, POLARANG, AUTOSNAP, OTRACKMODE, POLARMODE); a variable that is not
+// set leaves the previous value.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "cad/core/document.h"
+#include "cad/snap/object_tracker.h"
+#include "cad/snap/snap_candidate.h"
+#include "cad/snap/snap_candidates.h"
+#include "cad/snap/snap_kind.h"
+
+namespace cad {
+
+// Where a click or pointer move lands after object snap and tracking.
+struct PointResolution {
+  Point2D point;                      // the effective point
+  std::optional<SnapCandidate> snap;  // the object snap found, if any
+};
+
+class SnapEngine {
+ public:
+  // The best candidate of the running kinds at `at`, or nothing.
+  std::optional<SnapCandidate> query_snap(const Document& doc, Point2D at);
+  // Every candidate of the OSMODE kinds at `at`, best first.
+  std::vector<SnapCandidate> query_snap_candidates(const Document& doc, Point2D at);
+  // The point a click or pointer move at `at` (already constrained) gives:
+  // the best snap of the running kinds, else the point the pointer aligns
+  // with on a tracking line (tracking on), else `at`. The snap found is
+  // acquired for tracking.
+  PointResolution resolve_point(const Document& doc, Point2D at);
+
+  const SnapKindSet& osmode_kinds() const { return osmode_kinds_; }
+  const ObjectTracker& tracker() const { return tracker_; }
+  ObjectTracker& tracker() { return tracker_; }
+  double extension_reach() const { return kExtensionReach; }
+  // The entities of the last query's scene, in draw order.
+  const std::vector<EntityRecord>& scene() const { return scene_; }
+
+ private:
+  void refresh(const Document& doc, Point2D at);
+
+  std::vector<EntityRecord> scene_;
+  SnapKindSet osmode_kinds_ = SnapKindSet::running();
+  ObjectTracker tracker_;
+};
+
+}  // namespace cad

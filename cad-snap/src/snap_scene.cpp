@@ -1,0 +1,34 @@
+#include "cad/snap/snap_scene.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cad/geom/vec.h"
+
+namespace cad {
+
+std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at) {
+  std::vector<EntityRecord> scene;
+  if (!geom::is_finite(at)) return scene;
+  const Box2 square{at.x - kSnapSceneHalfSize, at.y - kSnapSceneHalfSize, at.x + kSnapSceneHalfSize,
+                    at.y + kSnapSceneHalfSize};
+  const EntityStore& store = doc.store();
+
+  // The index answers in its own order; draw order makes ties between equal
+  // scores on different entities independent of the index's history.
+  std::vector<std::pair<DrawSeq, const EntityRecord*>> found;
+  for (const EntityId& id : store.query_intersecting(square)) {
+    if (doc.is_block_member(id)) continue;
+    const EntityRecord* entity = store.get(id);
+    if (!entity || is_entity_hidden(doc.layers(), *entity)) continue;
+    const auto placement = store.placement_of(id);
+    found.emplace_back(placement ? placement->seq : 0, entity);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  scene.reserve(found.size());
+  for (const auto& [seq, entity] : found) scene.push_back(*entity);
+  return scene;
+}
+
+}  // namespace cad

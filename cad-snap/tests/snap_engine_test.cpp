@@ -1,0 +1,135 @@
+#include "cad/snap/snap_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/core/entity_factory.h"
+#include "snap_test_drawing.h"
+
+using namespace cad;
+
+TEST(SnapEngine, RunningKindsIgnoreOsmode) {
+  Document doc;
+  const EntityId line = snap_test::add(doc, make::line({0, 0, 0}, {100, 0, 0}));
+  doc.sysvars().set_int("OSMODE", 64);
+  SnapEngine snaps;
+
+  const auto best = snaps.query_snap(doc, {98, 3});
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->kind, SnapKind::Endpoint);
+  EXPECT_EQ(best->entity, line);
+
+  const auto listed = snaps.query_snap_candidates(doc, {98, 3});
+  ASSERT_EQ(listed.size(), 1u) << snap_test::describe(listed);
+  EXPECT_EQ(listed[0].kind, SnapKind::Nearest);
+}
+
+TEST(SnapEngine, OsmodeFlagsFollowTheVariable) {
+  Document doc;
+  SnapEngine snaps;
+  EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::running()) << "before the first query";
+  snaps.query_snap_candidates(doc, {0, 0});
+  EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(33)) << "the default OSMODE";
+  doc.sysvars().set_int("OSMODE", 4 | 4096);
+  snaps.query_snap(doc, {0, 0});
+  EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(4));
+  doc.sysvars().set_text("OSMODE", "junk");
+  snaps.query_snap(doc, {0, 0});
+  EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(4)) << "a value that is not a number leaves the flags";
+}
+
+TEST(SnapEngine, EntitiesOnLayersThatAreOffOrFrozenGiveNoSnap) {
+  for (bool frozen : {false, true}) {
+    Document doc;
+    const LayerId layer = snap_test::add_layer(doc, "Hidden", frozen, frozen);
+    Line line = make::line({0, 0, 0}, {10, 0, 0});
+    line.props.layer = layer;
+    doc.add_entity(line);
+    SnapEngine snaps;
+    EXPECT_FALSE(snaps.query_snap(doc, {10, 1})) << (frozen ? "frozen" : "off");
+    EXPECT_TRUE(snaps.query_snap_candidates(doc, {10, 1}).empty());
+    const PointResolution r = snaps.resolve_point(doc, {10, 1});
+    EXPECT_FALSE(r.snap);
+    EXPECT_EQ(r.point, (Point2D{10, 1}));
+  }
+}
+
+TEST(SnapEngine, ResolveTakesTheSnapAndTracksIt) {
+  Document doc;
+  snap_test::add(doc, make::line({0, 0, 0}, {10, 0, 0}));
+  SnapEngine snaps;
+  const PointResolution on_end = snaps.resolve_point(doc, {10.5, 0.5});
+  ASSERT_TRUE(on_end.snap);
+  EXPECT_EQ(on_end.point, (Point2D{10, 0}));
+  ASSERT_EQ(snaps.tracker().points().size(), 1u);
+
+  // Far from the line: no snap, but the pointer lines up with the tracked end.
+  const PointResolution aligned = snaps.resolve_point(doc, {50, 1});
+  EXPECT_FALSE(aligned.snap);
+  EXPECT_EQ(aligned.point, (Point2D{50, 0}));
+
+  const PointResolution free = snaps.resolve_point(doc, {50, 30});
+  EXPECT_EQ(free.point, (Point2D{50, 30}));
+}
+
+// With tracking on, the snap just found is also tracked, and the lines
+// through it always pass nearer to the pointer than it lies; the snap still
+// gives the point.
+TEST(SnapEngine, SnapWinsOverAlignment) {
+  Document doc;
+  snap_test::add(doc, make::line({0, 0, 0}, {10, 0, 0}));
+  snap_test::add(doc, make::point({40, 20, 0}));
+  SnapEngine snaps;
+  ASSERT_TRUE(snaps.tracker().tracking_on());
+  EXPECT_EQ(snaps.resolve_point(doc, {10.5, 0.5}).point, (Point2D{10, 0}));
+
+  const PointResolution near_node = snaps.resolve_point(doc, {40, 11});
+  ASSERT_TRUE(near_node.snap);
+  EXPECT_EQ(near_node.point, (Point2D{40, 20}));
+  ASSERT_EQ(snaps.tracker().points().size(), 2u);
+
+  // No snap within reach: the crossing of the horizontal through (10, 0)
+  // with the vertical through (40, 20).
+  const PointResolution crossing = snaps.resolve_point(doc, {39, 1});
+  EXPECT_FALSE(crossing.snap);
+  EXPECT_EQ(crossing.point, (Point2D{40, 0}));
+  // A single line: the vertical through (40, 20).
+  EXPECT_EQ(snaps.resolve_point(doc, {41, -10}).point, (Point2D{40, -10}));
+}
+
+TEST(SnapEngine, TrackingSettingsFollowTheVariables) {
+  Document doc;
+  snap_test::add(doc, make::point({0, 0, 0}));
+  SnapEngine snaps;
+  snaps.resolve_point(doc, {1, 1});
+  EXPECT_TRUE(snaps.tracker().tracking_on()) << "AUTOSNAP 63 has bit 16";
+  EXPECT_FALSE(snaps.tracker().polar_tracking_on());
+  EXPECT_EQ(snaps.tracker().polar_increment(), 90.0) << "POLARANG";
+
+  doc.sysvars().set_int("POLARMODE", 1);
+  doc.sysvars().set_real("POLARANG", 45);
+  const PointResolution polar = snaps.resolve_point(doc, {20, 21});
+  EXPECT_NEAR(polar.point.x, 20.5, 1e-9);
+  EXPECT_NEAR(polar.point.y, 20.5, 1e-9);
+
+  doc.sysvars().set_int("AUTOSNAP", 63 & ~16);
+  EXPECT_EQ(snaps.resolve_point(doc, {20, 21}).point, (Point2D{20, 21})) << "tracking off: no alignment";
+  EXPECT_EQ(snaps.tracker().points().size(), 1u) << "the points are kept";
+
+  doc.sysvars().set_int("OTRACKMODE", 1);
+  EXPECT_TRUE(snaps.query_snap(doc, {100, 100}) == std::nullopt && snaps.tracker().tracking_on())
+      << "OTRACKMODE overrides AUTOSNAP";
+  doc.sysvars().set_int("OTRACKMODE", 0);
+  snaps.query_snap(doc, {100, 100});
+  EXPECT_FALSE(snaps.tracker().tracking_on());
+  EXPECT_TRUE(snaps.tracker().points().empty()) << "OTRACKMODE 0 forgets the tracked points";
+}
+
+TEST(SnapEngine, SnapIsAcquiredEvenWithTrackingOff) {
+  Document doc;
+  snap_test::add(doc, make::point({0, 0, 0}));
+  doc.sysvars().set_int("AUTOSNAP", 0);
+  SnapEngine snaps;
+  const PointResolution r = snaps.resolve_point(doc, {1, 1});
+  EXPECT_EQ(r.point, (Point2D{0, 0}));
+  EXPECT_EQ(snaps.tracker().points().size(), 1u);
+}
