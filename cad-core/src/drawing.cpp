@@ -124,4 +124,10 @@ void Drawing::clear() {
   raise_version_full_resync();
 }
 
+void Drawing::replace_document(Document doc) {
+  doc_ = std::move(doc);
+  history_.clear();
+  raise_version_full_resync();
+}
+
 }  // namespace cad

@@ -45,13 +45,21 @@ class Drawing {
   void take_display_changes() {
     dirty_.clear();
     full_resync_ = false;
+    display_taken_version_ = data_version_;
   }
+  // The data version at which the display last took its changes: the set
+  // holds nothing from before it, so a delta asked for since an older
+  // version cannot be answered from the set.
+  std::uint64_t display_taken_version() const { return display_taken_version_; }
 
   const std::optional<std::string>& filename() const { return filename_; }
   void set_filename(std::string name) { filename_ = std::move(name); }
 
   // A new empty document; history and file name forgotten; version raised.
   void clear();
+  // Puts a whole new document in place (a file was read): history forgotten,
+  // version raised with a full resync; the file name stays.
+  void replace_document(Document doc);
 
  private:
   void apply(const UndoOp& op, bool undoing);
@@ -61,6 +69,7 @@ class Drawing {
   std::uint64_t data_version_ = 1;
   std::unordered_set<EntityId> dirty_;
   bool full_resync_ = true;
+  std::uint64_t display_taken_version_ = 0;
   std::optional<std::string> filename_;
 };
 

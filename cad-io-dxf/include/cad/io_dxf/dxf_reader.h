@@ -1,0 +1,73 @@
+// Reading a drawing from ASCII DXF text. The reader builds a complete new
+// document apart from the open one; load_dxf swaps it in only when the whole
+// text was read, so a refused file changes nothing.
+//
+// Values the file carries that the drawing database has no field for are
+// handed back in DxfFileExtras. Codes kept in fields whose meaning the file
+// format leaves open: VIEWPORT 46 -> scale_factor, 91 -> locked,
+// 1 -> standard_scale; MULTILEADER 40/41 -> style text_height/arrow_size,
+// 42 -> style dogleg_length; LINETYPE element 50/51 -> first_angle/second_value;
+// STYLE 42 -> extra; DIMSTYLE 145/74 -> int_145/int_74.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cad/core/document.h"
+#include "cad/core/drawing.h"
+
+namespace cad::dxf {
+
+// The document summary of the HEADER section ($TITLE ... $REVISIONNUMBER).
+struct DxfSummary {
+  std::string title, subject, author, keywords, comments, last_saved_by, hyperlink_base;
+  std::int32_t revision_number = 0;
+  bool operator==(const DxfSummary&) const = default;
+};
+
+// A DICTIONARY object: its handle and its (entry name, referenced handle text) entries.
+struct DxfDictionary {
+  std::uint64_t handle = 0;
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool operator==(const DxfDictionary&) const = default;
+};
+
+// What a file holds beyond the document's own tables.
+struct DxfFileExtras {
+  DxfSummary summary;
+  std::map<std::string, std::vector<AttDefEntity>> block_attributes;  // by block name
+  std::vector<DxfDictionary> dictionaries;
+  std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts
+};
+
+struct DxfReadOutcome {
+  Document document;
+  DxfFileExtras extras;
+};
+
+// The document the text describes, or the error text ("Parse error: ...").
+std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text);
+
+struct LoadResult {
+  bool ok = false;
+  std::string message;       // the error text when not ok
+  std::size_t entities = 0;  // every entity of the new document, block members included
+  std::size_t layers = 0;
+  DxfFileExtras extras;
+
+  // {"entities":N,"layers":M,"status":"ok"} or {"message":T,"status":"error"}
+  std::string answer_json() const;
+};
+
+// Reads the text and, only on success, puts the new document in place of the
+// drawing's: undo and redo emptied, data version raised with a full resync,
+// file name kept.
+LoadResult load_dxf(Drawing& drawing, std::string_view text);
+
+}  // namespace cad::dxf

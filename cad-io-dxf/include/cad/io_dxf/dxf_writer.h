@@ -1,0 +1,55 @@
+// Writing a drawing as ASCII DXF text (version AC1027): HEADER, TABLES,
+// BLOCKS, ENTITIES and OBJECTS, laid out so that the DXF reader reads back
+// the header variables, tables, layouts, blocks and entity geometry.
+//
+// The text is plain ASCII: every character from U+0080 up and every control
+// character is written as "\U+XXXX" (characters above U+FFFF as the two
+// escapes of their UTF-16 surrogate pair), so a line break inside a name or
+// a text never splits a pair.
+//
+// Besides the codes every reader knows, records carry what a drawing would
+// otherwise lose on a save and load:
+//   entities   420 true colour (0xRRGGBB) after 62 = 7; 67 = 1 and 410 the
+//              layout name for entities in paper space;
+//   LAYER      420 true colour after 62; 370 the layer lineweight in
+//              hundredths of a millimetre (-3 the default);
+//   DIMENSION  50 rotation (degrees) for every type but Angular and
+//              ArcLength; Angular adds 50/51 its start and end angle
+//              (degrees), Radial and Diametric 40 the radius; an Ordinate
+//              measuring along x has 70 = 6, along y 70 = 134;
+//   PFACE      71 and 72 directly after the record type, where the reader
+//              looks for them;
+//   OBJECTS    the LAYOUT name is escaped like every other name.
+// Fields whose code the format leaves open: VIEWPORT 90 on, 91 locked,
+// 46 scale factor, 1 standard scale; MULTILEADER 40/41 style text height
+// and arrow size, 12/22/32 after the leaders the content's location, 42 the
+// style's dogleg length; STYLE 3 the font name.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "cad/core/document.h"
+#include "cad/io_dxf/dxf_reader.h"
+
+namespace cad::dxf {
+
+struct WriteError {
+  std::string detail;
+  // "Write error: " and the detail: the text the page sees.
+  std::string text() const { return "Write error: " + detail; }
+};
+
+using WriteResult = std::variant<std::string, WriteError>;
+
+// The whole drawing as DXF text. `extras` (may be null) supplies what the
+// last file read held beyond the document: its summary, the attribute
+// definitions of its blocks and its dictionaries. Only reads the document.
+WriteResult write_dxf_document(const Document& doc, const DxfFileExtras* extras = nullptr);
+
+// The engine's save: the same text for the engine's own document.
+inline WriteResult save_dxf_to_string(const Document& doc, const DxfFileExtras* extras = nullptr) {
+  return write_dxf_document(doc, extras);
+}
+
+}  // namespace cad::dxf

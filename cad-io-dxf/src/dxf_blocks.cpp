@@ -1,0 +1,63 @@
+// The BLOCKS section: block definitions with their members, attribute
+// definitions and external references.
+#include "cad/core/block_ops.h"
+#include "dxf_read_context.h"
+
+namespace cad::dxf {
+namespace {
+
+void define(const Record& block, Pairs members, ReadContext& ctx) {
+  const std::string name = block.raw_or(2, "*UNNAMED");
+  const Point3D base = block.point_or(10, {0, 0, 0});
+  const auto flags = block.real_of(70);
+  const bool xref = flags && (static_cast<std::int64_t>(*flags) & 4) != 0;
+
+  std::vector<AttDefEntity> attribute_definitions;
+  std::vector<ReadEntity> read = read_entity_records(members, ctx, true, &attribute_definitions);
+  std::vector<EntityId> ids;
+  ids.reserve(read.size());
+  for (ReadEntity& member : read) {
+    const EntityId id = ctx.doc.add_entity(std::move(member.entity));
+    if (member.file_handle) ctx.ids_by_file_handle.emplace(*member.file_handle, id);
+    ids.push_back(id);
+  }
+  if (!attribute_definitions.empty()) ctx.extras.block_attributes[name] = std::move(attribute_definitions);
+  if (!define_block(ctx.doc, name, ids).ok) {
+    // A block that would insert itself is left out, and its members with it.
+    for (const EntityId& id : ids) ctx.doc.remove_entity(id);
+    ctx.note_skipped("BLOCK");
+    return;
+  }
+  BlockDefinition* def = ctx.doc.blocks().definitions.find(name);
+  def->base_point = base;
+  if (xref) {
+    const std::string path = block.raw_or(1, "");
+    def->is_xref = true;
+    def->xref_path = path;
+    ExternalReference ref;
+    ref.name = name;
+    ref.path = path;
+    ref.resolved_path = path;
+    ctx.doc.blocks().xrefs.insert_or_assign(name, std::move(ref));
+  }
+}
+
+}  // namespace
+
+void read_blocks(Pairs section, ReadContext& ctx) {
+  std::size_t i = 0;
+  while (i < section.size()) {
+    if (!(section[i].code == 0 && section[i].value == "BLOCK")) {
+      ++i;
+      continue;
+    }
+    std::size_t body = i + 1;
+    while (body < section.size() && section[body].code != 0) ++body;
+    std::size_t end = body;
+    while (end < section.size() && !(section[end].code == 0 && section[end].value == "ENDBLK")) ++end;
+    define(Record(section.subspan(i, body - i)), section.subspan(body, end - body), ctx);
+    i = end + 1;
+  }
+}
+
+}  // namespace cad::dxf

@@ -1,0 +1,468 @@
+#include "dxf_entity_records.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/core/entity_factory.h"
+#include "dxf_read_context.h"
+
+namespace cad::dxf {
+namespace {
+
+constexpr Point3D kOrigin{0, 0, 0};
+
+// Every value of the code in record order, 0 where one does not parse, so
+// the lists of a coordinate stay aligned.
+std::vector<double> every(const Record& r, std::int32_t code) {
+  std::vector<double> out;
+  for (const Pair& p : r.body())
+    if (p.code == code) out.push_back(parse_real_value(p.value).value_or(0.0));
+  return out;
+}
+
+std::vector<Point3D> xy_points(const Record& r, std::int32_t x_code) {
+  const auto xs = every(r, x_code), ys = every(r, x_code + 10);
+  std::vector<Point3D> points;
+  const std::size_t n = std::min(xs.size(), ys.size());
+  points.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) points.push_back({xs[i], ys[i], 0});
+  return points;
+}
+
+// The point-list rule of splines; without any z value every (x, y) counts.
+std::vector<Point3D> xyz_points(const Record& r, std::int32_t x_code) {
+  const auto xs = every(r, x_code), ys = every(r, x_code + 10), zs = every(r, x_code + 20);
+  std::size_t n = std::min(xs.size(), ys.size());
+  if (!zs.empty()) n = std::min(n, zs.size());
+  std::vector<Point3D> points;
+  points.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) points.push_back({xs[i], ys[i], i < zs.size() ? zs[i] : 0.0});
+  return points;
+}
+
+bool flag_not_zero(const Record& r, std::int32_t code, bool absent) {
+  const auto v = r.int_of(code);
+  return v ? *v != 0 : absent;
+}
+
+EntityRecord lwpolyline(const Record& r) {
+  Polyline pl;
+  pl.props = EntityProperties::fresh();
+  pl.vertices = xy_points(r, 10);
+  pl.closed = (r.int_or(70, 0) & 1) != 0;
+  const auto bulges = every(r, 42);
+  if (!bulges.empty()) pl.bulges = bulges;
+  const auto starts = every(r, 40), ends = every(r, 41);
+  if (!starts.empty() || !ends.empty()) {
+    const auto at = [](const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; };
+    for (std::size_t i = 0; i < pl.vertices.size(); ++i)
+      pl.vertex_widths.push_back({pl.vertices[i], at(bulges, i), at(starts, i), at(ends, i)});
+  }
+  return pl;
+}
+
+EntityRecord spline(const Record& r) {
+  Spline s;
+  s.props = EntityProperties::fresh();
+  s.degree = static_cast<std::uint32_t>(std::max(r.int_or(71, 3), 0));
+  s.control_points = xyz_points(r, 10);
+  s.fit_points = xyz_points(r, 11);
+  s.knots = r.reals_of(40);
+  s.weights = r.reals_of(41);
+  return s;
+}
+
+EntityRecord text(const Record& r, bool mtext) {
+  TextEntity t;
+  t.props = EntityProperties::fresh();
+  t.position = r.point_or(10, kOrigin);
+  t.height = r.real_or(40, 1.0);
+  t.rotation = r.angle_or(50, 0.0);
+  t.text = r.text_or(1, "");
+  t.style_name = r.raw_or(7, "Standard");
+  t.oblique_angle = r.angle_or(51, 0.0);
+  if (mtext) {
+    t.width_factor = 1.0;
+    t.reference_width = std::max(r.real_or(41, 0.0), 0.0);
+    const auto attachment = r.int_of(71);
+    const std::int32_t a = attachment ? *attachment - 1 : 0;
+    const std::int32_t row = a / 3, column = a % 3;
+    t.alignment_h = column;
+    t.alignment_v = row == 0 ? 3 : row == 1 ? 2 : 0;
+  } else {
+    t.width_factor = std::max(r.real_or(41, 1.0), 1e-6);
+    t.reference_width = 0.0;
+    t.alignment_h = r.int_or(72, 0);
+    t.alignment_v = r.int_or(73, 0);
+    if (t.alignment_h != 0 || t.alignment_v != 0) t.position = r.point_or(11, t.position);
+  }
+  return t;
+}
+
+EntityRecord insert(const Record& r) {
+  BlockEntity b;
+  b.props = EntityProperties::fresh();
+  b.name = r.raw_or(2, "*UNNAMED");
+  b.insert_point = r.point_or(10, kOrigin);
+  b.scale_x = r.real_or(41, 1.0);
+  b.scale_y = r.real_or(42, 1.0);
+  b.scale_z = r.real_or(43, 1.0);
+  b.rotation = r.angle_or(50, 0.0);
+  std::optional<std::uint64_t> handle;
+  if (const Pair* p = r.first(330)) handle = parse_hex_handle(p->value);
+  if (!handle)
+    if (const Pair* p = r.first(340)) handle = parse_hex_handle(p->value);
+  if (handle) b.definition_ref = ObjectRef{ObjectRef::Kind::HardPointer, *handle};
+  return b;
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-10; }
+
+std::optional<EntityRecord> dimension(const Record& r) {
+  DimensionEntity d;
+  d.props = EntityProperties::fresh();
+  d.definition_point = r.point_or(10, kOrigin);
+  d.text_position = r.point_or(11, kOrigin);
+  const Point3D first = r.point_or(13, d.definition_point);
+  const Point3D second = r.point_or(14, d.text_position);
+  if (auto style = r.text_of(3)) d.style_name = *style;
+  d.text_override = r.text_or(1, "");
+  const auto measurement = r.real_of(42);
+  d.actual_measurement = measurement.value_or(0.0);
+  const Point3D center{r.real_or(15, 0.0), r.real_or(25, 0.0), 0.0};
+  const std::int32_t t = r.int_or(70, 0);
+  if (t == 5) {
+    const double value = r.has(40) ? r.real_or(40, 0.0) : r.real_or(42, 0.0);
+    d.dimension_type = dimension::Jogged{center, value, r.real_or(52, 0.0), r.real_or(41, 0.0)};
+    return d;
+  }
+  if (t == 8) {
+    dimension::ArcLength arc{center, r.angle_or(50, 0.0), r.angle_or(51, 0.0), r.real_or(40, 0.0)};
+    if (!measurement) d.actual_measurement = arc.radius * std::fabs(arc.end_angle - arc.start_angle);
+    d.dimension_type = arc;
+    return d;
+  }
+  const bool degenerate = near(d.definition_point.x, d.text_position.x) && near(d.definition_point.y, d.text_position.y) &&
+                          near(first.x, second.x) && near(first.y, second.y) && near(first.z, second.z);
+  if (degenerate) return std::nullopt;
+  // Radius of a radial or diametric dimension when the file gives none: the
+  // distance from its centre to the definition point.
+  const double reach = std::hypot(d.definition_point.x - center.x, d.definition_point.y - center.y);
+  switch (t % 8) {
+    case 6: d.dimension_type = dimension::Ordinate{first, second, dimension::Ordinate::Axis::X}; break;
+    case 1: d.dimension_type = dimension::Aligned{first, second}; break;
+    // Angular, radial and diametric dimensions come back as the kinds they were saved from.
+    case 2: d.dimension_type = dimension::Angular{center, r.angle_or(50, 0.0), r.angle_or(51, 0.0)}; break;
+    case 3: d.dimension_type = dimension::Radial{center, r.real_or(40, reach)}; break;
+    case 4: d.dimension_type = dimension::Diametric{center, r.real_or(40, reach)}; break;
+    default:
+      d.dimension_type = dimension::Linear{first, second};
+      d.rotation = r.angle_or(50, 0.0);
+  }
+  return d;
+}
+
+EntityRecord mline(const Record& r) {
+  MlineEntity m;
+  m.props = EntityProperties::fresh();
+  m.style_name = r.raw_or(2, "STANDARD");
+  m.scale = r.real_or(40, 1.0);
+  m.justification = static_cast<std::uint8_t>(std::clamp(r.int_or(70, 0), 0, 2));
+  std::optional<double> x;
+  for (const Pair& p : r.body()) {
+    if (p.code == 10) x = parse_real_value(p.value).value_or(0.0);
+    else if (p.code == 20 && x) m.vertices.push_back({*x, parse_real_value(p.value).value_or(0.0), 0}), x.reset();
+  }
+  return m;
+}
+
+std::optional<std::uint32_t> parse_count(std::string_view text) {
+  const auto v = parse_int32(text);
+  if (!v || *v < 0) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+EntityRecord pface(const Record& r) {
+  PolyFaceMesh mesh;
+  mesh.props = EntityProperties::fresh();
+  const Pairs body = r.body();
+  std::uint32_t vertex_count = 0, face_count = 0;
+  std::size_t i = 0;
+  for (; i < body.size() && (body[i].code == 71 || body[i].code == 72); ++i)
+    (body[i].code == 71 ? vertex_count : face_count) = parse_count(body[i].value).value_or(0);
+  double x = 0, y = 0;
+  std::vector<std::int32_t> face;
+  for (; i < body.size(); ++i) {
+    const Pair& p = body[i];
+    if (mesh.vertices.size() < vertex_count) {
+      const double v = parse_real_value(p.value).value_or(0.0);
+      if (p.code == 10) x = v;
+      else if (p.code == 20) y = v;
+      else if (p.code == 30) mesh.vertices.push_back({x, y, v}), x = y = 0;
+      continue;
+    }
+    if (p.code < 71 || p.code > 74 || mesh.faces.size() >= face_count) continue;
+    if (p.code == 71 && face.size() >= 3) mesh.faces.push_back(std::exchange(face, {}));
+    if (mesh.faces.size() < face_count) face.push_back(parse_int32(p.value).value_or(0));
+  }
+  if (face.size() >= 3 && mesh.faces.size() < face_count) mesh.faces.push_back(std::move(face));
+  return mesh;
+}
+
+EntityRecord region(const Record& r) {
+  std::vector<std::vector<Point3D>> loops(1);
+  std::optional<double> x;
+  for (const Pair& p : r.body()) {
+    if (p.code == 92) loops.emplace_back(), x.reset();
+    else if (p.code == 10) x = parse_real_value(p.value).value_or(0.0);
+    else if (p.code == 20 && x) loops.back().push_back({*x, parse_real_value(p.value).value_or(0.0), 0}), x.reset();
+  }
+  RegionEntity region;
+  region.props = EntityProperties::fresh();
+  region.outer_loop = std::move(loops.front());
+  region.inner_loops.assign(std::make_move_iterator(loops.begin() + 1), std::make_move_iterator(loops.end()));
+  return region;
+}
+
+EntityRecord multileader(const Record& r) {
+  MLeader m;
+  m.props = EntityProperties::fresh();
+  m.style.name = r.text_or(2, "Standard");
+  m.style.text_height = r.real_or(40, 2.5);
+  m.style.arrow_size = r.real_or(41, 2.5);
+  m.style.dogleg_length = r.real_or(42, 0.0);
+  if (auto content = r.text_of(1)) {
+    TextEntity text = make::text(r.point_or(12, kOrigin), std::move(*content), m.style.text_height);
+    m.content = MLeaderMText{HeapOptional<TextEntity>(std::move(text))};
+  }
+  // A 10 point opens a leader line; 11 points continue the line it opened.
+  std::optional<std::int32_t> open_code;
+  Point3D point;
+  const auto commit = [&] {
+    if (!open_code) return;
+    if (*open_code == 10 || m.leaders.empty()) {
+      m.leaders.emplace_back();
+      m.leaders.back().arrow_head_position = point;
+    }
+    m.leaders.back().vertices.push_back(point);
+    open_code.reset();
+  };
+  for (const Pair& p : r.body()) {
+    const double v = parse_real_value(p.value).value_or(0.0);
+    if (p.code == 10 || p.code == 11) commit(), open_code = p.code, point = {v, 0, 0};
+    else if (open_code && p.code == *open_code + 10) point.y = v;
+    else if (open_code && p.code == *open_code + 20) point.z = v, commit();
+    else commit();
+  }
+  commit();
+  return m;
+}
+
+std::optional<EntityRecord> table(const Record& r) {
+  TableEntity t;
+  t.props = EntityProperties::fresh();
+  t.position = {r.real_or(10, 0.0), r.real_or(20, 0.0)};
+  const std::int64_t rows = std::max(r.int_or(91, 0), 0), cols = std::max(r.int_or(92, 0), 0);
+  if (rows > kMaxTableSide || cols > kMaxTableSide || static_cast<std::uint64_t>(rows * cols) > kMaxTableCells)
+    return std::nullopt;
+  t.rows = static_cast<std::uint32_t>(rows);
+  t.cols = static_cast<std::uint32_t>(cols);
+  if (auto style = r.text_of(1)) t.style.name = *style;
+  if (auto h = r.real_of(140)) t.style.header_row_height = *h;
+  if (auto h = r.real_of(141)) t.style.data_row_height = *h;
+  const auto widths = r.reals_of(142);
+  if (!widths.empty())
+    for (std::uint32_t c = 0; c < t.cols; ++c) t.style.column_widths.push_back(widths[c % widths.size()]);
+  t.cells.resize(static_cast<std::size_t>(rows * cols));
+  std::optional<std::size_t> cell;
+  bool text_seen = false;
+  std::size_t next = 0;
+  for (const Pair& p : r.body()) {
+    if (p.code == 176) {
+      cell = next++;
+      text_seen = false;
+      continue;
+    }
+    if (!cell || *cell >= t.cells.size()) continue;
+    if (p.code == 1 && !text_seen) t.cells[*cell].text = unescape(p.value), text_seen = true;
+    else if (p.code == 281 && p.value == "1") t.cells[*cell].merged = true;
+  }
+  return t;
+}
+
+EntityRecord wipeout(const Record& r) {
+  WipeoutEntity w;
+  w.props = EntityProperties::fresh();
+  w.boundary = xy_points(r, 10);
+  w.draw_frame = flag_not_zero(r, 290, false);
+  return w;
+}
+
+EntityRecord tolerance(const Record& r) {
+  ToleranceEntity t;
+  t.props = EntityProperties::fresh();
+  t.insertion = r.point_or(10, kOrigin);
+  t.rotation = r.angle_or(50, 0.0);
+  t.geom_char = r.text_or(1, "");
+  const auto first_non_empty = [&](std::int32_t code) -> std::optional<std::string> {
+    for (const Pair& p : r.body())
+      if (p.code == code && !p.value.empty()) return unescape(p.value);
+    return std::nullopt;
+  };
+  for (std::int32_t code : {2, 3})
+    if (auto v = first_non_empty(code)) t.tolerance_values.push_back(*v);
+  for (std::int32_t code : {4, 5, 6})
+    if (auto v = first_non_empty(code)) t.datum_refs.push_back(*v);
+  return t;
+}
+
+EntityRecord underlay(const Record& r, UnderlayType type) {
+  UnderlayEntity u;
+  u.props = EntityProperties::fresh();
+  u.underlay_type = type;
+  u.insertion = r.point_or(10, kOrigin);
+  u.scale = r.real_or(41, 1.0);
+  u.rotation = r.angle_or(50, 0.0);
+  u.path = r.text_or(1, "");
+  u.clip_boundary = xy_points(r, 11);
+  return u;
+}
+
+EntityRecord viewport(const Record& r) {
+  ViewportEntity v;
+  v.props = EntityProperties::fresh();
+  v.center = r.point_or(10, kOrigin);
+  v.width = r.real_or(40, 1.0);
+  v.height = r.real_or(41, 1.0);
+  v.id = r.int_or(69, 1);
+  v.view_center = r.point_or(12, kOrigin);
+  v.view_height = r.real_or(45, v.height);
+  v.twist_angle = r.angle_or(51, 0.0);
+  v.status = r.int_or(68, 0);
+  if (const Pair* p = r.first(71))
+    if (auto sides = parse_count(p->value)) v.circle_sides = *sides;
+  v.viewport_on = flag_not_zero(r, 90, true);
+  v.locked = flag_not_zero(r, 91, false);
+  v.scale_factor = r.real_or(46, 1.0);
+  if (r.int_or(70, 0) != 0)
+    for (const Pair& p : r.body())
+      if (p.code == 341)
+        if (auto id = Uuid::parse(p.value)) v.frozen_layers.push_back(*id);
+  if (auto scale = r.text_of(1)) v.standard_scale = *scale;
+  return v;
+}
+
+EntityRecord hatch(const Record& r) {
+  Hatch h;
+  h.props = EntityProperties::fresh();
+  h.pattern_name = r.text_or(2, "SOLID");
+  h.associative = r.int_of(71) == 1;
+  h.pattern_angle = r.angle_or(52, 0.0);
+  h.pattern_scale = r.real_or(41, 1.0);
+  h.boundaries = hatch_boundaries(r);
+  return h;
+}
+
+EntityRecord solid(const Record& r, bool is_3dface) {
+  Point3D corners[4];
+  for (const Pair& p : r.body()) {
+    if (p.code < 10 || p.code > 33) continue;
+    const int axis = p.code / 10 - 1, corner = p.code % 10;
+    if (corner > 3) continue;
+    const double v = parse_real_value(p.value).value_or(0.0);
+    (axis == 0 ? corners[corner].x : axis == 1 ? corners[corner].y : corners[corner].z) = v;
+  }
+  SolidEntity s = make::solid(corners[0], corners[1], corners[2], corners[3]);
+  s.is_3dface = is_3dface;
+  return s;
+}
+
+}  // namespace
+
+AttributeRef attribute_from(const Record& r) {
+  return {r.raw_or(2, "TAG"), r.raw_or(1, ""), r.int_or(70, 0), r.point_or(10, kOrigin), r.real_or(40, 2.5)};
+}
+
+AttDefEntity attdef_from(const Record& r) {
+  AttDefEntity a;
+  a.props = EntityProperties::fresh();
+  a.tag = r.raw_or(2, "TAG");
+  a.prompt = r.text_or(3, "");
+  a.default_value = r.text_or(1, "");
+  const std::int32_t flags = r.int_or(70, 0);
+  a.flags = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0};
+  a.position = r.point_or(10, kOrigin);
+  a.height = r.real_or(40, 2.5);
+  a.text_style = "Standard";
+  return a;
+}
+
+EntityRecord polyline_from(const Record& head, const std::vector<Record>& vertex_records) {
+  const std::int32_t flags = head.int_or(70, 0);
+  std::vector<Point3D> vertices;
+  std::vector<double> bulges;
+  vertices.reserve(vertex_records.size());
+  for (const Record& v : vertex_records) {
+    vertices.push_back(v.point_or(10, kOrigin));
+    bulges.push_back(v.real_or(42, 0.0));
+  }
+  if (flags & 16) {
+    PolyMesh mesh;
+    mesh.props = EntityProperties::fresh();
+    mesh.vertices = std::move(vertices);
+    mesh.m_count = static_cast<std::uint32_t>(std::max(head.int_or(71, 0), 0));
+    mesh.n_count = static_cast<std::uint32_t>(std::max(head.int_or(72, 0), 0));
+    mesh.m_closed = head.int_or(73, 0) != 0;
+    mesh.n_closed = head.int_or(74, 0) != 0;
+    return mesh;
+  }
+  Polyline pl;
+  pl.props = EntityProperties::fresh();
+  pl.vertices = std::move(vertices);
+  pl.bulges = std::move(bulges);
+  pl.closed = (flags & 1) != 0;
+  pl.is_3d = (flags & 8) != 0;
+  return pl;
+}
+
+ConvertedRecord convert_record(const Record& r) {
+  const std::string_view type = r.type();
+  const auto entity = [](EntityRecord e) { return ConvertedRecord{true, std::move(e)}; };
+  if (type == "LINE") return entity(make::line(r.point_or(10, kOrigin), r.point_or(11, kOrigin)));
+  if (type == "CIRCLE") return entity(make::circle(r.point_or(10, kOrigin), r.real_or(40, 1.0)));
+  if (type == "ARC")
+    return entity(make::arc(r.point_or(10, kOrigin), r.real_or(40, 1.0), r.angle_or(50, 0.0), r.angle_or(51, kTwoPi)));
+  if (type == "POINT") return entity(make::point(r.point_or(10, kOrigin)));
+  if (type == "XLINE") return entity(XLine{EntityProperties::fresh(), r.point_or(10, kOrigin), r.point_or(11, {1, 0, 0})});
+  if (type == "RAY") return entity(Ray{EntityProperties::fresh(), r.point_or(10, kOrigin), r.point_or(11, {1, 0, 0})});
+  if (type == "ELLIPSE") {
+    Ellipse e = make::ellipse(r.point_or(10, kOrigin), r.point_or(11, {1, 0, 0}), r.real_or(40, 1.0));
+    e.start_param = r.real_or(41, 0.0);
+    e.end_param = r.real_or(42, kTwoPi);
+    return entity(e);
+  }
+  if (type == "LWPOLYLINE") return entity(lwpolyline(r));
+  if (type == "SPLINE") return entity(spline(r));
+  if (type == "TEXT") return entity(text(r, false));
+  if (type == "MTEXT") return entity(text(r, true));
+  if (type == "INSERT") return entity(insert(r));
+  if (type == "DIMENSION") return {true, dimension(r)};
+  if (type == "MLINE") return entity(mline(r));
+  if (type == "PFACE") return entity(pface(r));
+  if (type == "REGION") return entity(region(r));
+  if (type == "MULTILEADER") return entity(multileader(r));
+  if (type == "TABLE") return {true, table(r)};
+  if (type == "WIPEOUT") return entity(wipeout(r));
+  if (type == "TOLERANCE") return entity(tolerance(r));
+  if (type == "PDFUNDERLAY") return entity(underlay(r, UnderlayType::Pdf));
+  if (type == "DWFUNDERLAY") return entity(underlay(r, UnderlayType::Dwf));
+  if (type == "DGNUNDERLAY") return entity(underlay(r, UnderlayType::Dgn));
+  if (type == "VIEWPORT") return entity(viewport(r));
+  if (type == "HATCH") return entity(hatch(r));
+  if (type == "ATTDEF") return entity(attdef_from(r));
+  if (type == "SOLID") return entity(solid(r, false));
+  if (type == "3DFACE") return entity(solid(r, true));
+  return {};
+}
+
+}  // namespace cad::dxf

@@ -1,0 +1,97 @@
+// The OBJECTS section: layouts with their plot settings, dictionaries, and
+// extended records linked to the entities of this same file that own them.
+#include <algorithm>
+#include <unordered_map>
+
+#include "dxf_layouts.h"
+#include "dxf_read_context.h"
+
+namespace cad::dxf {
+namespace {
+
+constexpr const char* kXrecordKey = "__xrecord_data__";
+
+struct OwnedDictionary {
+  DxfDictionary dictionary;
+  std::optional<std::uint64_t> owner;  // 330
+};
+
+using EntityIndex = std::unordered_map<std::uint64_t, std::size_t>;
+
+void attach_xrecord(ReadContext& ctx, const EntityIndex& entities, std::uint64_t owner,
+                    const std::vector<XDataValue>& data) {
+  if (const auto read = entities.find(owner); read != entities.end()) {
+    props(ctx.entities[read->second].entity).xdata.apps[kXrecordKey] = data;
+    return;
+  }
+  const auto member = ctx.ids_by_file_handle.find(owner);
+  if (member == ctx.ids_by_file_handle.end()) return;
+  if (const EntityRecord* stored = ctx.doc.get_entity(member->second)) {
+    EntityRecord changed = *stored;
+    props(changed).xdata.apps[kXrecordKey] = data;
+    ctx.doc.replace_entity(member->second, std::move(changed));
+  }
+}
+
+}  // namespace
+
+void read_objects(Pairs section, ReadContext& ctx) {
+  std::vector<OwnedDictionary> dictionaries;
+  // Handle -> the xrecord's pairs as alternating code and text.
+  std::unordered_map<std::uint64_t, std::vector<XDataValue>> xrecords;
+
+  for_each_record(section, [&](const Record& r) {
+    const std::string_view type = r.type();
+    if (type == "LAYOUT") {
+      read_layout_object(r, ctx.doc);
+    } else if (type == "DICTIONARY") {
+      OwnedDictionary d;
+      if (const Pair* h = r.first(5)) d.dictionary.handle = parse_hex_handle(h->value).value_or(0);
+      if (const Pair* o = r.first(330)) d.owner = parse_hex_handle(o->value);
+      std::optional<std::string> entry;
+      for (const Pair& p : r.body()) {
+        if (p.code == 3) entry = unescape(p.value);
+        else if ((p.code == 350 || p.code == 360) && entry)
+          d.dictionary.entries.emplace_back(std::move(*entry), std::string(p.value)), entry.reset();
+      }
+      dictionaries.push_back(std::move(d));
+    } else if (type == "XRECORD") {
+      const Pair* h = r.first(5);
+      const auto handle = h ? parse_hex_handle(h->value) : std::nullopt;
+      if (!handle) return;
+      std::vector<XDataValue> data;
+      for (const Pair& p : r.body()) {
+        if (p.code == 5) continue;
+        data.emplace_back(std::int32_t{p.code});
+        data.emplace_back(unescape(p.value));
+      }
+      xrecords[*handle] = std::move(data);
+    }
+  });
+
+  EntityIndex entities;
+  if (!xrecords.empty())
+    for (std::size_t i = 0; i < ctx.entities.size(); ++i)
+      if (ctx.entities[i].file_handle) entities.emplace(*ctx.entities[i].file_handle, i);
+  for (const OwnedDictionary& d : dictionaries) {
+    if (d.owner && *d.owner != 0 && !xrecords.empty())
+      for (const auto& [name, ref] : d.dictionary.entries) {
+        const auto handle = parse_hex_handle(ref);
+        const auto xrecord = handle ? xrecords.find(*handle) : xrecords.end();
+        if (xrecord != xrecords.end()) attach_xrecord(ctx, entities, *d.owner, xrecord->second);
+      }
+  }
+  // The root dictionary (owned by nothing) names the drawing's standard dictionaries.
+  for (const OwnedDictionary& d : dictionaries) {
+    if (d.owner && *d.owner != 0) continue;
+    auto& named = ctx.doc.tables().named_objects;
+    for (const auto& [name, ref] : d.dictionary.entries)
+      if (name.starts_with("ACAD_") && parse_hex_handle(ref) &&
+          std::find(named.begin(), named.end(), name) == named.end())
+        named.push_back(name);
+    break;
+  }
+  for (OwnedDictionary& d : dictionaries) ctx.extras.dictionaries.push_back(std::move(d.dictionary));
+}
+
+}  // namespace cad::dxf

@@ -1,0 +1,235 @@
+#include "dxf_pairs.h"
+
+#include <cstring>
+#include <limits>
+
+#include "cad/core/number_text.h"
+
+namespace cad::dxf {
+namespace {
+
+bool ascii_blank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Length of a multi-byte UTF-8 white-space character ending at text's end, or 0.
+std::size_t wide_blank_suffix(std::string_view t) {
+  const auto at = [&](std::size_t back) { return static_cast<unsigned char>(t[t.size() - back]); };
+  if (t.size() >= 2 && at(2) == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
+  if (t.size() < 3) return 0;
+  const unsigned a = at(3), b = at(2), c = at(1);
+  if (a == 0xE1 && b == 0x9A && c == 0x80) return 3;                          // U+1680
+  if (a == 0xE2 && b == 0x80 && (c <= 0x8A || c == 0xA8 || c == 0xA9 || c == 0xAF) && c >= 0x80) return 3;
+  if (a == 0xE2 && b == 0x81 && c == 0x9F) return 3;                          // U+205F
+  if (a == 0xE3 && b == 0x80 && c == 0x80) return 3;                          // U+3000
+  return 0;
+}
+
+std::size_t wide_blank_prefix(std::string_view t) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  if (t.size() >= 2 && at(0) == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
+  if (t.size() < 3) return 0;
+  return wide_blank_suffix(t.substr(0, 3)) == 3 ? 3 : 0;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code point of a "\U+XXXX" escape at the start of text, or -1.
+long escape_at(std::string_view text) {
+  if (text.size() < 7 || text[0] != '\\' || (text[1] != 'U' && text[1] != 'u') || text[2] != '+') return -1;
+  long value = 0;
+  for (std::size_t i = 3; i < 7; ++i) {
+    const int d = hex_digit(text[i]);
+    if (d < 0) return -1;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string_view trim_unicode(std::string_view text) {
+  for (;;) {
+    if (!text.empty() && ascii_blank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    else if (std::size_t n = wide_blank_prefix(text)) text.remove_prefix(n);
+    else break;
+  }
+  for (;;) {
+    if (!text.empty() && ascii_blank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    else if (std::size_t n = wide_blank_suffix(text)) text.remove_suffix(n);
+    else break;
+  }
+  return text;
+}
+
+std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text) {
+  const std::size_t first_break = text.find('\n');
+  if (first_break == std::string_view::npos || first_break + 1 == text.size()) return std::string("File too short");
+
+  std::vector<Pair> pairs;
+  pairs.reserve(text.size() / 16);
+  std::optional<std::string_view> code_line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char* start = text.data() + pos;
+    const void* hit = std::memchr(start, '\n', text.size() - pos);
+    const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+    const std::string_view line = trim_unicode(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (!code_line) {
+      // An empty line where a code belongs is passed over.
+      if (!line.empty()) code_line = line;
+      continue;
+    }
+    const auto code = parse_int32(*code_line);
+    if (!code) return "Invalid group code: '" + std::string(*code_line) + "'";
+    pairs.push_back({*code, line});
+    code_line.reset();
+  }
+  return pairs;
+}
+
+std::unordered_map<std::string_view, Pairs> find_sections(Pairs pairs) {
+  std::unordered_map<std::string_view, Pairs> sections;
+  std::size_t i = 0;
+  while (i < pairs.size()) {
+    if (pairs[i].code == 0 && pairs[i].value == "SECTION" && i + 1 < pairs.size() && pairs[i + 1].code == 2) {
+      const std::size_t begin = i + 2;
+      std::size_t end = begin;
+      while (end < pairs.size() && !(pairs[end].code == 0 && pairs[end].value == "ENDSEC")) ++end;
+      sections[pairs[i + 1].value] = pairs.subspan(std::min(begin, pairs.size()), end - std::min(begin, end));
+      i = end + 1;
+    } else {
+      ++i;
+    }
+  }
+  return sections;
+}
+
+std::optional<std::int32_t> parse_int32(std::string_view text) {
+  const auto value = cad::parse_int(text);
+  if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
+
+std::optional<double> parse_real_value(std::string_view text) { return cad::parse_real(text); }
+
+std::optional<std::uint64_t> parse_hex_handle(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    const int d = hex_digit(c);
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint64_t>(d);
+  }
+  return value;
+}
+
+std::string unescape(std::string_view text) {
+  if (text.find('\\') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const long cp = escape_at(text.substr(i));
+    if (cp >= 0 && (cp < 0xD800 || cp > 0xDFFF)) {
+      append_utf8(out, static_cast<std::uint32_t>(cp));
+      i += 7;
+      continue;
+    }
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const long low = escape_at(text.substr(i + 7));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        append_utf8(out, static_cast<std::uint32_t>(0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00)));
+        i += 14;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+const Pair* Record::first(std::int32_t code) const {
+  for (std::size_t i = 1; i < pairs_.size(); ++i)
+    if (pairs_[i].code == code) return &pairs_[i];
+  return nullptr;
+}
+
+const Pair* Record::last(std::int32_t code) const {
+  for (std::size_t i = pairs_.size(); i > 1; --i)
+    if (pairs_[i - 1].code == code) return &pairs_[i - 1];
+  return nullptr;
+}
+
+std::optional<std::int32_t> Record::int_of(std::int32_t code) const {
+  const Pair* p = first(code);
+  return p ? parse_int32(p->value) : std::nullopt;
+}
+
+std::int32_t Record::int_or(std::int32_t code, std::int32_t fallback) const { return int_of(code).value_or(fallback); }
+
+std::optional<double> Record::real_of(std::int32_t code) const {
+  const Pair* p = first(code);
+  return p ? parse_real_value(p->value) : std::nullopt;
+}
+
+double Record::real_or(std::int32_t code, double fallback) const { return real_of(code).value_or(fallback); }
+
+double Record::angle_or(std::int32_t code, double fallback_radians) const {
+  const auto degrees = real_of(code);
+  return degrees ? *degrees * kDegreesToRadians : fallback_radians;
+}
+
+std::optional<std::string> Record::text_of(std::int32_t code) const {
+  const Pair* p = first(code);
+  if (!p) return std::nullopt;
+  return unescape(p->value);
+}
+
+std::string Record::text_or(std::int32_t code, std::string_view fallback) const {
+  const Pair* p = first(code);
+  return p ? unescape(p->value) : std::string(fallback);
+}
+
+std::string Record::raw_or(std::int32_t code, std::string_view fallback) const {
+  const Pair* p = first(code);
+  return std::string(p ? p->value : fallback);
+}
+
+Point3D Record::point_or(std::int32_t x, Point3D fallback) const {
+  return {real_or(x, fallback.x), real_or(x + 10, fallback.y), real_or(x + 20, fallback.z)};
+}
+
+std::vector<double> Record::reals_of(std::int32_t code) const {
+  std::vector<double> out;
+  for (std::size_t i = 1; i < pairs_.size(); ++i)
+    if (pairs_[i].code == code)
+      if (auto v = parse_real_value(pairs_[i].value)) out.push_back(*v);
+  return out;
+}
+
+}  // namespace cad::dxf

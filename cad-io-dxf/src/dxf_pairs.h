@@ -1,0 +1,94 @@
+// The lexical layer of DXF text: lines into group pairs, pairs into named
+// sections and records, and the strict value readers every section uses.
+// Pair values are views into the caller's text, which must outlive them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "cad/core/geometry_types.h"
+
+namespace cad::dxf {
+
+struct Pair {
+  std::int32_t code = 0;
+  std::string_view value;  // trimmed
+};
+
+using Pairs = std::span<const Pair>;
+
+// The pairs of the text, or the parse error's detail ("File too short",
+// "Invalid group code: '1.0'").
+std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text);
+
+// Section name -> its pairs (a later section of the same name wins).
+std::unordered_map<std::string_view, Pairs> find_sections(Pairs pairs);
+
+// Trims Unicode white space from both ends of UTF-8 text.
+std::string_view trim_unicode(std::string_view text);
+
+// A signed 32-bit decimal integer: optional sign, digits only.
+std::optional<std::int32_t> parse_int32(std::string_view text);
+// A finite decimal real ("inf", "nan" and overflow such as "1e999" refused).
+std::optional<double> parse_real_value(std::string_view text);
+// Optional '+', then 1 to 16 hexadecimal digits.
+std::optional<std::uint64_t> parse_hex_handle(std::string_view text);
+// Replaces each "\U+XXXX" naming a Unicode scalar value by that character in
+// UTF-8; a high and a low surrogate escape in a row make one character.
+std::string unescape(std::string_view text);
+
+inline constexpr double kDegreesToRadians = 0.017453292519943295;
+inline constexpr double kTwoPi = 6.283185307179586;
+
+// One record: its type pair (code 0) and the pairs up to the next code 0.
+class Record {
+ public:
+  explicit Record(Pairs pairs) : pairs_(pairs) {}
+
+  std::string_view type() const { return pairs_.empty() ? std::string_view{} : pairs_[0].value; }
+  Pairs pairs() const { return pairs_; }
+  // The pairs after the type pair.
+  Pairs body() const { return pairs_.empty() ? pairs_ : pairs_.subspan(1); }
+
+  const Pair* first(std::int32_t code) const;
+  const Pair* last(std::int32_t code) const;
+  bool has(std::int32_t code) const { return first(code) != nullptr; }
+
+  std::optional<std::int32_t> int_of(std::int32_t code) const;
+  std::int32_t int_or(std::int32_t code, std::int32_t fallback) const;
+  std::optional<double> real_of(std::int32_t code) const;
+  double real_or(std::int32_t code, double fallback) const;
+  double angle_or(std::int32_t code, double fallback_radians) const;
+  // Unescaped text of the first pair with the code.
+  std::optional<std::string> text_of(std::int32_t code) const;
+  std::string text_or(std::int32_t code, std::string_view fallback) const;
+  // The value as written, no unescaping.
+  std::string raw_or(std::int32_t code, std::string_view fallback) const;
+  Point3D point_or(std::int32_t x, Point3D fallback) const;  // x, x + 10, x + 20
+  std::vector<double> reals_of(std::int32_t code) const;      // every parsable value
+
+ private:
+  Pairs pairs_;
+};
+
+// Calls visit(Record) for each run of pairs that begins at a code-0 pair;
+// pairs before the first code 0 are passed over.
+template <class Visit>
+void for_each_record(Pairs pairs, Visit&& visit) {
+  std::size_t i = 0;
+  while (i < pairs.size() && pairs[i].code != 0) ++i;
+  while (i < pairs.size()) {
+    std::size_t j = i + 1;
+    while (j < pairs.size() && pairs[j].code != 0) ++j;
+    visit(Record(pairs.subspan(i, j - i)));
+    i = j;
+  }
+}
+
+}  // namespace cad::dxf

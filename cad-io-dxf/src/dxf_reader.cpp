@@ -1,0 +1,77 @@
+// Reading a whole file: sections in a fixed order into a new document, then
+// the swap into the drawing.
+#include "cad/io_dxf/dxf_reader.h"
+
+#include "cad/core/json_text.h"
+#include "dxf_read_context.h"
+
+namespace cad::dxf {
+namespace {
+
+// Paper-space entities go to the layout their record names, else to the
+// first paper layout; a drawing without one keeps them in model space.
+Space space_of(const ReadEntity& read, const LayoutList& layouts) {
+  if (!read.paper_space) return Space::model();
+  const Layout* first_paper = nullptr;
+  for (const Layout& layout : layouts.layouts()) {
+    if (layout.is_model) continue;
+    if (layout.name == read.layout_name) return Space::paper(layout.id);
+    if (!first_paper) first_paper = &layout;
+  }
+  return first_paper ? Space::paper(first_paper->id) : Space::model();
+}
+
+}  // namespace
+
+std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
+  auto split = split_pairs(text);
+  if (auto* error = std::get_if<std::string>(&split)) return "Parse error: " + *error;
+  const std::vector<Pair>& pairs = std::get<std::vector<Pair>>(split);
+  const auto sections = find_sections(pairs);
+  const auto section = [&](std::string_view name) -> const Pairs* {
+    const auto it = sections.find(name);
+    return it == sections.end() ? nullptr : &it->second;
+  };
+
+  DxfReadOutcome out;
+  Document& doc = out.document;
+  doc.store_for_loading().begin_bulk_load();
+  ReadContext ctx{doc, out.extras, {}, {}, {}};
+  ctx.layer_ids.emplace("0", LayerId{});
+
+  if (const Pairs* header = section("HEADER")) read_header(*header, doc, out.extras.summary);
+  if (const Pairs* tables = section("TABLES")) read_tables(*tables, ctx);
+  if (const Pairs* blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
+  if (const Pairs* entities = section("ENTITIES")) ctx.entities = read_entity_records(*entities, ctx, false, nullptr);
+  if (const Pairs* objects = section("OBJECTS")) read_objects(*objects, ctx);
+
+  for (ReadEntity& read : ctx.entities) {
+    props(read.entity).space = space_of(read, doc.layouts());
+    doc.add_entity(std::move(read.entity));
+  }
+  doc.store_for_loading().end_bulk_load();
+  return out;
+}
+
+std::string LoadResult::answer_json() const {
+  if (!ok) return error_answer(message);
+  return json_text(Json{{"entities", entities}, {"layers", layers}, {"status", "ok"}});
+}
+
+LoadResult load_dxf(Drawing& drawing, std::string_view text) {
+  LoadResult result;
+  auto read = read_dxf(text);
+  if (auto* error = std::get_if<std::string>(&read)) {
+    result.message = std::move(*error);
+    return result;
+  }
+  DxfReadOutcome& outcome = std::get<DxfReadOutcome>(read);
+  result.ok = true;
+  result.entities = outcome.document.entity_count();
+  result.layers = outcome.document.layers().size();
+  result.extras = std::move(outcome.extras);
+  drawing.replace_document(std::move(outcome.document));
+  return result;
+}
+
+}  // namespace cad::dxf

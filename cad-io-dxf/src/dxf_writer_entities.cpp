@@ -1,0 +1,395 @@
+// Entity records: the common properties every record carries, then one
+// record form per entity kind. Also the ENTITIES section itself.
+#include <cmath>
+
+#include "cad/core/number_text.h"
+#include "dxf_writer_sections.h"
+
+namespace cad::dxf {
+namespace {
+
+void write_lineweight(DxfOut& out, const Lineweight& lineweight) {
+  if (lineweight.is_by_layer()) {
+    out.literal("370\n-1\n");
+    return;
+  }
+  const double hundredths = *lineweight.millimetres * 100.0;
+  if (!std::isfinite(hundredths)) out.real(370, hundredths);  // refused: remembered as the fault
+  else out.integer(370, std::llround(hundredths));
+}
+
+class EntityWriter {
+ public:
+  EntityWriter(WriteContext& ctx, const EntityRecord& entity) : ctx_(ctx), out_(ctx.out), entity_(entity) {}
+
+  void operator()(const Line& e) {
+    begin("LINE", e.props);
+    out_.point(10, e.start);
+    out_.point(11, e.end);
+  }
+  void operator()(const Circle& e) {
+    begin("CIRCLE", e.props);
+    out_.point(10, e.center);
+    out_.real(40, e.radius);
+  }
+  void operator()(const Arc& e) {
+    begin("ARC", e.props);
+    out_.point(10, e.center);
+    out_.real(40, e.radius);
+    out_.degrees(50, e.start_angle);
+    out_.degrees(51, e.end_angle);
+  }
+  void operator()(const PointEntity& e) {
+    begin("POINT", e.props);
+    out_.point(10, e.location);
+  }
+  void operator()(const XLine& e) {
+    begin("XLINE", e.props);
+    out_.point(10, e.origin);
+    out_.point(11, e.direction);
+  }
+  void operator()(const Ray& e) {
+    begin("RAY", e.props);
+    out_.point(10, e.origin);
+    out_.point(11, e.direction);
+  }
+  void operator()(const Ellipse& e) {
+    begin("ELLIPSE", e.props);
+    out_.point(10, e.center);
+    out_.point(11, e.major_axis);
+    out_.real(40, e.radius_ratio);
+    out_.real(41, e.start_param);
+    out_.real(42, e.end_param);
+  }
+  void operator()(const Spline& e) {
+    begin("SPLINE", e.props);
+    out_.integer(71, e.degree);
+    for (const Point3D& p : e.control_points) out_.point(10, p);
+    for (const Point3D& p : e.fit_points) out_.point(11, p);
+    for (double k : e.knots) out_.real(40, k);
+    for (double w : e.weights) out_.real(41, w);
+  }
+  void operator()(const Polyline& e) {
+    if (e.is_3d) return polyline_3d(e);
+    begin("LWPOLYLINE", e.props);
+    out_.flag(70, e.closed);
+    out_.integer(90, static_cast<std::int64_t>(e.vertices.size()));
+    for (std::size_t i = 0; i < e.vertices.size(); ++i) {
+      out_.point2(10, e.vertices[i].x, e.vertices[i].y);
+      if (i < e.bulges.size()) out_.real(42, e.bulges[i]);
+      if (i < e.vertex_widths.size()) {
+        const PolylineVertex& w = e.vertex_widths[i];
+        if (w.start_width != 0.0) out_.real(40, w.start_width);
+        if (w.end_width != 0.0) out_.real(41, w.end_width);
+      }
+    }
+  }
+  void operator()(const PolyMesh& e) {
+    begin("POLYLINE", e.props);
+    out_.literal(" 70\n16\n");
+    out_.integer(71, e.m_count);
+    out_.integer(72, e.n_count);
+    if (e.m_closed) out_.literal(" 73\n1\n");
+    if (e.n_closed) out_.literal(" 74\n1\n");
+    for (const Point3D& p : e.vertices) {
+      out_.literal("  0\nVERTEX\n 70\n32\n");
+      out_.point(10, p);
+    }
+    out_.literal("  0\nSEQEND\n");
+  }
+  void operator()(const PolyFaceMesh& e) {
+    // The reader takes the two counts only from the pairs right after the
+    // record type, so they come before the common properties.
+    out_.set_record("PFACE", &entity_);
+    out_.literal("  0\nPFACE\n");
+    out_.integer(71, static_cast<std::int64_t>(e.vertices.size()));
+    out_.integer(72, static_cast<std::int64_t>(e.faces.size()));
+    common(e.props);
+    for (const Point3D& p : e.vertices) out_.point(10, p);
+    for (const auto& face : e.faces)
+      for (std::size_t i = 0; i < face.size(); ++i) out_.integer(71 + static_cast<int>(i), face[i]);
+  }
+  void operator()(const TextEntity& e) {
+    const bool mtext = e.reference_width > 0 || e.text.find("\\P") != std::string::npos;
+    begin(mtext ? "MTEXT" : "TEXT", e.props);
+    out_.point(10, e.position);
+    out_.real(40, e.height);
+    out_.degrees(50, e.rotation);
+    out_.text(1, e.text);
+    if (std::abs(e.oblique_angle) > 1e-10) out_.degrees(51, e.oblique_angle);
+    if (mtext) {
+      out_.real(41, e.reference_width);
+      const int row_offset = e.alignment_v == 3 ? 0 : e.alignment_v == 2 ? 3 : 6;
+      out_.integer(71, 1 + e.alignment_h + row_offset);
+    } else if (std::abs(e.width_factor - 1.0) > 1e-10) {
+      out_.real(41, e.width_factor);
+    }
+    if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
+    if (e.alignment_v != 0) out_.integer(73, e.alignment_v);
+    if (e.style_name != "Standard") out_.text(7, e.style_name);
+  }
+  void operator()(const BlockEntity& e) {
+    begin("INSERT", e.props);
+    out_.text(2, e.name);
+    out_.point(10, e.insert_point);
+    out_.real(41, e.scale_x);
+    out_.real(42, e.scale_y);
+    out_.real(43, e.scale_z);
+    out_.degrees(50, e.rotation);
+    if (e.attributes.empty()) return;
+    out_.literal(" 66\n1\n");
+    for (const AttributeRef& a : e.attributes) {
+      out_.literal("  0\nATTRIB\n");
+      out_.text(1, a.value);
+      out_.text(2, a.tag);
+      out_.point(10, a.position);
+      out_.real(40, a.height);
+      out_.integer(70, a.flags);
+    }
+    out_.literal("  0\nSEQEND\n");
+  }
+  void operator()(const DimensionEntity& e) {
+    begin("DIMENSION", e.props);
+    out_.point(10, e.definition_point);
+    out_.point(11, e.text_position);
+    const int type = std::visit([&](const auto& d) { return dimension_codes(d, e.rotation); }, e.dimension_type);
+    out_.integer(70, type);
+    if (std::abs(e.actual_measurement) > 1e-12) out_.real(42, e.actual_measurement);
+    if (!e.text_override.empty()) out_.text(1, e.text_override);
+  }
+  void operator()(const Hatch& e) {
+    begin("HATCH", e.props);
+    out_.text(2, e.pattern_name);
+    out_.flag(70, equals_ignoring_ascii_case(e.pattern_name, "SOLID"));
+    out_.integer(91, static_cast<std::int64_t>(e.boundaries.size()));
+    for (const auto& loop : e.boundaries) {
+      out_.literal(" 92\n6\n");
+      out_.integer(97, static_cast<std::int64_t>(loop.size()));
+      for (const Point3D& p : loop) out_.point2(10, p.x, p.y);
+    }
+    out_.degrees(52, e.pattern_angle);
+    out_.real(41, e.pattern_scale);
+  }
+  void operator()(const MlineEntity& e) {
+    begin("MLINE", e.props);
+    out_.text(2, e.style_name);
+    out_.real(40, e.scale);
+    out_.integer(70, e.justification);
+    for (const Point3D& p : e.vertices) out_.point2(10, p.x, p.y);
+  }
+  void operator()(const RegionEntity& e) {
+    begin("REGION", e.props);
+    out_.integer(90, static_cast<std::int64_t>(e.inner_loops.size()) + 1);
+    for (const Point3D& p : e.outer_loop) out_.point2(10, p.x, p.y);
+    for (const auto& loop : e.inner_loops) {
+      out_.integer(92, static_cast<std::int64_t>(loop.size()));
+      for (const Point3D& p : loop) out_.point2(10, p.x, p.y);
+    }
+  }
+  void operator()(const WipeoutEntity& e) {
+    begin("WIPEOUT", e.props);
+    for (const Point3D& p : e.boundary) out_.point2(10, p.x, p.y);
+    out_.flag(290, e.draw_frame);
+  }
+  void operator()(const ToleranceEntity& e) {
+    begin("TOLERANCE", e.props);
+    out_.point(10, e.insertion);
+    out_.degrees(50, e.rotation);
+    out_.text(1, e.geom_char);
+    for (std::size_t i = 0; i < e.tolerance_values.size() && i < 2; ++i)
+      out_.text(2 + static_cast<int>(i), e.tolerance_values[i]);
+    for (std::size_t i = 0; i < e.datum_refs.size() && i < 3; ++i) out_.text(4 + static_cast<int>(i), e.datum_refs[i]);
+  }
+  void operator()(const UnderlayEntity& e) {
+    const char* type = e.underlay_type == UnderlayType::Pdf   ? "PDFUNDERLAY"
+                       : e.underlay_type == UnderlayType::Dwf ? "DWFUNDERLAY"
+                                                              : "DGNUNDERLAY";
+    begin(type, e.props);
+    out_.text(1, e.path);
+    out_.point(10, e.insertion);
+    out_.real(41, e.scale);
+    out_.degrees(50, e.rotation);
+    for (const Point3D& p : e.clip_boundary) out_.point2(11, p.x, p.y);
+  }
+  void operator()(const ViewportEntity& e) {
+    begin("VIEWPORT", e.props);
+    out_.point(10, e.center);
+    out_.real(40, e.width);
+    out_.real(41, e.height);
+    out_.integer(69, e.id);
+    out_.point(12, e.view_center);
+    out_.real(45, e.view_height);
+    out_.degrees(51, e.twist_angle);
+    out_.integer(68, e.status);
+    if (e.circle_sides) out_.integer(71, *e.circle_sides);
+    out_.flag(90, e.viewport_on);
+    out_.flag(91, e.locked);
+    out_.real(46, e.scale_factor);
+    if (e.standard_scale) out_.text(1, *e.standard_scale);
+    out_.integer(70, static_cast<std::int64_t>(e.frozen_layers.size()));
+    for (const LayerId& layer : e.frozen_layers) out_.raw_pair(341, layer.to_string());
+  }
+  void operator()(const AttDefEntity& e) {
+    begin("ATTDEF", e.props);
+    out_.point(10, e.position);
+    out_.real(40, e.height);
+    out_.real(50, e.rotation);
+    out_.text(1, e.default_value);
+    out_.text(2, e.tag);
+    out_.text(3, e.prompt);
+    out_.integer(70, (e.flags.invisible ? 1 : 0) + (e.flags.constant ? 2 : 0) + (e.flags.verify ? 4 : 0) +
+                         (e.flags.preset ? 8 : 0));
+    out_.text(7, e.text_style);
+  }
+  void operator()(const SolidEntity& e) {
+    begin(e.is_3dface ? "3DFACE" : "SOLID", e.props);
+    out_.point(10, e.pt1);
+    out_.point(11, e.pt2);
+    out_.point(12, e.pt3);
+    out_.point(13, e.pt4.value_or(e.pt3));  // a triangle repeats its third corner
+    if (!e.is_3dface) out_.real(39, e.thickness);
+  }
+  void operator()(const MLeader& e) {
+    begin("MULTILEADER", e.props);
+    out_.text(2, e.style.name);
+    out_.real(40, e.style.text_height);
+    out_.real(41, e.style.arrow_size);
+    out_.integer(90, static_cast<std::int64_t>(e.leaders.size()));
+    for (const MLeaderLine& leader : e.leaders) {
+      out_.point(10, leader.arrow_head_position);
+      out_.integer(91, static_cast<std::int64_t>(leader.vertices.size()));
+      for (const Point3D& p : leader.vertices) out_.point(11, p);
+    }
+    Point3D location;
+    if (const auto* text = std::get_if<MLeaderMText>(&e.content); text && text->text) {
+      out_.text(3, text->text->style_name);
+      out_.point(12, text->text->position);
+      out_.text(1, text->text->text);
+      location = text->text->position;
+    } else if (const auto* block = std::get_if<MLeaderBlockContent>(&e.content); block && block->block) {
+      location = block->block->insertion_point;
+    }
+    out_.point(12, location);
+    out_.real(42, e.style.dogleg_length);
+  }
+  void operator()(const TableEntity& e) {
+    begin("TABLE", e.props);
+    out_.point2(10, e.position.x, e.position.y);
+    out_.integer(91, e.rows);
+    out_.integer(92, e.cols);
+    out_.text(1, e.style.name);
+    out_.real(140, e.style.header_row_height);
+    out_.real(141, e.style.data_row_height);
+    for (double width : e.style.column_widths) out_.real(142, width);
+    for (const TableCell& cell : e.cells) {
+      out_.literal("176\n1\n");
+      out_.text(1, cell.text);
+      out_.flag(281, cell.merged);
+    }
+  }
+
+ private:
+  void begin(std::string_view type, const EntityProperties& props) {
+    out_.set_record(type, &entity_);
+    out_.literal("  0\n");
+    out_.literal(type);
+    out_.literal("\n");
+    common(props);
+  }
+
+  void common(const EntityProperties& props) {
+    out_.text(8, ctx_.layer_name(props.layer));
+    out_.integer(62, color_number(props.color));
+    write_true_color(out_, props.color);
+    write_lineweight(out_, props.lineweight);
+    if (!props.space.is_model()) {
+      out_.literal(" 67\n1\n");
+      if (const Layout* layout = ctx_.doc.layouts().find(*props.space.paper_layout)) out_.text(410, layout->name);
+    }
+  }
+
+  void polyline_3d(const Polyline& e) {
+    begin("POLYLINE", e.props);
+    out_.literal(" 66\n1\n");
+    out_.integer(70, e.closed ? 9 : 8);
+    for (const Point3D& p : e.vertices) {
+      out_.literal("  0\nVERTEX\n  8\n0\n");
+      out_.point(10, p);
+    }
+    out_.literal("  0\nSEQEND\n");
+  }
+
+  // The codes of each kind of dimension; answers the type number for 70.
+  int dimension_codes(const dimension::Linear& d, double rotation) {
+    out_.point2(13, d.start.x, d.start.y);
+    out_.point2(14, d.end.x, d.end.y);
+    out_.degrees(50, rotation);
+    return 0;
+  }
+  int dimension_codes(const dimension::Aligned& d, double rotation) {
+    out_.point2(13, d.start.x, d.start.y);
+    out_.point2(14, d.end.x, d.end.y);
+    out_.degrees(50, rotation);
+    return 1;
+  }
+  int dimension_codes(const dimension::Angular& d, double) {
+    out_.point2(15, d.center.x, d.center.y);
+    out_.degrees(50, d.start_angle);
+    out_.degrees(51, d.end_angle);
+    return 2;
+  }
+  int dimension_codes(const dimension::Radial& d, double rotation) {
+    out_.point2(15, d.center.x, d.center.y);
+    out_.real(40, d.radius);
+    out_.degrees(50, rotation);
+    return 3;
+  }
+  int dimension_codes(const dimension::Diametric& d, double rotation) {
+    out_.point2(15, d.center.x, d.center.y);
+    out_.real(40, d.radius);
+    out_.degrees(50, rotation);
+    return 4;
+  }
+  int dimension_codes(const dimension::Ordinate& d, double rotation) {
+    out_.point2(13, d.feature.x, d.feature.y);
+    out_.point2(14, d.leader_end.x, d.leader_end.y);
+    out_.degrees(50, rotation);
+    return d.axis == dimension::Ordinate::Axis::X ? 6 : 134;
+  }
+  int dimension_codes(const dimension::ArcLength& d, double) {
+    out_.point2(15, d.center.x, d.center.y);
+    out_.real(40, d.radius);
+    out_.degrees(50, d.start_angle);
+    out_.degrees(51, d.end_angle);
+    return 8;
+  }
+  int dimension_codes(const dimension::Jogged& d, double rotation) {
+    out_.real(40, d.radius);
+    out_.point2(15, d.center.x, d.center.y);
+    out_.real(52, d.jog_angle);
+    out_.real(41, d.jog_distance);
+    out_.degrees(50, rotation);
+    return 5;
+  }
+
+  WriteContext& ctx_;
+  DxfOut& out_;
+  const EntityRecord& entity_;
+};
+
+}  // namespace
+
+void write_entity(WriteContext& ctx, const EntityRecord& entity) { std::visit(EntityWriter(ctx, entity), entity); }
+
+void write_entities(WriteContext& ctx) {
+  ctx.out.literal("  0\nSECTION\n  2\nENTITIES\n");
+  const Document& doc = ctx.doc;
+  const bool has_members = !doc.block_members().empty();
+  doc.store().for_each_ordered([&](const EntityRecord& entity) {
+    if (has_members && doc.is_block_member(id_of(entity))) return;
+    write_entity(ctx, entity);
+  });
+  ctx.out.literal("  0\nENDSEC\n");
+}
+
+}  // namespace cad::dxf

@@ -1,0 +1,265 @@
+// The TABLES section: linetypes, layers, text styles, dimension styles,
+// views, viewport records, materials, multiline styles, and the layouts with
+// their page setups in the two record forms that readers look for.
+#include <string>
+
+#include <fmt/format.h>
+
+#include "dxf_writer_sections.h"
+
+namespace cad::dxf {
+namespace {
+
+void open_table(DxfOut& out, std::string_view name) {
+  out.literal("  0\nTABLE\n  2\n");
+  out.literal(name);
+  out.literal("\n");
+}
+
+void close_table(DxfOut& out) { out.literal("  0\nENDTAB\n"); }
+
+void record_type(DxfOut& out, std::string_view type, std::string_view name) {
+  out.set_record(type, nullptr, name);
+  out.literal("  0\n");
+  out.literal(type);
+  out.literal("\n");
+}
+
+void write_linetypes(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "LTYPE");
+  for (const LinetypeDef& lt : ctx.doc.tables().linetypes.records()) {
+    record_type(out, "LTYPE", lt.name);
+    out.text(2, lt.name);
+    out.text(3, lt.description);
+    out.literal(" 70\n0\n 72\n65\n");
+    out.integer(73, static_cast<std::int64_t>(lt.dashes.size()));
+    out.real(40, lt.pattern_length);
+    for (double dash : lt.dashes) out.real(49, dash);
+  }
+  close_table(out);
+}
+
+void write_layers(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "LAYER");
+  for (const Layer& layer : ctx.doc.layers().records()) {
+    record_type(out, "LAYER", layer.name);
+    out.text(2, layer.name);
+    const int number = color_number(layer.color);
+    out.integer(62, layer.on ? number : -number);
+    write_true_color(out, layer.color);
+    out.integer(70, (layer.frozen ? 1 : 0) + (layer.locked ? 4 : 0));
+    out.text(6, layer.linetype);
+    out.flag(290, layer.plot);
+    out.integer(370, layer.lineweight);
+  }
+  close_table(out);
+}
+
+void write_text_styles(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "STYLE");
+  for (const TextStyle& style : ctx.doc.tables().text_styles.records()) {
+    record_type(out, "STYLE", style.name);
+    out.text(2, style.name);
+    out.integer(70, style.flags);
+    out.real(40, style.height);
+    out.real(41, style.width_factor);
+    out.real(51, style.oblique_angle);
+    out.literal(" 71\n0\n");
+    out.text(3, style.font);
+    if (style.big_font) out.text(4, *style.big_font);
+  }
+  close_table(out);
+}
+
+void write_dim_styles(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "DIMSTYLE");
+  for (const DimStyle& s : ctx.doc.tables().dim_styles.records()) {
+    record_type(out, "DIMSTYLE", s.name);
+    out.text(105, s.name);
+    out.text(2, s.name);
+    out.literal(" 70\n0\n");
+    out.real(40, s.overall_scale);
+    out.real(41, s.arrow_size);
+    out.real(42, s.extension_offset);
+    out.real(43, s.baseline_spacing);
+    out.real(44, s.extension_extension);
+    out.real(46, s.dimension_line_extension);
+    out.real(140, s.text_height);
+    out.real(141, s.center_mark);
+    out.real(144, s.linear_factor);
+    out.integer(145, s.int_145);
+    out.real(147, s.text_gap);
+    out.integer(176, s.dimension_line_color);
+    out.integer(177, s.extension_line_color);
+    out.integer(178, s.text_color);
+    out.integer(77, s.text_vertical_placement);
+    out.integer(78, s.zero_suppression);
+    out.integer(79, s.angular_zero_suppression);
+    out.text(340, s.text_style);
+    // An absent arrow block stays absent: an empty value would read back as a name.
+    if (s.arrow_block) out.text(341, *s.arrow_block);
+    if (s.arrow_block_1) out.text(342, *s.arrow_block_1);
+    if (s.arrow_block_2) out.text(343, *s.arrow_block_2);
+    out.integer(371, s.dimension_line_lineweight);
+    out.integer(372, s.extension_line_lineweight);
+    out.integer(74, s.int_74);
+    out.real(47, s.plus_tolerance);
+    out.real(48, s.minus_tolerance);
+  }
+  close_table(out);
+}
+
+void write_views(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "VIEW");
+  for (const ViewRecord& view : ctx.doc.tables().views.records()) {
+    record_type(out, "VIEW", view.name);
+    out.text(2, view.name);
+    out.literal(" 70\n0\n");
+    out.point2(10, view.center.x, view.center.y);
+    out.real(40, view.height);
+    out.real(41, view.width);
+  }
+  close_table(out);
+}
+
+void write_viewports(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "VPORT");
+  for (const ViewportRecord& vp : ctx.doc.tables().viewports.records()) {
+    record_type(out, "VPORT", vp.name);
+    out.text(2, vp.name);
+    out.literal(" 70\n0\n");
+    out.point2(10, vp.lower_left.x, vp.lower_left.y);
+    out.point2(11, vp.upper_right.x, vp.upper_right.y);
+    out.point2(12, vp.view_center.x, vp.view_center.y);
+    out.real(40, vp.view_height);
+    out.real(41, vp.aspect_ratio);
+  }
+  close_table(out);
+}
+
+// The LAYOUT records with their handles, owners and plot settings.
+void write_layouts_with_plot_settings(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "LAYOUT");
+  for (const Layout& layout : ctx.doc.layouts().layouts()) {
+    const PageSetup& setup = layout.page_setup;
+    const auto [width, height] = oriented_paper(setup);
+    record_type(out, "LAYOUT", layout.name);
+    out.text(2, layout.name);
+    out.flag(70, layout.is_model);
+    out.integer(71, layout.tab_order);
+    out.hex(5, layout.id + 100);
+    out.literal("100\nAcDbLayoutRecord\n");
+    if (layout.is_model) out.literal("330\n1F\n");
+    else out.hex(330, layout.id + 200);
+    out.literal("100\nAcDbPlotSettings\n");
+    out.real(40, setup.margins.left);
+    out.real(41, setup.margins.bottom);
+    out.real(42, setup.margins.right);
+    out.real(43, setup.margins.top);
+    out.text(2, setup.paper.name());
+    out.real(11, 0.0);
+    out.real(21, 0.0);
+    out.real(44, width);
+    out.real(45, height);
+    out.real(46, setup.plot_scale);
+    out.real(47, setup.plot_scale);
+    out.flag(54, setup.orientation == Orientation::Landscape);
+    out.flag(74, false);
+    out.literal("100\nAcDbLayout\n");
+    out.text(1, layout.name);
+    out.integer(71, layout.tab_order);
+    out.flag(76, layout.is_model);
+  }
+  close_table(out);
+}
+
+void write_materials(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "MATERIAL");
+  for (const Material& m : ctx.doc.tables().materials.records()) {
+    record_type(out, "MATERIAL", m.name);
+    out.text(2, m.name);
+    out.literal(" 70\n0\n");
+    out.text(3, m.description);
+    for (int i = 0; i < 6; ++i) out.integer(4 + i, m.small_values[i]);
+    for (int i = 0; i < 3; ++i) out.integer(10 + i, m.byte_values[i]);
+    out.real(40, m.real_value);
+    if (m.extra) out.text(1, *m.extra);
+  }
+  close_table(out);
+}
+
+void write_mline_styles(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "MLSTYLE");
+  for (const MlineStyle& s : ctx.doc.tables().mline_styles.records()) {
+    record_type(out, "MLSTYLE", s.name);
+    out.text(2, s.name);
+    out.literal(" 70\n0\n");
+    out.text(3, s.description);
+    out.integer(62, s.fill_color);
+    out.real(51, s.start_angle);
+    out.real(52, s.end_angle);
+    out.integer(71, s.flags);
+    out.integer(91, static_cast<std::int64_t>(s.elements.size()));
+    for (const MlineElement& e : s.elements) {
+      out.real(49, e.offset);
+      out.integer(62, e.color);
+      out.text(6, e.linetype);
+    }
+  }
+  close_table(out);
+}
+
+// The short LAYOUT records: page setups only, the layout id in decimal.
+void write_layout_page_setups(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  open_table(out, "LAYOUT");
+  for (const Layout& layout : ctx.doc.layouts().layouts()) {
+    const PageSetup& setup = layout.page_setup;
+    const auto [width, height] = oriented_paper(setup);
+    record_type(out, "LAYOUT", layout.name);
+    out.text(2, layout.name);
+    out.flag(70, layout.is_model);
+    out.integer(71, layout.tab_order);
+    out.integer(5, static_cast<std::int64_t>(layout.id));
+    out.real(40, setup.margins.left);
+    out.real(41, setup.margins.bottom);
+    out.real(42, setup.margins.right);
+    out.real(43, setup.margins.top);
+    out.real(11, 0.0);
+    out.real(21, 0.0);
+    out.real(44, width);
+    out.real(45, height);
+    out.real(46, setup.plot_scale);
+    out.flag(54, setup.orientation == Orientation::Landscape);
+    out.flag(74, false);
+  }
+  close_table(out);
+}
+
+}  // namespace
+
+void write_tables(WriteContext& ctx) {
+  ctx.out.literal("  0\nSECTION\n  2\nTABLES\n");
+  write_linetypes(ctx);
+  write_layers(ctx);
+  write_text_styles(ctx);
+  write_dim_styles(ctx);
+  write_views(ctx);
+  write_viewports(ctx);
+  write_layouts_with_plot_settings(ctx);
+  write_materials(ctx);
+  write_mline_styles(ctx);
+  write_layout_page_setups(ctx);
+  ctx.out.literal("  0\nENDSEC\n");
+}
+
+}  // namespace cad::dxf

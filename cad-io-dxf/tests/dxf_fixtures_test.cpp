@@ -1,0 +1,94 @@
+// Every collected DXF file loads or is refused with a parse error, never a
+// crash; a few files are checked for what they hold.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cad/io_dxf/dxf_reader.h"
+
+namespace cad::dxf {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fixtures() { return fs::path(VANTREL_DXF_FIXTURES); }
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t drawn_entities(const Document& doc) {
+  std::size_t n = 0;
+  for (const EntityRecord* e : doc.ordered_entities()) n += doc.is_block_member(id_of(*e)) ? 0 : 1;
+  return n;
+}
+
+TEST(DxfFixtures, EveryFileLoadsOrIsRefusedWithAParseError) {
+  if (!fs::is_directory(fixtures())) GTEST_SKIP() << "no fixtures at " << fixtures();
+  std::size_t loaded = 0, refused = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fixtures())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".dxf" && ext != ".dxfb" && ext != ".DXF") continue;
+    Drawing drawing;
+    const LoadResult result = load_dxf(drawing, file_text(entry.path()));
+    if (result.ok) {
+      ++loaded;
+      EXPECT_EQ(drawing.doc().entity_count(), result.entities) << entry.path();
+      EXPECT_NE(drawing.doc().layers().find("0"), nullptr) << entry.path();
+    } else {
+      ++refused;
+      EXPECT_TRUE(result.message.starts_with("Parse error: ")) << entry.path() << ": " << result.message;
+    }
+  }
+  EXPECT_GT(loaded, 100u);
+  EXPECT_GT(refused, 0u);
+}
+
+TEST(DxfFixtures, RefusedFilesNameTheirCause) {
+  if (!fs::is_directory(fixtures())) GTEST_SKIP();
+  Drawing drawing;
+  EXPECT_EQ(load_dxf(drawing, file_text(fixtures() / "libredwg/r1.4/entities.dxf")).message,
+            "Parse error: Invalid group code: 'EXTENTS,1'");
+  const LoadResult binary = load_dxf(drawing, file_text(fixtures() / "libredwg/example_2018.dxfb"));
+  EXPECT_FALSE(binary.ok);
+  EXPECT_TRUE(binary.message.starts_with("Parse error: Invalid group code: 'AutoCAD Binary DXF"));
+}
+
+TEST(DxfFixtures, CountsOfKnownFiles) {
+  if (!fs::is_directory(fixtures())) GTEST_SKIP();
+  struct Case {
+    const char* file;
+    std::size_t drawn;
+  };
+  // Drawn entities: the ENTITIES section's records that the reader reads
+  // (VERTEX runs and ATTRIB runs fold into their owners).
+  const Case cases[] = {
+      {"libredwg/sample_2000.dxf", 6},
+      {"libredwg/sample_2018.dxf", 6},
+      {"libredwg/r13/v.dxf", 17},
+  };
+  for (const Case& c : cases) {
+    auto read = read_dxf(file_text(fixtures() / c.file));
+    ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read)) << c.file;
+    EXPECT_EQ(drawn_entities(std::get<DxfReadOutcome>(read).document), c.drawn) << c.file;
+  }
+}
+
+TEST(DxfFixtures, UnicodeTextComesBackAsUtf8) {
+  if (!fs::is_directory(fixtures())) GTEST_SKIP();
+  auto read = read_dxf(file_text(fixtures() / "generated/gen_unicode_R2000.dxf"));
+  ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read));
+  bool found_cjk = false;
+  for (const EntityRecord* e : std::get<DxfReadOutcome>(read).document.ordered_entities())
+    if (const auto* t = std::get_if<TextEntity>(e)) found_cjk |= t->text.find("\xE4\xB8\xAD") != std::string::npos;
+  EXPECT_TRUE(found_cjk) << "no text holds U+4E2D";
+}
+
+}  // namespace
+}  // namespace cad::dxf

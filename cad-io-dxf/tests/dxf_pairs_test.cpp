@@ -1,0 +1,93 @@
+#include "../src/dxf_pairs.h"
+
+#include <gtest/gtest.h>
+
+namespace cad::dxf {
+namespace {
+
+std::string error_of(std::string_view text) {
+  auto split = split_pairs(text);
+  auto* error = std::get_if<std::string>(&split);
+  return error ? *error : "";
+}
+
+std::vector<std::pair<int, std::string>> pairs_of(std::string_view text) {
+  auto split = split_pairs(text);
+  std::vector<std::pair<int, std::string>> out;
+  if (auto* pairs = std::get_if<std::vector<Pair>>(&split))
+    for (const Pair& p : *pairs) out.emplace_back(p.code, std::string(p.value));
+  return out;
+}
+
+TEST(DxfPairs, TextsOfFewerThanTwoLinesAreTooShort) {
+  for (std::string_view text : {"", "0", "0\n", "  0  \r\n"}) EXPECT_EQ(error_of(text), "File too short") << text;
+  EXPECT_EQ(error_of("0\nEOF"), "");
+}
+
+TEST(DxfPairs, CodeLinesMustBeIntegers) {
+  EXPECT_EQ(error_of("1.0\nx\n"), "Invalid group code: '1.0'");
+  EXPECT_EQ(error_of("  abc \nx\n"), "Invalid group code: 'abc'");
+  EXPECT_EQ(error_of("99999999999\nx\n"), "Invalid group code: '99999999999'");
+  // A last code line without its value is dropped, not refused.
+  EXPECT_EQ(error_of("0\nEOF\nnot a code\n"), "");
+}
+
+TEST(DxfPairs, LinesAreTrimmedAndBlankCodeLinesSkipped) {
+  const auto pairs = pairs_of("  0 \r\n SECTION \r\n\n\n  2\n\xC2\xA0HEADER\xE3\x80\x80\n+9\n\n");
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0], std::make_pair(0, std::string("SECTION")));
+  EXPECT_EQ(pairs[1], std::make_pair(2, std::string("HEADER")));
+  EXPECT_EQ(pairs[2], std::make_pair(9, std::string("")));
+}
+
+TEST(DxfPairs, SectionsByNameLaterOneWins) {
+  auto split = split_pairs("0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n0\nARC\n"
+                           "0\nENDSEC\n0\nSECTION\n0\nEOF\n");
+  const auto& pairs = std::get<std::vector<Pair>>(split);
+  const auto sections = find_sections(pairs);
+  ASSERT_EQ(sections.size(), 1u);
+  const Pairs entities = sections.at("ENTITIES");
+  ASSERT_EQ(entities.size(), 2u);
+  EXPECT_EQ(entities[0].value, "CIRCLE");
+}
+
+TEST(DxfPairs, SectionWithoutEndsecRunsToTheEnd) {
+  auto split = split_pairs("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n");
+  const auto sections = find_sections(std::get<std::vector<Pair>>(split));
+  EXPECT_EQ(sections.at("ENTITIES").size(), 2u);
+}
+
+TEST(DxfPairs, NumbersAreStrict) {
+  EXPECT_EQ(parse_int32("+12"), 12);
+  EXPECT_EQ(parse_int32("-2147483648"), INT32_MIN);
+  for (std::string_view bad : {"2147483648", "1.0", "1 2", "", "0x1"}) EXPECT_FALSE(parse_int32(bad)) << bad;
+  EXPECT_EQ(parse_real_value("-1.5e2"), -150.0);
+  EXPECT_EQ(parse_real_value(".5"), 0.5);
+  for (std::string_view bad : {"1e999", "inf", "nan", "-inf", "1,5", "", "e5"}) EXPECT_FALSE(parse_real_value(bad)) << bad;
+}
+
+TEST(DxfPairs, HexHandles) {
+  EXPECT_EQ(parse_hex_handle("1F"), 0x1Fu);
+  EXPECT_EQ(parse_hex_handle("+ffffffffffffffff"), UINT64_MAX);
+  for (std::string_view bad : {"", "+", "1G", "10000000000000000"}) EXPECT_FALSE(parse_hex_handle(bad)) << bad;
+}
+
+TEST(DxfPairs, UnescapesUnicodeEscapes) {
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"\\U+4E2D", "\xE4\xB8\xAD"},
+      {"a\\u+00e9b", "a\xC3\xA9" "b"},
+      {"\\U+D800", "\\U+D800"},                       // a lone surrogate stays as written
+      {"\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80"},       // a surrogate pair is one character
+      {"\\U+DE00\\U+D83D", "\\U+DE00\\U+D83D"},
+      {"\\U+12", "\\U+12"},                           // too short
+      {"\\U+12G4", "\\U+12G4"},
+      {"\\P\\U+0041", "\\PA"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unescape(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace cad::dxf

@@ -1,0 +1,202 @@
+#include "cad/io_dxf/dxf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/core/entity_factory.h"
+#include "dxf_test_util.h"
+
+namespace cad::dxf {
+namespace {
+
+using testing::pairs_text;
+using testing::read_ok;
+using testing::section_text;
+
+TEST(LoadDxf, TwoLinesLoadAnEmptyDrawing) {
+  Drawing drawing;
+  const LoadResult result = load_dxf(drawing, "0\nEOF");
+  EXPECT_EQ(result.answer_json(), R"({"entities":0,"layers":1,"status":"ok"})");
+}
+
+TEST(LoadDxf, ErrorAnswers) {
+  struct Case {
+    std::string text, answer;
+  };
+  const Case cases[] = {
+      {"", R"({"message":"Parse error: File too short","status":"error"})"},
+      {"0\n", R"({"message":"Parse error: File too short","status":"error"})"},
+      {"0\nSECTION\n1.0\nx\n", R"({"message":"Parse error: Invalid group code: '1.0'","status":"error"})"},
+      {"abc\nx\n", R"({"message":"Parse error: Invalid group code: 'abc'","status":"error"})"},
+  };
+  for (const Case& c : cases) {
+    Drawing drawing;
+    EXPECT_EQ(load_dxf(drawing, c.text).answer_json(), c.answer) << c.text;
+  }
+}
+
+TEST(LoadDxf, AFailedLoadChangesNothing) {
+  Drawing drawing;
+  drawing.set_filename("keep.dxf");
+  const EntityId id = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
+  drawing.record_additions({id});
+  const auto version = drawing.data_version();
+  const LoadResult result = load_dxf(drawing, "0\nSECTION\nbad code\nx\n");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(drawing.doc().entity_count(), 1u);
+  EXPECT_NE(drawing.doc().get_entity(id), nullptr);
+  EXPECT_EQ(drawing.data_version(), version);
+  EXPECT_EQ(drawing.history().undo_stack().size(), 1u);
+  EXPECT_EQ(drawing.filename(), "keep.dxf");
+}
+
+TEST(LoadDxf, SuccessReplacesTheDocumentKeepsTheFileName) {
+  Drawing drawing;
+  drawing.set_filename("keep.dxf");
+  const EntityId old = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
+  drawing.record_additions({old});
+  drawing.take_display_changes();
+  const auto version = drawing.data_version();
+  const std::string text = section_text("ENTITIES", pairs_text({{0, "CIRCLE"}, {40, "2"}, {0, "POINT"}}));
+  EXPECT_EQ(load_dxf(drawing, text).answer_json(), R"({"entities":2,"layers":1,"status":"ok"})");
+  EXPECT_EQ(drawing.doc().get_entity(old), nullptr);
+  EXPECT_EQ(drawing.data_version(), version + 1);
+  EXPECT_TRUE(drawing.full_resync());
+  EXPECT_TRUE(drawing.history().undo_stack().empty());
+  EXPECT_TRUE(drawing.history().redo_stack().empty());
+  EXPECT_EQ(drawing.filename(), "keep.dxf");
+}
+
+TEST(LoadDxf, ReplaceDocumentEmptiesBothStacks) {
+  Drawing drawing;
+  const EntityId a = drawing.doc().add_entity(make::point({1, 1, 0}));
+  drawing.record_additions({a});
+  const EntityId b = drawing.doc().add_entity(make::point({2, 2, 0}));
+  drawing.record_additions({b});
+  drawing.undo();
+  ASSERT_EQ(drawing.history().redo_stack().size(), 1u);
+  drawing.replace_document(Document());
+  EXPECT_TRUE(drawing.history().undo_stack().empty());
+  EXPECT_TRUE(drawing.history().redo_stack().empty());
+  EXPECT_EQ(drawing.doc().entity_count(), 0u);
+}
+
+TEST(ReadDxf, SectionsInAnyOrderLaterEntitiesSectionWins) {
+  const std::string text = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWALLS\n62\n3\n0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nWALLS\n0\nPOINT\n0\nENDSEC\n0\nEOF\n";
+  const auto out = read_ok(text);
+  ASSERT_EQ(out.document.entity_count(), 2u);
+  const auto ordered = out.document.ordered_entities();
+  ASSERT_TRUE(std::holds_alternative<Circle>(*ordered[0]));
+  EXPECT_EQ(props(*ordered[0]).layer, out.document.layers().find("WALLS")->id);
+  EXPECT_EQ(props(*ordered[1]).layer, LayerId{});  // no layer named: layer "0"
+}
+
+TEST(ReadDxf, CrLfSpacesAndBlankCodeLines) {
+  const auto out = read_ok("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n\r\n  0\r\nTEXT\r\n  1\r\n  hello  \r\n  0\r\nENDSEC\r\n");
+  ASSERT_EQ(out.document.entity_count(), 1u);
+  EXPECT_EQ(std::get<TextEntity>(*out.document.ordered_entities()[0]).text, "hello");
+}
+
+TEST(ReadDxf, HeaderVariables) {
+  const std::string body = pairs_text({{9, "$INSUNITS"}, {70, "4"},        {9, "$LWDISPLAY"}, {290, "5"},
+                                       {9, "$LTSCALE"},  {40, "2.5"},      {9, "$OSMODE"},    {70, "oops"},
+                                       {9, "$DIMSTYLE"}, {2, "ISO\\U+4E2D"}, {9, "$TITLE"},   {1, "Plan"},
+                                       {9, "$REVISIONNUMBER"}, {70, "7"},  {9, "$ACADVER"},   {1, "AC1015"},
+                                       {9, "$POLARANG"}, {40, "1e999"}});
+  const auto out = read_ok(section_text("HEADER", body));
+  const SysvarTable& vars = out.document.sysvars();
+  EXPECT_EQ(vars.get_int("INSUNITS"), 4);
+  EXPECT_EQ(vars.get_int("LWDISPLAY"), 1);
+  EXPECT_EQ(vars.get_real("LTSCALE"), 2.5);
+  EXPECT_EQ(vars.get_int("OSMODE"), 33);                    // unparsable: unchanged
+  EXPECT_EQ(vars.get_real("POLARANG"), 90.0);               // overflow is no number
+  EXPECT_EQ(vars.get_text("DIMSTYLE"), "ISO\\U+4E2D");      // raw text
+  EXPECT_FALSE(vars.get("ACADVER"));
+  EXPECT_EQ(out.extras.summary.title, "Plan");
+  EXPECT_EQ(out.extras.summary.revision_number, 7);
+}
+
+TEST(ReadDxf, BlocksWithMembersAttributesAndExternalReferences) {
+  const std::string body = pairs_text({{0, "BLOCK"}, {2, "DOOR"}, {70, "0"}, {10, "5"}, {20, "6"},
+                                       {0, "LINE"}, {11, "1"},
+                                       {0, "ATTDEF"}, {2, "WIDTH"}, {3, "Width?"}, {1, "900"}, {70, "9"},
+                                       {0, "VERTEX"}, {0, "HELIX"},
+                                       {0, "ENDBLK"},
+                                       {0, "BLOCK"}, {2, "SITE"}, {70, "4.0"}, {1, "C:\\plans\\site.dxf"},
+                                       {0, "ENDBLK"}});
+  const auto out = read_ok(section_text("BLOCKS", body));
+  const BlockDefinition* door = out.document.blocks().definitions.find("DOOR");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->base_point, (Point3D{5, 6, 0}));
+  ASSERT_EQ(door->members.size(), 1u);
+  EXPECT_TRUE(out.document.is_block_member(door->members[0]));
+  EXPECT_EQ(out.document.entity_count(), 1u);
+  const auto& attributes = out.extras.block_attributes.at("DOOR");
+  ASSERT_EQ(attributes.size(), 1u);
+  EXPECT_EQ(attributes[0].tag, "WIDTH");
+  EXPECT_EQ(attributes[0].prompt, "Width?");
+  EXPECT_TRUE(attributes[0].flags.invisible && attributes[0].flags.preset);
+  EXPECT_EQ(out.extras.skipped_types.at("HELIX"), 1u);
+  EXPECT_FALSE(out.extras.skipped_types.count("VERTEX"));
+
+  const BlockDefinition* site = out.document.blocks().definitions.find("SITE");
+  ASSERT_NE(site, nullptr);
+  EXPECT_TRUE(site->is_xref);
+  EXPECT_EQ(site->xref_path, "C:\\plans\\site.dxf");
+  EXPECT_EQ(out.document.blocks().xrefs.at("SITE").path, "C:\\plans\\site.dxf");
+}
+
+TEST(ReadDxf, InsertTakesItsAttributeRun) {
+  const std::string body = pairs_text({{0, "INSERT"}, {2, "DOOR"}, {66, "1"}, {330, "1F"},
+                                       {0, "ATTRIB"}, {2, "W"}, {1, "900"}, {40, "3"},
+                                       {0, "ATTRIB"}, {1, "x"},
+                                       {0, "SEQEND"}, {0, "LINE"}});
+  const auto out = read_ok(section_text("ENTITIES", body));
+  ASSERT_EQ(out.document.entity_count(), 2u);
+  const auto& insert = std::get<BlockEntity>(*out.document.ordered_entities()[0]);
+  ASSERT_EQ(insert.attributes.size(), 2u);
+  EXPECT_EQ(insert.attributes[0].value, "900");
+  EXPECT_EQ(insert.attributes[0].height, 3.0);
+  EXPECT_EQ(insert.attributes[1].tag, "TAG");
+  EXPECT_EQ(insert.attributes[1].height, 2.5);
+  EXPECT_EQ(insert.definition_ref, (ObjectRef{ObjectRef::Kind::HardPointer, 0x1F}));
+}
+
+TEST(ReadDxf, ObjectsLayoutsDictionariesAndXrecords) {
+  const std::string entities = pairs_text({{0, "LINE"}, {5, "2A"}, {0, "CIRCLE"}, {5, "2B"}, {67, "1"}, {410, "Sheet \\U+4E2D"}});
+  const std::string objects = pairs_text({
+      {0, "DICTIONARY"}, {5, "C"}, {330, "0"}, {3, "ACAD_CUSTOM"}, {350, "D"}, {3, "OTHER"}, {350, "E"},
+      {0, "DICTIONARY"}, {5, "40"}, {330, "2A"}, {3, "NOTE"}, {360, "41"},
+      {0, "XRECORD"}, {5, "41"}, {330, "40"}, {1, "hello"},
+      {0, "LAYOUT"}, {5, "50"}, {1, "ISO_A3"}, {44, "420"}, {45, "297"}, {42, "5"}, {1, "Sheet \\U+4E2D"}, {70, "1"},
+      {0, "LAYOUT"}, {1, "x"}, {1, "Model"}, {44, "210"}, {45, "297"}, {48, "2"},
+  });
+  const auto out = read_ok(section_text("ENTITIES", entities) + section_text("OBJECTS", objects));
+  const auto& layouts = out.document.layouts().layouts();
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_EQ(layouts[1].name, "Sheet \xE4\xB8\xAD");
+  EXPECT_EQ(layouts[1].page_setup.paper.kind, PaperSize::Kind::A3);
+  EXPECT_EQ(layouts[1].page_setup.orientation, Orientation::Landscape);
+  EXPECT_EQ(layouts[1].page_setup.margins.left, 5.0);
+  EXPECT_EQ(layouts[0].page_setup.plot_scale, 2.0);
+
+  const auto ordered = out.document.ordered_entities();
+  ASSERT_EQ(ordered.size(), 2u);
+  EXPECT_EQ(props(*ordered[1]).space, Space::paper(layouts[1].id));
+  EXPECT_TRUE(props(*ordered[0]).space.is_model());
+  const auto& xdata = props(*ordered[0]).xdata.apps;
+  ASSERT_TRUE(xdata.count("__xrecord_data__"));
+  const auto& record = xdata.at("__xrecord_data__");
+  ASSERT_EQ(record.size(), 4u);  // 330 "40", 1 "hello"
+  EXPECT_EQ(std::get<std::string>(record[3]), "hello");
+
+  const auto& named = out.document.tables().named_objects;
+  EXPECT_NE(std::find(named.begin(), named.end(), "ACAD_CUSTOM"), named.end());
+  EXPECT_EQ(std::find(named.begin(), named.end(), "OTHER"), named.end());
+  ASSERT_EQ(out.extras.dictionaries.size(), 2u);
+  EXPECT_EQ(out.extras.dictionaries[1].handle, 0x40u);
+}
+
+}  // namespace
+}  // namespace cad::dxf

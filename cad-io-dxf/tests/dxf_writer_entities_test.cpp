@@ -1,0 +1,329 @@
+// Entity records, byte for byte: one small entity of each kind, alone in the
+// ENTITIES section of a new document.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <numbers>
+
+#include "cad/core/entity_factory.h"
+#include "dxf_writer_test_support.h"
+
+using namespace cad;
+using namespace cad::dxf;
+using namespace cad::dxf::testing;
+
+namespace {
+
+// Properties on layer "0", ByLayer colour and lineweight.
+EntityProperties plain() {
+  EntityProperties p;
+  p.id = Uuid::random_v4();
+  p.layer = LayerId{};
+  return p;
+}
+
+const std::string kCommon = "  8\n0\n 62\n256\n370\n-1\n";
+
+struct EntityCase {
+  const char* name;
+  std::function<EntityRecord()> make;
+  std::string expected;  // the ENTITIES section's body
+};
+
+std::string record(const std::string& type, const std::string& codes) { return "  0\n" + type + "\n" + kCommon + codes; }
+
+const std::vector<EntityCase>& cases() {
+  static const std::vector<EntityCase> all = {
+      {"Line", [] { return Line{plain(), {1, 2, 0}, {3.5, -4, 0.25}}; },
+       record("LINE", " 10\n1\n 20\n2\n 30\n0\n 11\n3.5\n 21\n-4\n 31\n0.25\n")},
+      {"Circle", [] { return Circle{plain(), {0, 0, 0}, 0.1}; },
+       record("CIRCLE", " 10\n0\n 20\n0\n 30\n0\n 40\n0.1\n")},
+      {"ArcInDegrees", [] { return Arc{plain(), {0, 0, 0}, 2, 0, std::numbers::pi / 2}; },
+       record("ARC", " 10\n0\n 20\n0\n 30\n0\n 40\n2\n 50\n0\n 51\n90\n")},
+      {"Point", [] { return PointEntity{plain(), {0.0000001, 1e20, 0}}; },
+       record("POINT", " 10\n0.0000001\n 20\n100000000000000000000\n 30\n0\n")},
+      {"XLine", [] { return XLine{plain(), {0, 0, 0}, {1, 0, 0}}; },
+       record("XLINE", " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n")},
+      {"Ray", [] { return Ray{plain(), {0, 0, 0}, {0, 1, 0}}; },
+       record("RAY", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n1\n 31\n0\n")},
+      {"Ellipse",
+       [] {
+         Ellipse e{plain(), {1, 1, 0}, {4, 0, 0}, 0.5};
+         e.end_param = 3;
+         return e;
+       },
+       record("ELLIPSE", " 10\n1\n 20\n1\n 30\n0\n 11\n4\n 21\n0\n 31\n0\n 40\n0.5\n 41\n0\n 42\n3\n")},
+      {"Spline",
+       [] {
+         Spline s{plain(), {{0, 0, 0}, {1, 1, 0}}, 1, {{2, 2, 0}}, {0, 0, 1, 1}, {1, 1}};
+         return s;
+       },
+       record("SPLINE",
+              " 71\n1\n 10\n0\n 20\n0\n 30\n0\n 10\n1\n 20\n1\n 30\n0\n 11\n2\n 21\n2\n 31\n0\n 40\n0\n 40\n0\n 40\n1\n"
+              " 40\n1\n 41\n1\n 41\n1\n")},
+      {"LightweightPolyline",
+       [] {
+         Polyline p{plain(), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0.5, 0}, true, false, {}};
+         p.vertex_widths = {{{0, 0, 0}, 0, 0.25, 0}, {{1, 0, 0}, 0, 0, 0}};
+         return p;
+       },
+       record("LWPOLYLINE",
+              " 70\n1\n 90\n3\n 10\n0\n 20\n0\n 42\n0.5\n 40\n0.25\n 10\n1\n 20\n0\n 42\n0\n 10\n1\n 20\n1\n")},
+      {"Polyline3d", [] { return Polyline{plain(), {{0, 0, 1}, {1, 2, 3}}, {}, false, true, {}}; },
+       record("POLYLINE", " 66\n1\n 70\n8\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n1\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n"
+                          " 30\n3\n  0\nSEQEND\n")},
+      {"PolyMesh", [] { return PolyMesh{plain(), 1, 2, {{0, 0, 0}, {1, 0, 0}}, false, true}; },
+       record("POLYLINE", " 70\n16\n 71\n1\n 72\n2\n 74\n1\n  0\nVERTEX\n 70\n32\n 10\n0\n 20\n0\n 30\n0\n"
+                          "  0\nVERTEX\n 70\n32\n 10\n1\n 20\n0\n 30\n0\n  0\nSEQEND\n")},
+      {"PolyFaceCountsFirst", [] { return PolyFaceMesh{plain(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}}}; },
+       "  0\nPFACE\n 71\n3\n 72\n1\n" + kCommon +
+           " 10\n0\n 20\n0\n 30\n0\n 10\n1\n 20\n0\n 30\n0\n 10\n0\n 20\n1\n 30\n0\n 71\n1\n 72\n2\n 73\n3\n"},
+      {"Text",
+       [] {
+         TextEntity t{plain(), {1, 2, 0}, "Hi", 2.5, std::numbers::pi};
+         t.width_factor = 0.8;
+         t.alignment_h = 1;
+         t.style_name = "Mono";
+         return t;
+       },
+       record("TEXT", " 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n 50\n180\n  1\nHi\n 41\n0.8\n 72\n1\n  7\nMono\n")},
+      {"TextWithParagraphIsMText",
+       [] {
+         TextEntity t{plain(), {0, 0, 0}, "a\\Pb", 1};
+         t.alignment_v = 2;
+         return t;
+       },
+       record("MTEXT", " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\na\\Pb\n 41\n0\n 71\n4\n 73\n2\n")},
+      {"MTextWithWidth",
+       [] {
+         TextEntity t{plain(), {0, 0, 0}, "\xE4\xB8\xAD", 1};
+         t.reference_width = 20;
+         t.alignment_h = 2;
+         t.alignment_v = 3;
+         t.oblique_angle = std::numbers::pi / 12;
+         return t;
+       },
+       record("MTEXT",
+              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\\U+4E2D\n 51\n15\n 41\n20\n 71\n3\n 72\n2\n 73\n3\n")},
+      {"InsertWithAttributes",
+       [] {
+         BlockEntity b{plain(), "Door", {5, 0, 0}};
+         b.rotation = std::numbers::pi / 2;
+         b.scale_y = 2;
+         b.attributes = {{"TAG", "V1", 0, {1, 1, 0}, 2.5}};
+         return b;
+       },
+       record("INSERT", "  2\nDoor\n 10\n5\n 20\n0\n 30\n0\n 41\n1\n 42\n2\n 43\n1\n 50\n90\n 66\n1\n  0\nATTRIB\n  1\nV1\n"
+                        "  2\nTAG\n 10\n1\n 20\n1\n 30\n0\n 40\n2.5\n 70\n0\n  0\nSEQEND\n")},
+      {"LinearDimensionWithRotation",
+       [] {
+         DimensionEntity d;
+         d.props = plain();
+         d.dimension_type = dimension::Linear{{0, 0, 0}, {10, 0, 0}};
+         d.definition_point = {10, 5, 0};
+         d.text_position = {5, 5, 0};
+         d.rotation = std::numbers::pi / 2;
+         d.actual_measurement = 10;
+         d.text_override = "<>";
+         return d;
+       },
+       record("DIMENSION", " 10\n10\n 20\n5\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n 13\n0\n 23\n0\n 14\n10\n 24\n0\n 50\n90\n"
+                           " 70\n0\n 42\n10\n  1\n<>\n")},
+      {"AngularDimension",
+       [] {
+         DimensionEntity d;
+         d.props = plain();
+         d.dimension_type = dimension::Angular{{1, 2, 0}, 0, std::numbers::pi};
+         return d;
+       },
+       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 15\n1\n 25\n2\n 50\n0\n 51\n180\n 70\n2\n")},
+      {"DiametricDimension",
+       [] {
+         DimensionEntity d;
+         d.props = plain();
+         d.dimension_type = dimension::Diametric{{1, 2, 0}, 3};
+         return d;
+       },
+       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 15\n1\n 25\n2\n 40\n3\n 50\n0\n 70\n4\n")},
+      {"OrdinateDimensionAlongY",
+       [] {
+         DimensionEntity d;
+         d.props = plain();
+         d.dimension_type = dimension::Ordinate{{1, 2, 0}, {3, 4, 0}, dimension::Ordinate::Axis::Y};
+         return d;
+       },
+       record("DIMENSION",
+              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 13\n1\n 23\n2\n 14\n3\n 24\n4\n 50\n0\n 70\n134\n")},
+      {"ArcLengthDimension",
+       [] {
+         DimensionEntity d;
+         d.props = plain();
+         d.dimension_type = dimension::ArcLength{{0, 0, 0}, 0, std::numbers::pi / 2, 4};
+         return d;
+       },
+       record("DIMENSION",
+              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 15\n0\n 25\n0\n 40\n4\n 50\n0\n 51\n90\n 70\n8\n")},
+      {"JoggedDimension",
+       [] {
+         DimensionEntity d;
+         d.props = plain();
+         d.dimension_type = dimension::Jogged{{1, 1, 0}, 5, 0.75, 2};
+         return d;
+       },
+       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 40\n5\n 15\n1\n 25\n1\n 52\n0.75\n 41\n2\n"
+                           " 50\n0\n 70\n5\n")},
+      {"Hatch",
+       [] {
+         Hatch h;
+         h.props = plain();
+         h.pattern_name = "solid";
+         h.boundaries = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}};
+         h.pattern_angle = std::numbers::pi / 4;
+         return h;
+       },
+       record("HATCH", "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 97\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n 20\n1\n"
+                       " 52\n45\n 41\n1\n")},
+      {"Mline", [] { return MlineEntity{plain(), {{0, 0, 0}, {2, 0, 0}}, 1.5, 2, "Wall"}; },
+       record("MLINE", "  2\nWall\n 40\n1.5\n 70\n2\n 10\n0\n 20\n0\n 10\n2\n 20\n0\n")},
+      {"Region", [] { return RegionEntity{plain(), {{0, 0, 0}, {4, 0, 0}}, {{{1, 1, 0}}}}; },
+       record("REGION", " 90\n2\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n 92\n1\n 10\n1\n 20\n1\n")},
+      {"Wipeout", [] { return WipeoutEntity{plain(), {{0, 0, 0}, {1, 1, 0}}, true}; },
+       record("WIPEOUT", " 10\n0\n 20\n0\n 10\n1\n 20\n1\n290\n1\n")},
+      {"Tolerance", [] { return ToleranceEntity{plain(), {1, 1, 0}, 0, "{\\Fgdt;j}", {"0.1", "M"}, {"A"}}; },
+       record("TOLERANCE", " 10\n1\n 20\n1\n 30\n0\n 50\n0\n  1\n{\\Fgdt;j}\n  2\n0.1\n  3\nM\n  4\nA\n")},
+      {"Underlay",
+       [] { return UnderlayEntity{plain(), "plan.dwf", UnderlayType::Dwf, {0, 0, 0}, 2, 0, {{0, 0, 0}, {5, 5, 0}}}; },
+       record("DWFUNDERLAY", "  1\nplan.dwf\n 10\n0\n 20\n0\n 30\n0\n 41\n2\n 50\n0\n 11\n0\n 21\n0\n 11\n5\n 21\n5\n")},
+      {"Viewport",
+       [] {
+         ViewportEntity v;
+         v.props = plain();
+         v.id = 2;
+         v.center = {100, 50, 0};
+         v.width = 80;
+         v.height = 60;
+         v.view_height = 60;
+         v.circle_sides = 100;
+         v.standard_scale = "1:2";
+         v.frozen_layers = {LayerId{}};
+         return v;
+       },
+       record("VIEWPORT", " 10\n100\n 20\n50\n 30\n0\n 40\n80\n 41\n60\n 69\n2\n 12\n0\n 22\n0\n 32\n0\n 45\n60\n 51\n0\n"
+                          " 68\n0\n 71\n100\n 90\n1\n 91\n0\n 46\n1\n  1\n1:2\n 70\n1\n"
+                          "341\n00000000-0000-0000-0000-000000000000\n")},
+      {"AttDef",
+       [] {
+         AttDefEntity a;
+         a.props = plain();
+         a.tag = "NO";
+         a.prompt = "Number";
+         a.default_value = "1";
+         a.flags.constant = true;
+         a.flags.preset = true;
+         a.height = 2.5;
+         a.rotation = 0.5;
+         return a;
+       },
+       record("ATTDEF", " 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n0.5\n  1\n1\n  2\nNO\n  3\nNumber\n 70\n10\n  7\nStandard\n")},
+      {"SolidTriangle", [] { return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, std::nullopt, 2}; },
+       record("SOLID", " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n"
+                       " 39\n2\n")},
+      {"Face3d",
+       [] { return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {1, 1, 1}, Point3D{0, 1, 1}, 0, true}; },
+       record("3DFACE",
+              " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n1\n 22\n1\n 32\n1\n 13\n0\n 23\n1\n 33\n1\n")},
+      {"MLeaderWithText",
+       [] {
+         MLeader m;
+         m.props = plain();
+         m.style.text_height = 2.5;
+         m.style.arrow_size = 1;
+         m.style.dogleg_length = 4;
+         m.leaders = {{{0, 0, 0}, {{5, 5, 0}}}};
+         TextEntity text{plain(), {6, 5, 0}, "Note", 2.5};
+         m.content = MLeaderMText{text};
+         return m;
+       },
+       record("MULTILEADER", "  2\nStandard\n 40\n2.5\n 41\n1\n 90\n1\n 10\n0\n 20\n0\n 30\n0\n 91\n1\n 11\n5\n 21\n5\n"
+                             " 31\n0\n  3\nStandard\n 12\n6\n 22\n5\n 32\n0\n  1\nNote\n 12\n6\n 22\n5\n 32\n0\n 42\n4\n")},
+      {"Table",
+       [] {
+         TableEntity t;
+         t.props = plain();
+         t.position = {1, 2};
+         t.rows = 1;
+         t.cols = 2;
+         t.cells = {{"A"}, {"B", true}};
+         t.style.header_row_height = 8;
+         t.style.data_row_height = 6;
+         t.style.column_widths = {20, 30};
+         return t;
+       },
+       record("TABLE", " 10\n1\n 20\n2\n 91\n1\n 92\n2\n  1\nStandard\n140\n8\n141\n6\n142\n20\n142\n30\n176\n1\n  1\nA\n"
+                       "281\n0\n176\n1\n  1\nB\n281\n1\n")},
+  };
+  return all;
+}
+
+class EntityRecords : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(EntityRecords, WrittenByteForByte) {
+  const EntityCase& c = cases()[GetParam()];
+  Document doc;
+  doc.add_entity(c.make());
+  EXPECT_EQ(section_body(written(doc), "ENTITIES"), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, EntityRecords, ::testing::Range<std::size_t>(0, cases().size()),
+                         [](const auto& info) { return std::string(cases()[info.param].name); });
+
+TEST(EntityRecords, EveryKindHasACase) {
+  std::set<std::size_t> kinds;
+  for (const EntityCase& c : cases()) kinds.insert(c.make().index());
+  EXPECT_EQ(kinds.size(), kEntityKindCount);
+}
+
+}  // namespace
+
+TEST(EntityProperties, LayerColourLineweightAndSpace) {
+  Document doc;
+  Layer walls;
+  walls.id = Uuid::random_v4();
+  walls.name = "Wände";
+  doc.layers().add(walls);
+  const LayoutId sheet = std::get<LayoutId>(doc.layouts().create("Sheet 1"));
+
+  struct Case {
+    Color color;
+    Lineweight lineweight;
+    Space space;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {Color::by_block(), Lineweight::value(0.35), Space::model(), "  8\nW\\U+00E4nde\n 62\n0\n370\n35\n"},
+      {Color::aci(1), Lineweight::value(0.004), Space::model(), "  8\nW\\U+00E4nde\n 62\n1\n370\n0\n"},
+      {Color::rgb(255, 128, 1), Lineweight::by_layer(), Space::model(),
+       "  8\nW\\U+00E4nde\n 62\n7\n420\n16744449\n370\n-1\n"},
+      {Color::by_layer(), Lineweight::by_layer(), Space::paper(sheet),
+       "  8\nW\\U+00E4nde\n 62\n256\n370\n-1\n 67\n1\n410\nSheet 1\n"},
+  };
+  for (const Case& c : cases) {
+    Document one;
+    one.layers().add(walls);
+    one.layouts() = doc.layouts();
+    PointEntity p{plain(), {0, 0, 0}};
+    p.props.layer = walls.id;
+    p.props.color = c.color;
+    p.props.lineweight = c.lineweight;
+    p.props.space = c.space;
+    one.add_entity(p);
+    EXPECT_EQ(section_body(written(one), "ENTITIES"), "  0\nPOINT\n" + c.expected + " 10\n0\n 20\n0\n 30\n0\n");
+  }
+}
+
+TEST(EntityProperties, AnEntityOnAMissingLayerIsWrittenOnLayerZero) {
+  Document doc;
+  doc.add_entity(make::point({0, 0, 0}));  // its layer id names no layer
+  EXPECT_EQ(section_body(written(doc), "ENTITIES").substr(0, 21), "  0\nPOINT\n  8\n0\n 62\n");
+}

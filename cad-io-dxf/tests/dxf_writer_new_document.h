@@ -1,0 +1,3 @@
+// placeholder
+#pragma once
+inline const char* const kNewDocumentDxf = "";

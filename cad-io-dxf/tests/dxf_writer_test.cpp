@@ -1,0 +1,207 @@
+#include "cad/io_dxf/dxf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "cad/core/block_ops.h"
+#include "cad/core/entity_factory.h"
+#include "dxf_writer_test_support.h"
+#include "dxf_writer_new_document.h"
+
+using namespace cad;
+using namespace cad::dxf;
+using namespace cad::dxf::testing;
+
+namespace {
+
+PointEntity point_on_layer_zero(Point3D at) {
+  PointEntity p = make::point(at);
+  p.props.layer = LayerId{};
+  return p;
+}
+
+std::string written_text(const std::string& text) {
+  Document doc;
+  TextEntity t = make::text({0, 0, 0}, text, 1);
+  t.props.layer = LayerId{};
+  doc.add_entity(t);
+  const std::string body = section_body(written(doc), "ENTITIES");
+  const auto start = body.find("  1\n") + 4;
+  return body.substr(start, body.find('\n', start) - start);
+}
+
+}  // namespace
+
+TEST(DxfWriter, ANewDocumentIsWrittenWhole) { EXPECT_EQ(written(Document{}), kNewDocumentDxf); }
+
+TEST(DxfWriter, RealsInTheirShortestFixedForm) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1.0, "1"},          {0.5, "0.5"},         {-2.25, "-2.25"},
+               {1e-7, "0.0000001"}, {0.1, "0.1"},         {1e21, "1000000000000000000000"},
+               {1.0 / 3, "0.3333333333333333"},           {123456.789, "123456.789"}};
+  for (const auto& c : cases) {
+    Document doc;
+    doc.add_entity(point_on_layer_zero({c.value, 0, 0}));
+    EXPECT_EQ(section_body(written(doc), "ENTITIES"),
+              std::string("  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n") + c.text + "\n 20\n0\n 30\n0\n")
+        << c.value;
+  }
+}
+
+TEST(DxfWriter, TextsBecomeAsciiWithEscapes) {
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"\xC3\xA9", "\\U+00E9"},                                      // é
+      {"\xE4\xB8\xAD", "\\U+4E2D"},                                  // 中
+      {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},                      // U+1F600 as a surrogate pair
+      {"line\nbreak\r\ttab", "line\\U+000Abreak\\U+000D\\U+0009tab"},  // control characters
+      {"\x7F", "\\U+007F"},
+      {"bad \xFF byte", "bad \\U+00FF byte"},                        // not UTF-8: taken as Latin-1
+      {"cut \xE4\xB8", "cut \\U+00E4\\U+00B8"},                      // a sequence cut short
+      {"\\U+0041 kept", "\\U+0041 kept"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(written_text(c.text), c.expected) << c.text;
+}
+
+TEST(DxfWriter, LayerRecords) {
+  const struct {
+    Layer layer;
+    std::string expected;
+  } cases[] = {
+      {{Uuid::random_v4(), "Off", Color::aci(1), "Continuous", -3, false},
+       "  0\nLAYER\n  2\nOff\n 62\n-1\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
+      {{Uuid::random_v4(), "Frozen locked", Color::aci(5), "Dashed", 50, true, true, true, false},
+       "  0\nLAYER\n  2\nFrozen locked\n 62\n5\n 70\n5\n  6\nDashed\n290\n0\n370\n50\n"},
+      {{Uuid::random_v4(), "Rgb", Color::rgb(1, 2, 3), "Continuous", -3},
+       "  0\nLAYER\n  2\nRgb\n 62\n7\n420\n66051\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    doc.layers().add(c.layer);
+    const std::string table = table_text(written(doc), "LAYER");
+    EXPECT_NE(table.find(c.expected), std::string::npos) << table;
+  }
+}
+
+TEST(DxfWriter, HeaderVariablesOnlyWhenTheyHoldTheirType) {
+  Document doc;
+  doc.sysvars().set_real("SNAPUNIT_X", 0.5);
+  doc.sysvars().set_text("INSUNITS", "mm");  // not an integer: left out
+  doc.sysvars().set_int("LTSCALE", 2);       // not a real: left out
+  doc.sysvars().set_text("DIMSTYLE", "ISO-25");
+  const std::string header = section_body(written(doc), "HEADER");
+  EXPECT_NE(header.find("  9\n$SNAPUNIT_X\n 40\n0.5\n"), std::string::npos);
+  EXPECT_EQ(header.find("$INSUNITS"), std::string::npos);
+  EXPECT_EQ(header.find("$LTSCALE"), std::string::npos);
+  EXPECT_NE(header.find("  9\n$DIMSTYLE\n  2\nISO-25\n"), std::string::npos);
+}
+
+TEST(DxfWriter, SummaryOfTheFileLastRead) {
+  Document doc;
+  DxfFileExtras extras;
+  EXPECT_EQ(written(doc, &extras), written(doc));  // nothing to say: nothing written
+  extras.summary.title = "Plan";
+  extras.summary.author = "Lì";
+  const std::string header = section_body(written(doc, &extras), "HEADER");
+  EXPECT_EQ(header.substr(header.find("  9\n$TITLE")),
+            "  9\n$TITLE\n  1\nPlan\n  9\n$AUTHOR\n  1\nL\\U+00EC\n  9\n$REVISIONNUMBER\n 70\n0\n");
+}
+
+TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
+  Document doc;
+  const EntityId member = doc.add_entity(point_on_layer_zero({1, 2, 0}));
+  doc.add_entity(point_on_layer_zero({3, 4, 0}));
+  ASSERT_TRUE(define_block(doc, "Pin", {member}).ok);
+  BlockDefinition* xref = nullptr;
+  doc.blocks().definitions.put(BlockDefinition::named("Site"));
+  xref = doc.blocks().definitions.find("Site");
+  xref->is_xref = true;
+  xref->xref_path = "dir/site.dxf";
+  DxfFileExtras extras;
+  AttDefEntity number;
+  number.tag = "NO";
+  number.default_value = "1";
+  number.height = 2.5;
+  number.flags.invisible = true;
+  extras.block_attributes["Pin"] = {number};
+
+  const std::string dxf = written(doc, &extras);
+  EXPECT_EQ(section_body(dxf, "BLOCKS"),
+            "  0\nBLOCK\n  2\nPin\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nPin\n"
+            "  0\nATTDEF\n  1\n1\n  2\nNO\n  3\n\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 70\n1\n"
+            "  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n1\n 20\n2\n 30\n0\n  0\nENDBLK\n"
+            "  0\nBLOCK\n  2\nSite\n 70\n4\n 10\n0\n 20\n0\n 30\n0\n  1\ndir/site.dxf\n  3\nSite\n  0\nENDBLK\n");
+  EXPECT_EQ(section_body(dxf, "ENTITIES"), "  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n3\n 20\n4\n 30\n0\n");
+}
+
+TEST(DxfWriter, PaperLayoutsInBothTablesAndInObjects) {
+  Document doc;
+  const LayoutId id = std::get<LayoutId>(doc.layouts().create("Blatt \xC3\xBC"));
+  ASSERT_TRUE(doc.layouts().set_page_setup(id, "A3", "landscape", 0.5, Margins{10, 5, 6.35, 6.35}).ok);
+  const std::string dxf = written(doc);
+  EXPECT_NE(table_text(dxf, "LAYOUT", 0)
+                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n  5\n65\n100\nAcDbLayoutRecord\n330\nC9\n"
+                      "100\nAcDbPlotSettings\n 40\n10\n 41\n6.35\n 42\n5\n 43\n6.35\n  2\nA3\n 11\n0\n 21\n0\n"
+                      " 44\n420\n 45\n297\n 46\n0.5\n 47\n0.5\n 54\n1\n 74\n0\n100\nAcDbLayout\n  1\nBlatt \\U+00FC\n"
+                      " 71\n1\n 76\n0\n"),
+            std::string::npos)
+      << dxf;
+  EXPECT_NE(table_text(dxf, "LAYOUT", 1)
+                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n  5\n1\n 40\n10\n 41\n6.35\n 42\n5\n"
+                      " 43\n6.35\n 11\n0\n 21\n0\n 44\n420\n 45\n297\n 46\n0.5\n 54\n1\n 74\n0\n"),
+            std::string::npos)
+      << dxf;
+  const std::string objects = section_body(dxf, "OBJECTS");
+  EXPECT_NE(objects.find("  0\nLAYOUT\n  5\n1001\n100\nAcDbPlotSettings\n  1\nISO_A3_(297.00_x_420.00_MM)\n  2\n\n"
+                         "  4\n\n  6\n0\n 40\n0\n 41\n0\n 42\n10\n 43\n6.35\n 44\n420\n 45\n297\n 46\n5\n 47\n6.35\n"
+                         " 48\n0.5\n 49\n1\n140\n10\n141\n6.35\n142\n430\n143\n303.35\n 70\n0\n 72\n1\n 73\n0\n"
+                         "100\nAcDbLayout\n  1\nBlatt \\U+00FC\n 70\n1\n 71\n1\n"),
+            std::string::npos)
+      << objects;
+  EXPECT_EQ(objects.substr(objects.size() - 9), "330\n1065\n");
+}
+
+TEST(DxfWriter, AValueThatIsNotAFiniteNumberRefusesTheFile) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(Document&)> damage;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"entity",
+       [&](Document& d) {
+         d.add_entity(point_on_layer_zero({0, 0, 0}));
+         d.add_entity(point_on_layer_zero({1, nan, 0}));
+       },
+       "Write error: POINT 2 has a value that is not a finite number (group code 20)"},
+      {"lineweight",
+       [&](Document& d) {
+         PointEntity p = point_on_layer_zero({0, 0, 0});
+         p.props.lineweight = Lineweight::value(inf);
+         d.add_entity(p);
+       },
+       "Write error: POINT 1 has a value that is not a finite number (group code 370)"},
+      {"header", [&](Document& d) { d.sysvars().set_real("LTSCALE", inf); },
+       "Write error: HEADER has a value that is not a finite number (group code 40)"},
+      {"table record",
+       [&](Document& d) { d.tables().text_styles.find("Standard")->height = nan; },
+       "Write error: STYLE 'Standard' has a value that is not a finite number (group code 40)"},
+      {"layout",
+       [&](Document& d) { d.layouts().find(0)->page_setup.plot_scale = -inf; },
+       "Write error: LAYOUT 'Model' has a value that is not a finite number (group code 46)"},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    c.damage(doc);
+    const WriteResult result = write_dxf_document(doc);
+    ASSERT_TRUE(std::holds_alternative<WriteError>(result)) << c.name;
+    EXPECT_EQ(std::get<WriteError>(result).text(), c.message) << c.name;
+  }
+}

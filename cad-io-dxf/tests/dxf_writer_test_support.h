@@ -1,0 +1,43 @@
+// Helpers shared by the DXF writer tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "cad/io_dxf/dxf_writer.h"
+
+namespace cad::dxf::testing {
+
+inline std::string written(const Document& doc, const DxfFileExtras* extras = nullptr) {
+  WriteResult result = write_dxf_document(doc, extras);
+  if (const auto* error = std::get_if<WriteError>(&result)) {
+    ADD_FAILURE() << "unexpected write error: " << error->text();
+    return {};
+  }
+  return std::get<std::string>(result);
+}
+
+// The text between the opening of a section and its ENDSEC.
+inline std::string section_body(const std::string& dxf, const std::string& name) {
+  const std::string open = "  0\nSECTION\n  2\n" + name + "\n";
+  const auto start = dxf.find(open);
+  if (start == std::string::npos) return "<no " + name + " section>";
+  const auto body = start + open.size();
+  const auto end = dxf.find("  0\nENDSEC\n", body);
+  return dxf.substr(body, end - body);
+}
+
+// The text of one table, from its TABLE pair to its ENDTAB pair, included.
+inline std::string table_text(const std::string& dxf, const std::string& name, std::size_t occurrence = 0) {
+  const std::string open = "  0\nTABLE\n  2\n" + name + "\n";
+  std::size_t start = dxf.find(open);
+  for (std::size_t i = 0; i < occurrence && start != std::string::npos; ++i) start = dxf.find(open, start + 1);
+  if (start == std::string::npos) return "<no " + name + " table>";
+  const std::string close = "  0\nENDTAB\n";
+  const auto end = dxf.find(close, start);
+  return dxf.substr(start, end + close.size() - start);
+}
+
+}  // namespace cad::dxf::testing
