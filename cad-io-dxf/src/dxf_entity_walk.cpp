@@ -53,6 +53,7 @@ std::vector<ReadEntity> read_entity_records(Pairs pairs, ReadContext& ctx, bool 
   for_each_record(pairs, [&](const Record& r) { records.push_back(r); });
 
   std::vector<ReadEntity> out;
+  out.reserve(records.size());
   std::size_t i = 0;
   const auto run_of = [&](std::string_view type) {
     std::vector<Record> run;
