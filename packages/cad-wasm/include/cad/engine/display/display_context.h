@@ -1,0 +1,66 @@
+// What the display needs to know about a drawing beyond its entities, looked
+// up once per list instead of once per entity: each layer's name, colour,
+// lineweight and visibility, the text styles' fonts and MIRRTEXT. Colour,
+// linetype and lineweight of a display record are resolved here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "cad/core/aci_palette.h"
+#include "cad/core/document.h"
+
+namespace cad::display {
+
+struct LayerFacts {
+  std::string name;
+  Rgb color;
+  std::optional<double> lineweight_mm;  // nothing when the layer's value is negative
+  bool hides = false;                   // off or frozen
+};
+
+class DisplayContext {
+ public:
+  explicit DisplayContext(const Document& doc);
+
+  const Document& doc() const { return doc_; }
+
+  // Nothing when the layer is not in the layer table.
+  const LayerFacts* layer(const LayerId& id) const;
+  // "" when the layer is not in the layer table.
+  const std::string& layer_name(const LayerId& id) const;
+  bool is_layer_zero(const LayerId& id) const;
+
+  // The entity's own visible flag is off, or its layer is found and off or frozen.
+  bool hidden(const EntityProperties& p) const;
+  // The layer's colour, overridden by the entity's own.
+  Rgb color(const EntityProperties& p) const;
+  // Millimetres: the entity's own lineweight above 0, else its layer's; else nothing.
+  std::optional<double> lineweight(const EntityProperties& p) const;
+  // The font a Text record names, when its style is found.
+  const std::string* font_file(const std::string& style_name) const;
+  // MIRRTEXT 0: mirrored text in block content is turned to read forwards.
+  bool keeps_text_readable() const { return readable_text_; }
+
+ private:
+  const Document& doc_;
+  std::unordered_map<LayerId, LayerFacts> layers_;
+  LayerId layer_zero_;
+  bool has_layer_zero_ = false;
+  std::unordered_map<std::string, std::string> fonts_;
+  bool readable_text_ = false;
+};
+
+// "#rrggbb".
+std::string color_hex(Rgb rgb);
+// An entity colour over a layer colour: ByLayer keeps the layer's, ByBlock and
+// ACI 0 give white, a true colour or ACI 1-255 give their own.
+Rgb resolve_color(const Color& own, Rgb layer_color);
+// "dashed", "dotted" or "continuous".
+std::string_view linetype_name(Linetype linetype);
+// The linetype scale when it is above 0, else 1.
+double display_linetype_scale(double scale);
+
+}  // namespace cad::display

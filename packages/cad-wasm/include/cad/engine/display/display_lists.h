@@ -1,0 +1,38 @@
+// The display operations of the engine: one entity's record, the whole
+// drawing as a JSON list or as a CDB1 binary list (normal and fast writers),
+// and the delta against an earlier data version.
+//
+// CDB1 stream: a 16-byte little-endian header (magic 0x31424443 "CDB1", the
+// entry count N, the byte length F of the number section and the byte length
+// J of the JSON section, each unsigned 32-bit), then F / 8 binary64 numbers,
+// then a JSON array of N entry objects {"m","g","k","o","n","u"}.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/core/drawing.h"
+
+namespace cad::display {
+
+inline constexpr std::uint32_t kCdb1Magic = 0x31424443;
+// A delta touching more entities asks for a full reload instead.
+inline constexpr std::size_t kDeltaIdLimit = 2000;
+
+// The record of the entity with that id (not expanded), or "{}".
+std::string entity_json(const Drawing& drawing, std::string_view id_text);
+
+// The shown records as a JSON array, keys in ascending order; "[]" on failure.
+std::string display_list_json(const Drawing& drawing);
+
+std::vector<std::uint8_t> display_list_binary(const Drawing& drawing);
+// The same records, the common kinds written straight from the entities.
+std::vector<std::uint8_t> display_list_binary_fast(const Drawing& drawing);
+
+// {"fullResync","removed","upserted","version"}; takes the drawing's display
+// changes, so every answer starts the next collection afresh.
+std::string display_list_delta(Drawing& drawing, std::uint64_t since);
+
+}  // namespace cad::display

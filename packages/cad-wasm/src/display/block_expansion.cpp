@@ -1,0 +1,146 @@
+// Block expansion: the records a block reference stands for, its content
+// placed by the reference (nested references in turn, to a fixed depth) and
+// its visible attributes; and the walk over the whole drawing built on it.
+#include <cmath>
+#include <numbers>
+#include <variant>
+
+#include "cad/engine/display/display_record.h"
+#include "cad/geom/transform.h"
+#include "record_keys.h"
+
+namespace cad::display {
+namespace {
+
+using geom::Mat4;
+
+// P × T(insertion) × Rz(rotation) × S(sx, sy, 1) × T(−base).
+Mat4 placement(const Mat4& parent, const BlockEntity& ref, const Point3D& base) {
+  Mat4 scale;
+  scale.at(0, 0) = ref.scale_x;
+  scale.at(1, 1) = ref.scale_y;
+  Mat4 m = geom::mat4_mul(parent, geom::translation_matrix(ref.insert_point.x, ref.insert_point.y,
+                                                           ref.insert_point.z));
+  m = geom::mat4_mul(m, geom::rotation_matrix({0.0, 0.0}, ref.rotation));
+  m = geom::mat4_mul(m, scale);
+  return geom::mat4_mul(m, geom::translation_matrix(-base.x, -base.y, -base.z));
+}
+
+// Content on layer "0" takes the reference's layer; ByBlock or ACI 0 colour
+// takes the reference's colour.
+void take_reference_properties(const DisplayContext& ctx, const EntityProperties& ref, EntityProperties& p) {
+  if (ctx.is_layer_zero(p.layer)) p.layer = ref.layer;
+  if (p.color.kind == Color::Kind::ByBlock || (p.color.kind == Color::Kind::Aci && p.color.aci_index() == 0))
+    p.color = ref.color;
+}
+
+// With MIRRTEXT 0, text mirrored by the placement is turned to read forwards.
+void keep_text_readable(const DisplayContext& ctx, EntityRecord& copy) {
+  if (!ctx.keeps_text_readable()) return;
+  if (auto* text = std::get_if<TextEntity>(&copy); text && text->width_factor < 0) {
+    text->width_factor = -text->width_factor;
+    text->rotation += std::numbers::pi;
+  }
+}
+
+Json attribute_record(const DisplayContext& ctx, const BlockEntity& ref, const AttributeRef& attribute,
+                      const Mat4& parent, const Json& clip) {
+  const Point3D at = geom::apply_point(parent, attribute.position);
+  Json r = Json::object();
+  r["id"] = "attrib-" + ref.props.id.to_string() + "-" + attribute.tag;
+  r["type"] = "Text";
+  r["layer"] = ctx.layer_name(ref.props.layer);
+  r["color"] = color_hex(ctx.color(ref.props));
+  r["x"] = at.x;
+  r["y"] = at.y;
+  r["text"] = attribute.value;
+  r["height"] = attribute.height;
+  r["rotation"] = 0.0;
+  r["widthFactor"] = 1.0;
+  r["mirrorX"] = false;
+  r["alignmentH"] = 0;
+  r["alignmentV"] = 0;
+  r["isAttrib"] = true;
+  r["tag"] = attribute.tag;
+  r["insert_id"] = ref.props.id.to_string();
+  if (!clip.is_null()) r["clip_boundary"] = clip;
+  return r;
+}
+
+// The reference's clip polygon in world coordinates: a nested reference
+// stores it in its block's coordinates, so it follows the parent placement.
+Json world_clip(const BlockEntity& ref, const Mat4& parent) {
+  if (ref.clip_boundary.size() < 2 || parent == Mat4{}) return clip_boundary_json(ref.clip_boundary);
+  std::vector<Point3D> placed;
+  placed.reserve(ref.clip_boundary.size());
+  for (const Point3D& p : ref.clip_boundary) placed.push_back(geom::apply_point(parent, p));
+  return clip_boundary_json(placed);
+}
+
+}  // namespace
+
+void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, int depth, const Mat4& parent,
+                            ExpansionBudget& budget, const std::function<void(Json&&)>& emit,
+                            std::vector<EntityId>* nested_refs) {
+  if (depth > kMaxBlockDepth) return;
+  const Document& doc = ctx.doc();
+  const BlockDefinition* block = doc.blocks().definitions.find(ref.name);
+  if (!block) return;
+
+  const Mat4 m = placement(parent, ref, block->base_point);
+  const Json clip = world_clip(ref, parent);
+  const std::string insert_id = ref.props.id.to_string();
+
+  for (const EntityId& member : block->members) {
+    const EntityRecord* original = doc.get_entity(member);
+    if (!original || ctx.hidden(props(*original))) continue;
+    EntityRecord copy = *original;
+    take_reference_properties(ctx, ref.props, props(copy));
+
+    if (auto* nested = std::get_if<BlockEntity>(&copy)) {
+      if (ctx.hidden(nested->props) || !budget.take()) continue;
+      if (nested_refs) nested_refs->push_back(nested->props.id);
+      expand_block_reference(ctx, *nested, depth + 1, m, budget, emit, nested_refs);
+      continue;
+    }
+
+    // A placement that squashes the plane leaves nothing to draw.
+    if (!geom::transform_entity(copy, m)) continue;
+    keep_text_readable(ctx, copy);
+    if (ctx.hidden(props(copy)) || !budget.take()) continue;
+    Json record = display_record(ctx, copy);
+    record["insert_id"] = insert_id;
+    if (!clip.is_null()) record["clip_boundary"] = clip;
+    emit(std::move(record));
+  }
+
+  for (const AttributeRef& attribute : ref.attributes) {
+    if ((attribute.flags & 1) != 0 || !budget.take()) continue;
+    emit(attribute_record(ctx, ref, attribute, parent, clip));
+  }
+}
+
+bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity) {
+  const EntityProperties& p = props(entity);
+  return !ctx.doc().is_block_member(p.id) && !ctx.hidden(p);
+}
+
+void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget,
+                           const std::function<void(Json&&)>& emit) {
+  ctx.doc().store().for_each_ordered([&](const EntityRecord& entity) {
+    if (!shown_at_top_level(ctx, entity)) return;
+    if (const auto* ref = std::get_if<BlockEntity>(&entity))
+      expand_block_reference(ctx, *ref, 0, Mat4{}, budget, emit);
+    else
+      emit(display_record(ctx, entity));
+  });
+}
+
+std::vector<Json> shown_records(const DisplayContext& ctx) {
+  std::vector<Json> out;
+  ExpansionBudget budget;
+  for_each_shown_record(ctx, budget, [&out](Json&& record) { out.push_back(std::move(record)); });
+  return out;
+}
+
+}  // namespace cad::display

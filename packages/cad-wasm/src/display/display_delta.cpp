@@ -1,0 +1,88 @@
+// The display delta: what changed since the page's copy of the list, taken
+// from the drawing's touched-id set, or a request for a full reload when the
+// set cannot describe the change.
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <variant>
+
+#include "cad/engine/display/display_lists.h"
+#include "cad/engine/display/display_record.h"
+
+namespace cad::display {
+namespace {
+
+std::string delta_answer(std::uint64_t version, bool full_resync, Json removed, Json upserted) {
+  Json answer = Json::object();
+  answer["version"] = version;
+  answer["fullResync"] = full_resync;
+  answer["removed"] = std::move(removed);
+  answer["upserted"] = std::move(upserted);
+  return json_text(answer);
+}
+
+// The set describes the changes since the last delta only. A page asking from
+// an older version, a set that was not kept, or one too large, needs the
+// whole list.
+bool needs_full_list(const Drawing& drawing, std::uint64_t since) {
+  return drawing.full_resync() || drawing.dirty().size() > kDeltaIdLimit || since > drawing.data_version() ||
+         since < drawing.display_taken_version();
+}
+
+}  // namespace
+
+std::string display_list_delta(Drawing& drawing, std::uint64_t since) {
+  const std::uint64_t version = drawing.data_version();
+  if (needs_full_list(drawing, since)) {
+    drawing.take_display_changes();
+    return delta_answer(version, true, Json::array(), Json::array());
+  }
+  if (since == version) {
+    drawing.take_display_changes();
+    return delta_answer(version, false, Json::array(), Json::array());
+  }
+
+  std::vector<std::string> ids;
+  ids.reserve(drawing.dirty().size());
+  for (const EntityId& id : drawing.dirty()) ids.push_back(id.to_string());
+  std::sort(ids.begin(), ids.end());
+
+  const Document& doc = drawing.doc();
+  const DisplayContext ctx(doc);
+  ExpansionBudget budget;
+  Json removed = Json::array();
+  Json upserted = Json::array();
+  std::unordered_set<std::string> removed_ids;
+  auto remove = [&](std::string id) {
+    if (removed_ids.insert(id).second) removed.push_back(std::move(id));
+  };
+  auto upsert = [&upserted](Json&& record) { upserted.push_back(std::move(record)); };
+
+  for (const std::string& text : ids) {
+    const EntityId id = *Uuid::parse(text);
+    const EntityRecord* entity = doc.get_entity(id);
+    // A changed block member shows in every reference to its block, and its
+    // records carry its own id under each of them: only a full list redraws
+    // them all.
+    if (entity && doc.is_block_member(id)) {
+      drawing.take_display_changes();
+      return delta_answer(version, true, Json::array(), Json::array());
+    }
+    if (!entity || ctx.hidden(props(*entity))) {
+      remove(text);
+    } else if (const auto* ref = std::get_if<BlockEntity>(entity)) {
+      // Records of nested references carry the nested reference's id as
+      // insert_id: listing those ids too makes the page drop them all.
+      std::vector<EntityId> nested;
+      remove(text);
+      expand_block_reference(ctx, *ref, 0, geom::Mat4{}, budget, upsert, &nested);
+      for (const EntityId& n : nested) remove(n.to_string());
+    } else {
+      upsert(display_record(ctx, *entity));
+    }
+  }
+  drawing.take_display_changes();
+  return delta_answer(version, false, std::move(removed), std::move(upserted));
+}
+
+}  // namespace cad::display

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "cad/engine/display/display_lists.h"
+#include "display_fixture.h"
+
+using namespace cad;
+using namespace cad::display;
+using namespace cad::display::testing;
+
+namespace {
+
+Json delta(Drawing& drawing, std::uint64_t since) { return Json::parse(display_list_delta(drawing, since)); }
+
+// A drawing whose display has taken its first full list.
+struct Settled : DisplayDrawing {
+  Settled() { drawing.take_display_changes(); }
+  std::uint64_t version() const { return drawing.data_version(); }
+
+  // One committed step that adds the entity, as a command would.
+  template <class E>
+  EntityId add_step(E entity, int n, const std::string& layer = "0") {
+    const EntityId id = add(std::move(entity), n, layer);
+    drawing.record_additions({id});
+    return id;
+  }
+  // One committed step that moves the entity by (dx, 0).
+  void move_step(const EntityId& id, double dx) {
+    const EntityRecord before = *doc().get_entity(id);
+    EntityRecord after = before;
+    std::visit(
+        [dx](auto& e) {
+          using T = std::decay_t<decltype(e)>;
+          if constexpr (std::is_same_v<T, BlockEntity>) e.insert_point.x += dx;
+          if constexpr (std::is_same_v<T, PointEntity>) e.location.x += dx;
+        },
+        after);
+    doc().replace_entity(id, after);
+    drawing.record_modifications({{id, before}});
+  }
+};
+
+}  // namespace
+
+TEST(DisplayDelta, ANewDrawingAsksForAFullList) {
+  DisplayDrawing d;
+  EXPECT_EQ(display_list_delta(d.drawing, 1), R"({"fullResync":true,"removed":[],"upserted":[],"version":1})");
+  EXPECT_EQ(display_list_delta(d.drawing, 1), R"({"fullResync":false,"removed":[],"upserted":[],"version":1})")
+      << "the flag is cleared by the answer";
+}
+
+TEST(DisplayDelta, SinceAtOrAboveTheVersion) {
+  Settled d;
+  d.add_step(make::point({0, 0, 0}), 1);
+  const std::uint64_t v = d.version();
+  EXPECT_EQ(delta(d.drawing, v + 1)["fullResync"], true);
+  d.add_step(make::point({0, 0, 0}), 2);
+  const Json same = delta(d.drawing, d.version());
+  EXPECT_EQ(same["fullResync"], false);
+  EXPECT_TRUE(same["upserted"].empty());
+  EXPECT_TRUE(d.drawing.dirty().empty()) << "every answer empties the set";
+}
+
+TEST(DisplayDelta, AddedAndErasedEntitiesInIdOrder) {
+  Settled d;
+  const std::uint64_t v0 = d.version();
+  d.add_step(make::point({2, 0, 0}), 2);
+  d.add_step(make::point({1, 0, 0}), 1);
+  const Json added = delta(d.drawing, v0);
+  EXPECT_EQ(added["fullResync"], false);
+  EXPECT_EQ(added["version"], d.version());
+  ASSERT_EQ(added["upserted"].size(), 2u);
+  EXPECT_EQ(added["upserted"][0]["id"], fixed_id(1).to_string()) << "ids in ascending text order";
+  EXPECT_EQ(added["upserted"][1]["id"], fixed_id(2).to_string());
+  EXPECT_EQ(added["upserted"][0]["geometry"]["x"], 1.0) << "full display records";
+
+  const std::uint64_t v1 = d.version();
+  const EntityRecord erased = *d.doc().get_entity(fixed_id(2));
+  d.doc().remove_entity(fixed_id(2));
+  d.drawing.record_modifications({{fixed_id(2), erased}});
+  const Json removed = delta(d.drawing, v1);
+  EXPECT_EQ(json_text(removed["removed"]), "[\"" + fixed_id(2).to_string() + "\"]");
+  EXPECT_TRUE(removed["upserted"].empty());
+}
+
+TEST(DisplayDelta, AnEntityOnAnOffLayerIsRemoved) {
+  Settled d;
+  d.add_layer("Off");
+  d.layer("Off").on = false;
+  const std::uint64_t v = d.version();
+  d.add_step(make::point({0, 0, 0}), 1, "Off");
+  EXPECT_EQ(json_text(delta(d.drawing, v)["removed"]), "[\"" + fixed_id(1).to_string() + "\"]");
+}
+
+TEST(DisplayDelta, MovingABlockReferenceRemovesItAndItsNestedReferences) {
+  Settled d;
+  d.define("Inner", {d.add(make::point({0, 0, 0}), 1)});
+  d.define("Outer", {d.add(make::point({5, 0, 0}), 2), d.add(make::block_reference("Inner", {1, 0, 0}, {}), 3)});
+  const EntityId ref = d.add_step(make::block_reference("Outer", {0, 0, 0}, {}), 4);
+  d.drawing.take_display_changes();
+  const std::uint64_t v = d.version();
+  d.move_step(ref, 10);
+  const Json moved = delta(d.drawing, v);
+  EXPECT_EQ(json_text(moved["removed"]), "[\"" + ref.to_string() + "\",\"" + fixed_id(3).to_string() + "\"]");
+  ASSERT_EQ(moved["upserted"].size(), 2u);
+  EXPECT_EQ(moved["upserted"][0]["x"], 15.0);
+  EXPECT_EQ(moved["upserted"][0]["insert_id"], ref.to_string());
+  EXPECT_EQ(moved["upserted"][1]["x"], 11.0);
+  EXPECT_EQ(moved["upserted"][1]["insert_id"], fixed_id(3).to_string());
+}
+
+TEST(DisplayDelta, FullResyncCases) {
+  {
+    Settled d;  // more than 2000 touched ids
+    const std::uint64_t v = d.version();
+    std::vector<EntityId> ids;
+    for (int i = 1; i <= 2001; ++i) ids.push_back(d.add(make::point({0, 0, 0}), i));
+    d.drawing.record_additions(ids);
+    EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
+  }
+  {
+    Settled d;  // exactly 2000 still goes as a delta
+    const std::uint64_t v = d.version();
+    std::vector<EntityId> ids;
+    for (int i = 1; i <= 2000; ++i) ids.push_back(d.add(make::point({0, 0, 0}), i));
+    d.drawing.record_additions(ids);
+    const Json answer = delta(d.drawing, v);
+    EXPECT_EQ(answer["fullResync"], false);
+    EXPECT_EQ(answer["upserted"].size(), 2000u);
+  }
+  {
+    Settled d;  // a wholesale change (undo)
+    const std::uint64_t v = d.version();
+    d.add_step(make::point({0, 0, 0}), 1);
+    d.drawing.undo();
+    EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
+  }
+}
+
+TEST(DisplayDelta, SinceOlderThanTheLastAnswerIsAFullResync) {
+  Settled d;
+  const std::uint64_t v0 = d.version();
+  d.add_step(make::point({0, 0, 0}), 1);
+  EXPECT_EQ(delta(d.drawing, v0)["fullResync"], false);
+  EXPECT_EQ(d.drawing.display_taken_version(), d.version());
+  d.add_step(make::point({0, 0, 0}), 2);
+  // The set no longer holds entity 1: a page still at v0 would miss it.
+  EXPECT_EQ(delta(d.drawing, v0)["fullResync"], true);
+}
+
+TEST(DisplayDelta, AChangedBlockMemberAsksForAFullList) {
+  Settled d;
+  const EntityId member = d.add(make::point({0, 0, 0}), 1);
+  d.define("B", {member});
+  d.add(make::block_reference("B", {0, 0, 0}, {}), 2);
+  d.add(make::block_reference("B", {9, 0, 0}, {}), 3);
+  const std::uint64_t v = d.version();
+  d.move_step(member, 1);
+  EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
+}
