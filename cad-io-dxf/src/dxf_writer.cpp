@@ -36,7 +36,8 @@ void write_true_color(DxfOut& out, const Color& color) {
 
 std::pair<double, double> oriented_paper(const PageSetup& setup) {
   auto [w, h] = setup.paper.size_mm();
-  if (setup.orientation == Orientation::Landscape) std::swap(w, h);
+  // A custom size is kept as the file gave it, already oriented.
+  if (setup.orientation == Orientation::Landscape && setup.paper.kind != PaperSize::Kind::Custom) std::swap(w, h);
   return {w, h};
 }
 

@@ -37,7 +37,8 @@ void write_entity(WriteContext& ctx, const EntityRecord& entity);
 int color_number(const Color& color);
 void write_true_color(DxfOut& out, const Color& color);
 
-// Paper width and height as the layout's orientation shows them.
+// Paper width and height as the layout's orientation shows them; a custom
+// size as it stands.
 std::pair<double, double> oriented_paper(const PageSetup& setup);
 
 }  // namespace cad::dxf

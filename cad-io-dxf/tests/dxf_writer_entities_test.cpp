@@ -101,11 +101,11 @@ const std::vector<EntityCase>& cases() {
          t.reference_width = 20;
          t.alignment_h = 2;
          t.alignment_v = 3;
-         t.oblique_angle = std::numbers::pi / 12;
+         t.oblique_angle = std::numbers::pi / 4;
          return t;
        },
        record("MTEXT",
-              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\\U+4E2D\n 51\n15\n 41\n20\n 71\n3\n 72\n2\n 73\n3\n")},
+              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\\U+4E2D\n 51\n45\n 41\n20\n 71\n3\n 72\n2\n 73\n3\n")},
       {"InsertWithAttributes",
        [] {
          BlockEntity b{plain(), "Door", {5, 0, 0}};
@@ -325,5 +325,5 @@ TEST(EntityProperties, LayerColourLineweightAndSpace) {
 TEST(EntityProperties, AnEntityOnAMissingLayerIsWrittenOnLayerZero) {
   Document doc;
   doc.add_entity(make::point({0, 0, 0}));  // its layer id names no layer
-  EXPECT_EQ(section_body(written(doc), "ENTITIES").substr(0, 21), "  0\nPOINT\n  8\n0\n 62\n");
+  EXPECT_EQ(section_body(written(doc), "ENTITIES").substr(0, 20), "  0\nPOINT\n  8\n0\n 62\n");
 }

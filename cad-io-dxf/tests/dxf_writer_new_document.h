@@ -1,3 +1,685 @@
-// placeholder
+// The complete DXF text of a new document: the default header variables,
+// tables and Model layout, and empty BLOCKS and ENTITIES sections.
 #pragma once
-inline const char* const kNewDocumentDxf = "";
+
+inline const char* const kNewDocumentDxf = R"dxf(  0
+SECTION
+  2
+HEADER
+  9
+$ACADVER
+  1
+AC1027
+  9
+$TILEMODE
+ 70
+1
+  9
+$INSUNITS
+ 70
+0
+  9
+$MEASUREMENT
+ 70
+0
+  9
+$FILLMODE
+ 70
+1
+  9
+$QTEXTMODE
+ 70
+0
+  9
+$MIRRTEXT
+ 70
+1
+  9
+$LWDISPLAY
+ 70
+1
+  9
+$POLARMODE
+ 70
+0
+  9
+$SNAPMODE
+ 70
+0
+  9
+$GRIDMODE
+ 70
+0
+  9
+$ORTHOMODE
+ 70
+0
+  9
+$PSLTSCALE
+ 70
+1
+  9
+$POLARANG
+ 40
+90
+  9
+$LTSCALE
+ 40
+1
+  9
+$CELTSCALE
+ 40
+1
+  9
+$OSMODE
+ 70
+33
+  9
+$DIMSTYLE
+  2
+Standard
+  0
+ENDSEC
+  0
+SECTION
+  2
+TABLES
+  0
+TABLE
+  2
+LTYPE
+  0
+LTYPE
+  2
+Continuous
+  3
+Solid line
+ 70
+0
+ 72
+65
+ 73
+0
+ 40
+0
+  0
+ENDTAB
+  0
+TABLE
+  2
+LAYER
+  0
+LAYER
+  2
+0
+ 62
+7
+ 70
+0
+  6
+Continuous
+290
+1
+370
+-3
+  0
+ENDTAB
+  0
+TABLE
+  2
+STYLE
+  0
+STYLE
+  2
+Standard
+ 70
+0
+ 40
+2.5
+ 41
+1
+ 51
+0
+ 71
+0
+  3
+txt
+  0
+ENDTAB
+  0
+TABLE
+  2
+DIMSTYLE
+  0
+DIMSTYLE
+105
+Standard
+  2
+Standard
+ 70
+0
+ 40
+1
+ 41
+2.5
+ 42
+0
+ 43
+2.5
+ 44
+0.18
+ 46
+0.0625
+140
+2.5
+141
+0.09
+144
+1
+145
+0
+147
+0.09
+176
+0
+177
+0
+178
+0
+ 77
+1
+ 78
+0
+ 79
+0
+340
+Standard
+371
+-1
+372
+-1
+ 74
+0
+ 47
+0
+ 48
+0
+  0
+DIMSTYLE
+105
+ISO-25
+  2
+ISO-25
+ 70
+0
+ 40
+1
+ 41
+2.5
+ 42
+0
+ 43
+2.5
+ 44
+2
+ 46
+1
+140
+3.5
+141
+2.5
+144
+1
+145
+0
+147
+0.625
+176
+0
+177
+0
+178
+0
+ 77
+1
+ 78
+0
+ 79
+0
+340
+Standard
+371
+-1
+372
+-1
+ 74
+0
+ 47
+0
+ 48
+0
+  0
+ENDTAB
+  0
+TABLE
+  2
+VIEW
+  0
+ENDTAB
+  0
+TABLE
+  2
+VPORT
+  0
+ENDTAB
+  0
+TABLE
+  2
+LAYOUT
+  0
+LAYOUT
+  2
+Model
+ 70
+1
+ 71
+0
+  5
+64
+100
+AcDbLayoutRecord
+330
+1F
+100
+AcDbPlotSettings
+ 40
+6.35
+ 41
+6.35
+ 42
+6.35
+ 43
+6.35
+  2
+A4
+ 11
+0
+ 21
+0
+ 44
+210
+ 45
+297
+ 46
+1
+ 47
+1
+ 54
+0
+ 74
+0
+100
+AcDbLayout
+  1
+Model
+ 71
+0
+ 76
+1
+  0
+ENDTAB
+  0
+TABLE
+  2
+MATERIAL
+  0
+MATERIAL
+  2
+ByLayer
+ 70
+0
+  3
+Use layer material
+  4
+128
+  5
+128
+  6
+128
+  7
+128
+  8
+128
+  9
+128
+ 10
+255
+ 11
+255
+ 12
+255
+ 40
+1
+  0
+MATERIAL
+  2
+Global
+ 70
+0
+  3
+Default global material
+  4
+128
+  5
+128
+  6
+128
+  7
+128
+  8
+128
+  9
+128
+ 10
+255
+ 11
+255
+ 12
+255
+ 40
+1
+  0
+ENDTAB
+  0
+TABLE
+  2
+MLSTYLE
+  0
+MLSTYLE
+  2
+Standard
+ 70
+0
+  3
+Standard multiline style
+ 62
+0
+ 51
+1.5707963267948966
+ 52
+1.5707963267948966
+ 71
+0
+ 91
+2
+ 49
+0.5
+ 62
+256
+  6
+ByLayer
+ 49
+-0.5
+ 62
+256
+  6
+ByLayer
+  0
+ENDTAB
+  0
+TABLE
+  2
+LAYOUT
+  0
+LAYOUT
+  2
+Model
+ 70
+1
+ 71
+0
+  5
+0
+ 40
+6.35
+ 41
+6.35
+ 42
+6.35
+ 43
+6.35
+ 11
+0
+ 21
+0
+ 44
+210
+ 45
+297
+ 46
+1
+ 54
+0
+ 74
+0
+  0
+ENDTAB
+  0
+ENDSEC
+  0
+SECTION
+  2
+BLOCKS
+  0
+ENDSEC
+  0
+SECTION
+  2
+ENTITIES
+  0
+ENDSEC
+  0
+SECTION
+  2
+OBJECTS
+  0
+DICTIONARY
+  5
+0
+  3
+ACAD_GROUP
+350
+0
+  3
+ACAD_LAYOUT
+350
+0
+  3
+ACAD_MLINESTYLE
+350
+0
+  3
+ACAD_MATERIAL
+350
+0
+  3
+ACAD_VISUALSTYLE
+350
+0
+  3
+ACAD_PLOTSTYLENAME
+350
+0
+  3
+ACAD_COLOR
+350
+0
+  3
+ACAD_MLEADERSTYLE
+350
+0
+  3
+ACAD_TABLESTYLE
+350
+0
+  3
+ACAD_DIMSTYLE
+350
+0
+  3
+ACAD_SCALELIST
+350
+0
+  3
+ACAD_FIELDLIST
+350
+0
+  3
+ACAD_PLOTSETTINGS
+350
+0
+  3
+ACAD_SORTENTS
+350
+0
+  3
+ACAD_XRECORD
+350
+0
+  3
+ACAD_BLOCK_RECORD
+350
+0
+  3
+ACAD_REGAPP
+350
+0
+  3
+ACAD_LTYPE
+350
+0
+  3
+ACAD_STYLE
+350
+0
+  3
+ACAD_VIEW
+350
+0
+  3
+ACAD_UCS
+350
+0
+  3
+ACAD_VPORT
+350
+0
+  3
+ACAD_LAYER
+350
+0
+  3
+ACAD_SECTIONVIEWSTYLE
+350
+0
+  3
+ACAD_DETAILVIEWSTYLE
+350
+0
+  0
+LAYOUT
+  5
+1000
+100
+AcDbPlotSettings
+  1
+ISO_A4_(210.00_x_297.00_MM)
+  2
+
+  4
+
+  6
+0
+ 40
+0
+ 41
+0
+ 42
+6.35
+ 43
+6.35
+ 44
+210
+ 45
+297
+ 46
+6.35
+ 47
+6.35
+ 48
+1
+ 49
+1
+140
+6.35
+141
+6.35
+142
+216.35
+143
+303.35
+ 70
+0
+ 72
+1
+ 73
+0
+100
+AcDbLayout
+  1
+Model
+ 70
+1
+ 71
+0
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+ 11
+420.0
+ 21
+297.0
+ 31
+0.0
+ 12
+0.0
+ 22
+0.0
+ 32
+0.0
+ 14
+0.0
+ 24
+0.0
+ 34
+0.0
+ 15
+420.0
+ 25
+297.0
+ 35
+0.0
+146
+0.0
+ 76
+0
+330
+0
+  0
+ENDSEC
+  0
+EOF
+)dxf";

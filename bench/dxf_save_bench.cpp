@@ -1,0 +1,85 @@
+// DXF save benchmark: writes a 200,000-entity drawing of mixed kinds (lines,
+// circles, arcs, polylines, texts, block references) as DXF text and reports
+// entities and megabytes per second. One buffer, one pass: the time should
+// grow with the entity count and nothing else.
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <variant>
+
+#include "cad/core/block_ops.h"
+#include "cad/core/document.h"
+#include "cad/core/entity_factory.h"
+#include "cad/io_dxf/dxf_writer.h"
+
+using namespace cad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+Document mixed_drawing(std::size_t n) {
+  Document doc;
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> coord(0.0, 100'000.0);
+  std::uniform_int_distribution<int> aci(1, 255);
+  std::vector<LayerId> layers;
+  for (int i = 0; i < 20; ++i) {
+    Layer layer;
+    layer.id = Uuid::random_v4();
+    layer.name = "Layer " + std::to_string(i);
+    layer.color = Color::aci(static_cast<std::uint8_t>(i + 1));
+    doc.layers().add(layer);
+    layers.push_back(layer.id);
+  }
+  const EntityId pin = doc.add_entity(make::circle({0, 0, 0}, 1));
+  define_block(doc, "Pin", {pin});
+
+  doc.store_for_loading().begin_bulk_load();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point3D a{coord(rng), coord(rng), 0};
+    EntityRecord entity;
+    switch (i % 6) {
+      case 0: entity = make::line(a, {a.x + 10, a.y + 5, 0}); break;
+      case 1: entity = make::circle(a, 2.5); break;
+      case 2: entity = make::arc(a, 4, 0.3, 2.1); break;
+      case 3:
+        entity = make::polyline({a, {a.x + 3, a.y, 0}, {a.x + 3, a.y + 3, 0}, {a.x, a.y + 3, 0}}, true);
+        break;
+      case 4: entity = make::text(a, "Room " + std::to_string(i), 2.5); break;
+      default: entity = make::block_reference("Pin", a, {}); break;
+    }
+    EntityProperties& p = props(entity);
+    p.layer = layers[i % layers.size()];
+    if (i % 3 == 0) p.color = Color::aci(static_cast<std::uint8_t>(aci(rng)));
+    if (i % 7 == 0) p.lineweight = Lineweight::value(0.35);
+    doc.add_entity(std::move(entity));
+  }
+  doc.store_for_loading().end_bulk_load();
+  return doc;
+}
+
+}  // namespace
+
+int main() {
+  const std::size_t n = 200'000;
+  const Document doc = mixed_drawing(n);
+  const int rounds = 5;
+  double best = 1e300;
+  std::size_t bytes = 0;
+  for (int r = 0; r < rounds; ++r) {
+    const auto t0 = Clock::now();
+    const dxf::WriteResult result = dxf::save_dxf_to_string(doc);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (const auto* error = std::get_if<dxf::WriteError>(&result)) {
+      std::printf("%s\n", error->text().c_str());
+      return 1;
+    }
+    bytes = std::get<std::string>(result).size();
+    if (seconds < best) best = seconds;
+  }
+  std::printf("save_dxf_to_string, %zu entities: best of %d %.3f s, %.0f entities/s, %.1f MB, %.0f MB/s\n", n, rounds,
+              best, static_cast<double>(n) / best, static_cast<double>(bytes) / 1e6,
+              static_cast<double>(bytes) / 1e6 / best);
+  return 0;
+}

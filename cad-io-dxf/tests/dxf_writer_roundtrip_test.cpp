@@ -1,0 +1,256 @@
+// Write, read back with the DXF reader, compare: what a save and load must
+// keep (entities, extents, layers, layouts, each entity's layer, colour and
+// lineweight), for a drawing built here and for every collected file that
+// loads.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cad/core/block_ops.h"
+#include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
+#include "cad/io_dxf/dxf_reader.h"
+#include "cad/io_dxf/dxf_writer_wblock.h"
+#include "dxf_writer_test_support.h"
+#include "../src/dxf_writer_output.h"
+
+using namespace cad;
+using namespace cad::dxf;
+using namespace cad::dxf::testing;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Document read_back(const std::string& dxf) {
+  auto read = read_dxf(dxf);
+  if (auto* error = std::get_if<std::string>(&read)) {
+    ADD_FAILURE() << "the written text does not load: " << *error;
+    return Document{};
+  }
+  return std::move(std::get<DxfReadOutcome>(read).document);
+}
+
+// Names as written: a name that is not UTF-8 (a file in a code page) comes
+// back with its bytes as Latin-1 characters, which write the same.
+std::string layer_name(const Document& doc, const EntityRecord& e) {
+  const Layer* layer = doc.layers().find_by_id(props(e).layer);
+  return layer ? escape_text(layer->name) : "<missing layer>";
+}
+
+// What a save and load keeps of one entity, as text for readable failures.
+std::string kept(const Document& doc, const EntityRecord& e) {
+  const EntityProperties& p = props(e);
+  std::ostringstream out;
+  out << entity_kind_name(kind_of(e)) << " layer=" << layer_name(doc, e) << " color=" << int(p.color.kind) << ":"
+      << int(p.color.r) << "," << int(p.color.g) << "," << int(p.color.b) << " lw="
+      << (p.lineweight.is_by_layer() ? std::string("bylayer") : std::to_string(*p.lineweight.millimetres))
+      << " member=" << doc.is_block_member(p.id);
+  return out.str();
+}
+
+// Drawn entities in draw order, then block members in draw order: a file
+// lists the members first, whatever order they were made in.
+std::vector<std::string> kept_entities(const Document& doc) {
+  std::vector<std::string> out, members;
+  for (const EntityRecord* e : doc.ordered_entities())
+    (doc.is_block_member(id_of(*e)) ? members : out).push_back(kept(doc, *e));
+  out.insert(out.end(), members.begin(), members.end());
+  return out;
+}
+
+std::vector<std::string> kept_layers(const Document& doc) {
+  std::vector<std::string> out;
+  for (const Layer& l : doc.layers().records()) {
+    std::ostringstream s;
+    s << escape_text(l.name) << " color=" << int(l.color.kind) << ":" << int(l.color.r) << "," << int(l.color.g) << ","
+      << int(l.color.b) << " on=" << l.on << " frozen=" << l.frozen << " locked=" << l.locked << " plot=" << l.plot
+      << " lt=" << l.linetype << " lw=" << l.lineweight;
+    out.push_back(s.str());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> kept_layouts(const Document& doc) {
+  std::vector<std::string> out;
+  for (const Layout& l : doc.layouts().layouts()) {
+    const PageSetup& s = l.page_setup;
+    std::ostringstream text;
+    text << escape_text(l.name) << " model=" << l.is_model << " paper=" << s.paper.name()
+         << " landscape=" << (s.orientation == Orientation::Landscape) << " scale=" << s.plot_scale
+         << " margins=" << s.margins.left << "," << s.margins.bottom << "," << s.margins.right << ","
+         << s.margins.top;
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); }
+
+void expect_same_extents(const Document& a, const Document& b, const std::string& what) {
+  const auto ea = drawing_extents(a), eb = drawing_extents(b);
+  ASSERT_EQ(ea.has_value(), eb.has_value()) << what;
+  if (!ea) return;
+  EXPECT_TRUE(near(ea->min.x, eb->min.x) && near(ea->min.y, eb->min.y) && near(ea->max.x, eb->max.x) &&
+              near(ea->max.y, eb->max.y))
+      << what << ": extents (" << ea->min.x << "," << ea->min.y << ")-(" << ea->max.x << "," << ea->max.y
+      << ") became (" << eb->min.x << "," << eb->min.y << ")-(" << eb->max.x << "," << eb->max.y << ")";
+}
+
+// Texts whose bytes are not UTF-8 come back as other characters, so their
+// estimated widths, and the extents, may change.
+bool texts_are_utf8(const Document& doc) {
+  for (const EntityRecord* e : doc.ordered_entities()) {
+    const auto* t = std::get_if<TextEntity>(e);
+    if (!t) continue;
+    const std::string& s = t->text;
+    for (std::size_t i = 0; i < s.size();) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+      if (n == 0 || i + n > s.size()) return false;
+      for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+  }
+  return true;
+}
+
+void expect_kept(const Document& original, const Document& loaded, const std::string& what) {
+  EXPECT_EQ(loaded.entity_count(), original.entity_count()) << what;
+  const auto before = kept_entities(original), after = kept_entities(loaded);
+  for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+    if (before[i] == after[i]) continue;
+    ADD_FAILURE() << what << ": entity " << i << " was " << before[i] << ", came back " << after[i];
+    break;
+  }
+  EXPECT_EQ(kept_layers(loaded), kept_layers(original)) << what;
+  EXPECT_EQ(kept_layouts(loaded), kept_layouts(original)) << what;
+  if (texts_are_utf8(original)) expect_same_extents(original, loaded, what);
+}
+
+template <class E>
+E on(E entity, const LayerId& layer, Color color = Color::by_layer(), Lineweight lw = Lineweight::by_layer()) {
+  entity.props.layer = layer;
+  entity.props.color = color;
+  entity.props.lineweight = lw;
+  return entity;
+}
+
+// A drawing with a little of everything the round trip must keep.
+Document sample_drawing() {
+  Document doc;
+  Layer walls{Uuid::random_v4(), "Walls \xE5\xA2\x99", Color::aci(1), "Dashed", 35, true, false, true, false};
+  Layer hidden{Uuid::random_v4(), "Hidden", Color::rgb(10, 20, 30), "Continuous", -3, false, true};
+  doc.layers().add(walls);
+  doc.layers().add(hidden);
+  const LayoutId sheet = std::get<LayoutId>(doc.layouts().create("Sheet \xF0\x9F\x93\x90"));
+  doc.layouts().set_page_setup(sheet, "A3", "landscape", 2, Margins{10, 5, 6.35, 6.35});
+  doc.layouts().find(sheet)->page_setup.paper = PaperSize{PaperSize::Kind::Custom, 500, 300};
+
+  doc.add_entity(on(make::line({0, 0, 0}, {100, 50, 0}), walls.id, Color::aci(3), Lineweight::value(0.5)));
+  doc.add_entity(on(make::circle({10, 10, 0}, 5), hidden.id, Color::rgb(200, 100, 0)));
+  doc.add_entity(on(make::arc({0, 0, 0}, 3, 0.25, 2.5), LayerId{}, Color::by_block()));
+  Polyline pl = make::polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true);
+  pl.bulges = {0, 0.5, 0};
+  doc.add_entity(on(pl, walls.id));
+  doc.add_entity(on(make::text({1, 2, 0}, "Line one\\Pline two \xE4\xB8\xAD\nraw break", 2.5), walls.id));
+  doc.add_entity(on(make::ellipse({5, 5, 0}, {4, 1, 0}, 0.5), LayerId{}, Color::aci(5), Lineweight::value(0)));
+  DimensionEntity dim = make::dimension(dimension::Linear{{0, 0, 0}, {10, 0, 0}});
+  dim.definition_point = {10, 5, 0};
+  dim.text_position = {5, 5, 0};
+  doc.add_entity(on(dim, walls.id));
+  Line on_paper = on(make::line({0, 0, 0}, {200, 100, 0}), LayerId{});
+  on_paper.props.space = Space::paper(sheet);
+  doc.add_entity(on_paper);
+
+  const EntityId member = doc.add_entity(on(make::circle({0, 0, 0}, 1), hidden.id, Color::aci(2)));
+  define_block(doc, "Bolt", {member});
+  doc.add_entity(on(make::block_reference("Bolt", {50, 50, 0}, {{"NO", "7", 0, {50, 52, 0}, 2.5}}), walls.id));
+  return doc;
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(DxfRoundTrip, ADrawingKeepsWhatASaveMustKeep) {
+  const Document original = sample_drawing();
+  const std::string dxf = written(original);
+  const Document loaded = read_back(dxf);
+  expect_kept(original, loaded, "sample drawing");
+  // The paper-space line stays on its sheet, whose name had to be escaped.
+  const EntityRecord* last_drawn = nullptr;
+  for (const EntityRecord* e : loaded.ordered_entities())
+    if (std::holds_alternative<Line>(*e)) last_drawn = e;
+  ASSERT_NE(last_drawn, nullptr);
+  const auto& space = props(*last_drawn).space;
+  ASSERT_FALSE(space.is_model());
+  EXPECT_EQ(loaded.layouts().find(*space.paper_layout)->name, "Sheet \xF0\x9F\x93\x90");
+  // Texts with every kind of character come back as they were.
+  for (const EntityRecord* e : loaded.ordered_entities()) {
+    if (const auto* t = std::get_if<TextEntity>(e)) EXPECT_EQ(t->text, "Line one\\Pline two \xE4\xB8\xAD\nraw break");
+  }
+}
+
+TEST(DxfRoundTrip, WritingWhatWasReadGivesTheSameText) {
+  const std::string first = written(sample_drawing());
+  const std::string second = written(read_back(first));
+  EXPECT_EQ(second, first);
+}
+
+TEST(DxfRoundTrip, AWriteBlockTextLoadsWithTheSameEntities) {
+  Document doc = sample_drawing();
+  std::vector<EntityId> ids;
+  for (const EntityRecord* e : doc.ordered_entities())
+    if (!doc.is_block_member(id_of(*e))) ids.push_back(id_of(*e));
+  Json array = Json::array();
+  for (const EntityId& id : ids) array.push_back(id.to_string());
+  const Json answer = Json::parse(wblock_to_dxf_string(doc, array.dump()));
+  ASSERT_EQ(answer["status"], "ok");
+  const Document loaded = read_back(answer["dxf"].get<std::string>());
+  EXPECT_EQ(loaded.entity_count(), doc.entity_count());
+  std::vector<std::string> kinds_before, kinds_after;
+  for (const EntityRecord* e : doc.ordered_entities()) kinds_before.push_back(kept(doc, *e));
+  for (const EntityRecord* e : loaded.ordered_entities()) kinds_after.push_back(kept(loaded, *e));
+  std::sort(kinds_before.begin(), kinds_before.end());
+  std::sort(kinds_after.begin(), kinds_after.end());
+  EXPECT_EQ(kinds_after, kinds_before);
+}
+
+TEST(DxfRoundTrip, EveryCollectedFileThatLoadsSurvivesASave) {
+  const fs::path folder = fs::path(VANTREL_DXF_FIXTURES);
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "no fixtures at " << folder;
+  std::size_t checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".dxf" && ext != ".DXF") continue;
+    auto read = read_dxf(file_text(entry.path()));
+    if (!std::holds_alternative<DxfReadOutcome>(read)) continue;
+    const DxfReadOutcome& outcome = std::get<DxfReadOutcome>(read);
+    const std::string what = fs::relative(entry.path(), folder).string();
+    WriteResult result = write_dxf_document(outcome.document, &outcome.extras);
+    if (auto* error = std::get_if<WriteError>(&result)) {
+      ADD_FAILURE() << what << ": " << error->text();
+      continue;
+    }
+    const std::string& dxf = std::get<std::string>(result);
+    EXPECT_TRUE(std::all_of(dxf.begin(), dxf.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
+        << what << ": the text is not plain ASCII lines";
+    expect_kept(outcome.document, read_back(dxf), what);
+    ++checked;
+  }
+  EXPECT_GT(checked, 100u);
+}
