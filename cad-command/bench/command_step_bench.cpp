@@ -1,0 +1,51 @@
+// Cost of a click that adds a line through the command session (step opened,
+// LINE run, journal committed as an undo step, next LINE chained) in an empty
+// drawing and in a 1,000,000-entity drawing. A step records only what it
+// touched, so the two should cost about the same; the ratio is what this
+// reports.
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "cad/command/command_session.h"
+#include "cad/core/entity_factory.h"
+
+using namespace cad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double nanoseconds_per_click(std::size_t entities, int clicks) {
+  Drawing drawing;
+  Document& doc = drawing.doc();
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
+  doc.store_for_loading().begin_bulk_load();
+  for (std::size_t i = 0; i < entities; ++i) {
+    const Point3D a{coord(rng), coord(rng), 0};
+    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
+  }
+  doc.store_for_loading().end_bulk_load();
+
+  const CommandRegistry registry = build_command_registry();
+  CommandSession session(drawing, registry);
+  session.begin_command("LINE");
+  session.click(0, 0, false, 1.0);
+
+  const auto start = Clock::now();
+  for (int i = 1; i <= clicks; ++i) session.click(coord(rng), coord(rng), false, 1.0);
+  const auto elapsed = Clock::now() - start;
+  if (doc.entity_count() != entities + static_cast<std::size_t>(clicks)) std::printf("lines were not added\n");
+  return std::chrono::duration<double, std::nano>(elapsed).count() / clicks;
+}
+
+}  // namespace
+
+int main() {
+  const int clicks = 20'000;
+  const double empty = nanoseconds_per_click(0, clicks);
+  const double large = nanoseconds_per_click(1'000'000, clicks);
+  std::printf("%-34s %12s %12s %8s\n", "operation (ns)", "empty", "1,000,000", "ratio");
+  std::printf("%-34s %12.0f %12.0f %8.2f\n", "click that adds a line", empty, large, large / empty);
+  return 0;
+}

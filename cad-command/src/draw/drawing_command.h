@@ -1,0 +1,21 @@
+// The input conventions every drawing command shares: a finished command
+// takes no input, a cancel does what reset_command does, a right click does
+// nothing; points and pointer moves go to the command itself.
+#pragma once
+
+#include "cad/command/interactive_command.h"
+
+namespace cad::draw {
+
+class DrawingCommand : public InteractiveCommand {
+ public:
+  StepOutcome handle_input(const CommandInput& input, Document& doc) final;
+
+ protected:
+  // A click or a typed point.
+  virtual StepOutcome take_point(Point2D point, Document& doc) = 0;
+  // The pointer moved; Continue when the preview changed.
+  virtual StepOutcome track_pointer(Point2D point, const Document& doc) = 0;
+};
+
+}  // namespace cad::draw

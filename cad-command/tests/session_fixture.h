@@ -1,0 +1,134 @@
+// Test support: a drawing, the built-in registry and a session over them,
+// fake commands whose answers a test scripts, and a fake snapper and
+// selection standing in for the engine's pointer services.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/command/command_session.h"
+#include "cad/core/json_text.h"
+
+namespace cad::testing {
+
+inline const CommandRegistry& builtin_registry() {
+  static const CommandRegistry kRegistry = build_command_registry();
+  return kRegistry;
+}
+
+inline Json parse(const std::string& text) { return Json::parse(text); }
+
+// A command whose every answer a test chooses.
+class ScriptedCommand : public InteractiveCommand {
+ public:
+  std::string name = "SCRIPTED";
+  CommandStatus status = CommandStatus::Active;
+  std::optional<CommandPrompt> prompt = CommandPrompt{"选择对象", {}, true, false, false};
+  std::function<StepOutcome(const CommandInput&, Document&)> on_input;
+  std::function<StepOutcome(std::string_view, Document&)> on_text;
+  std::function<StepOutcome(double, Document&)> on_value;
+  std::function<StepOutcome(Document&)> on_window;
+  std::vector<std::string>* offered = nullptr;  // texts offered to use_preselection
+  bool* was_reset = nullptr;
+  bool wants_at_once = false;
+
+  std::string command_name() const override { return name; }
+  CommandStatus command_status() const override { return status; }
+  std::optional<CommandPrompt> current_prompt() const override {
+    return is_finished(status) ? std::nullopt : prompt;
+  }
+  StepOutcome handle_input(const CommandInput& input, Document& doc) override {
+    return on_input ? on_input(input, doc) : StepOutcome::ignored();
+  }
+  StepOutcome handle_text(std::string_view text, Document& doc) override {
+    return on_text ? on_text(text, doc) : StepOutcome::ignored();
+  }
+  StepOutcome handle_value(double value, Document& doc) override {
+    return on_value ? on_value(value, doc) : StepOutcome::ignored();
+  }
+  StepOutcome handle_window_select(double, double, double, double, bool, Document& doc) override {
+    return on_window ? on_window(doc) : StepOutcome::ignored();
+  }
+  bool use_preselection(std::string_view text) override {
+    if (offered) offered->emplace_back(text);
+    return true;
+  }
+  bool wants_preselection() const override { return wants_at_once; }
+  void reset_command() override {
+    status = CommandStatus::Cancelled;
+    if (was_reset) *was_reset = true;
+  }
+};
+
+// Snaps to the configured points within 1 unit; no grid, ortho or polar
+// unless told to square the pointer to the last point.
+class FakeSnapper : public PointSnapper {
+ public:
+  std::vector<SnapHit> hits;
+  std::vector<AlignmentLine> lines;
+  bool ortho = false;
+
+  ConstrainedPointer constrain(Point2D raw, std::optional<Point2D> last, const Document&, double) override {
+    if (!ortho || !last) return {raw};
+    const bool horizontal = std::abs(raw.x - last->x) > std::abs(raw.y - last->y);
+    const Point2D p = horizontal ? Point2D{raw.x, last->y} : Point2D{last->x, raw.y};
+    return {p, !(p == raw), false};
+  }
+  ResolvedPointer resolve(Point2D p, const Document&, double) override {
+    for (const SnapHit& hit : hits)
+      if (std::hypot(hit.point.x - p.x, hit.point.y - p.y) <= 1.0) return {hit.point, hit, lines};
+    return {p, std::nullopt, lines};
+  }
+};
+
+class FakeSelection : public CommandSelection {
+ public:
+  std::vector<EntityId> ids;
+  int picks = 0;
+  std::vector<EntityId> selected_ids() const override { return ids; }
+  void clear() override { ids.clear(); }
+  std::string pick(Point2D, bool, double) override {
+    ++picks;
+    return R"({"picked":true})";
+  }
+};
+
+// A session whose commands come from make_command, except where a test
+// scripts one for a factory.
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest()
+      : session(drawing, builtin_registry(), [this](CommandFactory factory) -> std::unique_ptr<InteractiveCommand> {
+          if (const auto scripted = scripted_for.find(factory); scripted != scripted_for.end()) {
+            auto command = std::make_unique<ScriptedCommand>();
+            scripted->second(*command);
+            return command;
+          }
+          return make_command(factory);
+        }) {
+    session.set_selection(&selection);
+  }
+
+  Json begin(const std::string& text) { return parse(session.begin_command(text)); }
+  Json click(double x, double y) { return parse(session.click(x, y, false, 1.0)); }
+  Json type(const std::string& text) { return parse(session.enter_text(text)); }
+  Json move(double x, double y) { return parse(session.pointer_move(x, y, 1.0)); }
+
+  const EntityRecord& entity(const Json& answer, const char* key = "entityId") {
+    const auto id = Uuid::parse(answer.at(key).get<std::string>());
+    const EntityRecord* found = id ? drawing.doc().get_entity(*id) : nullptr;
+    if (!found) throw std::runtime_error("no entity for " + answer.dump());
+    return *found;
+  }
+
+  Drawing drawing;
+  std::map<CommandFactory, std::function<void(ScriptedCommand&)>> scripted_for;
+  FakeSelection selection;
+  CommandSession session;
+};
+
+}  // namespace cad::testing
