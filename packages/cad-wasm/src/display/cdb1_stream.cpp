@@ -156,7 +156,10 @@ int cdb1_kind_code(std::string_view type) {
   return 0;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
+namespace {
+
+template <class Out>
+void append_json_string_to(Out& out, std::string_view text) {
   out.push_back('"');
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -166,7 +169,7 @@ void append_json_string(std::string& out, std::string_view text) {
         out += "\xEF\xBF\xBD";
         ++i;
       } else {
-        out.append(text.substr(i, length));
+        out += text.substr(i, length);
         i += length;
       }
       continue;
@@ -191,14 +194,20 @@ void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
+void append_json_string(Cdb1Text& out, std::string_view text) { append_json_string_to(out, text); }
+
 Cdb1Stream::Cdb1Stream(std::size_t expected_records) {
-  // An entry's text is mostly its id, colour and meta keys: a little over 200 bytes.
+  // An entry's text is mostly its id, colour and meta keys: a little over 200
+  // bytes; the header and numbers join the text's buffer at the end.
   numbers_.reserve(expected_records * 6);
-  text_.reserve(expected_records * 256 + 2);
+  text_.bytes().reserve(16 + expected_records * (256 + 6 * 8) + 2);
   text_.push_back('[');
 }
 
-std::string& Cdb1Stream::begin_entry() {
+Cdb1Text& Cdb1Stream::begin_entry() {
   if (entries_ > 0) text_.push_back(',');
   ++entries_;
   return text_;
@@ -215,7 +224,7 @@ void Cdb1Stream::add_record(const Json& record) {
   push_kind_numbers(kind, record, numbers_);
   const std::size_t count = numbers_.size() - geometry_start;
 
-  std::string& out = begin_entry();
+  Cdb1Text& out = begin_entry();
   out += "{\"m\":{";
   bool first_key = true;
   auto key = [&](std::string_view name) {
@@ -249,15 +258,15 @@ std::vector<std::uint8_t> Cdb1Stream::finish() {
   text_.push_back(']');
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
   const std::uint64_t number_bytes = std::uint64_t{8} * numbers_.size();
-  if (number_bytes > kMax || text_.size() > kMax) return {};
+  const std::size_t text_bytes = text_.size();
+  if (number_bytes > kMax || text_bytes > kMax) return {};
 
-  std::vector<std::uint8_t> out;
-  out.reserve(16 + number_bytes + text_.size());
-  out.resize(16 + number_bytes);
+  std::vector<std::uint8_t> out = std::move(text_.bytes());
+  out.insert(out.begin(), static_cast<std::size_t>(16 + number_bytes), std::uint8_t{0});
   put_u32(out.data(), kCdb1Magic);
   put_u32(out.data() + 4, entries_);
   put_u32(out.data() + 8, static_cast<std::uint32_t>(number_bytes));
-  put_u32(out.data() + 12, static_cast<std::uint32_t>(text_.size()));
+  put_u32(out.data() + 12, static_cast<std::uint32_t>(text_bytes));
   std::uint8_t* at = out.data() + 16;
   if constexpr (std::endian::native == std::endian::little) {
     if (!numbers_.empty()) std::memcpy(at, numbers_.data(), number_bytes);
@@ -268,7 +277,6 @@ std::vector<std::uint8_t> Cdb1Stream::finish() {
       for (int b = 0; b < 8; ++b) at[8 * i + b] = static_cast<std::uint8_t>(bits >> (8 * b));
     }
   }
-  out.insert(out.end(), text_.begin(), text_.end());
   return out;
 }
 

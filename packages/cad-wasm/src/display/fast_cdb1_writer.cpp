@@ -84,20 +84,20 @@ int kind_code(EntityKind kind) {
 
 // Plain decimal, never an exponent; a whole number keeps ".0" as the JSON
 // writer prints reals.
-void append_plain_real(std::string& out, double value) {
+void append_plain_real(Cdb1Text& out, double value) {
   std::string text = format_real_fixed(value);
   if (text.find('.') == std::string::npos) text += ".0";
   out += text;
 }
 
-void append_unsigned(std::string& out, std::uint64_t value) {
+void append_unsigned(Cdb1Text& out, std::uint64_t value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  out += std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 
 // The id and the colour are written digit by digit: they are in every entry.
-void append_id(std::string& out, const EntityId& id) {
+void append_id(Cdb1Text& out, const EntityId& id) {
   static constexpr char kHex[] = "0123456789abcdef";
   const auto& bytes = id.bytes();
   for (std::size_t i = 0; i < 16; ++i) {
@@ -107,7 +107,7 @@ void append_id(std::string& out, const EntityId& id) {
   }
 }
 
-void append_color(std::string& out, Rgb rgb) {
+void append_color(Cdb1Text& out, Rgb rgb) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('#');
   for (std::uint8_t c : {rgb.r, rgb.g, rgb.b}) {
@@ -126,7 +126,7 @@ void write_entry(const DisplayContext& ctx, const EntityRecord& entity, Cdb1Stre
   const std::size_t count = numbers.size() - first;
   const EntityProperties& p = props(entity);
 
-  std::string& out = stream.begin_entry();
+  Cdb1Text& out = stream.begin_entry();
   out += "{\"m\":{\"id\":\"";
   append_id(out, p.id);
   out += "\",\"type\":\"";
