@@ -4,13 +4,31 @@
 #include <cmath>
 #include <limits>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
 namespace bgi = boost::geometry::index;
 
 namespace cad {
 
-EntityStore::EntityStore() = default;
+namespace {
+using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+using IndexBox = boost::geometry::model::box<IndexPoint>;
+using IndexValue = std::pair<IndexBox, EntityId>;
+using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
+}  // namespace
+
+struct EntityStore::SpatialIndex {
+  Index tree;
+};
+
+EntityStore::EntityStore() : index_(std::make_unique<SpatialIndex>()) {}
+EntityStore::~EntityStore() = default;
+EntityStore::EntityStore(EntityStore&&) noexcept = default;
+EntityStore& EntityStore::operator=(EntityStore&&) noexcept = default;
 
 Handle EntityStore::take_handle() {
   const Handle h = next_handle_;
@@ -23,13 +41,13 @@ void EntityStore::index_slot(const EntityId& id, Slot& slot) {
   slot.indexed = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
                  std::isfinite(b.max.y) && b.min.x <= b.max.x && b.min.y <= b.max.y;
   if (slot.indexed && !bulk_loading_)
-    index_.insert({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+    index_->tree.insert({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
 }
 
 void EntityStore::unindex_slot(const EntityId& id, Slot& slot) {
   if (slot.indexed && !bulk_loading_) {
     const Box3& b = slot.box;
-    index_.remove({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+    index_->tree.remove({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
   }
   slot.indexed = false;
 }
@@ -171,7 +189,7 @@ std::vector<EntityId> EntityStore::ordered_ids() const {
 std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
   std::vector<EntityId> out;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
-  index_.query(bgi::intersects(query), boost::make_function_output_iterator(
+  index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator(
                                            [&out](const IndexValue& v) { out.push_back(v.second); }));
   return out;
 }
@@ -179,7 +197,7 @@ std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
 std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
   std::vector<EntityId> out;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
-  index_.query(bgi::covered_by(query), boost::make_function_output_iterator(
+  index_->tree.query(bgi::covered_by(query), boost::make_function_output_iterator(
                                            [&out](const IndexValue& v) { out.push_back(v.second); }));
   return out;
 }
@@ -198,7 +216,7 @@ void EntityStore::end_bulk_load() {
     const Box3& b = slot.box;
     values.push_back({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
   }
-  index_ = Index(values.begin(), values.end());  // packing construction
+  index_->tree = Index(values.begin(), values.end());  // packing construction
 }
 
 }  // namespace cad

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cad/core/entity_factory.h"
 
 using namespace cad;

@@ -1,5 +1,6 @@
 #include "cad/geom/move.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <limits>

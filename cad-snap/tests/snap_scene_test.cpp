@@ -1,5 +1,6 @@
 #include "cad/snap/snap_scene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "cad/core/entity_factory.h"

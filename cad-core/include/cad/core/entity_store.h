@@ -9,8 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
+#include <memory>
 
 #include "cad/core/entities.h"
 #include "cad/core/entity_bounds.h"
@@ -28,6 +27,9 @@ struct Box2 {
 class EntityStore {
  public:
   EntityStore();
+  ~EntityStore();
+  EntityStore(EntityStore&&) noexcept;
+  EntityStore& operator=(EntityStore&&) noexcept;
 
   struct Placement {
     Handle handle;
@@ -74,10 +76,9 @@ class EntityStore {
   void set_next_handle(Handle h) { next_handle_ = h == 0 ? 1 : h; }
 
  private:
-  using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
-  using IndexBox = boost::geometry::model::box<IndexPoint>;
-  using IndexValue = std::pair<IndexBox, EntityId>;
-  using Index = boost::geometry::index::rtree<IndexValue, boost::geometry::index::rstar<16>>;
+  // The R-tree lives in the implementation file: its headers are heavy and
+  // nearly every engine source includes this one.
+  struct SpatialIndex;
 
   struct Slot {
     EntityRecord entity;
@@ -104,7 +105,7 @@ class EntityStore {
   std::size_t stale_entries_ = 0;
   DrawSeq next_seq_ = 1;
   Handle next_handle_ = 1;
-  Index index_;
+  std::unique_ptr<SpatialIndex> index_;
   bool bulk_loading_ = false;
 };
 

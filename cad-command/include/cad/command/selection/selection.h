@@ -1,0 +1,44 @@
+// The current selection (entities picked while no command runs) in pick
+// order, and the operations that pick, window-select and set it.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "cad/core/drawing.h"
+
+namespace cad {
+
+class Selection {
+ public:
+  bool contains(const EntityId& id) const { return members_.count(id) != 0; }
+  // Adds at the end; false when already selected.
+  bool add(const EntityId& id);
+  void toggle(const EntityId& id);
+  void clear();
+  // In pick order. An id may name an entity that no longer exists.
+  const std::vector<EntityId>& ids() const { return order_; }
+  bool empty() const { return order_.empty(); }
+
+ private:
+  std::unordered_set<EntityId> members_;
+  std::vector<EntityId> order_;
+};
+
+// Ids as a JSON array of id texts, in pick order.
+std::string selection_json(const Selection& selection);
+
+// The pick tolerance in drawing units for a view scale in pixels per unit:
+// 8 pixels, at most 50 units.
+double pick_tolerance(double view_scale);
+
+// The entity a click at `point` picks: the nearest pickable one within the
+// tolerance, the earlier in draw order on a tie; none when nothing is near.
+std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance);
+
+// Entities a window (inside) or crossing (overlapping, z range holding 0)
+// rectangle selects, in draw order, from the spatial index.
+std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b, bool crossing);
+
+}  // namespace cad

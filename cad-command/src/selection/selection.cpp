@@ -1,0 +1,123 @@
+#include "cad/command/selection/selection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cad/core/json_text.h"
+#include "cad/geom/distance.h"
+#include "cad/geom/vec.h"
+
+namespace cad {
+
+bool Selection::add(const EntityId& id) {
+  if (!members_.insert(id).second) return false;
+  order_.push_back(id);
+  return true;
+}
+
+void Selection::toggle(const EntityId& id) {
+  if (members_.erase(id)) std::erase(order_, id);
+  else add(id);
+}
+
+void Selection::clear() {
+  members_.clear();
+  order_.clear();
+}
+
+std::string selection_json(const Selection& selection) {
+  Json ids = Json::array();
+  for (const EntityId& id : selection.ids()) ids.push_back(id.to_string());
+  return json_text(ids);
+}
+
+double pick_tolerance(double view_scale) {
+  const double scale = std::isnan(view_scale) || view_scale <= 1e-9 ? 1e-9 : view_scale;
+  const double tolerance = 8.0 / scale;
+  return std::isnan(tolerance) ? 50.0 : std::min(tolerance, 50.0);
+}
+
+namespace {
+
+// Layers that hide their entities from picks and windows (off or frozen).
+std::unordered_set<LayerId> unpickable_layers(const Document& doc) {
+  std::unordered_set<LayerId> hidden;
+  for (const Layer& layer : doc.layers().records())
+    if (!layer.on || layer.frozen) hidden.insert(layer.id);
+  return hidden;
+}
+
+// Distance from the point to a pickable entity; none for kinds a click cannot pick.
+std::optional<double> pick_distance(const EntityRecord& entity, Point2D p) {
+  using geom::to_2d;
+  if (const auto* e = std::get_if<Line>(&entity))
+    return geom::point_segment_distance(p, to_2d(e->start), to_2d(e->end), 1e-5);
+  if (const auto* e = std::get_if<Circle>(&entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
+  if (const auto* e = std::get_if<Arc>(&entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
+  if (const auto* e = std::get_if<Polyline>(&entity)) return geom::point_polyline_distance(p, e->vertices, e->closed);
+  if (const auto* e = std::get_if<PointEntity>(&entity)) return geom::distance(p, to_2d(e->location));
+  if (const auto* e = std::get_if<TextEntity>(&entity)) return geom::distance(p, to_2d(e->position));
+  if (const auto* e = std::get_if<BlockEntity>(&entity)) return geom::distance(p, to_2d(e->insert_point));
+  return std::nullopt;
+}
+
+DrawSeq seq_of(const Document& doc, const EntityId& id) {
+  const auto placement = doc.store().placement_of(id);
+  return placement ? placement->seq : std::numeric_limits<DrawSeq>::max();
+}
+
+}  // namespace
+
+std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance) {
+  const auto hidden = unpickable_layers(doc);
+  // Every pickable kind lies within the tolerance of its own box, so the
+  // spatial index yields all candidates.
+  const auto candidates = doc.store().query_intersecting(
+      {point.x - tolerance, point.y - tolerance, point.x + tolerance, point.y + tolerance});
+  std::optional<EntityId> best;
+  double best_distance = std::numeric_limits<double>::infinity();
+  DrawSeq best_seq = std::numeric_limits<DrawSeq>::max();
+  for (const EntityId& id : candidates) {
+    const EntityRecord* entity = doc.get_entity(id);
+    if (!entity || doc.is_block_member(id) || hidden.count(props(*entity).layer)) continue;
+    const auto d = pick_distance(*entity, point);
+    if (!d || !(*d <= tolerance)) continue;
+    const DrawSeq seq = seq_of(doc, id);
+    if (*d < best_distance || (*d == best_distance && seq < best_seq)) {
+      best = id;
+      best_distance = *d;
+      best_seq = seq;
+    }
+  }
+  return best;
+}
+
+std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b, bool crossing) {
+  // A coordinate that is not a number takes the other corner's value.
+  if (std::isnan(a.x)) a.x = b.x;
+  if (std::isnan(b.x)) b.x = a.x;
+  if (std::isnan(a.y)) a.y = b.y;
+  if (std::isnan(b.y)) b.y = a.y;
+  const Box2 rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  const auto hidden = unpickable_layers(doc);
+  auto ids = crossing ? doc.store().query_intersecting(rect) : doc.store().query_within(rect);
+  std::vector<std::pair<DrawSeq, EntityId>> chosen;
+  chosen.reserve(ids.size());
+  for (const EntityId& id : ids) {
+    const EntityRecord* entity = doc.get_entity(id);
+    if (!entity || doc.is_block_member(id) || hidden.count(props(*entity).layer)) continue;
+    if (crossing) {
+      const auto box = doc.store().box_of(id);
+      if (!box || !(box->min.z <= 0 && 0 <= box->max.z)) continue;
+    }
+    chosen.emplace_back(seq_of(doc, id), id);
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+  std::vector<EntityId> out;
+  out.reserve(chosen.size());
+  for (const auto& [seq, id] : chosen) out.push_back(id);
+  return out;
+}
+
+}  // namespace cad

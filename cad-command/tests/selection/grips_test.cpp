@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "cad/command/selection/selection_controller.h"
+#include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
+
+using namespace cad;
+
+TEST(Grips, ByKind) {
+  const auto line = grips_of(make::line({0, 0, 0}, {10, 0, 0}));
+  ASSERT_EQ(line.size(), 3u);
+  EXPECT_EQ(line[2].kind, GripKind::Midpoint);
+  EXPECT_EQ(line[2].x, 5);
+  EXPECT_EQ(grips_of(make::circle({0, 0, 0}, 2)).size(), 5u);
+  const auto arc = grips_of(make::arc({0, 0, 0}, 2, 0, std::numbers::pi / 2));
+  EXPECT_EQ(arc[1].kind, GripKind::Start);
+  EXPECT_NEAR(arc[2].y, 2, 1e-12);
+  auto dim = make::dimension(dimension::Radial{{1, 2, 0}, 3});
+  const auto dim_grips = grips_of(dim);
+  ASSERT_EQ(dim_grips.size(), 3u);
+  EXPECT_EQ(dim_grips[2].kind, GripKind::Center);
+  EXPECT_TRUE(grips_of(make::hatch("SOLID", {})).empty());
+}
+
+TEST(Grips, ModeEdits) {
+  // Scale about the centre with the pointer 30 units away: factor 3.
+  EntityRecord circle = make::circle({0, 0, 0}, 2);
+  ASSERT_TRUE(mode_edit(circle, GripMode::Scale, {0, 0}, {30, 0}));
+  EXPECT_DOUBLE_EQ(std::get<Circle>(circle).radius, 6);
+
+  // Mirror about a vertical line through the centre: 0-90 degrees becomes 90-180.
+  EntityRecord arc = make::arc({0, 0, 0}, 5, 0, std::numbers::pi / 2);
+  ASSERT_TRUE(mode_edit(arc, GripMode::Mirror, {0, 0}, {0, 10}));
+  EXPECT_NEAR(std::get<Arc>(arc).start_angle, std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(std::get<Arc>(arc).end_angle, std::numbers::pi, 1e-12);
+
+  EntityRecord line = make::line({0, 0, 3}, {10, 0, 3});
+  ASSERT_TRUE(mode_edit(line, GripMode::Rotate, {0, 0}, {0, 5}));
+  EXPECT_NEAR(std::get<Line>(line).end.y, 10, 1e-12);
+  EXPECT_EQ(std::get<Line>(line).end.z, 0);  // written points lie at z 0
+
+  EntityRecord text = make::text({1, 1, 0}, "A", 2);
+  ASSERT_TRUE(mode_edit(text, GripMode::Move, {1, 1}, {4, 5}));
+  EXPECT_EQ(std::get<TextEntity>(text).position, (Point3D{4, 5, 0}));
+
+  EntityRecord hatch = make::hatch("SOLID", {});
+  EXPECT_FALSE(mode_edit(hatch, GripMode::Move, {0, 0}, {1, 1}));
+}
+
+class GripOps : public ::testing::Test {
+ protected:
+  void SetUp() override { line = d.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0})); }
+  Drawing d;
+  SelectionController s;
+  EntityId line;
+};
+
+TEST_F(GripOps, StatusModesAndRefusals) {
+  EXPECT_EQ(s.grip_select(0), R"({"message":"no grips","status":"error"})");
+  EXPECT_EQ(s.grips_for(d.doc(), "bad"), "[]");
+  const auto grips = Json::parse(s.grips_for(d.doc(), line.to_string()));
+  ASSERT_EQ(grips.size(), 3u);
+  EXPECT_EQ(grips[0]["type"], "Endpoint");
+  EXPECT_EQ(s.grip_edit_drag(d, 1, 1), R"({"message":"no active grip","status":"error"})");
+  EXPECT_EQ(s.grip_set_mode(7), R"({"message":"bad mode","status":"error"})");
+  EXPECT_EQ(s.grip_select(9), R"({"message":"grip index out of range","status":"error"})");
+  EXPECT_EQ(s.grip_select(1), R"({"activeGrip":1,"mode":"Stretch","status":"ok"})");
+  s.grip_set_mode(4);
+  EXPECT_EQ(s.grip_cycle_mode(), R"({"activeGrip":1,"mode":"Stretch","status":"ok"})");
+  EXPECT_EQ(s.grip_drag(d, 7, 0, 0), R"({"status":"error"})");
+}
+
+TEST_F(GripOps, EachDragRecordsOneUndoStep) {
+  s.grips_for(d.doc(), line.to_string());
+  EXPECT_EQ(s.grip_drag(d, 1, 20, 5), R"({"status":"ok"})");
+  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end, (Point3D{20, 5, 0}));
+  s.grip_select(2);  // the midpoint grip, still at (5, 0)
+  s.grip_set_mode(1);
+  EXPECT_EQ(s.grip_edit_drag(d, 5, 10), R"({"mode":"Move","status":"ok"})");
+  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).start, (Point3D{0, 10, 0}));
+  EXPECT_EQ(d.history().undo_stack().size(), 2u);
+  d.undo();
+  d.undo();
+  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end, (Point3D{10, 0, 0}));
+}

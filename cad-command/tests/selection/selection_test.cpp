@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "cad/command/selection/selection_controller.h"
+#include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
+#include "cad/core/layer_ops.h"
+
+using namespace cad;
+
+namespace {
+Json parse(const std::string& text) { return Json::parse(text); }
+}  // namespace
+
+class Picking : public ::testing::Test {
+ protected:
+  EntityId add(EntityRecord e) { return d.doc().add_entity(std::move(e)); }
+  Drawing d;
+  SelectionController s;
+};
+
+TEST_F(Picking, ToleranceIsEightPixelsCappedAtFiftyUnits) {
+  EXPECT_EQ(pick_tolerance(1.0), 8.0);
+  EXPECT_EQ(pick_tolerance(0.01), 50.0);
+  EXPECT_EQ(pick_tolerance(0.0), 50.0);
+  EXPECT_EQ(pick_tolerance(NAN), 50.0);
+  const EntityId line = add(make::line({0, 0, 0}, {100, 0, 0}));
+  auto answer = parse(s.pick(d, {50, 5}, 1.0, false));
+  EXPECT_EQ(answer["picked"], line.to_string());
+  EXPECT_EQ(answer["selection"].size(), 1u);
+  EXPECT_EQ(answer["pickfirst"], true);
+  EXPECT_EQ(parse(s.pick(d, {50, 40}, 0.01, false))["picked"], line.to_string());  // 50 units, not 800
+  EXPECT_TRUE(parse(s.pick(d, {50, 60}, 0.01, false))["picked"].is_null());
+}
+
+TEST_F(Picking, TiesGoToTheEarlierInDrawOrder) {
+  const EntityId first = add(make::line({0, 0, 0}, {10, 0, 0}));
+  add(make::line({0, 0, 0}, {10, 0, 0}));
+  EXPECT_EQ(parse(s.pick(d, {5, 1}, 1.0, false))["picked"], first.to_string());
+}
+
+TEST_F(Picking, KindsThatCannotBeClickedAndHiddenLayers) {
+  add(make::ellipse({0, 0, 0}, {5, 0, 0}, 0.5));
+  EXPECT_TRUE(parse(s.pick(d, {5, 0}, 1.0, false))["picked"].is_null());
+  create_layer(d, "Off");
+  set_layer_property(d, "Off", "visible", "0");
+  auto line = make::line({0, 20, 0}, {10, 20, 0});
+  line.props.layer = d.doc().layers().find("Off")->id;
+  add(line);
+  EXPECT_TRUE(parse(s.pick(d, {5, 20}, 1.0, false))["picked"].is_null());
+  create_layer(d, "Locked");
+  set_layer_property(d, "Locked", "locked", "1");
+  auto locked = make::line({0, 40, 0}, {10, 40, 0});
+  locked.props.layer = d.doc().layers().find("Locked")->id;
+  add(locked);
+  EXPECT_EQ(parse(s.pick(d, {5, 40}, 1.0, false))["picked"], locked.props.id.to_string());
+}
+
+TEST_F(Picking, PickAddAndShift) {
+  const EntityId a = add(make::point({0, 0, 0}));
+  const EntityId b = add(make::point({100, 0, 0}));
+  s.pick(d, {0, 0}, 1.0, false);
+  s.pick(d, {100, 0}, 1.0, false);
+  EXPECT_EQ(s.selection().ids(), (std::vector<EntityId>{a, b}));
+  s.pick(d, {0, 0}, 1.0, true);  // shift toggles off
+  EXPECT_EQ(s.selection().ids(), std::vector<EntityId>{b});
+  d.doc().sysvars().set_int("PICKADD", 0);
+  s.pick(d, {0, 0}, 1.0, false);  // replaces
+  EXPECT_EQ(s.selection().ids(), std::vector<EntityId>{a});
+  s.pick(d, {100, 0}, 1.0, true);  // shift adds
+  EXPECT_EQ(s.selection().ids(), (std::vector<EntityId>{a, b}));
+  s.pick(d, {500, 500}, 1.0, true);  // empty space with shift: unchanged
+  EXPECT_EQ(s.selection().ids().size(), 2u);
+  s.pick(d, {500, 500}, 1.0, false);  // empty space: cleared, grips reset
+  EXPECT_TRUE(s.selection().empty());
+  EXPECT_FALSE(s.grip_state().held);
+}
+
+TEST_F(Picking, PickFirstZeroChangesNothing) {
+  add(make::point({0, 0, 0}));
+  d.doc().sysvars().set_int("PICKFIRST", 0);
+  EXPECT_EQ(s.pick(d, {0, 0}, 1.0, false),
+            R"({"pickadd":1,"picked":null,"pickfirst":false,"pickfirst_disabled":true,"selection":[],"status":"ok"})");
+}
+
+TEST_F(Picking, WindowAndCrossing) {
+  const EntityId inside = add(make::line({1, 1, 0}, {9, 9, 0}));
+  const EntityId across = add(make::line({5, 5, 0}, {15, 5, 0}));
+  add(make::line({5, 5, 5}, {15, 5, 5}));  // crossing but off the z = 0 plane
+  auto member = make::point({2, 2, 0});
+  d.doc().set_block_member(add(member), true);
+  EXPECT_EQ(parse(s.select_window(d, {10, 10}, {0, 0}, false)), Json::array({inside.to_string()}));
+  s.clear_selection();
+  EXPECT_EQ(parse(s.select_window(d, {0, 0}, {10, 10}, true)), Json::array({inside.to_string(), across.to_string()}));
+}
+
+TEST_F(Picking, SelectByIds) {
+  const EntityId a = add(make::point({0, 0, 0}));
+  EXPECT_EQ(parse(s.select_by_ids("[\"junk\",\"" + a.to_string() + "\",3]")), Json::array({a.to_string()}));
+  EXPECT_EQ(s.select_by_ids("not json"), "[]");
+}
