@@ -58,7 +58,7 @@ std::string LoadResult::answer_json() const {
   return json_text(Json{{"entities", entities}, {"layers", layers}, {"status", "ok"}});
 }
 
-LoadResult load_dxf(Drawing& drawing, std::string_view text) {
+LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace) {
   LoadResult result;
   auto read = read_dxf(text);
   if (auto* error = std::get_if<std::string>(&read)) {
@@ -70,6 +70,7 @@ LoadResult load_dxf(Drawing& drawing, std::string_view text) {
   result.entities = outcome.document.entity_count();
   result.layers = outcome.document.layers().size();
   result.extras = std::move(outcome.extras);
+  if (before_replace) before_replace();
   drawing.replace_document(std::move(outcome.document));
   return result;
 }

@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "cad/engine/engine.h"
@@ -20,7 +21,8 @@ using emscripten::val;
   val::global("Error").new_(message).throw_();
 }
 
-// Runs fn under a borrow of the engine; a re-entrant call becomes a thrown Error.
+// Runs fn under a borrow of the engine; a re-entrant call, and the errors
+// the engine raises to the page, become thrown Errors.
 template <class Borrow, class Fn>
 auto guarded(cad::BorrowState& state, Fn&& fn) {
   try {
@@ -28,7 +30,14 @@ auto guarded(cad::BorrowState& state, Fn&& fn) {
     return fn();
   } catch (const cad::ReentryError& e) {
     throw_js_error(e.what());
+  } catch (const cad::EngineError& e) {
+    throw_js_error(e.what());
   }
+}
+
+val bytes_to_js(const std::vector<std::uint8_t>& bytes) {
+  // A copy: the view into the module's memory would go stale when it grows.
+  return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }
 
 class CadEngine {
@@ -151,6 +160,59 @@ class CadEngine {
     return change([&] { return engine_.unregister_viewport(viewport); });
   }
 
+  std::string begin_command(std::string text) { return change([&] { return engine_.begin_command(text); }); }
+  std::string click(double x, double y, bool shift) { return change([&] { return engine_.click(x, y, shift); }); }
+  std::string pointer_move(double x, double y) { return change([&] { return engine_.pointer_move(x, y); }); }
+  std::string enter_text(std::string text) { return change([&] { return engine_.enter_text(text); }); }
+  std::string right_click(double x, double y) { return change([&] { return engine_.right_click(x, y); }); }
+  std::string cancel_command() { return change([&] { return engine_.cancel_command(); }); }
+  std::string command_state() { return query([&] { return engine_.command_state(); }); }
+  std::string last_command_name() { return query([&] { return engine_.last_command_name(); }); }
+  std::string repeat_last_command() { return change([&] { return engine_.repeat_last_command(); }); }
+  std::string execute_command(std::string name, std::string args) {
+    return change([&] { return engine_.execute_command(name, args); });
+  }
+  std::string execute_command_string(std::string text) {
+    return change([&] { return engine_.execute_command_string(text); });
+  }
+
+  std::string select_window(double x1, double y1, double x2, double y2, bool crossing) {
+    return change([&] { return engine_.select_window(x1, y1, x2, y2, crossing); });
+  }
+  std::string select_by_ids(std::string ids) { return change([&] { return engine_.select_by_ids(ids); }); }
+  std::string selection_ids() { return query([&] { return engine_.selection_ids(); }); }
+  std::string clear_selection() { return change([&] { return engine_.clear_selection(); }); }
+  std::string grips_for(std::string id) { return change([&] { return engine_.grips_for(id); }); }
+  std::string grip_select(std::uint32_t index) { return change([&] { return engine_.grip_select(index); }); }
+  std::string grip_set_mode(std::uint32_t code) { return change([&] { return engine_.grip_set_mode(code); }); }
+  std::string grip_cycle_mode() { return change([&] { return engine_.grip_cycle_mode(); }); }
+  std::string grip_drag(std::uint32_t index, double x, double y) {
+    return change([&] { return engine_.grip_drag(index, x, y); });
+  }
+  std::string grip_edit_drag(double x, double y) { return change([&] { return engine_.grip_edit_drag(x, y); }); }
+
+  std::string query_snap(double x, double y) { return change([&] { return engine_.query_snap(x, y); }); }
+  std::string query_snap_candidates(double x, double y) {
+    return change([&] { return engine_.query_snap_candidates(x, y); });
+  }
+  std::string tracking_json() { return query([&] { return engine_.tracking_json(); }); }
+
+  std::string display_list() { return query([&] { return engine_.display_list(); }); }
+  val display_list_binary() { return query([&] { return bytes_to_js(engine_.display_list_binary()); }); }
+  val display_list_binary_fast() { return query([&] { return bytes_to_js(engine_.display_list_binary_fast()); }); }
+  std::string display_list_delta(std::uint64_t since) {
+    return change([&] { return engine_.display_list_delta(since); });
+  }
+
+  std::string load_dxf(std::string text) { return change([&] { return engine_.load_dxf(text); }); }
+  std::string save_dxf_to_string() { return query([&] { return engine_.save_dxf_to_string(); }); }
+  std::string wblock_to_dxf_string(std::string ids) {
+    return query([&] { return engine_.wblock_to_dxf_string(ids); });
+  }
+  std::string wblock_block_to_dxf_string(std::string name) {
+    return query([&] { return engine_.wblock_block_to_dxf_string(name); });
+  }
+
   std::string get_sysvar(std::string name) { return query([&] { return engine_.get_sysvar(name); }); }
   std::string set_sysvar(std::string name, std::string value) {
     return change([&] { return engine_.set_sysvar(name, value); });
@@ -231,6 +293,38 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("get_space_mode", &CadEngine::get_space_mode)
       .function("register_viewport", &CadEngine::register_viewport)
       .function("unregister_viewport", &CadEngine::unregister_viewport)
+      .function("begin_command", &CadEngine::begin_command)
+      .function("click", &CadEngine::click)
+      .function("pointer_move", &CadEngine::pointer_move)
+      .function("enter_text", &CadEngine::enter_text)
+      .function("right_click", &CadEngine::right_click)
+      .function("cancel_command", &CadEngine::cancel_command)
+      .function("command_state", &CadEngine::command_state)
+      .function("last_command_name", &CadEngine::last_command_name)
+      .function("repeat_last_command", &CadEngine::repeat_last_command)
+      .function("execute_command", &CadEngine::execute_command)
+      .function("select_window", &CadEngine::select_window)
+      .function("select_by_ids", &CadEngine::select_by_ids)
+      .function("selection_ids", &CadEngine::selection_ids)
+      .function("clear_selection", &CadEngine::clear_selection)
+      .function("grips_for", &CadEngine::grips_for)
+      .function("grip_select", &CadEngine::grip_select)
+      .function("grip_set_mode", &CadEngine::grip_set_mode)
+      .function("grip_cycle_mode", &CadEngine::grip_cycle_mode)
+      .function("grip_drag", &CadEngine::grip_drag)
+      .function("grip_edit_drag", &CadEngine::grip_edit_drag)
+      .function("query_snap", &CadEngine::query_snap)
+      .function("query_snap_candidates", &CadEngine::query_snap_candidates)
+      .function("tracking_json", &CadEngine::tracking_json)
+      .function("display_list", &CadEngine::display_list)
+      .function("display_list_binary", &CadEngine::display_list_binary)
+      .function("display_list_binary_fast", &CadEngine::display_list_binary_fast)
+      .function("display_list_delta", &CadEngine::display_list_delta)
+      .function("load_dxf", &CadEngine::load_dxf)
+      .function("save_dxf_to_string", &CadEngine::save_dxf_to_string)
+      .function("wblock_to_dxf_string", &CadEngine::wblock_to_dxf_string)
+      .function("wblock_block_to_dxf_string", &CadEngine::wblock_block_to_dxf_string)
+      .function("executeCommandString", &CadEngine::execute_command_string)
       .function("get_sysvar", &CadEngine::get_sysvar)
       .function("set_sysvar", &CadEngine::set_sysvar)
       .function("sysvar_names", &CadEngine::sysvar_names)

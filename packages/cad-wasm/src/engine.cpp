@@ -10,7 +10,15 @@
 
 namespace cad {
 
-Engine::Engine() = default;
+Engine::Engine() {
+  session_.set_snapper(&snapper_);
+  session_.set_selection(&selection_adapter_);
+}
+
+void Engine::forget_drawing_state() {
+  if (session_.active_command()) session_.cancel_command();
+  selection_.reset();
+}
 
 namespace {
 
@@ -30,9 +38,10 @@ std::string layer_color_text(const Color& color) {
 }  // namespace
 
 void Engine::clear() {
-  // The view, camera and command registry outlive the document; the active
-  // command, selection and grips are dropped with it as they come to the engine.
+  // The view, camera and command registry outlive the document.
+  forget_drawing_state();
   drawing_.clear();
+  last_load_extras_ = {};
 }
 
 std::uint32_t Engine::entity_count() const { return static_cast<std::uint32_t>(drawing_.doc().entity_count()); }
@@ -49,12 +58,6 @@ std::string Engine::entities_by_type(const std::string& type_name) const {
   return json_text(ids);
 }
 
-std::string Engine::entity_json(const std::string& id) const {
-  const auto parsed = Uuid::parse(id);
-  if (!parsed || !drawing_.doc().get_entity(*parsed)) return "{}";
-  // The display record of the entity is built by the display-list code.
-  return "{}";
-}
 
 std::string Engine::set_entity_property(const std::string& id_text, const std::string& key, const std::string& value) {
   const auto id = Uuid::parse(id_text);

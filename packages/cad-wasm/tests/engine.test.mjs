@@ -63,3 +63,25 @@ test('layers, undo and the view cross the boundary', async () => {
   converter.delete();
   engine.delete();
 });
+
+test('commands draw, display lists and DXF cross the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.begin_command('LINE');
+  engine.click(0, 0, false);
+  assert.equal(JSON.parse(engine.click(10, 0, false)).continued, true);
+  engine.cancel_command();
+  assert.equal(JSON.parse(engine.entities_by_type('line')).length, 1);
+  const list = engine.display_list_binary();
+  assert.ok(list instanceof Uint8Array);
+  assert.equal(new DataView(list.buffer).getUint32(0, true), 0x31424443, 'CDB1 magic');
+  assert.equal(JSON.parse(engine.display_list()).length, 1);
+  const dxf = engine.save_dxf_to_string();
+  assert.match(dxf, /AC1027/);
+  const other = new CadEngine();
+  assert.equal(JSON.parse(other.load_dxf(dxf)).status, 'ok');
+  assert.equal(JSON.parse(other.entities_by_type('LINE')).length, 1);
+  assert.throws(() => engine.executeCommandString('NOSUCHCOMMAND'), (e) => e instanceof Error && /NOSUCHCOMMAND/.test(e.message));
+  other.delete();
+  engine.delete();
+});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cad/core/current_properties.h"
 #include "cad/core/entity_factory.h"
 #include "cad/core/json_text.h"
@@ -253,4 +255,59 @@ TEST(Engine, BlockXrefAndPurgeAnswers) {
   EXPECT_EQ(engine.purge("\"ALL\""),
             R"({"purged":[{"kind":"BlockDefinition","name":"Door"},{"kind":"BlockDefinition","name":"site.plan$0"}],)"
             R"("purged_count":2,"skipped_referenced":[{"kind":"TextStyle","name":"Standard"}],"status":"ok"})");
+}
+
+TEST(Engine, ALineWithTwoClicksIsAddedAndShown) {
+  Engine engine;
+  engine.begin_command("line");
+  engine.click(0, 0, false);
+  const auto before = engine.data_version();
+  const auto answer = Json::parse(engine.click(10, 0, false));
+  EXPECT_EQ(answer["continued"], true);
+  EXPECT_GT(engine.data_version(), before);
+  const auto lines = Json::parse(engine.entities_by_type("LINE"));
+  ASSERT_EQ(lines.size(), 1u);
+  const auto record = Json::parse(engine.entity_json(lines[0].get<std::string>()));
+  EXPECT_EQ(record["type"], "Line");
+  EXPECT_FALSE(engine.display_list_binary().empty());
+  engine.cancel_command();
+  EXPECT_EQ(Json::parse(engine.command_state())["status"], "idle");
+}
+
+TEST(Engine, ClicksWithoutACommandPickAndWindowsSelect) {
+  Engine engine;
+  engine.drawing().doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  EXPECT_EQ(Json::parse(engine.click(5, 1, false))["selection"].size(), 1u);
+  EXPECT_EQ(engine.clear_selection(), "[]");
+  EXPECT_EQ(Json::parse(engine.select_window(-1, -1, 11, 1, false)).size(), 1u);
+}
+
+TEST(Engine, ScriptErrorsAreRaised) {
+  Engine engine;
+  EXPECT_THROW(engine.execute_command_string(""), EngineError);
+  EXPECT_THROW(engine.execute_command_string("NOSUCHCOMMAND 1 2"), EngineError);
+}
+
+TEST(Engine, SaveAndLoadRoundTrip) {
+  Engine engine;
+  engine.drawing().doc().add_entity(make::circle({1, 2, 0}, 3));
+  engine.set_filename("a.dxf");
+  const std::string text = engine.save_dxf_to_string();
+  Engine other;
+  const auto version = other.data_version();
+  EXPECT_EQ(Json::parse(other.load_dxf(text))["status"], "ok");
+  EXPECT_GT(other.data_version(), version);
+  EXPECT_EQ(Json::parse(other.entities_by_type("circle")).size(), 1u);
+  EXPECT_TRUE(other.is_modified());
+  // A failed load changes nothing.
+  const auto kept = other.data_version();
+  EXPECT_EQ(Json::parse(other.load_dxf("  0\nSECTION\n1.0\nX\n  0\nEOF\n"))["status"], "error");
+  EXPECT_EQ(other.data_version(), kept);
+  EXPECT_EQ(other.entity_count(), 1u);
+}
+
+TEST(Engine, AWriteErrorIsRaised) {
+  Engine engine;
+  engine.drawing().doc().add_entity(make::point({NAN, 0, 0}));
+  EXPECT_THROW(engine.save_dxf_to_string(), EngineError);
 }

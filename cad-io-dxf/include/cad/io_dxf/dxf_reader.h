@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -67,7 +68,8 @@ struct LoadResult {
 
 // Reads the text and, only on success, puts the new document in place of the
 // drawing's: undo and redo emptied, data version raised with a full resync,
-// file name kept.
-LoadResult load_dxf(Drawing& drawing, std::string_view text);
+// file name kept. `before_replace` runs once the text has been read, just
+// before the swap (the engine drops what belongs to the old drawing there).
+LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace = {});
 
 }  // namespace cad::dxf

@@ -5,18 +5,35 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "cad/command/command_registry.h"
+#include "cad/command/command_session.h"
+#include "cad/command/selection/selection_controller.h"
 #include "cad/core/drawing.h"
+#include "cad/engine/pointer_adapters.h"
+#include "cad/io_dxf/dxf_reader.h"
+#include "cad/snap/snap_engine.h"
 #include "cad/engine/view/orbit_camera.h"
 #include "cad/engine/view/view_2d.h"
 #include "cad/engine/view/visual_style.h"
 
 namespace cad {
 
+// An error the engine raises to the page (the facade throws it as a
+// JavaScript Error): a failed save, an unknown command in a script.
+class EngineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Engine {
  public:
   Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
   // --- document --------------------------------------------------------------
   void clear();
@@ -74,6 +91,50 @@ class Engine {
   std::string register_viewport(std::uint64_t layout_id, std::uint64_t viewport_id);
   std::string unregister_viewport(std::uint64_t viewport_id);
 
+  // --- commands ---------------------------------------------------------------------
+  std::string begin_command(const std::string& text);
+  std::string click(double x, double y, bool shift);
+  std::string pointer_move(double x, double y);
+  std::string enter_text(const std::string& text);
+  std::string right_click(double x, double y);
+  std::string cancel_command();
+  std::string command_state() const { return session_.command_state(); }
+  std::string last_command_name() const { return session_.last_command_name(); }
+  std::string repeat_last_command();
+  // Both throw EngineError for an empty or unknown command.
+  std::string execute_command(const std::string& name, const std::string& args_json);
+  std::string execute_command_string(const std::string& text);
+
+  // --- selection and grips -----------------------------------------------------------
+  std::string select_window(double x1, double y1, double x2, double y2, bool crossing);
+  std::string select_by_ids(const std::string& ids_json) { return selection_.select_by_ids(ids_json); }
+  std::string selection_ids() const { return selection_.selection_ids(); }
+  std::string clear_selection() { return selection_.clear_selection(); }
+  std::string grips_for(const std::string& id) { return selection_.grips_for(drawing_.doc(), id); }
+  std::string grip_select(std::uint32_t index) { return selection_.grip_select(index); }
+  std::string grip_set_mode(std::uint32_t code) { return selection_.grip_set_mode(code); }
+  std::string grip_cycle_mode() { return selection_.grip_cycle_mode(); }
+  std::string grip_drag(std::uint32_t index, double x, double y) { return selection_.grip_drag(drawing_, index, x, y); }
+  std::string grip_edit_drag(double x, double y) { return selection_.grip_edit_drag(drawing_, x, y); }
+
+  // --- object snaps ----------------------------------------------------------------------
+  std::string query_snap(double x, double y);
+  std::string query_snap_candidates(double x, double y);
+  std::string tracking_json() const;
+
+  // --- display lists -----------------------------------------------------------------------
+  std::string display_list() const;
+  std::vector<std::uint8_t> display_list_binary() const;
+  std::vector<std::uint8_t> display_list_binary_fast() const;
+  std::string display_list_delta(std::uint64_t since);
+
+  // --- files ---------------------------------------------------------------------------------
+  std::string load_dxf(const std::string& text);
+  // Throws EngineError ("Write error: ...") when the drawing cannot be written.
+  std::string save_dxf_to_string() const;
+  std::string wblock_to_dxf_string(const std::string& ids_json) const;
+  std::string wblock_block_to_dxf_string(const std::string& name) const;
+
   // --- system variables ------------------------------------------------------
   std::string get_sysvar(const std::string& name) const;
   std::string set_sysvar(const std::string& name, const std::string& value);
@@ -96,12 +157,25 @@ class Engine {
   // For the engine's own code and tests.
   Drawing& drawing() { return drawing_; }
   const Drawing& drawing() const { return drawing_; }
+  const SelectionController& selection() const { return selection_; }
 
  private:
+  // The command, selection and grips belong to the drawing in hand: a new
+  // drawing drops them (the command without its cancel logic).
+  void forget_drawing_state();
+  double view_scale() const { return view_.transform().scale; }
+
   Drawing drawing_;
   View2D view_;
   OrbitCamera camera_;
   VisualStyle visual_style_;
+  dxf::DxfFileExtras last_load_extras_;
+  CommandRegistry registry_ = build_command_registry();
+  SelectionController selection_;
+  SnapEngine snaps_;
+  SnapperAdapter snapper_{snaps_};
+  SelectionAdapter selection_adapter_{drawing_, selection_};
+  CommandSession session_{drawing_, registry_};
 };
 
 }  // namespace cad

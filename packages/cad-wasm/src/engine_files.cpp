@@ -1,0 +1,45 @@
+// Engine operations that read and write drawings: display records and lists,
+// DXF load and save, write-block.
+#include "cad/core/json_text.h"
+#include "cad/engine/display/display_lists.h"
+#include "cad/engine/engine.h"
+#include "cad/io_dxf/dxf_writer.h"
+#include "cad/io_dxf/dxf_writer_wblock.h"
+
+namespace cad {
+
+std::string Engine::entity_json(const std::string& id) const { return display::entity_json(drawing_, id); }
+
+std::string Engine::display_list() const { return display::display_list_json(drawing_); }
+
+std::vector<std::uint8_t> Engine::display_list_binary() const { return display::display_list_binary(drawing_); }
+
+std::vector<std::uint8_t> Engine::display_list_binary_fast() const {
+  return display::display_list_binary_fast(drawing_);
+}
+
+std::string Engine::display_list_delta(std::uint64_t since) { return display::display_list_delta(drawing_, since); }
+
+std::string Engine::load_dxf(const std::string& text) {
+  // A file that fails to load leaves everything as it was, the command and
+  // selection included.
+  dxf::LoadResult result = dxf::load_dxf(drawing_, text, [this] { forget_drawing_state(); });
+  if (result.ok) last_load_extras_ = std::move(result.extras);
+  return result.answer_json();
+}
+
+std::string Engine::save_dxf_to_string() const {
+  auto written = dxf::save_dxf_to_string(drawing_.doc(), &last_load_extras_);
+  if (auto* error = std::get_if<dxf::WriteError>(&written)) throw EngineError(error->text());
+  return std::get<std::string>(std::move(written));
+}
+
+std::string Engine::wblock_to_dxf_string(const std::string& ids_json) const {
+  return dxf::wblock_to_dxf_string(drawing_.doc(), ids_json);
+}
+
+std::string Engine::wblock_block_to_dxf_string(const std::string& name) const {
+  return dxf::wblock_block_to_dxf_string(drawing_.doc(), name);
+}
+
+}  // namespace cad
