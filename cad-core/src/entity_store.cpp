@@ -165,6 +165,13 @@ std::optional<EntityStore::Placement> EntityStore::placement_of(const EntityId& 
   return Placement{it->second.handle, it->second.seq};
 }
 
+std::optional<EntityStore::View> EntityStore::view(const EntityId& id) const {
+  auto it = slots_.find(id);
+  if (it == slots_.end()) return std::nullopt;
+  const Slot& slot = it->second;
+  return View{&slot.entity, &slot.box, slot.handle, slot.seq};
+}
+
 std::optional<Box3> EntityStore::box_of(const EntityId& id) const {
   auto it = slots_.find(id);
   if (it == slots_.end()) return std::nullopt;

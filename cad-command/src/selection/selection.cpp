@@ -101,17 +101,17 @@ std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b
   if (std::isnan(b.y)) b.y = a.y;
   const Box2 rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   const auto hidden = unpickable_layers(doc);
+  const bool any_members = !doc.block_members().empty();
   auto ids = crossing ? doc.store().query_intersecting(rect) : doc.store().query_within(rect);
   std::vector<std::pair<DrawSeq, EntityId>> chosen;
   chosen.reserve(ids.size());
   for (const EntityId& id : ids) {
-    const EntityRecord* entity = doc.get_entity(id);
-    if (!entity || doc.is_block_member(id) || hidden.count(props(*entity).layer)) continue;
-    if (crossing) {
-      const auto box = doc.store().box_of(id);
-      if (!box || !(box->min.z <= 0 && 0 <= box->max.z)) continue;
-    }
-    chosen.emplace_back(seq_of(doc, id), id);
+    const auto stored = doc.store().view(id);
+    if (!stored) continue;
+    if ((any_members && doc.is_block_member(id)) || (!hidden.empty() && hidden.count(props(*stored->entity).layer)))
+      continue;
+    if (crossing && !(stored->box->min.z <= 0 && 0 <= stored->box->max.z)) continue;
+    chosen.emplace_back(stored->seq, id);
   }
   std::sort(chosen.begin(), chosen.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
   std::vector<EntityId> out;

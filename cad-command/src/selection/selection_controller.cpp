@@ -51,7 +51,9 @@ std::string SelectionController::pick(Drawing& drawing, Point2D point, double vi
 
 std::string SelectionController::select_window(Drawing& drawing, Point2D a, Point2D b, bool crossing) {
   if (drawing.doc().sysvars().get_int("PICKADD").value_or(1) == 0) selection_.clear();
-  for (const EntityId& id : window_selection(drawing.doc(), a, b, crossing)) selection_.add(id);
+  const auto ids = window_selection(drawing.doc(), a, b, crossing);
+  selection_.reserve(selection_.ids().size() + ids.size());
+  for (const EntityId& id : ids) selection_.add(id);
   return selection_json(selection_);
 }
 

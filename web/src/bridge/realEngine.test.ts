@@ -13,7 +13,10 @@ describe('the bridge over the real engine', () => {
     expect(bridge.getSysvarNumber('LTSCALE')).toBe(1);
     expect(bridge.extents()).toBeNull();
     expect(bridge.displayList()).toEqual([]);
-    expect(bridge.beginCommand('LINE')).toEqual({ status: 'error' });
+    expect(bridge.beginCommand('LINE')).toMatchObject({ status: 'ok', prompt: '指定起点' });
+    bridge.cancelCommand();
+    // The LISP interpreter is not in the engine yet: its wrapper answers the fallback.
+    expect(bridge.runLisp('(+ 1 2)')).toEqual({ status: 'error' });
     expect(bridge.layoutList()).toMatchObject({ status: 'ok', layouts: [{ name: 'Model' }] });
     const before = bridge.dataVersion();
     bridge.clear();

@@ -56,6 +56,14 @@ class EntityStore {
   std::optional<EntityId> id_of_handle(Handle handle) const;
   std::optional<Placement> placement_of(const EntityId& id) const;
   std::optional<Box3> box_of(const EntityId& id) const;
+  // Everything the store keeps for one entity, in one lookup.
+  struct View {
+    const EntityRecord* entity;
+    const Box3* box;
+    Handle handle;
+    DrawSeq seq;
+  };
+  std::optional<View> view(const EntityId& id) const;
   std::size_t size() const { return slots_.size(); }
 
   // Visits the entities in draw order.

@@ -17,6 +17,10 @@ class Selection {
   bool add(const EntityId& id);
   void toggle(const EntityId& id);
   void clear();
+  void reserve(std::size_t n) {
+    members_.reserve(n);
+    order_.reserve(n);
+  }
   // In pick order. An id may name an entity that no longer exists.
   const std::vector<EntityId>& ids() const { return order_; }
   bool empty() const { return order_.empty(); }
