@@ -11,18 +11,8 @@ DrawingTables DrawingTables::defaults() {
   standard_text.height = 2.5;
   t.text_styles.add(standard_text);
 
-  DimStyle standard;
+  DimStyle standard;  // the record's defaults are the Standard style's values
   standard.name = "Standard";
-  standard.text_height = 2.5;
-  standard.arrow_size = 2.5;
-  standard.overall_scale = 1.0;
-  standard.linear_factor = 1.0;
-  standard.extension_offset = 0.0;
-  standard.extension_extension = 0.18;
-  standard.dimension_line_extension = 0.0625;
-  standard.text_gap = 0.09;
-  standard.baseline_spacing = 2.5;
-  standard.center_mark = 0.09;
   t.dim_styles.add(standard);
 
   DimStyle iso = standard;
