@@ -311,3 +311,14 @@ TEST(Engine, AWriteErrorIsRaised) {
   engine.drawing().doc().add_entity(make::point({NAN, 0, 0}));
   EXPECT_THROW(engine.save_dxf_to_string(), EngineError);
 }
+
+TEST(Engine, ClearDropsAnActiveCommandAndRaisesTheVersionByOne) {
+  Engine engine;
+  engine.begin_command("LINE");
+  engine.click(0, 0, false);
+  const auto before = engine.data_version();
+  engine.clear();
+  EXPECT_EQ(engine.data_version(), before + 1);
+  EXPECT_EQ(Json::parse(engine.command_state())["status"], "idle");
+  EXPECT_FALSE(engine.drawing().history().can_undo());
+}
