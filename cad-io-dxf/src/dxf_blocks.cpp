@@ -7,7 +7,7 @@ namespace cad::dxf {
 namespace {
 
 void define(const Record& block, Pairs members, ReadContext& ctx) {
-  const std::string name = block.raw_or(2, "*UNNAMED");
+  const std::string name = block.text_or(2, "*UNNAMED");
   const Point3D base = block.point_or(10, {0, 0, 0});
   const auto flags = block.real_of(70);
   const bool xref = flags && (static_cast<std::int64_t>(*flags) & 4) != 0;
@@ -31,7 +31,7 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   BlockDefinition* def = ctx.doc.blocks().definitions.find(name);
   def->base_point = base;
   if (xref) {
-    const std::string path = block.raw_or(1, "");
+    const std::string path = block.text_or(1, "");
     def->is_xref = true;
     def->xref_path = path;
     ExternalReference ref;

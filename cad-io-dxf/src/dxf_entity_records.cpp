@@ -79,7 +79,7 @@ EntityRecord text(const Record& r, bool mtext) {
   t.height = r.real_or(40, 1.0);
   t.rotation = r.angle_or(50, 0.0);
   t.text = r.text_or(1, "");
-  t.style_name = r.raw_or(7, "Standard");
+  t.style_name = r.text_or(7, "Standard");
   t.oblique_angle = r.angle_or(51, 0.0);
   if (mtext) {
     t.width_factor = 1.0;
@@ -102,7 +102,7 @@ EntityRecord text(const Record& r, bool mtext) {
 EntityRecord insert(const Record& r) {
   BlockEntity b;
   b.props = EntityProperties::fresh();
-  b.name = r.raw_or(2, "*UNNAMED");
+  b.name = r.text_or(2, "*UNNAMED");
   b.insert_point = r.point_or(10, kOrigin);
   b.scale_x = r.real_or(41, 1.0);
   b.scale_y = r.real_or(42, 1.0);
@@ -134,6 +134,7 @@ std::optional<EntityRecord> dimension(const Record& r) {
   if (t == 5) {
     const double value = r.has(40) ? r.real_or(40, 0.0) : r.real_or(42, 0.0);
     d.dimension_type = dimension::Jogged{center, value, r.real_or(52, 0.0), r.real_or(41, 0.0)};
+    d.rotation = r.angle_or(50, 0.0);
     return d;
   }
   if (t == 8) {
@@ -148,24 +149,28 @@ std::optional<EntityRecord> dimension(const Record& r) {
   // Radius of a radial or diametric dimension when the file gives none: the
   // distance from its centre to the definition point.
   const double reach = std::hypot(d.definition_point.x - center.x, d.definition_point.y - center.y);
+  // An ordinate saved along y carries 128 on top of its type; one that also
+  // has 64 set measures along x.
+  const bool along_y = (t & 128) != 0 && (t & 64) == 0;
+  const auto ordinate_axis = along_y ? dimension::Ordinate::Axis::Y : dimension::Ordinate::Axis::X;
   switch (t % 8) {
-    case 6: d.dimension_type = dimension::Ordinate{first, second, dimension::Ordinate::Axis::X}; break;
+    case 6: d.dimension_type = dimension::Ordinate{first, second, ordinate_axis}; break;
     case 1: d.dimension_type = dimension::Aligned{first, second}; break;
     // Angular, radial and diametric dimensions come back as the kinds they were saved from.
     case 2: d.dimension_type = dimension::Angular{center, r.angle_or(50, 0.0), r.angle_or(51, 0.0)}; break;
     case 3: d.dimension_type = dimension::Radial{center, r.real_or(40, reach)}; break;
     case 4: d.dimension_type = dimension::Diametric{center, r.real_or(40, reach)}; break;
-    default:
-      d.dimension_type = dimension::Linear{first, second};
-      d.rotation = r.angle_or(50, 0.0);
+    default: d.dimension_type = dimension::Linear{first, second};
   }
+  // 50 of an angular dimension is its start angle, not a rotation.
+  if (t % 8 != 2) d.rotation = r.angle_or(50, 0.0);
   return d;
 }
 
 EntityRecord mline(const Record& r) {
   MlineEntity m;
   m.props = EntityProperties::fresh();
-  m.style_name = r.raw_or(2, "STANDARD");
+  m.style_name = r.text_or(2, "STANDARD");
   m.scale = r.real_or(40, 1.0);
   m.justification = static_cast<std::uint8_t>(std::clamp(r.int_or(70, 0), 0, 2));
   std::optional<double> x;
@@ -380,20 +385,20 @@ EntityRecord solid(const Record& r, bool is_3dface) {
 }  // namespace
 
 AttributeRef attribute_from(const Record& r) {
-  return {r.raw_or(2, "TAG"), r.raw_or(1, ""), r.int_or(70, 0), r.point_or(10, kOrigin), r.real_or(40, 2.5)};
+  return {r.text_or(2, "TAG"), r.text_or(1, ""), r.int_or(70, 0), r.point_or(10, kOrigin), r.real_or(40, 2.5)};
 }
 
 AttDefEntity attdef_from(const Record& r) {
   AttDefEntity a;
   a.props = EntityProperties::fresh();
-  a.tag = r.raw_or(2, "TAG");
+  a.tag = r.text_or(2, "TAG");
   a.prompt = r.text_or(3, "");
   a.default_value = r.text_or(1, "");
   const std::int32_t flags = r.int_or(70, 0);
   a.flags = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0};
   a.position = r.point_or(10, kOrigin);
   a.height = r.real_or(40, 2.5);
-  a.text_style = "Standard";
+  a.text_style = r.text_or(7, "Standard");
   return a;
 }
 

@@ -40,7 +40,7 @@ void set_variable(std::string_view name, std::string_view value, Document& doc, 
     } else if (var.kind == Kind::Real) {
       if (auto v = parse_real_value(value)) doc.sysvars().set_real(var.sysvar, *v);
     } else {
-      doc.sysvars().set_text(var.sysvar, std::string(value));
+      doc.sysvars().set_text(var.sysvar, unescape(value));
     }
     return;
   }
@@ -52,7 +52,7 @@ void set_variable(std::string_view name, std::string_view value, Document& doc, 
                       : name == "$LASTSAVEDBY"   ? &summary.last_saved_by
                       : name == "$HYPERBASE"     ? &summary.hyperlink_base
                                                  : nullptr;
-  if (text) *text = std::string(value);
+  if (text) *text = unescape(value);
   else if (name == "$REVISIONNUMBER")
     if (auto v = parse_int32(value)) summary.revision_number = *v;
 }

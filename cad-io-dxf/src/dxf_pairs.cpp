@@ -215,11 +215,6 @@ std::string Record::text_or(std::int32_t code, std::string_view fallback) const 
   return p ? unescape(p->value) : std::string(fallback);
 }
 
-std::string Record::raw_or(std::int32_t code, std::string_view fallback) const {
-  const Pair* p = first(code);
-  return std::string(p ? p->value : fallback);
-}
-
 Point3D Record::point_or(std::int32_t x, Point3D fallback) const {
   return {real_or(x, fallback.x), real_or(x + 10, fallback.y), real_or(x + 20, fallback.z)};
 }

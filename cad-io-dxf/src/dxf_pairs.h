@@ -68,8 +68,6 @@ class Record {
   // Unescaped text of the first pair with the code.
   std::optional<std::string> text_of(std::int32_t code) const;
   std::string text_or(std::int32_t code, std::string_view fallback) const;
-  // The value as written, no unescaping.
-  std::string raw_or(std::int32_t code, std::string_view fallback) const;
   Point3D point_or(std::int32_t x, Point3D fallback) const;  // x, x + 10, x + 20
   std::vector<double> reals_of(std::int32_t code) const;      // every parsable value
 

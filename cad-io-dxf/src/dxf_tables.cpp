@@ -218,7 +218,7 @@ void read_mline_style(const Record& r, Document& doc) {
     bool color_seen = false, linetype_seen = false;
     for (std::size_t j = i + 1; j < pairs.size() && pairs[j].code != 49; ++j) {
       if (pairs[j].code == 62 && !color_seen) element.color = element_color(pairs[j].value), color_seen = true;
-      if (pairs[j].code == 6 && !linetype_seen) element.linetype = std::string(pairs[j].value), linetype_seen = true;
+      if (pairs[j].code == 6 && !linetype_seen) element.linetype = unescape(pairs[j].value), linetype_seen = true;
     }
     style.elements.push_back(std::move(element));
   }

@@ -111,7 +111,7 @@ TEST(ReadDxf, HeaderVariables) {
   EXPECT_EQ(vars.get_real("LTSCALE"), 2.5);
   EXPECT_EQ(vars.get_int("OSMODE"), 33);                    // unparsable: unchanged
   EXPECT_EQ(vars.get_real("POLARANG"), 90.0);               // overflow is no number
-  EXPECT_EQ(vars.get_text("DIMSTYLE"), "ISO\\U+4E2D");      // raw text
+  EXPECT_EQ(vars.get_text("DIMSTYLE"), "ISO\xE4\xB8\xAD");  // unescaped like every text
   EXPECT_FALSE(vars.get("ACADVER"));
   EXPECT_EQ(out.extras.summary.title, "Plan");
   EXPECT_EQ(out.extras.summary.revision_number, 7);
