@@ -255,11 +255,15 @@ bool is_entity_hidden(const LayerTable& layers, const EntityRecord& entity) {
   return layer && (!layer->on || layer->frozen);
 }
 
+std::unordered_set<LayerId> hidden_layer_ids(const LayerTable& layers) {
+  std::unordered_set<LayerId> hidden;
+  for (const Layer& layer : layers.records())
+    if (!layer.on || layer.frozen) hidden.insert(layer.id);
+  return hidden;
+}
+
 std::optional<Box3> drawing_extents(const Document& doc) {
-  // Layers are few; decide each layer's visibility once, not per entity.
-  std::unordered_set<LayerId> hidden_layers;
-  for (const Layer& layer : doc.layers().records())
-    if (!layer.on || layer.frozen) hidden_layers.insert(layer.id);
+  const auto hidden_layers = hidden_layer_ids(doc.layers());
 
   std::optional<Box3> extents;
   doc.store().for_each_ordered([&](const EntityRecord& entity) {

@@ -40,14 +40,6 @@ double pick_tolerance(double view_scale) {
 
 namespace {
 
-// Layers that hide their entities from picks and windows (off or frozen).
-std::unordered_set<LayerId> unpickable_layers(const Document& doc) {
-  std::unordered_set<LayerId> hidden;
-  for (const Layer& layer : doc.layers().records())
-    if (!layer.on || layer.frozen) hidden.insert(layer.id);
-  return hidden;
-}
-
 // Distance from the point to a pickable entity; none for kinds a click cannot pick.
 std::optional<double> pick_distance(const EntityRecord& entity, Point2D p) {
   using geom::to_2d;
@@ -70,7 +62,7 @@ DrawSeq seq_of(const Document& doc, const EntityId& id) {
 }  // namespace
 
 std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance) {
-  const auto hidden = unpickable_layers(doc);
+  const auto hidden = hidden_layer_ids(doc.layers());
   // Every pickable kind lies within the tolerance of its own box, so the
   // spatial index yields all candidates.
   const auto candidates = doc.store().query_intersecting(
@@ -100,7 +92,7 @@ std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b
   if (std::isnan(a.y)) a.y = b.y;
   if (std::isnan(b.y)) b.y = a.y;
   const Box2 rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  const auto hidden = unpickable_layers(doc);
+  const auto hidden = hidden_layer_ids(doc.layers());
   const bool any_members = !doc.block_members().empty();
   auto ids = crossing ? doc.store().query_intersecting(rect) : doc.store().query_within(rect);
   std::vector<std::pair<DrawSeq, EntityId>> chosen;

@@ -143,6 +143,10 @@ class Document {
 // True when the entity is invisible, or its layer exists and is off or frozen.
 bool is_entity_hidden(const LayerTable& layers, const EntityRecord& entity);
 
+// The ids of the layers that hide their entities (off or frozen), for walks
+// that test many entities: layers are few, so each is decided once.
+std::unordered_set<LayerId> hidden_layer_ids(const LayerTable& layers);
+
 // The box over every shown entity outside block definitions, or nothing.
 std::optional<Box3> drawing_extents(const Document& doc);
 
