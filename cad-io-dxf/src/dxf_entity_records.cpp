@@ -398,6 +398,7 @@ AttDefEntity attdef_from(const Record& r) {
   a.flags = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0};
   a.position = r.point_or(10, kOrigin);
   a.height = r.real_or(40, 2.5);
+  a.rotation = r.angle_or(50, 0.0);
   a.text_style = r.text_or(7, "Standard");
   return a;
 }

@@ -6,17 +6,6 @@
 namespace cad::dxf {
 namespace {
 
-void write_attribute_definition(DxfOut& out, const AttDefEntity& def) {
-  out.literal("  0\nATTDEF\n");
-  out.text(1, def.default_value);
-  out.text(2, def.tag);
-  out.text(3, def.prompt);
-  out.point(10, def.position);
-  out.real(40, def.height);
-  out.integer(70, (def.flags.invisible ? 1 : 0) + (def.flags.constant ? 2 : 0) + (def.flags.verify ? 4 : 0) +
-                      (def.flags.preset ? 8 : 0));
-}
-
 void write_block(WriteContext& ctx, const BlockDefinition& block) {
   DxfOut& out = ctx.out;
   out.set_record("BLOCK", nullptr, block.name);
@@ -29,7 +18,10 @@ void write_block(WriteContext& ctx, const BlockDefinition& block) {
   if (ctx.extras) {
     const auto it = ctx.extras->block_attributes.find(block.name);
     if (it != ctx.extras->block_attributes.end())
-      for (const AttDefEntity& def : it->second) write_attribute_definition(out, def);
+      for (const AttDefEntity& def : it->second) {
+        out.literal("  0\nATTDEF\n");
+        write_attribute_definition_fields(out, def);
+      }
   }
   for (const EntityId& id : block.members)
     if (const EntityRecord* member = ctx.doc.get_entity(id)) write_entity(ctx, *member);

@@ -231,15 +231,7 @@ class EntityWriter {
   }
   void operator()(const AttDefEntity& e) {
     begin("ATTDEF", e.props);
-    out_.point(10, e.position);
-    out_.real(40, e.height);
-    out_.real(50, e.rotation);
-    out_.text(1, e.default_value);
-    out_.text(2, e.tag);
-    out_.text(3, e.prompt);
-    out_.integer(70, (e.flags.invisible ? 1 : 0) + (e.flags.constant ? 2 : 0) + (e.flags.verify ? 4 : 0) +
-                         (e.flags.preset ? 8 : 0));
-    out_.text(7, e.text_style);
+    write_attribute_definition_fields(out_, e);
   }
   void operator()(const SolidEntity& e) {
     begin(e.is_3dface ? "3DFACE" : "SOLID", e.props);
@@ -378,6 +370,18 @@ class EntityWriter {
 };
 
 }  // namespace
+
+void write_attribute_definition_fields(DxfOut& out, const AttDefEntity& def) {
+  out.point(10, def.position);
+  out.real(40, def.height);
+  out.degrees(50, def.rotation);
+  out.text(1, def.default_value);
+  out.text(2, def.tag);
+  out.text(3, def.prompt);
+  out.integer(70, (def.flags.invisible ? 1 : 0) + (def.flags.constant ? 2 : 0) + (def.flags.verify ? 4 : 0) +
+                      (def.flags.preset ? 8 : 0));
+  out.text(7, def.text_style);
+}
 
 void write_entity(WriteContext& ctx, const EntityRecord& entity) { std::visit(EntityWriter(ctx, entity), entity); }
 

@@ -32,6 +32,11 @@ void write_objects(WriteContext& ctx);
 // One entity record: type, common properties, then its own codes.
 void write_entity(WriteContext& ctx, const EntityRecord& entity);
 
+// An attribute definition's own codes, the same inside a block definition
+// and among the entities: rotation in degrees and the text style included, so
+// both read back as they were.
+void write_attribute_definition_fields(DxfOut& out, const AttDefEntity& def);
+
 // The group-62 colour number: ByLayer 256, ByBlock 0, ACI its index, a true
 // colour 7 (its components follow under 420).
 int color_number(const Color& color);

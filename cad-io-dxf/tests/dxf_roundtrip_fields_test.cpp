@@ -143,10 +143,11 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   attdef.props = EntityProperties::fresh();
   attdef.tag = tag;
   attdef.text_style = style;
+  attdef.rotation = 0.5;
   doc.add_entity(attdef);
   DxfFileExtras extras;
   AttDefEntity block_attdef = attdef;
-  block_attdef.text_style = "Standard";
+  block_attdef.rotation = 1.25;
   extras.block_attributes[block] = {block_attdef};
 
   const DxfReadOutcome loaded = read_back(written(doc, &extras));
@@ -171,8 +172,11 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   ASSERT_NE(defs, loaded.extras.block_attributes.end());
   ASSERT_EQ(defs->second.size(), 1u);
   EXPECT_EQ(defs->second[0].tag, tag);
+  EXPECT_EQ(defs->second[0].text_style, style);
+  EXPECT_NEAR(defs->second[0].rotation, 1.25, 1e-12);
   const auto attdefs = all_of<AttDefEntity>(back);
   ASSERT_EQ(attdefs.size(), 1u);
   EXPECT_EQ(attdefs[0]->tag, tag);
   EXPECT_EQ(attdefs[0]->text_style, style);
+  EXPECT_NEAR(attdefs[0]->rotation, 0.5, 1e-12);
 }

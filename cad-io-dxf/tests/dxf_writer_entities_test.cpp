@@ -225,7 +225,7 @@ const std::vector<EntityCase>& cases() {
          a.rotation = 0.5;
          return a;
        },
-       record("ATTDEF", " 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n0.5\n  1\n1\n  2\nNO\n  3\nNumber\n 70\n10\n  7\nStandard\n")},
+       record("ATTDEF", " 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n28.64788975654116\n  1\n1\n  2\nNO\n  3\nNumber\n 70\n10\n  7\nStandard\n")},
       {"SolidTriangle", [] { return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, std::nullopt, 2}; },
        record("SOLID", " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n"
                        " 39\n2\n")},

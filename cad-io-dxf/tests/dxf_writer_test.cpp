@@ -133,7 +133,7 @@ TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
   const std::string dxf = written(doc, &extras);
   EXPECT_EQ(section_body(dxf, "BLOCKS"),
             "  0\nBLOCK\n  2\nPin\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nPin\n"
-            "  0\nATTDEF\n  1\n1\n  2\nNO\n  3\n\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 70\n1\n"
+            "  0\nATTDEF\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n0\n  1\n1\n  2\nNO\n  3\n\n 70\n1\n  7\nStandard\n"
             "  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n1\n 20\n2\n 30\n0\n  0\nENDBLK\n"
             "  0\nBLOCK\n  2\nSite\n 70\n4\n 10\n0\n 20\n0\n 30\n0\n  1\ndir/site.dxf\n  3\nSite\n  0\nENDBLK\n");
   EXPECT_EQ(section_body(dxf, "ENTITIES"), "  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n3\n 20\n4\n 30\n0\n");
