@@ -213,6 +213,12 @@ void EntityStore::begin_bulk_load() {
   bulk_loading_ = true;
 }
 
+void EntityStore::reserve(std::size_t entities) {
+  slots_.reserve(entities);
+  ids_by_handle_.reserve(entities);
+  order_.reserve(entities);
+}
+
 void EntityStore::end_bulk_load() {
   if (!bulk_loading_) return;
   bulk_loading_ = false;

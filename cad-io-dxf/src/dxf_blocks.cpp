@@ -13,14 +13,12 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   const bool xref = flags && (static_cast<std::int64_t>(*flags) & 4) != 0;
 
   std::vector<AttDefEntity> attribute_definitions;
-  std::vector<ReadEntity> read = read_entity_records(members, ctx, true, &attribute_definitions);
   std::vector<EntityId> ids;
-  ids.reserve(read.size());
-  for (ReadEntity& member : read) {
+  read_entity_records(members, ctx, true, &attribute_definitions, [&](ReadEntity&& member) {
     const EntityId id = ctx.doc.add_entity(std::move(member.entity));
     if (member.file_handle) ctx.ids_by_file_handle.emplace(*member.file_handle, id);
     ids.push_back(id);
-  }
+  });
   if (!attribute_definitions.empty()) ctx.extras.block_attributes[name] = std::move(attribute_definitions);
   if (!define_block(ctx.doc, name, ids).ok) {
     // A block that would insert itself is left out, and its members with it.

@@ -32,44 +32,67 @@ ReadEntity finish(EntityRecord entity, const Record& r, ReadContext& ctx) {
   return read;
 }
 
-void complete_text_styles(Document& doc, const std::vector<ReadEntity>& entities) {
-  for (const ReadEntity& read : entities) {
-    const auto* text = std::get_if<TextEntity>(&read.entity);
-    if (!text || text->style_name == "Standard" || doc.tables().text_styles.find(text->style_name)) continue;
-    TextStyle style;
-    style.name = text->style_name;
-    style.font = "txt";
-    style.height = 0.0;
-    style.width_factor = 1.0;
-    doc.tables().text_styles.add(std::move(style));
-  }
+void complete_text_style(Document& doc, const EntityRecord& entity) {
+  const auto* text = std::get_if<TextEntity>(&entity);
+  if (!text || text->style_name == "Standard" || doc.tables().text_styles.find(text->style_name)) return;
+  TextStyle style;
+  style.name = text->style_name;
+  style.font = "txt";
+  style.height = 0.0;
+  style.width_factor = 1.0;
+  doc.tables().text_styles.add(std::move(style));
 }
+
+// Walks records in place: a record is the run of pairs from one code 0 to
+// the next, found as the walk reaches it.
+class RecordCursor {
+ public:
+  explicit RecordCursor(Pairs pairs) : pairs_(pairs) {
+    while (at_ < pairs_.size() && pairs_[at_].code != 0) ++at_;
+  }
+  bool done() const { return at_ >= pairs_.size(); }
+  std::string_view next_type() const { return done() ? std::string_view{} : pairs_[at_].value; }
+  Record take() {
+    std::size_t end = at_ + 1;
+    while (end < pairs_.size() && pairs_[end].code != 0) ++end;
+    const Record r(pairs_.subspan(at_, end - at_));
+    at_ = end;
+    return r;
+  }
+
+ private:
+  Pairs pairs_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace
 
-std::vector<ReadEntity> read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
-                                            std::vector<AttDefEntity>* attribute_definitions) {
-  std::vector<Record> records;
-  for_each_record(pairs, [&](const Record& r) { records.push_back(r); });
-
-  std::vector<ReadEntity> out;
-  out.reserve(records.size());
-  std::size_t i = 0;
+void read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
+                         std::vector<AttDefEntity>* attribute_definitions,
+                         const std::function<void(ReadEntity&&)>& take) {
+  RecordCursor records(pairs);
+  // The records of one type that follow (VERTEX after POLYLINE, ATTRIB after
+  // INSERT), and the SEQEND that closes them.
   const auto run_of = [&](std::string_view type) {
     std::vector<Record> run;
-    while (i < records.size() && records[i].type() == type) run.push_back(records[i++]);
-    if (i < records.size() && records[i].type() == "SEQEND") ++i;
+    while (records.next_type() == type) run.push_back(records.take());
+    if (records.next_type() == "SEQEND") records.take();
     return run;
   };
-  while (i < records.size()) {
-    const Record& r = records[i++];
+  const auto hand_over = [&](EntityRecord entity, const Record& r) {
+    ReadEntity read = finish(std::move(entity), r, ctx);
+    complete_text_style(ctx.doc, read.entity);
+    take(std::move(read));
+  };
+  while (!records.done()) {
+    const Record r = records.take();
     const std::string_view type = r.type();
     if (!in_block && (type == "EOF" || type == "ENDSEC")) break;
     if (in_block && (type == "SEQEND" || type == "VERTEX" || type == "ENDSEC" || type == "BLOCK" || type == "EOF"))
       continue;
     if (type == "POLYLINE") {
       const std::vector<Record> vertices = run_of("VERTEX");
-      out.push_back(finish(polyline_from(r, vertices), r, ctx));
+      hand_over(polyline_from(r, vertices), r);
       continue;
     }
     if (type == "ATTDEF" && in_block) {
@@ -86,10 +109,8 @@ std::vector<ReadEntity> read_entity_records(Pairs pairs, ReadContext& ctx, bool 
       auto& insert = std::get<BlockEntity>(*converted.entity);
       for (const Record& attrib : run_of("ATTRIB")) insert.attributes.push_back(attribute_from(attrib));
     }
-    out.push_back(finish(std::move(*converted.entity), r, ctx));
+    hand_over(std::move(*converted.entity), r);
   }
-  complete_text_styles(ctx.doc, out);
-  return out;
 }
 
 }  // namespace cad::dxf

@@ -16,20 +16,23 @@ struct OwnedDictionary {
   std::optional<std::uint64_t> owner;  // 330
 };
 
-using EntityIndex = std::unordered_map<std::uint64_t, std::size_t>;
+// The entity the file gave this handle: one of the ENTITIES section first,
+// else a block member.
+std::optional<EntityId> entity_of_file_handle(const ReadContext& ctx, std::uint64_t handle) {
+  if (const auto found = ctx.entity_ids_by_file_handle.find(handle); found != ctx.entity_ids_by_file_handle.end())
+    return found->second;
+  if (const auto found = ctx.ids_by_file_handle.find(handle); found != ctx.ids_by_file_handle.end())
+    return found->second;
+  return std::nullopt;
+}
 
-void attach_xrecord(ReadContext& ctx, const EntityIndex& entities, std::uint64_t owner,
-                    const std::vector<XDataValue>& data) {
-  if (const auto read = entities.find(owner); read != entities.end()) {
-    props(ctx.entities[read->second].entity).xdata.apps[kXrecordKey] = data;
-    return;
-  }
-  const auto member = ctx.ids_by_file_handle.find(owner);
-  if (member == ctx.ids_by_file_handle.end()) return;
-  if (const EntityRecord* stored = ctx.doc.get_entity(member->second)) {
+void attach_xrecord(ReadContext& ctx, std::uint64_t owner, const std::vector<XDataValue>& data) {
+  const auto id = entity_of_file_handle(ctx, owner);
+  if (!id) return;
+  if (const EntityRecord* stored = ctx.doc.get_entity(*id)) {
     EntityRecord changed = *stored;
     props(changed).xdata.apps[kXrecordKey] = data;
-    ctx.doc.replace_entity(member->second, std::move(changed));
+    ctx.doc.replace_entity(*id, std::move(changed));
   }
 }
 
@@ -69,16 +72,12 @@ void read_objects(Pairs section, ReadContext& ctx) {
     }
   });
 
-  EntityIndex entities;
-  if (!xrecords.empty())
-    for (std::size_t i = 0; i < ctx.entities.size(); ++i)
-      if (ctx.entities[i].file_handle) entities.emplace(*ctx.entities[i].file_handle, i);
   for (const OwnedDictionary& d : dictionaries) {
     if (d.owner && *d.owner != 0 && !xrecords.empty())
       for (const auto& [name, ref] : d.dictionary.entries) {
         const auto handle = parse_hex_handle(ref);
         const auto xrecord = handle ? xrecords.find(*handle) : xrecords.end();
-        if (xrecord != xrecords.end()) attach_xrecord(ctx, entities, *d.owner, xrecord->second);
+        if (xrecord != xrecords.end()) attach_xrecord(ctx, *d.owner, xrecord->second);
       }
   }
   // The root dictionary (owned by nothing) names the drawing's standard dictionaries.

@@ -1,5 +1,6 @@
 #include "dxf_pairs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -87,8 +88,10 @@ std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text) 
   const std::size_t first_break = text.find('\n');
   if (first_break == std::string_view::npos || first_break + 1 == text.size()) return std::string("File too short");
 
+  // Two lines make a pair: counting them first sizes the list once, where
+  // growing it would copy it and briefly hold it twice.
   std::vector<Pair> pairs;
-  pairs.reserve(text.size() / 16);
+  pairs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
   std::optional<std::string_view> code_line;
   std::size_t pos = 0;
   while (pos < text.size()) {

@@ -1,9 +1,11 @@
 // State shared by the section readers while one file is read into a new
-// document: the layer names seen, the entities read so far and the handles
-// the file gave them (used only to link objects of this same file).
+// document: the layer names seen, and for the entities already added the
+// handles the file gave them (used only to link objects of this same file)
+// and the paper-space layouts they name.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +31,13 @@ struct ReadContext {
   DxfFileExtras& extras;
   // Layer name -> the id entities on that name get (the first record's).
   std::unordered_map<std::string, LayerId> layer_ids;
-  // Entities of the ENTITIES section, in file order.
-  std::vector<ReadEntity> entities;
+  // Entities of the ENTITIES section, already in the document, by the
+  // handles the file gave them.
+  std::unordered_map<std::uint64_t, EntityId> entity_ids_by_file_handle;
+  // Entities of the ENTITIES section that the file puts in paper space, with
+  // the layout name it gives (410); their space is settled once every layout
+  // has been read.
+  std::vector<std::pair<EntityId, std::string>> paper_space_entities;
   // Members of block definitions, already in the document, with their file handles.
   std::unordered_map<std::uint64_t, EntityId> ids_by_file_handle;
 
@@ -42,13 +49,15 @@ void read_tables(Pairs section, ReadContext& ctx);
 void read_blocks(Pairs section, ReadContext& ctx);
 void read_objects(Pairs section, ReadContext& ctx);
 
-// The entities of the ENTITIES section (in_block false), or the members of
-// one block definition (in_block true: ATTDEF records go to
+// Hands each entity of the ENTITIES section (in_block false), or of the
+// members of one block definition (in_block true: ATTDEF records go to
 // `attribute_definitions`, ATTRIB runs are not read, stray VERTEX and SEQEND
-// records are passed over). Text styles that a text names and the table
-// lacks are added.
-std::vector<ReadEntity> read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
-                                            std::vector<AttDefEntity>* attribute_definitions);
+// records are passed over), to `take` in file order, one at a time, so a
+// large file never holds its entities twice. Text styles that a text names
+// and the table lacks are added.
+void read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
+                         std::vector<AttDefEntity>* attribute_definitions,
+                         const std::function<void(ReadEntity&&)>& take);
 
 // The boundary loops of a HATCH record.
 std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record);

@@ -2,6 +2,8 @@
 // the swap into the drawing.
 #include "cad/io_dxf/dxf_reader.h"
 
+#include <algorithm>
+
 #include "cad/core/json_text.h"
 #include "dxf_read_context.h"
 
@@ -10,12 +12,11 @@ namespace {
 
 // Paper-space entities go to the layout their record names, else to the
 // first paper layout; a drawing without one keeps them in model space.
-Space space_of(const ReadEntity& read, const LayoutList& layouts) {
-  if (!read.paper_space) return Space::model();
+Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
   const Layout* first_paper = nullptr;
   for (const Layout& layout : layouts.layouts()) {
     if (layout.is_model) continue;
-    if (layout.name == read.layout_name) return Space::paper(layout.id);
+    if (layout.name == layout_name) return Space::paper(layout.id);
     if (!first_paper) first_paper = &layout;
   }
   return first_paper ? Space::paper(first_paper->id) : Space::model();
@@ -36,18 +37,33 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   DxfReadOutcome out;
   Document& doc = out.document;
   doc.store_for_loading().begin_bulk_load();
-  ReadContext ctx{doc, out.extras, {}, {}, {}};
+  // Every entity starts at a code-0 pair: their count bounds what the store
+  // will hold.
+  std::size_t records = 0;
+  for (const char* name : {"BLOCKS", "ENTITIES"})
+    if (const Pairs* pairs = section(name))
+      records += static_cast<std::size_t>(std::count_if(pairs->begin(), pairs->end(), [](const Pair& p) { return p.code == 0; }));
+  doc.store_for_loading().reserve(records);
+  ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
   ctx.layer_ids.emplace("0", LayerId{});
 
   if (const Pairs* header = section("HEADER")) read_header(*header, doc, out.extras.summary);
   if (const Pairs* tables = section("TABLES")) read_tables(*tables, ctx);
   if (const Pairs* blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
-  if (const Pairs* entities = section("ENTITIES")) ctx.entities = read_entity_records(*entities, ctx, false, nullptr);
+  if (const Pairs* entities = section("ENTITIES")) {
+    read_entity_records(*entities, ctx, false, nullptr, [&](ReadEntity&& read) {
+      const EntityId id = doc.add_entity(std::move(read.entity));
+      if (read.file_handle) ctx.entity_ids_by_file_handle.emplace(*read.file_handle, id);
+      if (read.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(read.layout_name));
+    });
+  }
   if (const Pairs* objects = section("OBJECTS")) read_objects(*objects, ctx);
 
-  for (ReadEntity& read : ctx.entities) {
-    props(read.entity).space = space_of(read, doc.layouts());
-    doc.add_entity(std::move(read.entity));
+  // Layouts come from TABLES and OBJECTS: only now is every name known.
+  for (const auto& [id, layout_name] : ctx.paper_space_entities) {
+    EntityRecord placed = *doc.get_entity(id);
+    props(placed).space = paper_space_of(layout_name, doc.layouts());
+    doc.replace_entity(id, std::move(placed));
   }
   doc.store_for_loading().end_bulk_load();
   return out;

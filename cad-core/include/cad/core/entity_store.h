@@ -79,6 +79,9 @@ class EntityStore {
   // packs the whole index at once.
   void begin_bulk_load();
   void end_bulk_load();
+  // Makes room for this many entities in all, so a large load does not
+  // rebuild its maps as it grows.
+  void reserve(std::size_t entities);
 
   Handle next_handle() const { return next_handle_; }
   void set_next_handle(Handle h) { next_handle_ = h == 0 ? 1 : h; }
