@@ -1,10 +1,12 @@
 // Times load_dxf on a large DXF file and, when Debian's python3-ezdxf is
 // present, ezdxf's readfile on the same file in the same run.
-//   dxf_load_bench [FILE]   (default build/dxf-bench/bench_200000_R2000.dxf,
-//   made by shared/fixtures/gen/gen_bench.py)
+//   dxf_load_bench [--no-ezdxf] [FILE]   (default build/dxf-bench/mixed_200000.dxf,
+//   made by bench/dxf/gen_mixed_dxf.py; scripts/bench-dxf.sh runs it all)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,19 +32,39 @@ double ezdxf_readfile_seconds(const std::string& path) {
   return got && status == 0 ? std::atof(line) : -1;
 }
 
+// A field of /proc/self/status in bytes ("VmRSS:", "VmHWM:"), 0 where /proc is missing.
+double status_bytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field)) * 1024.0;
+  return 0;
+}
+
+// Lowers the peak resident memory (VmHWM) to the present one, so the next peak is the load's own.
+void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : "build/dxf-bench/bench_200000_R2000.dxf";
+  bool with_ezdxf = true;
+  std::string path = "build/dxf-bench/mixed_200000.dxf";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-ezdxf") == 0) with_ezdxf = false;
+    else path = argv[i];
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::printf("no file %s: make it with /usr/bin/python3 shared/fixtures/gen/gen_bench.py build/dxf-bench\n",
+    std::printf("no file %s: make it with python3 bench/dxf/gen_mixed_dxf.py build/dxf-bench 200000\n",
                 path.c_str());
     return 1;
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string text = buffer.str();
+  buffer = std::ostringstream();
+  reset_peak_rss();
+  const double rss_before = status_bytes("VmRSS:");
+  double rss_first_load = 0;
 
   double best = 1e9;
   std::size_t entities = 0;
@@ -57,10 +79,15 @@ int main(int argc, char** argv) {
     }
     entities = result.entities;
     best = std::min(best, s);
+    if (run == 0) rss_first_load = status_bytes("VmHWM:");
   }
   std::printf("load_dxf: %.1f MB, %zu entities, best of 3 %.3f s, %.0f entities/s, %.1f MB/s\n",
               text.size() / 1e6, entities, best, entities / best, text.size() / 1e6 / best);
+  if (rss_before > 0 && rss_first_load > 0)
+    std::printf("load_dxf peak memory above the text held: %.0f MB, %.2fx the file size\n",
+                (rss_first_load - rss_before) / 1e6, (rss_first_load - rss_before) / static_cast<double>(text.size()));
 
+  if (!with_ezdxf) return 0;
   const double ezdxf = ezdxf_readfile_seconds(path);
   if (ezdxf > 0) std::printf("ezdxf readfile: %.3f s; load_dxf is %.1fx faster\n", ezdxf, ezdxf / best);
   else std::printf("ezdxf readfile: not available (apt-get install python3-ezdxf)\n");

@@ -1,16 +1,23 @@
-// DXF save benchmark: writes a 200,000-entity drawing of mixed kinds (lines,
-// circles, arcs, polylines, texts, block references) as DXF text and reports
-// entities and megabytes per second. One buffer, one pass: the time should
-// grow with the entity count and nothing else.
+// DXF save benchmark: writes a large drawing as DXF text and reports entities
+// and megabytes per second. One buffer, one pass: the time should grow with
+// the entity count and nothing else.
+//   dxf_save_bench [FILE]   the drawing read from FILE (default
+//   build/dxf-bench/mixed_200000.dxf, made by bench/dxf/gen_mixed_dxf.py);
+//   without FILE and when the default is missing, a built-in drawing of
+//   200,000 mixed entities (lines, circles, arcs, polylines, texts, block references).
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <variant>
 
 #include "cad/core/block_ops.h"
 #include "cad/core/document.h"
 #include "cad/core/entity_factory.h"
+#include "cad/io_dxf/dxf_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 
 using namespace cad;
@@ -59,17 +66,44 @@ Document mixed_drawing(std::size_t n) {
   return doc;
 }
 
+std::optional<std::string> file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
 }  // namespace
 
-int main() {
-  const std::size_t n = 200'000;
-  const Document doc = mixed_drawing(n);
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : "build/dxf-bench/mixed_200000.dxf";
+  Drawing drawing;
+  dxf::DxfFileExtras extras;
+  std::size_t n = 200'000;
+  if (const auto text = file_text(path)) {
+    dxf::LoadResult loaded = dxf::load_dxf(drawing, *text);
+    if (!loaded.ok) {
+      std::printf("load of %s failed: %s\n", path.c_str(), loaded.message.c_str());
+      return 1;
+    }
+    n = loaded.entities;
+    extras = std::move(loaded.extras);
+    std::printf("drawing of %s\n", path.c_str());
+  } else if (argc > 1) {
+    std::printf("no file %s: make it with python3 bench/dxf/gen_mixed_dxf.py build/dxf-bench 200000\n", path.c_str());
+    return 1;
+  } else {
+    drawing.replace_document(mixed_drawing(n));
+    std::printf("built-in drawing (no %s)\n", path.c_str());
+  }
+  const Document& doc = drawing.doc();
   const int rounds = 5;
   double best = 1e300;
   std::size_t bytes = 0;
   for (int r = 0; r < rounds; ++r) {
     const auto t0 = Clock::now();
-    const dxf::WriteResult result = dxf::save_dxf_to_string(doc);
+    const dxf::WriteResult result = dxf::save_dxf_to_string(doc, &extras);
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     if (const auto* error = std::get_if<dxf::WriteError>(&result)) {
       std::printf("%s\n", error->text().c_str());
