@@ -76,15 +76,17 @@ void EntityStore::place(const EntityId& id, Slot slot) {
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   const EntityId id = id_of(entity);
   if (slots_.count(id)) erase(id);  // one draw-order entry per id
-  Slot slot;
+  // Built where it will live: entity records are large, and a load moves
+  // hundreds of thousands of them.
+  Slot& slot = slots_.try_emplace(id).first->second;
   slot.box = entity_bounds(entity);
   slot.entity = std::move(entity);
   slot.handle = take_handle();
   slot.seq = next_seq_++;
-  const Placement placement{slot.handle, slot.seq};
   order_.push_back({slot.seq, id});
-  place(id, std::move(slot));
-  return placement;
+  ids_by_handle_[slot.handle] = id;
+  index_slot(id, slot);
+  return {slot.handle, slot.seq};
 }
 
 void EntityStore::restore(EntityRecord entity, Placement placement) {

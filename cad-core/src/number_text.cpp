@@ -81,6 +81,15 @@ std::optional<std::int64_t> parse_int(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i == text.size()) return std::nullopt;
+  if (text.size() - i <= 18) {
+    // Eighteen digits cannot overflow: the common case, without the checks.
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+      if (!is_digit(text[i])) return std::nullopt;
+      value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+  }
   // Accumulate as a negative number so INT64_MIN fits.
   std::int64_t value = 0;
   constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();

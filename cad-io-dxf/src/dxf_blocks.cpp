@@ -14,9 +14,10 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
 
   std::vector<AttDefEntity> attribute_definitions;
   std::vector<EntityId> ids;
-  read_entity_records(members, ctx, true, &attribute_definitions, [&](ReadEntity&& member) {
-    const EntityId id = ctx.doc.add_entity(std::move(member.entity));
-    if (member.file_handle) ctx.ids_by_file_handle.emplace(*member.file_handle, id);
+  SplitRecords records(members);
+  read_entity_records(records, ctx, true, &attribute_definitions, [&](EntityRecord&& member, ReadPlacement&& placement) {
+    const EntityId id = ctx.doc.add_entity(std::move(member));
+    if (placement.file_handle) ctx.ids_by_file_handle.emplace(*placement.file_handle, id);
     ids.push_back(id);
   });
   if (!attribute_definitions.empty()) ctx.extras.block_attributes[name] = std::move(attribute_definitions);

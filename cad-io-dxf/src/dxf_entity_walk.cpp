@@ -23,13 +23,12 @@ void apply_common(const Record& r, ReadContext& ctx, EntityProperties& props) {
     props.lineweight = *weight < 0 ? Lineweight::by_layer() : Lineweight::value(*weight / 100.0);
 }
 
-ReadEntity finish(EntityRecord entity, const Record& r, ReadContext& ctx) {
-  apply_common(r, ctx, props(entity));
-  ReadEntity read{std::move(entity), std::nullopt, false, {}};
-  if (const Pair* handle = r.first(5)) read.file_handle = parse_hex_handle(handle->value);
-  read.paper_space = r.int_or(67, 0) == 1;
-  if (read.paper_space) read.layout_name = r.text_or(410, "");
-  return read;
+ReadPlacement placement_of(const Record& r) {
+  ReadPlacement placement;
+  if (const Pair* handle = r.first(5)) placement.file_handle = parse_hex_handle(handle->value);
+  placement.paper_space = r.int_or(67, 0) == 1;
+  if (placement.paper_space) placement.layout_name = r.text_or(410, "");
+  return placement;
 }
 
 void complete_text_style(Document& doc, const EntityRecord& entity) {
@@ -43,56 +42,41 @@ void complete_text_style(Document& doc, const EntityRecord& entity) {
   doc.tables().text_styles.add(std::move(style));
 }
 
-// Walks records in place: a record is the run of pairs from one code 0 to
-// the next, found as the walk reaches it.
-class RecordCursor {
- public:
-  explicit RecordCursor(Pairs pairs) : pairs_(pairs) {
-    while (at_ < pairs_.size() && pairs_[at_].code != 0) ++at_;
-  }
-  bool done() const { return at_ >= pairs_.size(); }
-  std::string_view next_type() const { return done() ? std::string_view{} : pairs_[at_].value; }
-  Record take() {
-    std::size_t end = at_ + 1;
-    while (end < pairs_.size() && pairs_[end].code != 0) ++end;
-    const Record r(pairs_.subspan(at_, end - at_));
-    at_ = end;
-    return r;
-  }
-
- private:
-  Pairs pairs_;
-  std::size_t at_ = 0;
-};
-
 }  // namespace
 
-void read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
+void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
                          std::vector<AttDefEntity>* attribute_definitions,
-                         const std::function<void(ReadEntity&&)>& take) {
-  RecordCursor records(pairs);
+                         const std::function<void(EntityRecord&&, ReadPlacement&&)>& take) {
+  std::vector<RecordRange> run;
   // The records of one type that follow (VERTEX after POLYLINE, ATTRIB after
   // INSERT), and the SEQEND that closes them.
-  const auto run_of = [&](std::string_view type) {
-    std::vector<Record> run;
+  const auto take_run = [&](std::string_view type) {
     while (records.next_type() == type) run.push_back(records.take());
     if (records.next_type() == "SEQEND") records.take();
-    return run;
   };
-  const auto hand_over = [&](EntityRecord entity, const Record& r) {
-    ReadEntity read = finish(std::move(entity), r, ctx);
-    complete_text_style(ctx.doc, read.entity);
-    take(std::move(read));
+  const auto hand_over = [&](EntityRecord&& entity, const Record& r) {
+    apply_common(r, ctx, props(entity));
+    complete_text_style(ctx.doc, entity);
+    take(std::move(entity), placement_of(r));
   };
+  std::vector<Record> members;
   while (!records.done()) {
-    const Record r = records.take();
-    const std::string_view type = r.type();
+    records.begin_group();
+    const RecordRange head = records.take();
+    const std::string_view type = records.record(head).type();  // a view into the file text
     if (!in_block && (type == "EOF" || type == "ENDSEC")) break;
     if (in_block && (type == "SEQEND" || type == "VERTEX" || type == "ENDSEC" || type == "BLOCK" || type == "EOF"))
       continue;
+    run.clear();
+    if (type == "POLYLINE") take_run("VERTEX");
+    else if (type == "INSERT" && !in_block) take_run("ATTRIB");
+    // The group is complete: only now are views of its pairs stable.
+    const Record r = records.record(head);
+    members.clear();
+    for (const RecordRange& range : run) members.push_back(records.record(range));
+
     if (type == "POLYLINE") {
-      const std::vector<Record> vertices = run_of("VERTEX");
-      hand_over(polyline_from(r, vertices), r);
+      hand_over(polyline_from(r, members), r);
       continue;
     }
     if (type == "ATTDEF" && in_block) {
@@ -107,7 +91,7 @@ void read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
     if (!converted.entity) continue;
     if (type == "INSERT" && !in_block) {
       auto& insert = std::get<BlockEntity>(*converted.entity);
-      for (const Record& attrib : run_of("ATTRIB")) insert.attributes.push_back(attribute_from(attrib));
+      for (const Record& attrib : members) insert.attributes.push_back(attribute_from(attrib));
     }
     hand_over(std::move(*converted.entity), r);
   }

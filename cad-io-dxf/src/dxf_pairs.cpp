@@ -84,49 +84,105 @@ std::string_view trim_unicode(std::string_view text) {
   return text;
 }
 
-std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text) {
-  const std::size_t first_break = text.find('\n');
-  if (first_break == std::string_view::npos || first_break + 1 == text.size()) return std::string("File too short");
+std::string_view PairLexer::line_at(std::size_t& pos) const {
+  const char* start = text_.data() + pos;
+  const void* hit = std::memchr(start, '\n', text_.size() - pos);
+  const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+  const std::string_view line = trim_unicode(text_.substr(pos, end - pos));
+  pos = end + 1;
+  return line;
+}
 
+bool PairLexer::next(Pair& pair) {
+  while (pos_ < text_.size()) {
+    const std::size_t start = pos_;
+    const std::string_view code_line = line_at(pos_);
+    if (code_line.empty()) continue;
+    if (pos_ >= text_.size()) return false;  // a code line without its value
+    const std::string_view value = line_at(pos_);
+    const auto code = parse_int32(code_line);
+    if (!code) {
+      error_ = "Invalid group code: '" + std::string(code_line) + "'";
+      pos_ = text_.size();
+      return false;
+    }
+    pair = {*code, value};
+    pair_start_ = start;
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool too_short(std::string_view text) {
+  const std::size_t first_break = text.find('\n');
+  return first_break == std::string_view::npos || first_break + 1 == text.size();
+}
+
+// Every pair the lexer gives, until its text ends or a code is invalid.
+std::vector<Pair> lex_all(std::string_view text, PairLexer& lexer) {
   // Two lines make a pair: counting them first sizes the list once, where
   // growing it would copy it and briefly hold it twice.
   std::vector<Pair> pairs;
   pairs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
-  std::optional<std::string_view> code_line;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char* start = text.data() + pos;
-    const void* hit = std::memchr(start, '\n', text.size() - pos);
-    const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
-    const std::string_view line = trim_unicode(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (!code_line) {
-      // An empty line where a code belongs is passed over.
-      if (!line.empty()) code_line = line;
-      continue;
-    }
-    const auto code = parse_int32(*code_line);
-    if (!code) return "Invalid group code: '" + std::string(*code_line) + "'";
-    pairs.push_back({*code, line});
-    code_line.reset();
-  }
+  Pair pair;
+  while (lexer.next(pair)) pairs.push_back(pair);
   return pairs;
 }
 
-std::unordered_map<std::string_view, Pairs> find_sections(Pairs pairs) {
-  std::unordered_map<std::string_view, Pairs> sections;
-  std::size_t i = 0;
-  while (i < pairs.size()) {
-    if (pairs[i].code == 0 && pairs[i].value == "SECTION" && i + 1 < pairs.size() && pairs[i + 1].code == 2) {
-      const std::size_t begin = i + 2;
-      std::size_t end = begin;
-      while (end < pairs.size() && !(pairs[end].code == 0 && pairs[end].value == "ENDSEC")) ++end;
-      sections[pairs[i + 1].value] = pairs.subspan(std::min(begin, pairs.size()), end - std::min(begin, end));
-      i = end + 1;
-    } else {
-      ++i;
+}  // namespace
+
+std::vector<Pair> pairs_of(std::string_view text) {
+  PairLexer lexer(text);
+  return lex_all(text, lexer);
+}
+
+std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text) {
+  if (too_short(text)) return std::string("File too short");
+  PairLexer lexer(text);
+  std::vector<Pair> pairs = lex_all(text, lexer);
+  if (!lexer.error().empty()) return lexer.error();
+  return pairs;
+}
+
+std::variant<SectionTexts, std::string> find_section_texts(std::string_view text) {
+  if (too_short(text)) return std::string("File too short");
+  SectionTexts sections;
+  PairLexer lexer(text);
+  Pair pair;
+  // A section opens with "0 SECTION" directly followed by its "2 name".
+  std::optional<Pair> held;  // a pair read ahead and not yet looked at
+  const auto next = [&](Pair& out) {
+    if (held) {
+      out = *held;
+      held.reset();
+      return true;
     }
+    return lexer.next(out);
+  };
+  while (next(pair)) {
+    if (pair.code != 0 || pair.value != "SECTION") continue;
+    Pair name;
+    if (!next(name)) break;
+    if (name.code != 2) {
+      held = name;
+      continue;
+    }
+    const std::size_t body = lexer.position();
+    std::size_t end = text.size();
+    std::size_t records = 0;
+    while (lexer.next(pair)) {
+      if (pair.code != 0) continue;
+      if (pair.value == "ENDSEC") {
+        end = lexer.pair_start();
+        break;
+      }
+      ++records;
+    }
+    sections[name.value] = {text.substr(std::min(body, text.size()), end - std::min(body, end)), records};
   }
+  if (!lexer.error().empty()) return lexer.error();
   return sections;
 }
 

@@ -23,12 +23,50 @@ struct Pair {
 
 using Pairs = std::span<const Pair>;
 
+// Splits text into group pairs one at a time: a code line (an integer) and
+// the value line after it, both trimmed; an empty line where a code belongs
+// is passed over, and a last code line without its value is dropped.
+class PairLexer {
+ public:
+  explicit PairLexer(std::string_view text) : text_(text) {}
+  // Reads the next pair; false at the end of the text or at a code line that
+  // is no integer (then error() gives the detail).
+  bool next(Pair& pair);
+  // Where the code line of the pair last read begins.
+  std::size_t pair_start() const { return pair_start_; }
+  // Where the next pair's code line begins (or empty lines before it).
+  std::size_t position() const { return pos_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string_view line_at(std::size_t& pos) const;
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t pair_start_ = 0;
+  std::string error_;
+};
+
 // The pairs of the text, or the parse error's detail ("File too short",
 // "Invalid group code: '1.0'").
 std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text);
 
-// Section name -> its pairs (a later section of the same name wins).
-std::unordered_map<std::string_view, Pairs> find_sections(Pairs pairs);
+// The pairs of text already known to be valid (a section body of a checked
+// file).
+std::vector<Pair> pairs_of(std::string_view text);
+
+// A section's body: the text from the pair after its name up to the pair
+// "0 ENDSEC" (or the end of the text), and how many code-0 pairs it holds.
+struct SectionText {
+  std::string_view body;
+  std::size_t records = 0;
+};
+
+// Section name -> its body; a later section of the same name wins. Checks
+// every pair of the text on the way, so a file that loads has no invalid
+// code anywhere. Otherwise the parse error's detail.
+using SectionTexts = std::unordered_map<std::string_view, SectionText>;
+std::variant<SectionTexts, std::string> find_section_texts(std::string_view text);
 
 // Trims Unicode white space from both ends of UTF-8 text.
 std::string_view trim_unicode(std::string_view text);

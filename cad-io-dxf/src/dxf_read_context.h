@@ -15,12 +15,12 @@
 
 #include "cad/io_dxf/dxf_reader.h"
 #include "dxf_pairs.h"
+#include "dxf_record_source.h"
 
 namespace cad::dxf {
 
-// An entity read from a record, with what the file said about where it lives.
-struct ReadEntity {
-  EntityRecord entity;
+// What the file said about where an entity read from a record lives.
+struct ReadPlacement {
   std::optional<std::uint64_t> file_handle;  // 5
   bool paper_space = false;                  // 67 = 1
   std::string layout_name;                   // 410
@@ -55,9 +55,9 @@ void read_objects(Pairs section, ReadContext& ctx);
 // records are passed over), to `take` in file order, one at a time, so a
 // large file never holds its entities twice. Text styles that a text names
 // and the table lacks are added.
-void read_entity_records(Pairs pairs, ReadContext& ctx, bool in_block,
+void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
                          std::vector<AttDefEntity>* attribute_definitions,
-                         const std::function<void(ReadEntity&&)>& take);
+                         const std::function<void(EntityRecord&&, ReadPlacement&&)>& take);
 
 // The boundary loops of a HATCH record.
 std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record);

@@ -25,13 +25,21 @@ Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
 }  // namespace
 
 std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
-  auto split = split_pairs(text);
-  if (auto* error = std::get_if<std::string>(&split)) return "Parse error: " + *error;
-  const std::vector<Pair>& pairs = std::get<std::vector<Pair>>(split);
-  const auto sections = find_sections(pairs);
-  const auto section = [&](std::string_view name) -> const Pairs* {
+  auto found = find_section_texts(text);
+  if (auto* error = std::get_if<std::string>(&found)) return "Parse error: " + *error;
+  const SectionTexts& sections = std::get<SectionTexts>(found);
+  const auto section_text = [&](std::string_view name) -> std::optional<std::string_view> {
     const auto it = sections.find(name);
-    return it == sections.end() ? nullptr : &it->second;
+    return it == sections.end() ? std::nullopt : std::optional(it->second.body);
+  };
+  // Every section but ENTITIES is split whole; ENTITIES, nearly all of a
+  // large file, is split as the walk goes.
+  std::vector<Pair> split;
+  const auto section = [&](std::string_view name) -> std::optional<Pairs> {
+    const auto body = section_text(name);
+    if (!body) return std::nullopt;
+    split = pairs_of(*body);
+    return Pairs(split);
   };
 
   DxfReadOutcome out;
@@ -41,23 +49,23 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   // will hold.
   std::size_t records = 0;
   for (const char* name : {"BLOCKS", "ENTITIES"})
-    if (const Pairs* pairs = section(name))
-      records += static_cast<std::size_t>(std::count_if(pairs->begin(), pairs->end(), [](const Pair& p) { return p.code == 0; }));
+    if (const auto it = sections.find(name); it != sections.end()) records += it->second.records;
   doc.store_for_loading().reserve(records);
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
   ctx.layer_ids.emplace("0", LayerId{});
 
-  if (const Pairs* header = section("HEADER")) read_header(*header, doc, out.extras.summary);
-  if (const Pairs* tables = section("TABLES")) read_tables(*tables, ctx);
-  if (const Pairs* blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
-  if (const Pairs* entities = section("ENTITIES")) {
-    read_entity_records(*entities, ctx, false, nullptr, [&](ReadEntity&& read) {
-      const EntityId id = doc.add_entity(std::move(read.entity));
-      if (read.file_handle) ctx.entity_ids_by_file_handle.emplace(*read.file_handle, id);
-      if (read.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(read.layout_name));
+  if (const auto header = section("HEADER")) read_header(*header, doc, out.extras.summary);
+  if (const auto tables = section("TABLES")) read_tables(*tables, ctx);
+  if (const auto blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
+  if (const auto entities = section_text("ENTITIES")) {
+    LexedRecords records(*entities);
+    read_entity_records(records, ctx, false, nullptr, [&](EntityRecord&& entity, ReadPlacement&& placement) {
+      const EntityId id = doc.add_entity(std::move(entity));
+      if (placement.file_handle) ctx.entity_ids_by_file_handle.emplace(*placement.file_handle, id);
+      if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
     });
   }
-  if (const Pairs* objects = section("OBJECTS")) read_objects(*objects, ctx);
+  if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);
 
   // Layouts come from TABLES and OBJECTS: only now is every name known.
   for (const auto& [id, layout_name] : ctx.paper_space_entities) {

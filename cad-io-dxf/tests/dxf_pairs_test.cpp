@@ -11,7 +11,7 @@ std::string error_of(std::string_view text) {
   return error ? *error : "";
 }
 
-std::vector<std::pair<int, std::string>> pairs_of(std::string_view text) {
+std::vector<std::pair<int, std::string>> split_of(std::string_view text) {
   auto split = split_pairs(text);
   std::vector<std::pair<int, std::string>> out;
   if (auto* pairs = std::get_if<std::vector<Pair>>(&split))
@@ -33,28 +33,53 @@ TEST(DxfPairs, CodeLinesMustBeIntegers) {
 }
 
 TEST(DxfPairs, LinesAreTrimmedAndBlankCodeLinesSkipped) {
-  const auto pairs = pairs_of("  0 \r\n SECTION \r\n\n\n  2\n\xC2\xA0HEADER\xE3\x80\x80\n+9\n\n");
+  const auto pairs = split_of("  0 \r\n SECTION \r\n\n\n  2\n\xC2\xA0HEADER\xE3\x80\x80\n+9\n\n");
   ASSERT_EQ(pairs.size(), 3u);
   EXPECT_EQ(pairs[0], std::make_pair(0, std::string("SECTION")));
   EXPECT_EQ(pairs[1], std::make_pair(2, std::string("HEADER")));
   EXPECT_EQ(pairs[2], std::make_pair(9, std::string("")));
 }
 
+SectionTexts sections_of(std::string_view text) {
+  auto found = find_section_texts(text);
+  if (auto* error = std::get_if<std::string>(&found)) ADD_FAILURE() << *error;
+  auto* sections = std::get_if<SectionTexts>(&found);
+  return sections ? *sections : SectionTexts{};
+}
+
 TEST(DxfPairs, SectionsByNameLaterOneWins) {
-  auto split = split_pairs("0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n0\nARC\n"
-                           "0\nENDSEC\n0\nSECTION\n0\nEOF\n");
-  const auto& pairs = std::get<std::vector<Pair>>(split);
-  const auto sections = find_sections(pairs);
+  const auto sections = sections_of("0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n"
+                                    "  0\r\nARC\n0\nENDSEC\n0\nSECTION\n0\nEOF\n");
   ASSERT_EQ(sections.size(), 1u);
-  const Pairs entities = sections.at("ENTITIES");
-  ASSERT_EQ(entities.size(), 2u);
-  EXPECT_EQ(entities[0].value, "CIRCLE");
+  const SectionText& entities = sections.at("ENTITIES");
+  EXPECT_EQ(entities.body, "0\nCIRCLE\n  0\r\nARC\n");
+  EXPECT_EQ(entities.records, 2u);
+  const auto pairs = pairs_of(entities.body);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0].value, "CIRCLE");
 }
 
 TEST(DxfPairs, SectionWithoutEndsecRunsToTheEnd) {
-  auto split = split_pairs("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n");
-  const auto sections = find_sections(std::get<std::vector<Pair>>(split));
-  EXPECT_EQ(sections.at("ENTITIES").size(), 2u);
+  const auto sections = sections_of("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n0\nSECTION\n2\nOBJECTS\n");
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(pairs_of(sections.at("ENTITIES").body).size(), 4u);
+}
+
+TEST(DxfPairs, SectionNameMustFollowTheSectionMarker) {
+  // "0 SECTION" then "0 SECTION 2 TABLES": the second marker opens the section.
+  const auto sections = sections_of("0\nSECTION\n0\nSECTION\n2\nTABLES\n0\nTABLE\n0\nENDSEC\n");
+  ASSERT_EQ(sections.count("TABLES"), 1u);
+  EXPECT_EQ(sections.at("TABLES").body, "0\nTABLE\n");
+}
+
+TEST(DxfPairs, SectionFinderChecksEveryCodeOfTheFile) {
+  for (std::string_view text : {"0\nSECTION\n2\nENTITIES\n0\nLINE\n1.0\nx\n0\nENDSEC\n",
+                                "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n1.0\nx\n0\nEOF\n"}) {
+    auto found = find_section_texts(text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(found)) << text;
+    EXPECT_EQ(std::get<std::string>(found), "Invalid group code: '1.0'");
+  }
+  EXPECT_EQ(std::get<std::string>(find_section_texts("0")), "File too short");
 }
 
 TEST(DxfPairs, NumbersAreStrict) {
