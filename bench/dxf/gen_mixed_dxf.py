@@ -18,9 +18,9 @@ object has a handle (5, or 105 for DIMSTYLE), an owner (330) and its subclass ma
 (100).
 
 Entity mix, per 20 entities: 8 LINE, 3 CIRCLE, 2 ARC, 2 LWPOLYLINE (5 to 9 vertices,
-about a third of the segments with bulges, half of them closed), 2 TEXT (every fourth
+about a third of the segments with bulges, half of them closed), 2 TEXT (one in eight
 centred, with an alignment point), 1 MTEXT (two paragraphs, one escaped character), 1
-INSERT of one of the four blocks, 1 POINT. Entities lie within a 10 km square; every
+INSERT of one of the four blocks (a third of them scaled), 1 POINT. Entities lie within a 10 km square; every
 fifth has an explicit colour and every tenth an explicit lineweight.
 """
 
