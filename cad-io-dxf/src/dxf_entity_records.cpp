@@ -50,14 +50,32 @@ EntityRecord lwpolyline(const Record& r) {
   pl.props = EntityProperties::fresh();
   pl.vertices = xy_points(r, 10);
   pl.closed = (r.int_or(70, 0) & 1) != 0;
-  const auto bulges = every(r, 42);
-  if (!bulges.empty()) pl.bulges = bulges;
-  const auto starts = every(r, 40), ends = every(r, 41);
-  if (!starts.empty() || !ends.empty()) {
-    const auto at = [](const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; };
-    for (std::size_t i = 0; i < pl.vertices.size(); ++i)
-      pl.vertex_widths.push_back({pl.vertices[i], at(bulges, i), at(starts, i), at(ends, i)});
+  // Bulge (42) and widths (40, 41) belong to the vertex whose 10 came last:
+  // writers leave them out where they are 0, so counting them in file order
+  // would give a later vertex's bulge to an earlier one.
+  const std::size_t n = pl.vertices.size();
+  std::vector<double> bulges(n, 0.0), starts(n, 0.0), ends(n, 0.0);
+  bool any_bulge = false, any_width = false;
+  std::size_t vertex = 0;  // 10s seen so far
+  for (const Pair& p : r.body()) {
+    if (p.code == 10) {
+      ++vertex;
+      continue;
+    }
+    if (p.code != 42 && p.code != 40 && p.code != 41) continue;
+    const auto value = parse_real_value(p.value);
+    if (!value || vertex == 0 || vertex > n) continue;
+    if (p.code == 42) {
+      bulges[vertex - 1] = *value;
+      any_bulge = true;
+    } else {
+      (p.code == 40 ? starts : ends)[vertex - 1] = *value;
+      any_width = true;
+    }
   }
+  if (any_bulge) pl.bulges = bulges;
+  if (any_width)
+    for (std::size_t i = 0; i < n; ++i) pl.vertex_widths.push_back({pl.vertices[i], bulges[i], starts[i], ends[i]});
   return pl;
 }
 

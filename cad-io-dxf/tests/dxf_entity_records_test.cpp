@@ -78,10 +78,21 @@ TEST(DxfEntityRecords, Polylines) {
                                       {20, "0"}, {41, "2"}, {10, "5"}});
   EXPECT_EQ(lw.vertices, (std::vector<Point3D>{{0, 0, 0}, {1, 0, 0}}));
   EXPECT_TRUE(lw.closed);
-  EXPECT_EQ(lw.bulges, (std::vector<double>{1}));
+  EXPECT_EQ(lw.bulges, (std::vector<double>{1, 0}));
   ASSERT_EQ(lw.vertex_widths.size(), 2u);
-  EXPECT_EQ(lw.vertex_widths[0].end_width, 2.0);
+  EXPECT_EQ(lw.vertex_widths[0].bulge, 1.0);
+  EXPECT_EQ(lw.vertex_widths[0].end_width, 0.0);
+  EXPECT_EQ(lw.vertex_widths[1].end_width, 2.0);
   EXPECT_EQ(lw.vertex_widths[1].bulge, 0.0);
+
+  // Writers give a 42 only to vertices that bulge: each belongs to the vertex
+  // before it, not to the first vertices in turn.
+  const Polyline arc_in_middle = only<Polyline>({{0, "LWPOLYLINE"}, {90, "3"}, {10, "0"}, {20, "0"}, {10, "1"},
+                                                 {20, "0"}, {42, "0.5"}, {10, "2"}, {20, "1"}, {40, "0.25"}});
+  EXPECT_EQ(arc_in_middle.bulges, (std::vector<double>{0, 0.5, 0}));
+  ASSERT_EQ(arc_in_middle.vertex_widths.size(), 3u);
+  EXPECT_EQ(arc_in_middle.vertex_widths[2].start_width, 0.25);
+  EXPECT_EQ(arc_in_middle.vertex_widths[1].start_width, 0.0);
 
   const Polyline heavy = only<Polyline>({{0, "POLYLINE"}, {70, "9"}, {0, "VERTEX"}, {10, "1"}, {30, "2"},
                                          {0, "VERTEX"}, {42, "0.5"}, {0, "SEQEND"}});
