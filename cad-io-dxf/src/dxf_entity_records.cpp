@@ -54,8 +54,11 @@ EntityRecord lwpolyline(const Record& r) {
   // writers leave them out where they are 0, so counting them in file order
   // would give a later vertex's bulge to an earlier one.
   const std::size_t n = pl.vertices.size();
-  std::vector<double> bulges(n, 0.0), starts(n, 0.0), ends(n, 0.0);
-  bool any_bulge = false, any_width = false;
+  std::vector<double> bulges, starts, ends;  // sized on the first value
+  const auto put = [n](std::vector<double>& list, std::size_t i, double value) {
+    if (list.empty()) list.assign(n, 0.0);
+    list[i] = value;
+  };
   std::size_t vertex = 0;  // 10s seen so far
   for (const Pair& p : r.body()) {
     if (p.code == 10) {
@@ -65,17 +68,14 @@ EntityRecord lwpolyline(const Record& r) {
     if (p.code != 42 && p.code != 40 && p.code != 41) continue;
     const auto value = parse_real_value(p.value);
     if (!value || vertex == 0 || vertex > n) continue;
-    if (p.code == 42) {
-      bulges[vertex - 1] = *value;
-      any_bulge = true;
-    } else {
-      (p.code == 40 ? starts : ends)[vertex - 1] = *value;
-      any_width = true;
-    }
+    put(p.code == 42 ? bulges : p.code == 40 ? starts : ends, vertex - 1, *value);
   }
-  if (any_bulge) pl.bulges = bulges;
-  if (any_width)
-    for (std::size_t i = 0; i < n; ++i) pl.vertex_widths.push_back({pl.vertices[i], bulges[i], starts[i], ends[i]});
+  if (!starts.empty() || !ends.empty()) {
+    const auto at = [](const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; };
+    for (std::size_t i = 0; i < n; ++i)
+      pl.vertex_widths.push_back({pl.vertices[i], at(bulges, i), at(starts, i), at(ends, i)});
+  }
+  pl.bulges = std::move(bulges);
   return pl;
 }
 

@@ -16,18 +16,31 @@ struct OwnedDictionary {
   std::optional<std::uint64_t> owner;  // 330
 };
 
-// The entity the file gave this handle: one of the ENTITIES section first,
-// else a block member.
-std::optional<EntityId> entity_of_file_handle(const ReadContext& ctx, std::uint64_t handle) {
-  if (const auto found = ctx.entity_ids_by_file_handle.find(handle); found != ctx.entity_ids_by_file_handle.end())
-    return found->second;
-  if (const auto found = ctx.ids_by_file_handle.find(handle); found != ctx.ids_by_file_handle.end())
-    return found->second;
-  return std::nullopt;
-}
+// Entities of this file by the handles it gave them: those of the ENTITIES
+// section first (the first of a handle wins), else block members.
+class FileHandles {
+ public:
+  explicit FileHandles(const ReadContext& ctx) : ctx_(ctx) {}
+  std::optional<EntityId> find(std::uint64_t handle) {
+    if (!entities_) {
+      entities_.emplace();
+      entities_->reserve(ctx_.entity_file_handles.size());
+      for (const auto& [file_handle, id] : ctx_.entity_file_handles) entities_->emplace(file_handle, id);
+    }
+    if (const auto found = entities_->find(handle); found != entities_->end()) return found->second;
+    if (const auto found = ctx_.ids_by_file_handle.find(handle); found != ctx_.ids_by_file_handle.end())
+      return found->second;
+    return std::nullopt;
+  }
 
-void attach_xrecord(ReadContext& ctx, std::uint64_t owner, const std::vector<XDataValue>& data) {
-  const auto id = entity_of_file_handle(ctx, owner);
+ private:
+  const ReadContext& ctx_;
+  std::optional<std::unordered_map<std::uint64_t, EntityId>> entities_;  // built on the first look-up
+};
+
+void attach_xrecord(ReadContext& ctx, FileHandles& handles, std::uint64_t owner,
+                    const std::vector<XDataValue>& data) {
+  const auto id = handles.find(owner);
   if (!id) return;
   if (const EntityRecord* stored = ctx.doc.get_entity(*id)) {
     EntityRecord changed = *stored;
@@ -72,12 +85,13 @@ void read_objects(Pairs section, ReadContext& ctx) {
     }
   });
 
+  FileHandles handles(ctx);
   for (const OwnedDictionary& d : dictionaries) {
     if (d.owner && *d.owner != 0 && !xrecords.empty())
       for (const auto& [name, ref] : d.dictionary.entries) {
         const auto handle = parse_hex_handle(ref);
         const auto xrecord = handle ? xrecords.find(*handle) : xrecords.end();
-        if (xrecord != xrecords.end()) attach_xrecord(ctx, *d.owner, xrecord->second);
+        if (xrecord != xrecords.end()) attach_xrecord(ctx, handles, *d.owner, xrecord->second);
       }
   }
   // The root dictionary (owned by nothing) names the drawing's standard dictionaries.

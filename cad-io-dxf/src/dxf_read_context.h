@@ -31,9 +31,10 @@ struct ReadContext {
   DxfFileExtras& extras;
   // Layer name -> the id entities on that name get (the first record's).
   std::unordered_map<std::string, LayerId> layer_ids;
-  // Entities of the ENTITIES section, already in the document, by the
-  // handles the file gave them.
-  std::unordered_map<std::uint64_t, EntityId> entity_ids_by_file_handle;
+  // Entities of the ENTITIES section, already in the document, with the
+  // handles the file gave them, in file order: a list, since only files
+  // with extended records attached to entities ever look one up.
+  std::vector<std::pair<std::uint64_t, EntityId>> entity_file_handles;
   // Entities of the ENTITIES section that the file puts in paper space, with
   // the layout name it gives (410); their space is settled once every layout
   // has been read.

@@ -61,7 +61,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
     LexedRecords records(*entities);
     read_entity_records(records, ctx, false, nullptr, [&](EntityRecord&& entity, ReadPlacement&& placement) {
       const EntityId id = doc.add_entity(std::move(entity));
-      if (placement.file_handle) ctx.entity_ids_by_file_handle.emplace(*placement.file_handle, id);
+      if (placement.file_handle) ctx.entity_file_handles.emplace_back(*placement.file_handle, id);
       if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
     });
   }

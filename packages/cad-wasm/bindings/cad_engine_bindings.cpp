@@ -40,6 +40,32 @@ val bytes_to_js(const std::vector<std::uint8_t>& bytes) {
   return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }
 
+// A JavaScript string as UTF-8, copied once: TextEncoder writes straight
+// into the module's memory, where embind's own conversion goes character by
+// character through a buffer of its own and so holds a large text twice.
+std::string utf8_from_js(const val& text) {
+  if (!text.isString()) return text.as<std::string>();  // refused as embind refuses it
+  const val encoder = val::global("TextEncoder").new_();
+  std::size_t rest_length = text["length"].as<std::size_t>();
+  std::string out(rest_length, '\0');  // room enough when every character is ASCII
+  std::size_t written = 0;
+  val rest = text;
+  for (;;) {
+    // A fresh view each round: growing the memory detaches older ones.
+    const val room(emscripten::typed_memory_view(out.size() - written,
+                                                 reinterpret_cast<std::uint8_t*>(out.data()) + written));
+    const val result = encoder.call<val>("encodeInto", rest, room);
+    const auto read = result["read"].as<std::size_t>();
+    written += result["written"].as<std::size_t>();
+    if (read >= rest_length) break;
+    rest = rest.call<val>("substring", read);
+    rest_length -= read;
+    out.resize(written + 3 * rest_length);  // at most three bytes per UTF-16 unit
+  }
+  out.resize(written);
+  return out;
+}
+
 class CadEngine {
   template <class Fn>
   auto query(Fn&& fn) {
@@ -204,7 +230,10 @@ class CadEngine {
     return change([&] { return engine_.display_list_delta(since); });
   }
 
-  std::string load_dxf(std::string text) { return change([&] { return engine_.load_dxf(text); }); }
+  std::string load_dxf(val text) {
+    const std::string utf8 = utf8_from_js(text);
+    return change([&] { return engine_.load_dxf(utf8); });
+  }
   std::string save_dxf_to_string() { return query([&] { return engine_.save_dxf_to_string(); }); }
   std::string wblock_to_dxf_string(std::string ids) {
     return query([&] { return engine_.wblock_to_dxf_string(ids); });

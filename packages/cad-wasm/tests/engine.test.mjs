@@ -85,3 +85,18 @@ test('commands draw, display lists and DXF cross the boundary', async () => {
   other.delete();
   engine.delete();
 });
+
+test('DXF text with characters beyond ASCII arrives intact', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  // Names longer in UTF-8 than in UTF-16 units, one outside the BMP: the
+  // text is encoded into the module's memory in more than one round.
+  const names = ['墙体', 'Ölleitung', '\u{1F3D7}Bau', 'A'];
+  const layers = names.map((n) => `0\nLAYER\n2\n${n}\n70\n0\n62\n1\n`).join('');
+  const dxf = `0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n${layers}0\nENDTAB\n0\nENDSEC\n0\nEOF\n`;
+  assert.equal(JSON.parse(engine.load_dxf(dxf)).status, 'ok');
+  const loaded = JSON.parse(engine.layers_json()).map((layer) => layer.name);
+  for (const name of names) assert.ok(loaded.includes(name), `${name} in ${loaded}`);
+  assert.throws(() => engine.load_dxf(42));
+  engine.delete();
+});
