@@ -2,7 +2,8 @@
 // folder, so outside readers can be tried on the files this program writes.
 //   dxf_resave SOURCE_DIR OUT_DIR
 // Output names are the source paths relative to SOURCE_DIR with "/" turned
-// into "__". Files the reader refuses are listed and left out.
+// into "__". Files the reader refuses are listed and left out. Without the
+// source folder the output folder is left empty and the exit status is 77.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kSkipped = 77;  // what the test runner counts as skipped
 
 std::string file_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,12 +46,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path source = argv[1], out = argv[2];
-  if (!fs::is_directory(source)) {
-    std::printf("no folder %s\n", source.c_str());
-    return 0;
-  }
   fs::remove_all(out);
   fs::create_directories(out);
+  if (!fs::is_directory(source)) {
+    std::printf("no folder %s: nothing to save\n", source.c_str());
+    return kSkipped;
+  }
   int saved = 0, refused = 0, failed = 0;
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
     if (!entry.is_regular_file() || !is_dxf(entry.path())) continue;

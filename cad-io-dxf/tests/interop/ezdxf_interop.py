@@ -14,7 +14,8 @@ read as saved; when ezdxf refuses it, it is read again with those parts
 lifted out one by one, so the report also says what ezdxf would refuse next.
 
 The report is a measurement: the exit status is 0 whatever ezdxf concludes,
-2 on wrong use, and 77 when ezdxf is not installed (the test is then skipped).
+2 on wrong use, and 77 when ezdxf is not installed or the folder holds no
+DXF file (the test is then skipped).
 """
 import collections
 import io
@@ -38,7 +39,7 @@ LIFTS = [
     ("the 105 names of dimension styles", re.compile(r"(?<=  0\nDIMSTYLE\n)105\n[^\n]*\n")),
 ]
 
-NEAR_LINE = re.compile(r" near line: \d+|(?<=for entity )\w+")
+NEAR_LINE = re.compile(r" near line: \d+|(?<=for entity) \w+")
 
 
 def read(text):
@@ -77,6 +78,9 @@ def main():
         return 2
     folder = args[0]
     names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".dxf"))
+    if not names:
+        print(f"no saved files in {folder}; skipped")
+        return 77
     as_saved = collections.Counter()   # first refusal reason -> files
     last = collections.Counter()       # reason still given after every lift -> files
     audit = collections.Counter()      # audit error or fix code -> count
