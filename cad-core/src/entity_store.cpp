@@ -75,10 +75,14 @@ void EntityStore::place(const EntityId& id, Slot slot) {
 
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   const EntityId id = id_of(entity);
-  if (slots_.count(id)) erase(id);  // one draw-order entry per id
   // Built where it will live: entity records are large, and a load moves
   // hundreds of thousands of them.
-  Slot& slot = slots_.try_emplace(id).first->second;
+  auto [it, inserted] = slots_.try_emplace(id);
+  if (!inserted) {
+    erase(id);  // one draw-order entry per id
+    it = slots_.try_emplace(id).first;
+  }
+  Slot& slot = it->second;
   slot.box = entity_bounds(entity);
   slot.entity = std::move(entity);
   slot.handle = take_handle();

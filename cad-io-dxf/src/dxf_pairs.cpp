@@ -71,6 +71,14 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 }  // namespace
 
 std::string_view trim_unicode(std::string_view text) {
+  // ASCII blanks first: after them, text that starts and ends in ASCII has
+  // no wide blank left to trim (each of those starts and ends above 0x7F).
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && ascii_blank(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && ascii_blank(static_cast<unsigned char>(text[end - 1]))) --end;
+  text = text.substr(begin, end - begin);
+  if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+    return text;
   for (;;) {
     if (!text.empty() && ascii_blank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     else if (std::size_t n = wide_blank_prefix(text)) text.remove_prefix(n);
@@ -85,13 +93,29 @@ std::string_view trim_unicode(std::string_view text) {
 }
 
 std::string_view PairLexer::line_at(std::size_t& pos) const {
-  const char* start = text_.data() + pos;
-  const void* hit = std::memchr(start, '\n', text_.size() - pos);
-  const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
-  const std::string_view line = trim_unicode(text_.substr(pos, end - pos));
-  pos = end + 1;
-  return line;
+  // DXF lines are a few bytes long: a plain loop beats a call per line.
+  const char* const begin = text_.data() + pos;
+  const char* const text_end = text_.data() + text_.size();
+  const char* end = begin;
+  while (end != text_end && *end != '\n') ++end;
+  pos = static_cast<std::size_t>(end - text_.data()) + 1;
+  return trim_unicode(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
+
+namespace {
+
+// A group code: what parse_int32 accepts, with short digit runs read directly.
+std::optional<std::int32_t> group_code(std::string_view text) {
+  if (text.empty() || text.size() > 9) return parse_int32(text);
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return parse_int32(text);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
 
 bool PairLexer::next(Pair& pair) {
   while (pos_ < text_.size()) {
@@ -100,7 +124,7 @@ bool PairLexer::next(Pair& pair) {
     if (code_line.empty()) continue;
     if (pos_ >= text_.size()) return false;  // a code line without its value
     const std::string_view value = line_at(pos_);
-    const auto code = parse_int32(code_line);
+    const auto code = group_code(code_line);
     if (!code) {
       error_ = "Invalid group code: '" + std::string(code_line) + "'";
       pos_ = text_.size();

@@ -5,6 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <string>
@@ -43,28 +45,39 @@ val bytes_to_js(const std::vector<std::uint8_t>& bytes) {
 // A JavaScript string as UTF-8, copied once: TextEncoder writes straight
 // into the module's memory, where embind's own conversion goes character by
 // character through a buffer of its own and so holds a large text twice.
-std::string utf8_from_js(const val& text) {
-  if (!text.isString()) return text.as<std::string>();  // refused as embind refuses it
-  const val encoder = val::global("TextEncoder").new_();
-  std::size_t rest_length = text["length"].as<std::size_t>();
-  std::string out(rest_length, '\0');  // room enough when every character is ASCII
-  std::size_t written = 0;
-  val rest = text;
-  for (;;) {
-    // A fresh view each round: growing the memory detaches older ones.
-    const val room(emscripten::typed_memory_view(out.size() - written,
-                                                 reinterpret_cast<std::uint8_t*>(out.data()) + written));
-    const val result = encoder.call<val>("encodeInto", rest, room);
-    const auto read = result["read"].as<std::size_t>();
-    written += result["written"].as<std::size_t>();
-    if (read >= rest_length) break;
-    rest = rest.call<val>("substring", read);
-    rest_length -= read;
-    out.resize(written + 3 * rest_length);  // at most three bytes per UTF-16 unit
+// The buffer is not cleared first: every byte handed on was written.
+class Utf8Text {
+ public:
+  explicit Utf8Text(const val& text) {
+    std::size_t rest_length = text["length"].as<std::size_t>();
+    grow(rest_length);  // room enough when every character is ASCII
+    const val encoder = val::global("TextEncoder").new_();
+    val rest = text;
+    for (;;) {
+      // A fresh view each round: growing the memory detaches older ones.
+      const val room(emscripten::typed_memory_view(capacity_ - size_, reinterpret_cast<std::uint8_t*>(data_.get()) + size_));
+      const val result = encoder.call<val>("encodeInto", rest, room);
+      const auto read = result["read"].as<std::size_t>();
+      size_ += result["written"].as<std::size_t>();
+      if (read >= rest_length) break;
+      rest = rest.call<val>("substring", read);
+      rest_length -= read;
+      grow(size_ + 3 * rest_length);  // at most three bytes per UTF-16 unit
+    }
   }
-  out.resize(written);
-  return out;
-}
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void grow(std::size_t capacity) {
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
 
 class CadEngine {
   template <class Fn>
@@ -75,6 +88,8 @@ class CadEngine {
   auto change(Fn&& fn) {
     return guarded<cad::ExclusiveBorrow>(borrow_, std::forward<Fn>(fn));
   }
+
+  std::string load_dxf_text(std::string_view text) { return change([&] { return engine_.load_dxf(text); }); }
 
   cad::Engine engine_;
   cad::BorrowState borrow_;
@@ -231,8 +246,9 @@ class CadEngine {
   }
 
   std::string load_dxf(val text) {
-    const std::string utf8 = utf8_from_js(text);
-    return change([&] { return engine_.load_dxf(utf8); });
+    if (!text.isString()) return load_dxf_text(text.as<std::string>());  // refused as embind refuses it
+    const Utf8Text utf8(text);
+    return load_dxf_text(utf8.view());
   }
   std::string save_dxf_to_string() { return query([&] { return engine_.save_dxf_to_string(); }); }
   std::string wblock_to_dxf_string(std::string ids) {

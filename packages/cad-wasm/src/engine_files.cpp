@@ -20,7 +20,7 @@ std::vector<std::uint8_t> Engine::display_list_binary_fast() const {
 
 std::string Engine::display_list_delta(std::uint64_t since) { return display::display_list_delta(drawing_, since); }
 
-std::string Engine::load_dxf(const std::string& text) {
+std::string Engine::load_dxf(std::string_view text) {
   // A file that fails to load leaves everything as it was, the command and
   // selection included.
   dxf::LoadResult result = dxf::load_dxf(drawing_, text, [this] { forget_drawing_state(); });

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/command/command_registry.h"
@@ -129,7 +130,7 @@ class Engine {
   std::string display_list_delta(std::uint64_t since);
 
   // --- files ---------------------------------------------------------------------------------
-  std::string load_dxf(const std::string& text);
+  std::string load_dxf(std::string_view text);
   // Throws EngineError ("Write error: ...") when the drawing cannot be written.
   std::string save_dxf_to_string() const;
   std::string wblock_to_dxf_string(const std::string& ids_json) const;
