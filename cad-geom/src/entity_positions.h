@@ -1,7 +1,8 @@
 // Every stored position of an entity record (not its directions, axes or
 // lengths), so that translating, transforming and checking a record visit
-// the same points. A Table's two-dimensional corner is visited as a point
-// at z = 0 and written back in x and y.
+// the same points. Two-dimensional points (a Table's corner, the base point
+// of a hatch line family) are visited as points at z = 0 and written back in
+// x and y.
 #pragma once
 
 #include <type_traits>
@@ -53,10 +54,12 @@ void for_each_position(EntityRecord& entity, F&& f) {
         } else if constexpr (std::is_same_v<T, TextEntity> || std::is_same_v<T, AttDefEntity>) {
           f(e.position);
         } else if constexpr (std::is_same_v<T, BlockEntity>) {
-          // The clip boundary is kept as the reference stores it, in the
-          // block's own frame, so it is not a drawing position.
+          // The clip boundary lies in the frame of the insertion point (the
+          // drawing's, or the enclosing definition's for a nested
+          // reference), so it moves with the reference.
           f(e.insert_point);
           for (AttributeRef& a : e.attributes) f(a.position);
+          visit_points(e.clip_boundary, f);
         } else if constexpr (std::is_same_v<T, Spline>) {
           visit_points(e.control_points, f);
           visit_points(e.fit_points, f);
@@ -64,6 +67,13 @@ void for_each_position(EntityRecord& entity, F&& f) {
           f(e.origin);
         } else if constexpr (std::is_same_v<T, Hatch>) {
           for (auto& loop : e.boundaries) visit_points(loop, f);
+          // Each line family passes through a point of the drawing.
+          for (PatternLineDef& def : e.pattern_defs) {
+            Point3D base{def.base_x, def.base_y, 0.0};
+            f(base);
+            def.base_x = base.x;
+            def.base_y = base.y;
+          }
         } else if constexpr (std::is_same_v<T, DimensionEntity>) {
           visit_dimension_type(e.dimension_type, f);
           f(e.definition_point);

@@ -84,7 +84,15 @@ class Transformer {
   void operator()(Line&) {}
   void operator()(PointEntity&) {}
   void operator()(Spline&) {}
-  void operator()(Hatch&) {}
+  // Pattern lines run at each family's angle plus the hatch's: turning the
+  // hatch angle turns them all; a mirror also reverses each family's own
+  // angle, so their sum is reflected. Spacing follows the scale.
+  void operator()(Hatch& h) {
+    turn_direction_angle(h.pattern_angle);
+    if (action_.mirrors)
+      for (PatternLineDef& def : h.pattern_defs) set(def.angle, -def.angle);
+    scale_length(h.pattern_scale);
+  }
   void operator()(MlineEntity&) {}
   void operator()(RegionEntity&) {}
   void operator()(WipeoutEntity&) {}

@@ -19,7 +19,11 @@ std::vector<EntityRecord> one_of_each_kind() {
   }
   all.push_back(make::point({7, 8, 1}));
   all.push_back(make::text({2, 3, 0}, "AB", 2.5));
-  all.push_back(make::block_reference("B", {3, 4, 0}, {{"TAG", "v", 0, {5, 6, 0}, 1.0}}));
+  {
+    BlockEntity b = make::block_reference("B", {3, 4, 0}, {{"TAG", "v", 0, {5, 6, 0}, 1.0}});
+    b.clip_boundary = {{2, 3, 0}, {6, 3, 0}, {6, 7, 0}, {2, 7, 0}};
+    all.push_back(b);
+  }
   all.push_back(make::ellipse({1, 1, 0}, {3, 0, 0}, 0.5));
   {
     Spline s = make::spline({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, 3);
@@ -27,7 +31,11 @@ std::vector<EntityRecord> one_of_each_kind() {
     all.push_back(s);
   }
   all.push_back(XLine{EntityProperties::fresh(), {2, 2, 0}, {1, 0, 0}});
-  all.push_back(make::hatch("SOLID", {{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}}));
+  {
+    Hatch h = make::hatch("ANSI31", {{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}});
+    h.pattern_defs = {{0.7853981633974483, 1.0, 0.5, 0.0, 0.125, 0.125, {}}};
+    all.push_back(h);
+  }
   all.push_back(Ray{EntityProperties::fresh(), {3, 1, 0}, {0, 1, 0}});
   {
     DimensionEntity d = make::dimension(dimension::Linear{{0, 0, 0}, {10, 0, 0}});
@@ -102,13 +110,13 @@ std::vector<Point3D> tracked_positions(const EntityRecord& entity) {
         else if constexpr (std::is_same_v<T, TextEntity> || std::is_same_v<T, AttDefEntity>)
           return {e.position};
         else if constexpr (std::is_same_v<T, BlockEntity>)
-          return {e.insert_point, e.attributes[0].position};
+          return {e.insert_point, e.attributes[0].position, e.clip_boundary[2]};
         else if constexpr (std::is_same_v<T, Spline>)
           return {e.control_points[1], e.fit_points[1]};
         else if constexpr (std::is_same_v<T, XLine> || std::is_same_v<T, Ray>)
           return {e.origin};
         else if constexpr (std::is_same_v<T, Hatch>)
-          return {e.boundaries[0][1]};
+          return {e.boundaries[0][1], {e.pattern_defs[0].base_x, e.pattern_defs[0].base_y, 0.0}};
         else if constexpr (std::is_same_v<T, DimensionEntity>) {
           const auto& linear = std::get<dimension::Linear>(e.dimension_type);
           return {linear.start, linear.end, e.definition_point, e.text_position};

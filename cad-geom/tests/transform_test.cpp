@@ -213,6 +213,42 @@ TEST(TransformEntity, BlockReferenceTurnsScalesAndFlips) {
   EXPECT_NEAR(mirrored.scale_y, -1, 1e-12);
 }
 
+TEST(TransformEntity, BlockClipBoundaryFollowsTheReference) {
+  BlockEntity b = make::block_reference("B", {1, 0, 0}, {});
+  b.clip_boundary = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}};
+  const BlockEntity turned = transformed(b, rotation_matrix({0, 0}, kPi / 2));
+  EXPECT_NEAR(turned.clip_boundary[2].x, -1, 1e-12);
+  EXPECT_NEAR(turned.clip_boundary[2].y, 2, 1e-12);
+}
+
+TEST(TransformEntity, HatchPatternLinesTurnScaleAndMirrorWithTheHatch) {
+  Hatch h = make::hatch("ANSI31", {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}});
+  h.pattern_angle = 0.1;
+  h.pattern_defs = {{0.5, 1.0, 2.0, 0.0, 0.125, 0.125, {}}};
+  // The direction the family's lines run in, as an angle in [0, pi).
+  const auto direction = [](const Hatch& hatch) {
+    const double a = std::fmod(hatch.pattern_defs[0].angle + hatch.pattern_angle, kPi);
+    return a < 0 ? a + kPi : a;
+  };
+
+  const Hatch turned = transformed(h, rotation_matrix({0, 0}, kPi / 2));
+  EXPECT_NEAR(direction(turned), 0.6 + kPi / 2, 1e-12);
+  EXPECT_NEAR(turned.pattern_defs[0].base_x, -2, 1e-12);
+  EXPECT_NEAR(turned.pattern_defs[0].base_y, 1, 1e-12);
+  EXPECT_NEAR(turned.pattern_scale, 1, 1e-12);
+
+  const Hatch scaled = transformed(h, scaling_matrix({0, 0}, 3));
+  EXPECT_NEAR(scaled.pattern_scale, 3, 1e-12);
+  EXPECT_NEAR(direction(scaled), 0.6, 1e-12);
+  EXPECT_NEAR(scaled.pattern_defs[0].base_y, 6, 1e-12);
+
+  // Mirrored in the y axis, lines at 0.6 rad run at pi - 0.6.
+  const Hatch mirrored = transformed(h, *mirror_matrix({0, 0}, {0, 1}));
+  EXPECT_NEAR(direction(mirrored), kPi - 0.6, 1e-12);
+  EXPECT_NEAR(mirrored.pattern_defs[0].base_x, -1, 1e-12);
+  EXPECT_NEAR(mirrored.pattern_scale, 1, 1e-12);
+}
+
 TEST(TransformEntity, EllipseAxisAndParameters) {
   Ellipse e = make::ellipse({0, 0, 0}, {2, 0, 0}, 0.5);
   e.start_param = 0.5;
