@@ -4,11 +4,12 @@
 #include <limits>
 
 #include <fast_float/fast_float.h>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 namespace cad {
 
-std::string format_real(double value) { return fmt::format("{}", value); }
+std::string format_real(double value) { return fmt::format(FMT_COMPILE("{}"), value); }
 
 std::string format_real_fixed(double value) {
   if (!std::isfinite(value)) return format_real(value);

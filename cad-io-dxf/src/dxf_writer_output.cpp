@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "cad/core/number_text.h"
@@ -93,14 +94,15 @@ std::string escape_text(std::string_view text) {
 
 void DxfOut::code_line(int code) {
   char buf[16];
-  const auto end = fmt::format_to(buf, "{:>3}\n", code);
+  // Formats compiled ahead: a save writes millions of these lines.
+  const auto end = fmt::format_to(buf, FMT_COMPILE("{:>3}\n"), code);
   text_.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 void DxfOut::integer(int code, std::int64_t value) {
   code_line(code);
   char buf[24];
-  const auto end = fmt::format_to(buf, "{}\n", value);
+  const auto end = fmt::format_to(buf, FMT_COMPILE("{}\n"), value);
   text_.append(buf, static_cast<std::size_t>(end - buf));
 }
 
@@ -117,7 +119,7 @@ void DxfOut::real(int code, double value) {
 void DxfOut::hex(int code, std::uint64_t value) {
   code_line(code);
   char buf[24];
-  const auto end = fmt::format_to(buf, "{:X}\n", value);
+  const auto end = fmt::format_to(buf, FMT_COMPILE("{:X}\n"), value);
   text_.append(buf, static_cast<std::size_t>(end - buf));
 }
 
