@@ -70,15 +70,7 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
-std::string_view trim_unicode(std::string_view text) {
-  // ASCII blanks first: after them, text that starts and ends in ASCII has
-  // no wide blank left to trim (each of those starts and ends above 0x7F).
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && ascii_blank(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && ascii_blank(static_cast<unsigned char>(text[end - 1]))) --end;
-  text = text.substr(begin, end - begin);
-  if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
-    return text;
+std::string_view trim_wide_blanks(std::string_view text) {
   for (;;) {
     if (!text.empty() && ascii_blank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     else if (std::size_t n = wide_blank_prefix(text)) text.remove_prefix(n);
@@ -92,14 +84,14 @@ std::string_view trim_unicode(std::string_view text) {
   return text;
 }
 
-std::string_view PairLexer::line_at(std::size_t& pos) const {
+std::string_view PairLexer::raw_line_at(std::size_t& pos) const {
   // DXF lines are a few bytes long: a plain loop beats a call per line.
   const char* const begin = text_.data() + pos;
   const char* const text_end = text_.data() + text_.size();
   const char* end = begin;
   while (end != text_end && *end != '\n') ++end;
   pos = static_cast<std::size_t>(end - text_.data()) + 1;
-  return trim_unicode(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 namespace {
@@ -118,12 +110,18 @@ std::optional<std::int32_t> group_code(std::string_view text) {
 }  // namespace
 
 bool PairLexer::next(Pair& pair) {
+  if (!next_untrimmed(pair)) return false;
+  pair.value = trim_unicode(pair.value);
+  return true;
+}
+
+bool PairLexer::next_untrimmed(Pair& pair) {
   while (pos_ < text_.size()) {
     const std::size_t start = pos_;
-    const std::string_view code_line = line_at(pos_);
+    const std::string_view code_line = trim_unicode(raw_line_at(pos_));
     if (code_line.empty()) continue;
     if (pos_ >= text_.size()) return false;  // a code line without its value
-    const std::string_view value = line_at(pos_);
+    const std::string_view value = raw_line_at(pos_);
     const auto code = group_code(code_line);
     if (!code) {
       error_ = "Invalid group code: '" + std::string(code_line) + "'";
@@ -175,20 +173,27 @@ std::variant<SectionTexts, std::string> find_section_texts(std::string_view text
   SectionTexts sections;
   PairLexer lexer(text);
   Pair pair;
+  // This pass looks only at code-0 values and section names: the other
+  // values are passed over untrimmed.
+  const auto next = [&](Pair& out) {
+    if (!lexer.next_untrimmed(out)) return false;
+    if (out.code == 0 || out.code == 2) out.value = trim_unicode(out.value);
+    return true;
+  };
   // A section opens with "0 SECTION" directly followed by its "2 name".
   std::optional<Pair> held;  // a pair read ahead and not yet looked at
-  const auto next = [&](Pair& out) {
+  const auto next_held = [&](Pair& out) {
     if (held) {
       out = *held;
       held.reset();
       return true;
     }
-    return lexer.next(out);
+    return next(out);
   };
-  while (next(pair)) {
+  while (next_held(pair)) {
     if (pair.code != 0 || pair.value != "SECTION") continue;
     Pair name;
-    if (!next(name)) break;
+    if (!next_held(name)) break;
     if (name.code != 2) {
       held = name;
       continue;
@@ -196,7 +201,7 @@ std::variant<SectionTexts, std::string> find_section_texts(std::string_view text
     const std::size_t body = lexer.position();
     std::size_t end = text.size();
     std::size_t records = 0;
-    while (lexer.next(pair)) {
+    while (next(pair)) {
       if (pair.code != 0) continue;
       if (pair.value == "ENDSEC") {
         end = lexer.pair_start();

@@ -32,6 +32,9 @@ class PairLexer {
   // Reads the next pair; false at the end of the text or at a code line that
   // is no integer (then error() gives the detail).
   bool next(Pair& pair);
+  // The same with the value line as it stands, for a pass that looks at few
+  // values.
+  bool next_untrimmed(Pair& pair);
   // Where the code line of the pair last read begins.
   std::size_t pair_start() const { return pair_start_; }
   // Where the next pair's code line begins (or empty lines before it).
@@ -39,7 +42,7 @@ class PairLexer {
   const std::string& error() const { return error_; }
 
  private:
-  std::string_view line_at(std::size_t& pos) const;
+  std::string_view raw_line_at(std::size_t& pos) const;
 
   std::string_view text_;
   std::size_t pos_ = 0;
@@ -68,8 +71,20 @@ struct SectionText {
 using SectionTexts = std::unordered_map<std::string_view, SectionText>;
 std::variant<SectionTexts, std::string> find_section_texts(std::string_view text);
 
-// Trims Unicode white space from both ends of UTF-8 text.
-std::string_view trim_unicode(std::string_view text);
+// Trims Unicode white space from both ends of UTF-8 text. Inline: the lexer
+// trims every line of a file, nearly all of them plain ASCII.
+std::string_view trim_wide_blanks(std::string_view text);  // the whole trim, for the rest
+inline std::string_view trim_unicode(std::string_view text) {
+  const auto ascii_blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && ascii_blank(text[begin])) ++begin;
+  while (end > begin && ascii_blank(text[end - 1])) --end;
+  text = text.substr(begin, end - begin);
+  // Every wide blank starts and ends with a byte above 0x7F.
+  if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+    return text;
+  return trim_wide_blanks(text);
+}
 
 // A signed 32-bit decimal integer: optional sign, digits only.
 std::optional<std::int32_t> parse_int32(std::string_view text);
