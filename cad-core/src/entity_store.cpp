@@ -25,7 +25,11 @@ struct EntityStore::SpatialIndex {
   Index tree;
 };
 
-EntityStore::EntityStore() : index_(std::make_unique<SpatialIndex>()) {}
+EntityStore::EntityStore()
+    : pools_(std::make_shared<NodePools>()),
+      slots_(0, std::hash<EntityId>{}, std::equal_to<EntityId>{}, Slots::allocator_type(pools_)),
+      ids_by_handle_(0, std::hash<Handle>{}, std::equal_to<Handle>{}, IdsByHandle::allocator_type(pools_)),
+      index_(std::make_unique<SpatialIndex>()) {}
 EntityStore::~EntityStore() = default;
 EntityStore::EntityStore(EntityStore&&) noexcept = default;
 EntityStore& EntityStore::operator=(EntityStore&&) noexcept = default;

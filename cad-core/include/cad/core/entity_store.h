@@ -13,6 +13,7 @@
 
 #include "cad/core/entities.h"
 #include "cad/core/entity_bounds.h"
+#include "cad/core/node_pool.h"
 
 namespace cad {
 
@@ -110,8 +111,16 @@ class EntityStore {
   void note_stale_entry();
   void place(const EntityId& id, Slot slot);
 
-  std::unordered_map<EntityId, Slot> slots_;
-  std::unordered_map<Handle, EntityId> ids_by_handle_;
+  // Both maps take their nodes from one pool: a large drawing makes
+  // hundreds of thousands of them at once.
+  using Slots = std::unordered_map<EntityId, Slot, std::hash<EntityId>, std::equal_to<EntityId>,
+                                   PoolAllocator<std::pair<const EntityId, Slot>>>;
+  using IdsByHandle = std::unordered_map<Handle, EntityId, std::hash<Handle>, std::equal_to<Handle>,
+                                         PoolAllocator<std::pair<const Handle, EntityId>>>;
+
+  std::shared_ptr<NodePools> pools_;
+  Slots slots_;
+  IdsByHandle ids_by_handle_;
   std::vector<OrderEntry> order_;  // ascending seq; entries of removed entities are stale
   std::size_t stale_entries_ = 0;
   DrawSeq next_seq_ = 1;
