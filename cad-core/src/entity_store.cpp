@@ -56,25 +56,19 @@ void EntityStore::unindex_slot(const EntityId& id, Slot& slot) {
   slot.indexed = false;
 }
 
-bool EntityStore::entry_is_live(const OrderEntry& entry) const {
-  auto it = slots_.find(entry.id);
-  return it != slots_.end() && it->second.seq == entry.seq;
+void EntityStore::release_order_entry(DrawSeq seq) {
+  auto pos = std::lower_bound(order_.begin(), order_.end(), seq,
+                              [](const OrderEntry& e, DrawSeq s) { return e.seq < s; });
+  if (pos != order_.end() && pos->seq == seq) pos->slot = nullptr;
 }
 
 void EntityStore::note_stale_entry() {
   ++stale_entries_;
   // Compact once stale entries make up half the list, so walks stay O(live).
   if (stale_entries_ > 1024 && stale_entries_ * 2 > order_.size()) {
-    std::erase_if(order_, [this](const OrderEntry& e) { return !entry_is_live(e); });
+    std::erase_if(order_, [](const OrderEntry& e) { return !entry_is_live(e); });
     stale_entries_ = 0;
   }
-}
-
-void EntityStore::place(const EntityId& id, Slot slot) {
-  ids_by_handle_[slot.handle] = id;
-  auto [it, inserted] = slots_.insert_or_assign(id, std::move(slot));
-  (void)inserted;
-  index_slot(id, it->second);
 }
 
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
@@ -91,7 +85,7 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   slot.entity = std::move(entity);
   slot.handle = take_handle();
   slot.seq = next_seq_++;
-  order_.push_back({slot.seq, id});
+  order_.push_back({slot.seq, id, &slot});
   ids_by_handle_[slot.handle] = id;
   index_slot(id, slot);
   return {slot.handle, slot.seq};
@@ -100,7 +94,7 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
 void EntityStore::restore(EntityRecord entity, Placement placement) {
   const EntityId id = id_of(entity);
   if (slots_.count(id)) erase(id);
-  Slot slot;
+  Slot& slot = slots_.try_emplace(id).first->second;
   slot.box = entity_bounds(entity);
   slot.entity = std::move(entity);
   slot.handle = placement.handle;
@@ -108,13 +102,16 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
   auto pos = std::lower_bound(order_.begin(), order_.end(), placement.seq,
                               [](const OrderEntry& e, DrawSeq s) { return e.seq < s; });
   if (pos != order_.end() && pos->seq == placement.seq) {
-    pos->id = id;  // its old entry is still there, stale: revive it
+    // Its old entry is still there, stale: revive it.
+    pos->id = id;
+    pos->slot = &slot;
     if (stale_entries_ > 0) --stale_entries_;
   } else {
-    order_.insert(pos, {placement.seq, id});
+    order_.insert(pos, {placement.seq, id, &slot});
   }
   next_seq_ = std::max(next_seq_, placement.seq + 1);
-  place(id, std::move(slot));
+  ids_by_handle_[slot.handle] = id;
+  index_slot(id, slot);
 }
 
 std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase(const EntityId& id) {
@@ -125,6 +122,7 @@ std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::eras
   auto by_handle = ids_by_handle_.find(slot.handle);
   if (by_handle != ids_by_handle_.end() && by_handle->second == id) ids_by_handle_.erase(by_handle);
   std::pair<EntityRecord, Placement> out{std::move(slot.entity), Placement{slot.handle, slot.seq}};
+  release_order_entry(slot.seq);
   slots_.erase(it);
   note_stale_entry();
   return out;
@@ -189,10 +187,8 @@ std::optional<Box3> EntityStore::box_of(const EntityId& id) const {
 }
 
 void EntityStore::for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const {
-  for (const auto& entry : order_) {
-    auto it = slots_.find(entry.id);
-    if (it != slots_.end() && it->second.seq == entry.seq) visit(it->second.entity);
-  }
+  for (const auto& entry : order_)
+    if (entry.slot) visit(entry.slot->entity);
 }
 
 std::vector<EntityId> EntityStore::ordered_ids() const {
@@ -234,10 +230,10 @@ void EntityStore::end_bulk_load() {
   bulk_loading_ = false;
   std::vector<IndexValue> values;
   values.reserve(slots_.size());
-  for (const auto& [id, slot] : slots_) {
-    if (!slot.indexed) continue;
-    const Box3& b = slot.box;
-    values.push_back({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+  for (const OrderEntry& entry : order_) {  // in draw order: the slots lie in that order
+    if (!entry.slot || !entry.slot->indexed) continue;
+    const Box3& b = entry.slot->box;
+    values.push_back({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, entry.id});
   }
   index_->tree = Index(values.begin(), values.end());  // packing construction
 }

@@ -93,6 +93,31 @@ TEST(EntityStore, RestoreAfterCompactionStillFindsItsPlace) {
   EXPECT_EQ(order[11], ids[11]);
 }
 
+TEST(EntityStore, WalksInDrawOrderSeeOnlyLiveEntitiesAsTheyNowAre) {
+  EntityStore store;
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 3000; ++i) {
+    auto p = make::point({double(i), 0, 0});
+    ids.push_back(p.props.id);
+    store.insert(p);
+  }
+  auto first = store.erase(ids[0]);
+  for (int i = 1; i < 2000; i += 2) store.erase(ids[i]);  // compacts once stale entries dominate
+  auto moved = make::point({-5, 0, 0});
+  moved.props.id = ids[2];
+  store.replace(ids[2], moved);
+  store.insert(make::point({7000, 0, 0}));
+  store.restore(first->first, first->second);
+  std::vector<double> xs;
+  store.for_each_ordered([&](const EntityRecord& e) { xs.push_back(std::get<PointEntity>(e).location.x); });
+  ASSERT_EQ(xs.size(), 3000u - 1000u + 1u);
+  EXPECT_EQ(xs[0], 0.0);    // restored at its old place
+  EXPECT_EQ(xs[1], -5.0);   // replaced in place
+  EXPECT_EQ(xs[2], 4.0);
+  EXPECT_EQ(xs.back(), 7000.0);
+  EXPECT_EQ(store.ordered_ids().size(), xs.size());
+}
+
 TEST(EntityStore, ReplaceKeepsHandleAndPlaceAndMovesTheBox) {
   EntityStore store;
   auto line = make::line({0, 0, 0}, {1, 1, 0});

@@ -102,14 +102,18 @@ class EntityStore {
   struct OrderEntry {
     DrawSeq seq;
     EntityId id;
+    // The entity's slot, so walks in draw order need no look-up; null once
+    // the entity is erased (the entry is then stale). Map nodes never move.
+    const Slot* slot;
   };
 
   Handle take_handle();
   void index_slot(const EntityId& id, Slot& slot);
   void unindex_slot(const EntityId& id, Slot& slot);
-  bool entry_is_live(const OrderEntry& entry) const;
+  static bool entry_is_live(const OrderEntry& entry) { return entry.slot != nullptr; }
+  // Marks the draw-order entry of an entity about to be erased as stale.
+  void release_order_entry(DrawSeq seq);
   void note_stale_entry();
-  void place(const EntityId& id, Slot slot);
 
   // Both maps take their nodes from one pool: a large drawing makes
   // hundreds of thousands of them at once.
