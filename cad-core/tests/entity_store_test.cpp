@@ -16,6 +16,17 @@ std::vector<EntityId> sorted(std::vector<EntityId> ids) {
   std::sort(ids.begin(), ids.end());
   return ids;
 }
+
+// Inserts points at x = 0, 1, ... n - 1 and answers their ids in order.
+std::vector<EntityId> insert_points(EntityStore& store, int n) {
+  std::vector<EntityId> ids;
+  for (int i = 0; i < n; ++i) {
+    auto p = make::point({double(i), 0, 0});
+    ids.push_back(p.props.id);
+    store.insert(p);
+  }
+  return ids;
+}
 }  // namespace
 
 TEST(EntityStore, HandlesCountFromOneAndDrawOrderFollowsAdds) {
@@ -59,12 +70,7 @@ TEST(EntityStore, ReAddingAnIdKeepsOneDrawOrderEntry) {
 
 TEST(EntityStore, RestorePutsAnEntityBackWhereItWas) {
   EntityStore store;
-  std::vector<EntityId> ids;
-  for (int i = 0; i < 5; ++i) {
-    auto p = make::point({double(i), 0, 0});
-    ids.push_back(p.props.id);
-    store.insert(p);
-  }
+  const std::vector<EntityId> ids = insert_points(store, 5);
   auto removed = store.erase(ids[2]);
   ASSERT_TRUE(removed);
   store.insert(make::point({9, 9, 0}));
@@ -78,12 +84,7 @@ TEST(EntityStore, RestorePutsAnEntityBackWhereItWas) {
 
 TEST(EntityStore, RestoreAfterCompactionStillFindsItsPlace) {
   EntityStore store;
-  std::vector<EntityId> ids;
-  for (int i = 0; i < 5000; ++i) {
-    auto p = make::point({double(i), 0, 0});
-    ids.push_back(p.props.id);
-    store.insert(p);
-  }
+  const std::vector<EntityId> ids = insert_points(store, 5000);
   auto kept = store.erase(ids[10]);
   for (int i = 100; i < 4000; ++i) store.erase(ids[i]);  // forces compaction
   store.restore(kept->first, kept->second);
@@ -95,12 +96,7 @@ TEST(EntityStore, RestoreAfterCompactionStillFindsItsPlace) {
 
 TEST(EntityStore, WalksInDrawOrderSeeOnlyLiveEntitiesAsTheyNowAre) {
   EntityStore store;
-  std::vector<EntityId> ids;
-  for (int i = 0; i < 3000; ++i) {
-    auto p = make::point({double(i), 0, 0});
-    ids.push_back(p.props.id);
-    store.insert(p);
-  }
+  const std::vector<EntityId> ids = insert_points(store, 3000);
   auto first = store.erase(ids[0]);
   for (int i = 1; i < 2000; i += 2) store.erase(ids[i]);  // compacts once stale entries dominate
   auto moved = make::point({-5, 0, 0});
