@@ -56,10 +56,8 @@ void EntityStore::unindex_slot(const EntityId& id, Slot& slot) {
   slot.indexed = false;
 }
 
-void EntityStore::release_order_entry(DrawSeq seq) {
-  auto pos = std::lower_bound(order_.begin(), order_.end(), seq,
-                              [](const OrderEntry& e, DrawSeq s) { return e.seq < s; });
-  if (pos != order_.end() && pos->seq == seq) pos->slot = nullptr;
+std::vector<EntityStore::OrderEntry>::iterator EntityStore::order_position(DrawSeq seq) {
+  return std::lower_bound(order_.begin(), order_.end(), seq, [](const OrderEntry& e, DrawSeq s) { return e.seq < s; });
 }
 
 void EntityStore::note_stale_entry() {
@@ -99,8 +97,7 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
   slot.entity = std::move(entity);
   slot.handle = placement.handle;
   slot.seq = placement.seq;
-  auto pos = std::lower_bound(order_.begin(), order_.end(), placement.seq,
-                              [](const OrderEntry& e, DrawSeq s) { return e.seq < s; });
+  const auto pos = order_position(placement.seq);
   if (pos != order_.end() && pos->seq == placement.seq) {
     // Its old entry is still there, stale: revive it.
     pos->id = id;
@@ -122,7 +119,8 @@ std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::eras
   auto by_handle = ids_by_handle_.find(slot.handle);
   if (by_handle != ids_by_handle_.end() && by_handle->second == id) ids_by_handle_.erase(by_handle);
   std::pair<EntityRecord, Placement> out{std::move(slot.entity), Placement{slot.handle, slot.seq}};
-  release_order_entry(slot.seq);
+  // Its draw-order entry stays, stale, until the list is compacted.
+  if (const auto pos = order_position(slot.seq); pos != order_.end() && pos->seq == slot.seq) pos->slot = nullptr;
   slots_.erase(it);
   note_stale_entry();
   return out;

@@ -18,6 +18,15 @@ void visit_points(std::vector<Point3D>& points, F& f) {
   for (Point3D& p : points) f(p);
 }
 
+// A two-dimensional point, visited as a point at z = 0 and written back.
+template <class F>
+void visit_xy(double& x, double& y, F& f) {
+  Point3D p{x, y, 0.0};
+  f(p);
+  x = p.x;
+  y = p.y;
+}
+
 template <class F>
 void visit_dimension_type(DimensionType& type, F& f) {
   std::visit(
@@ -68,12 +77,7 @@ void for_each_position(EntityRecord& entity, F&& f) {
         } else if constexpr (std::is_same_v<T, Hatch>) {
           for (auto& loop : e.boundaries) visit_points(loop, f);
           // Each line family passes through a point of the drawing.
-          for (PatternLineDef& def : e.pattern_defs) {
-            Point3D base{def.base_x, def.base_y, 0.0};
-            f(base);
-            def.base_x = base.x;
-            def.base_y = base.y;
-          }
+          for (PatternLineDef& def : e.pattern_defs) visit_xy(def.base_x, def.base_y, f);
         } else if constexpr (std::is_same_v<T, DimensionEntity>) {
           visit_dimension_type(e.dimension_type, f);
           f(e.definition_point);
@@ -109,9 +113,7 @@ void for_each_position(EntityRecord& entity, F&& f) {
           if (auto* block = std::get_if<MLeaderBlockContent>(&e.content); block && block->block)
             f(block->block->insertion_point);
         } else if constexpr (std::is_same_v<T, TableEntity>) {
-          Point3D corner{e.position.x, e.position.y, 0.0};
-          f(corner);
-          e.position = {corner.x, corner.y};
+          visit_xy(e.position.x, e.position.y, f);
         } else {
           static_assert(sizeof(T) == 0, "every entity kind names its positions");
         }

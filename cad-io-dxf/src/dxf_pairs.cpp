@@ -9,8 +9,6 @@
 namespace cad::dxf {
 namespace {
 
-bool ascii_blank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Length of a multi-byte UTF-8 white-space character ending at text's end, or 0.
 std::size_t wide_blank_suffix(std::string_view t) {
   const auto at = [&](std::size_t back) { return static_cast<unsigned char>(t[t.size() - back]); };
@@ -72,16 +70,38 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 
 std::string_view trim_wide_blanks(std::string_view text) {
   for (;;) {
-    if (!text.empty() && ascii_blank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    if (!text.empty() && ascii_blank(text.front())) text.remove_prefix(1);
     else if (std::size_t n = wide_blank_prefix(text)) text.remove_prefix(n);
     else break;
   }
   for (;;) {
-    if (!text.empty() && ascii_blank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && ascii_blank(text.back())) text.remove_suffix(1);
     else if (std::size_t n = wide_blank_suffix(text)) text.remove_suffix(n);
     else break;
   }
   return text;
+}
+
+std::optional<std::int32_t> parse_int32(std::string_view text) {
+  // Group codes and most values are a few plain digits: read those here,
+  // where the lexer's loop can inline it; signs and long runs go the
+  // checked way.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t digits = 0;
+    bool plain = true;
+    for (char c : text) {
+      if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+      digits = digits * 10 + (c - '0');
+    }
+    if (plain) return digits;
+  }
+  const auto value = cad::parse_int(text);
+  if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(*value);
 }
 
 std::string_view PairLexer::raw_line_at(std::size_t& pos) const {
@@ -93,21 +113,6 @@ std::string_view PairLexer::raw_line_at(std::size_t& pos) const {
   pos = static_cast<std::size_t>(end - text_.data()) + 1;
   return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
-
-namespace {
-
-// A group code: what parse_int32 accepts, with short digit runs read directly.
-std::optional<std::int32_t> group_code(std::string_view text) {
-  if (text.empty() || text.size() > 9) return parse_int32(text);
-  std::int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return parse_int32(text);
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-}  // namespace
 
 bool PairLexer::next(Pair& pair) {
   if (!next_untrimmed(pair)) return false;
@@ -122,7 +127,7 @@ bool PairLexer::next_untrimmed(Pair& pair) {
     if (code_line.empty()) continue;
     if (pos_ >= text_.size()) return false;  // a code line without its value
     const std::string_view value = raw_line_at(pos_);
-    const auto code = group_code(code_line);
+    const auto code = parse_int32(code_line);
     if (!code) {
       error_ = "Invalid group code: '" + std::string(code_line) + "'";
       pos_ = text_.size();
@@ -142,29 +147,16 @@ bool too_short(std::string_view text) {
   return first_break == std::string_view::npos || first_break + 1 == text.size();
 }
 
-// Every pair the lexer gives, until its text ends or a code is invalid.
-std::vector<Pair> lex_all(std::string_view text, PairLexer& lexer) {
+}  // namespace
+
+std::vector<Pair> pairs_of(std::string_view text) {
   // Two lines make a pair: counting them first sizes the list once, where
   // growing it would copy it and briefly hold it twice.
   std::vector<Pair> pairs;
   pairs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
+  PairLexer lexer(text);
   Pair pair;
   while (lexer.next(pair)) pairs.push_back(pair);
-  return pairs;
-}
-
-}  // namespace
-
-std::vector<Pair> pairs_of(std::string_view text) {
-  PairLexer lexer(text);
-  return lex_all(text, lexer);
-}
-
-std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text) {
-  if (too_short(text)) return std::string("File too short");
-  PairLexer lexer(text);
-  std::vector<Pair> pairs = lex_all(text, lexer);
-  if (!lexer.error().empty()) return lexer.error();
   return pairs;
 }
 
@@ -215,12 +207,6 @@ std::variant<SectionTexts, std::string> find_section_texts(std::string_view text
   return sections;
 }
 
-std::optional<std::int32_t> parse_int32(std::string_view text) {
-  const auto value = cad::parse_int(text);
-  if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(*value);
-}
 
 std::optional<double> parse_real_value(std::string_view text) { return cad::parse_real(text); }
 

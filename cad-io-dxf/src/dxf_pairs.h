@@ -50,10 +50,6 @@ class PairLexer {
   std::string error_;
 };
 
-// The pairs of the text, or the parse error's detail ("File too short",
-// "Invalid group code: '1.0'").
-std::variant<std::vector<Pair>, std::string> split_pairs(std::string_view text);
-
 // The pairs of text already known to be valid (a section body of a checked
 // file).
 std::vector<Pair> pairs_of(std::string_view text);
@@ -74,8 +70,8 @@ std::variant<SectionTexts, std::string> find_section_texts(std::string_view text
 // Trims Unicode white space from both ends of UTF-8 text. Inline: the lexer
 // trims every line of a file, nearly all of them plain ASCII.
 std::string_view trim_wide_blanks(std::string_view text);  // the whole trim, for the rest
+inline bool ascii_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline std::string_view trim_unicode(std::string_view text) {
-  const auto ascii_blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   std::size_t begin = 0, end = text.size();
   while (begin < end && ascii_blank(text[begin])) ++begin;
   while (end > begin && ascii_blank(text[end - 1])) --end;
@@ -127,19 +123,5 @@ class Record {
  private:
   Pairs pairs_;
 };
-
-// Calls visit(Record) for each run of pairs that begins at a code-0 pair;
-// pairs before the first code 0 are passed over.
-template <class Visit>
-void for_each_record(Pairs pairs, Visit&& visit) {
-  std::size_t i = 0;
-  while (i < pairs.size() && pairs[i].code != 0) ++i;
-  while (i < pairs.size()) {
-    std::size_t j = i + 1;
-    while (j < pairs.size() && pairs[j].code != 0) ++j;
-    visit(Record(pairs.subspan(i, j - i)));
-    i = j;
-  }
-}
 
 }  // namespace cad::dxf

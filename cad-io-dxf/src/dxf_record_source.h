@@ -91,4 +91,12 @@ class LexedRecords final : public RecordSource {
   std::optional<Pair> ahead_;  // the first pair of the next record
 };
 
+// Calls visit(Record) for each run of pairs that begins at a code-0 pair;
+// pairs before the first code 0 are passed over.
+template <class Visit>
+void for_each_record(Pairs pairs, Visit&& visit) {
+  SplitRecords records(pairs);
+  while (!records.done()) visit(records.record(records.take()));
+}
+
 }  // namespace cad::dxf

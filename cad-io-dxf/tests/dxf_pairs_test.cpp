@@ -5,17 +5,16 @@
 namespace cad::dxf {
 namespace {
 
+// The parse error a whole file gets, or "" when it reads.
 std::string error_of(std::string_view text) {
-  auto split = split_pairs(text);
-  auto* error = std::get_if<std::string>(&split);
+  auto found = find_section_texts(text);
+  auto* error = std::get_if<std::string>(&found);
   return error ? *error : "";
 }
 
 std::vector<std::pair<int, std::string>> split_of(std::string_view text) {
-  auto split = split_pairs(text);
   std::vector<std::pair<int, std::string>> out;
-  if (auto* pairs = std::get_if<std::vector<Pair>>(&split))
-    for (const Pair& p : *pairs) out.emplace_back(p.code, std::string(p.value));
+  for (const Pair& p : pairs_of(text)) out.emplace_back(p.code, std::string(p.value));
   return out;
 }
 

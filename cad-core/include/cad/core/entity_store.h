@@ -111,8 +111,8 @@ class EntityStore {
   void index_slot(const EntityId& id, Slot& slot);
   void unindex_slot(const EntityId& id, Slot& slot);
   static bool entry_is_live(const OrderEntry& entry) { return entry.slot != nullptr; }
-  // Marks the draw-order entry of an entity about to be erased as stale.
-  void release_order_entry(DrawSeq seq);
+  // The draw-order entry with this sequence number, or where it would go.
+  std::vector<OrderEntry>::iterator order_position(DrawSeq seq);
   void note_stale_entry();
 
   // Both maps take their nodes from one pool: a large drawing makes
