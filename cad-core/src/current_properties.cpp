@@ -74,13 +74,13 @@ CurrentProperties apply_current_properties(const Document& doc) {
   const SysvarTable& vars = doc.sysvars();
   CurrentProperties current;
 
-  const std::string layer_name = vars.get_text("CLAYER").value_or("0");
+  const std::string layer_name = vars.get_as_text("CLAYER").value_or("0");
   if (const Layer* layer = doc.layers().find(layer_name)) current.layer = layer->id;
   else if (const Layer* zero = doc.layers().find("0")) current.layer = zero->id;
   else current.layer = LayerId{};
 
-  current.color = parse_current_color(vars.get_text("CECOLOR").value_or("ByLayer"));
-  current.linetype = parse_current_linetype(vars.get_text("CELTYPE").value_or("ByLayer"));
+  current.color = parse_current_color(vars.get_as_text("CECOLOR").value_or("ByLayer"));
+  current.linetype = parse_current_linetype(vars.get_as_text("CELTYPE").value_or("ByLayer"));
 
   const auto weight = vars.get_int("CELWEIGHT");
   current.lineweight = weight && *weight >= 0 ? Lineweight::value(static_cast<double>(*weight) / 100.0)

@@ -58,12 +58,27 @@ std::optional<std::int64_t> SysvarTable::get_int(std::string_view name) const { 
 std::optional<double> SysvarTable::get_real(std::string_view name) const { return typed<double>(get(name)); }
 std::optional<std::string> SysvarTable::get_text(std::string_view name) const { return typed<std::string>(get(name)); }
 
+std::optional<std::string> SysvarTable::get_as_text(std::string_view name) const {
+  const auto value = get(name);
+  if (!value) return std::nullopt;
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  if (const auto* integer = std::get_if<std::int64_t>(&*value)) return std::to_string(*integer);
+  return std::nullopt;
+}
+
 void SysvarTable::set(std::string_view name, SysvarValue value) {
   values_.insert_or_assign(to_upper_ascii(name), std::move(value));
 }
 
+bool SysvarTable::is_text_variable(std::string_view upper_name) {
+  for (const auto& [name, value] : defaults())
+    if (name == upper_name) return std::holds_alternative<std::string>(value);
+  return false;
+}
+
 void SysvarTable::set_from_text(std::string_view name, std::string_view text) {
-  if (auto i = parse_int(text)) set(name, *i);
+  if (is_text_variable(to_upper_ascii(name))) set(name, std::string(text));
+  else if (auto i = parse_int(text)) set(name, *i);
   else if (auto r = parse_real(text)) set(name, *r);
   else set(name, std::string(text));
 }

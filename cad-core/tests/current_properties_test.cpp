@@ -51,3 +51,16 @@ TEST(CurrentProperties, FallBacksForMissingOrMistypedVariables) {
   EXPECT_TRUE(current.lineweight.is_by_layer());
   EXPECT_EQ(current.linetype_scale, 1.0);
 }
+
+TEST(CurrentProperties, IntegersStoredInTextVariablesCountAsTheirDigits) {
+  Document doc;
+  Layer two;
+  two.id = Uuid::random_v4();
+  two.name = "2";
+  doc.layers().add(two);
+  doc.sysvars().set_int("CLAYER", 2);
+  doc.sysvars().set_int("CECOLOR", 5);
+  const auto current = apply_current_properties(doc);
+  EXPECT_EQ(current.layer, two.id);
+  EXPECT_EQ(current.color, Color::aci(5));
+}

@@ -42,3 +42,29 @@ TEST(Sysvars, WrittenTextDecidesTheType) {
   vars.set_from_text("WORD", "inf");
   EXPECT_EQ(vars.get_text("WORD"), "inf");
 }
+
+TEST(Sysvars, TextVariablesKeepNumberLikeTextAsText) {
+  auto vars = SysvarTable::with_defaults();
+  for (const char* name : {"CLAYER", "cecolor", "CELTYPE", "TEXTSTYLE", "DIMSTYLE", "CTAB", "CANNOSCALE",
+                           "DIMCLRD", "DIMCLRE", "DIMCLRT"}) {
+    for (const char* text : {"2", "-7", "1.5", "1e3", ""}) {
+      vars.set_from_text(name, text);
+      EXPECT_EQ(vars.get_text(name), text) << name << " = " << text;
+    }
+  }
+  // Numeric variables and names outside the table still take the type of the text.
+  vars.set_from_text("PDMODE", "3");
+  EXPECT_EQ(vars.get_int("PDMODE"), 3);
+  vars.set_from_text("CELWEIGHT", "35");
+  EXPECT_EQ(vars.get_int("CELWEIGHT"), 35);
+}
+
+TEST(Sysvars, AnIntegerInATextVariableReadsAsItsDigits) {
+  auto vars = SysvarTable::with_defaults();
+  vars.set_int("CLAYER", 2);
+  EXPECT_EQ(vars.get_as_text("CLAYER"), "2");
+  EXPECT_EQ(vars.get_as_text("CTAB"), "Model");
+  vars.set_real("CECOLOR", 1.5);
+  EXPECT_EQ(vars.get_as_text("CECOLOR"), std::nullopt);
+  EXPECT_EQ(vars.get_as_text("NOSUCHVAR"), std::nullopt);
+}

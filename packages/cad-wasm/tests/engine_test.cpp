@@ -147,6 +147,45 @@ TEST(Engine, CurrentPropertiesFollowTheVariablesTheEngineWrites) {
   EXPECT_TRUE(apply_current_properties(engine.drawing().doc()).lineweight.is_by_layer());
 }
 
+// Layers named "1", "2", "10" are common; the colour dialog and the command
+// line pass colour indices as text. Such values stay text and take effect.
+TEST(Engine, NumberLikeTextVariablesTakeEffectOnTheNextLine) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"CLAYER", "2", R"({"status":"ok","value":"2"})"},
+      {"CECOLOR", "1", R"({"status":"ok","value":"1"})"},
+      {"CECOLOR", "5", R"({"status":"ok","value":"5"})"},
+      {"CELTYPE", "10", R"({"status":"ok","value":"10"})"},
+      {"TEXTSTYLE", "3", R"({"status":"ok","value":"3"})"},
+      {"DIMSTYLE", "25", R"({"status":"ok","value":"25"})"},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.create_layer("2");
+    EXPECT_EQ(engine.set_sysvar(c.name, c.value), R"({"status":"ok"})");
+    EXPECT_EQ(engine.get_sysvar(c.name), c.answer) << c.name;
+
+    engine.begin_command("LINE");
+    engine.click(0, 0, false);
+    engine.click(10, 0, false);
+    engine.cancel_command();
+    const auto ids = Json::parse(engine.entities_by_type("LINE"));
+    ASSERT_EQ(ids.size(), 1u) << c.name;
+    const auto line = Json::parse(engine.entity_json(ids[0].get<std::string>()));
+    const std::string name = c.name;
+    EXPECT_EQ(line["layer"], name == "CLAYER" ? "2" : "0") << c.name;
+    const std::string color = name != "CECOLOR" ? "#ffffff" : c.value == std::string("1") ? "#ff0000" : "#0000ff";
+    EXPECT_EQ(line["color"], color) << c.name << " = " << c.value;
+    const auto* stored = engine.drawing().doc().get_entity(*Uuid::parse(ids[0].get<std::string>()));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(props(*stored).linetype, Linetype::ByLayer) << c.name;  // "10" names no linetype
+  }
+}
+
 TEST(Engine, UndoAnswersCarryBothStackStates) {
   Engine engine;
   EXPECT_EQ(engine.undo(), R"({"canRedo":false,"canUndo":false,"status":"ok"})");

@@ -32,9 +32,19 @@ class SysvarTable {
   void set_real(std::string_view name, double value) { set(name, value); }
   void set_text(std::string_view name, std::string value) { set(name, std::move(value)); }
 
-  // Stores the text as Int when it is an integer, else Real when it is a
-  // decimal number, else Str unchanged.
+  // A variable the default table holds as text (CLAYER, CECOLOR, ...) keeps
+  // the text unchanged, so a layer named "2" or the colour "1" stays text.
+  // Any other name stores the text as Int when it is an integer, else Real
+  // when it is a decimal number, else Str unchanged.
   void set_from_text(std::string_view name, std::string_view text);
+
+  // The value as text: a Str as it is, an Int as its decimal digits (a text
+  // variable may hold one when engine code wrote it as a number); nothing
+  // when absent or a Real.
+  std::optional<std::string> get_as_text(std::string_view name) const;
+
+  // Whether the default table holds this (upper-case) name as text.
+  static bool is_text_variable(std::string_view upper_name);
 
   // All names, ascending by character code.
   std::vector<std::string> names() const;
