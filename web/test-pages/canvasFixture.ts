@@ -1,6 +1,6 @@
 // A small hand-made drawing drawn by the Canvas2D renderer, for the page tests.
 // The view puts world (0, 0) at the canvas's lower-left corner, one CSS pixel per unit.
-import type { DisplayRecord } from '../src/bridge/types';
+import type { DisplayRecord } from '../src/display/displayRecord';
 import { CanvasRenderer, type RendererBridge } from '../src/render/canvas/canvasRenderer';
 
 const base = { layer: '0', linetype: 'continuous', linetype_scale: 1, visible: true, lineweight: 1 };

@@ -3,7 +3,7 @@
 // and the workspace, and runs structured commands that answer an object
 // instead of printing. Nothing in the page calls them.
 import type { EngineBridge } from '../bridge/engineBridge';
-import { finiteNumber, isObject } from '../bridge/parseAnswer';
+import { finiteNumber, isObject } from '../values/jsonValues';
 import type { CanvasRenderer } from '../render/canvas/canvasRenderer';
 import type { Overlay } from '../render/canvas/overlayPainter';
 

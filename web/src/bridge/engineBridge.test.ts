@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { encodeCdb1 } from '../testing/cdb1Stream';
 import { fakeEngine, moduleWith, type FakeOperations } from '../testing/fakeEngine';
 import { EngineBridge } from './engineBridge';
-import type { DisplayRecord } from './types';
+import type { DisplayRecord } from '../display/displayRecord';
 
 async function bridgeWith(operations: FakeOperations = {}) {
   const engine = fakeEngine(operations);
@@ -349,7 +349,21 @@ describe('layouts', () => {
   });
 
   it('a loaded DXF brings its layouts, page setups and TILEMODE', async () => {
-    const { bridge } = await bridgeWith({ load_dxf: () => '{"status":"ok"}' });
+    // What the engine read from the text below; the page takes it from the engine.
+    let current = 0n;
+    const { bridge, engine } = await bridgeWith({
+      load_dxf: () => '{"status":"ok"}',
+      layout_list: () =>
+        '{"current_id":0,"layouts":[{"id":0,"is_model":true,"name":"Model","tab_order":0},' +
+        '{"id":316,"is_model":false,"name":"Plan","tab_order":1}],"status":"ok"}',
+      layout_set_current: (id: bigint) => ((current = id), '{"status":"ok"}'),
+      get_current_layout: () =>
+        current === 316n
+          ? '{"id":316,"name":"Plan","page_setup":{"margins":{"bottom":0,"left":0,"right":0,"top":0},' +
+            '"orientation":"Landscape","paper_size":"ISO_A1","plot_scale":1},"status":"ok"}'
+          : '{"status":"error"}',
+    } as FakeOperations);
+    engine.sysvars.set('TILEMODE', '2');
     const text = [
       '0', 'SECTION', '2', 'HEADER', '9', '$TILEMODE', '70', '2', '0', 'ENDSEC',
       '0', 'TABLE', '2', 'LAYOUT',

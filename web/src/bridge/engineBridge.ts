@@ -2,21 +2,22 @@
 // page reaches the engine through it. Each wrapper parses the engine's answer
 // with a fixed fallback, so an answer that does not parse, or an operation the
 // engine build does not have, never throws into the page.
-import type { CadEngine, CadEngineOperations, EngineModule } from '../engine/engineModule';
-import { readCdb1 } from './cdb1Reader';
-import { applyDelta, asDelta, type CachedList } from './displayCache';
-import { scanDxfLayouts } from './dxfLayoutScan';
+import { DisplayListCache, type CachedList } from '../display/displayCache';
+import type { DisplayRecord } from '../display/displayRecord';
+import type { CadEngine, EngineModule } from '../engine/engineModule';
+import type { EditingOperation, OperationAnswer, OperationArgs, OperationName } from '../engine/operations';
+import { finiteNumber, isObject } from '../values/jsonValues';
 import { PageDimensions, type PageDimension } from './pageDimensions';
-import { isNotSupported, PageLayouts } from './pageLayouts';
+import { isNotSupported, PageLayouts, pageSetupFromEngine } from './pageLayouts';
 import { PageXrefs } from './pageXrefs';
-import { finiteNumber, fresh, isObject, parseAnswer } from './parseAnswer';
-import type { DisplayRecord, EngineResult, Layout, PageSetup, SpaceMode, Xref } from './types';
+import { fresh, parseAnswer } from './parseAnswer';
+import type { EngineResult, Layout, PageSetup, SpaceMode, Xref } from './types';
 import { errorResult } from './types';
 
 export type EngineModuleLoader = () => Promise<EngineModule>;
 
-type OperationName = keyof CadEngine | keyof CadEngineOperations;
 type Point = { x: number; y: number };
+type Bound<N extends OperationName> = (...args: OperationArgs<N>) => OperationAnswer<N>;
 
 const ENGINE_ONLY_VARS = new Set(['LTSCALE', 'PSLTSCALE', 'PICKFIRST', 'PICKADD', 'LWDISPLAY', 'LWDEFAULT']);
 
@@ -26,32 +27,44 @@ export class EngineBridge {
   readonly layouts = new PageLayouts();
   readonly dimensions = new PageDimensions();
   readonly xrefs = new PageXrefs();
-  displayCache: CachedList | null = null;
+  readonly display = new DisplayListCache({
+    dataVersion: () => this.dataVersion(),
+    delta: (since) => this.#json('display_list_delta', null as unknown, BigInt(since)),
+    binaryList: () => this.#binaryDisplayList(),
+    jsonList: () => this.#json('display_list', [] as DisplayRecord[]),
+  });
 
   constructor(private readonly loadModule: EngineModuleLoader) {}
 
-  // ---- calling convention -------------------------------------------------
+  /** The cached display list and the data version it belongs to. */
+  get displayCache(): CachedList | null {
+    return this.display.cached;
+  }
 
-  private requireEngine(): CadEngine {
+  // ---- calling convention -------------------------------------------------
+  // Every call names an operation of the one operation list and passes the
+  // arguments it lists, so a call the engine module cannot take does not compile.
+
+  #requireEngine(): CadEngine {
     if (!this.engine) throw new Error('CAD engine not initialized');
     return this.engine;
   }
 
   /** The engine's operation bound to it, or null when this engine build lacks it. */
-  private operation(name: OperationName | `modify_${string}`): ((...args: unknown[]) => unknown) | null {
-    const engine = this.requireEngine() as unknown as Record<string, unknown>;
+  #operation<N extends OperationName>(name: N): Bound<N> | null {
+    const engine = this.#requireEngine() as unknown as Record<string, unknown>;
     const fn = engine[name];
-    return typeof fn === 'function' ? (fn as (...args: unknown[]) => unknown).bind(engine) : null;
+    return typeof fn === 'function' ? ((fn as Bound<N>).bind(engine) as Bound<N>) : null;
   }
 
   /** Whether the engine has an operation (false before initialisation). */
-  has(name: OperationName | `modify_${string}`): boolean {
-    return this.engine !== null && this.operation(name) !== null;
+  has(name: OperationName): boolean {
+    return this.engine !== null && this.#operation(name) !== null;
   }
 
   /** Calls an operation answering JSON; a missing operation, a thrown error or bad text give the fallback. */
-  private json<T>(name: OperationName | `modify_${string}`, fallback: T, ...args: unknown[]): T {
-    const fn = this.operation(name);
+  #json<N extends OperationName, T>(name: N, fallback: T, ...args: OperationArgs<N>): T {
+    const fn = this.#operation(name);
     if (!fn) return fresh(fallback);
     let answer: unknown;
     try {
@@ -62,14 +75,14 @@ export class EngineBridge {
     return parseAnswer(answer, fallback);
   }
 
-  private result(name: OperationName | `modify_${string}`, ...args: unknown[]): EngineResult {
-    return this.json<EngineResult>(name, errorResult(), ...args);
+  #result<N extends OperationName>(name: N, ...args: OperationArgs<N>): EngineResult {
+    return this.#json<N, EngineResult>(name, errorResult(), ...args);
   }
 
   /** Passes a plain value through; a missing operation gives the fallback, the engine's own errors reach the caller. */
-  private value<T>(name: OperationName, fallback: T, ...args: unknown[]): T {
-    const fn = this.operation(name);
-    return fn ? (fn(...args) as T) : fallback;
+  #value<N extends OperationName>(name: N, fallback: OperationAnswer<N>, ...args: OperationArgs<N>): OperationAnswer<N> {
+    const fn = this.#operation(name);
+    return fn ? fn(...args) : fallback;
   }
 
   // ---- loading --------------------------------------------------------------
@@ -80,7 +93,7 @@ export class EngineBridge {
       this.initPromise = this.loadModule().then((module) => {
         this.engine = new module.CadEngine();
         this.layouts.reset();
-        this.json('enter_model_space', null);
+        this.#json('enter_model_space', null);
       });
     }
     return this.initPromise;
@@ -93,39 +106,39 @@ export class EngineBridge {
   // ---- model ----------------------------------------------------------------
 
   entityCount(): number {
-    return this.value('entity_count', 0);
+    return this.#value('entity_count', 0);
   }
   getEntitiesByType(type: string): unknown[] {
-    return this.json('entities_by_type', [], type);
+    return this.#json('entities_by_type', [], type);
   }
   clear(): void {
-    this.requireEngine().clear();
+    this.#requireEngine().clear();
     this.layouts.reset();
     this.dimensions.reset();
   }
   entityJson(id: string): Record<string, unknown> | null {
-    return this.json<Record<string, unknown> | null>('entity_json', null, id);
+    return this.#json('entity_json', null as Record<string, unknown> | null, id);
   }
   setEntityProperty(id: string, key: string, value: string): EngineResult {
-    return this.result('set_entity_property', id, key, value);
+    return this.#result('set_entity_property', id, key, value);
   }
   exportEntitiesJson(ids: readonly string[]): EngineResult {
-    return this.result('export_entities_json', JSON.stringify(ids));
+    return this.#result('export_entities_json', JSON.stringify(ids));
   }
   importEntitiesJson(text: string, dx = 10, dy = 10): EngineResult {
-    return this.result('import_entities_json', text, dx, dy);
+    return this.#result('import_entities_json', text, dx, dy);
   }
   extents(): { minX: number; minY: number; maxX: number; maxY: number } | null {
-    const answer = this.json<Record<string, unknown> | null>('extents_json', null);
+    const answer = this.#json('extents_json', null as Record<string, unknown> | null);
     return answer && 'minX' in answer ? (answer as { minX: number; minY: number; maxX: number; maxY: number }) : null;
   }
   addLine(x1: number, y1: number, x2: number, y2: number): string {
-    return this.createdId(this.executeCommandString(`LINE ${x1} ${y1} ${x2} ${y2}`));
+    return this.#createdId(this.executeCommandString(`LINE ${x1} ${y1} ${x2} ${y2}`));
   }
   addCircle(cx: number, cy: number, r: number): string {
-    return this.createdId(this.executeCommandString(`CIRCLE ${cx} ${cy} ${r}`));
+    return this.#createdId(this.executeCommandString(`CIRCLE ${cx} ${cy} ${r}`));
   }
-  private createdId(answer: EngineResult): string {
+  #createdId(answer: EngineResult): string {
     if (answer.status !== 'ok') return '';
     const id = answer.entityId ?? answer.entity_id;
     return typeof id === 'string' ? id : '';
@@ -134,82 +147,65 @@ export class EngineBridge {
   // ---- display --------------------------------------------------------------
 
   dataVersion(): number {
-    return Number(this.requireEngine().data_version());
+    return Number(this.#requireEngine().data_version());
   }
 
   /** The display list for the current data version, from the cache, a delta or a whole fetch. */
   displayList(): DisplayRecord[] {
-    const version = this.dataVersion();
-    const cache = this.displayCache;
-    if (cache && cache.version === version) return cache.list;
-    if (cache) {
-      const delta = asDelta(this.json<unknown>('display_list_delta', null, BigInt(Math.max(0, cache.version))));
-      if (delta && !delta.fullResync) {
-        this.displayCache = { version: delta.version, list: applyDelta(cache.list, delta) };
-        return this.displayCache.list;
-      }
-    }
-    const list = this.binaryDisplayList() ?? this.json<DisplayRecord[]>('display_list', []).filter(isObject);
-    this.displayCache = { version, list: list as DisplayRecord[] };
-    return this.displayCache.list;
+    return this.display.list();
   }
 
-  private binaryDisplayList(): DisplayRecord[] | null {
-    const fn = this.operation('display_list_binary_fast') ?? this.operation('display_list_binary');
+  /** The whole list in CDB1 form (the fast writer when the engine has it), or null. */
+  #binaryDisplayList(): Uint8Array | null {
+    const fn = this.#operation('display_list_binary_fast') ?? this.#operation('display_list_binary');
     if (!fn) return null;
     try {
-      return readCdb1(fn());
+      return fn();
     } catch {
       return null;
     }
   }
 
   invalidateDisplayCache(): void {
-    this.displayCache = null;
-    if (!this.engine) return;
-    try {
-      // Asked only to empty the engine's set of touched ids.
-      this.json('display_list_delta', null, BigInt(this.dataVersion()));
-    } catch {
-      // ignored: the next display list is fetched whole anyway
-    }
+    if (this.engine) this.display.invalidate();
+    else this.display.cached = null;
   }
 
-  plotToSvg(...args: unknown[]): EngineResult {
-    return this.result('plot_to_svg', ...args);
+  plotToSvg(): EngineResult {
+    return this.#result('plot_to_svg');
   }
 
   // ---- command --------------------------------------------------------------
 
   beginCommand(name: string): EngineResult {
-    return this.result('begin_command', name);
+    return this.#result('begin_command', name);
   }
   pointerMove(x: number, y: number): Record<string, unknown> {
-    return this.json('pointer_move', { trackingLines: [], rubberBand: null }, x, y);
+    return this.#json('pointer_move', { trackingLines: [], rubberBand: null }, x, y);
   }
   click(x: number, y: number, shift = false): EngineResult {
-    return this.result('click', x, y, shift);
+    return this.#result('click', x, y, shift);
   }
   enterText(text: string): EngineResult {
-    return this.json('enter_text', { status: 'ignored' } as EngineResult, text);
+    return this.#json('enter_text', { status: 'ignored' } as EngineResult, text);
   }
   cancelCommand(): EngineResult {
-    return this.result('cancel_command');
+    return this.#result('cancel_command');
   }
   rightClick(x: number, y: number): EngineResult {
-    return this.result('right_click', x, y);
+    return this.#result('right_click', x, y);
   }
   commandState(): EngineResult {
-    return this.result('command_state');
+    return this.#result('command_state');
   }
   repeatLastCommand(): EngineResult {
-    return this.json('repeat_last_command', { status: 'idle' } as EngineResult);
+    return this.#json('repeat_last_command', { status: 'idle' } as EngineResult);
   }
   lastCommandName(): string {
-    return this.value('last_command_name', '');
+    return this.#value('last_command_name', '');
   }
   executeCommandString(text: string): EngineResult {
-    const fn = this.operation('executeCommandString');
+    const fn = this.#operation('executeCommandString');
     if (!fn) return errorResult();
     let answer: unknown;
     try {
@@ -221,70 +217,76 @@ export class EngineBridge {
     return parseAnswer(answer, errorResult());
   }
   runLisp(text: string): EngineResult {
-    return this.result('run_lisp', text);
+    return this.#result('run_lisp', text);
   }
 
   // ---- undo -------------------------------------------------------------------
 
   undo(): EngineResult {
-    return this.result('undo');
+    return this.#result('undo');
   }
   redo(): EngineResult {
-    return this.result('redo');
+    return this.#result('redo');
   }
   canUndo(): boolean {
-    return this.value('can_undo', false);
+    return this.#value('can_undo', false);
   }
   canRedo(): boolean {
-    return this.value('can_redo', false);
+    return this.#value('can_redo', false);
   }
 
   // ---- selection and grips ----------------------------------------------------
 
-  selectWindow(x1: number, y1: number, x2: number, y2: number, mode: string): string[] | null {
-    const answer = this.json<unknown>('select_window', null, x1, y1, x2, y2, mode);
+  /**
+   * The engine takes a crossing flag. The words "crossing" and "window" are
+   * taken for it too: passed on as text, any non-empty word would have
+   * reached the engine as true, and every window as a crossing one.
+   */
+  selectWindow(x1: number, y1: number, x2: number, y2: number, mode: boolean | 'crossing' | 'window'): string[] | null {
+    const crossing = mode === true || mode === 'crossing';
+    const answer = this.#json('select_window', null as unknown, x1, y1, x2, y2, crossing);
     if (Array.isArray(answer)) return answer.filter((id): id is string => typeof id === 'string');
     if (isObject(answer) && 'commandWindow' in answer) return null;
     return [];
   }
   clearSelection(): EngineResult {
-    return this.result('clear_selection');
+    return this.#result('clear_selection');
   }
   selectByIds(ids: readonly string[]): unknown[] {
-    return this.json('select_by_ids', [], JSON.stringify(ids));
+    return this.#json('select_by_ids', [], JSON.stringify(ids));
   }
   selectionIds(): string[] {
-    return this.json<unknown[]>('selection_ids', []).filter((id): id is string => typeof id === 'string');
+    return this.#json('selection_ids', [] as unknown[]).filter((id): id is string => typeof id === 'string');
   }
   gripsFor(id: string): unknown[] {
-    return this.json('grips_for', [], id);
+    return this.#json('grips_for', [], id);
   }
-  gripDrag(...args: unknown[]): EngineResult {
-    return this.result('grip_drag', ...args);
+  gripDrag(index: number, x: number, y: number): EngineResult {
+    return this.#result('grip_drag', index, x, y);
   }
-  gripSelect(...args: unknown[]): EngineResult {
-    return this.result('grip_select', ...args);
+  gripSelect(index: number): EngineResult {
+    return this.#result('grip_select', index);
   }
-  gripCycleMode(...args: unknown[]): EngineResult {
-    return this.result('grip_cycle_mode', ...args);
+  gripCycleMode(): EngineResult {
+    return this.#result('grip_cycle_mode');
   }
-  gripSetMode(...args: unknown[]): EngineResult {
-    return this.result('grip_set_mode', ...args);
+  gripSetMode(code: number): EngineResult {
+    return this.#result('grip_set_mode', code);
   }
   gripEditDrag(x: number, y: number): EngineResult {
-    return this.result('grip_edit_drag', x, y);
+    return this.#result('grip_edit_drag', x, y);
   }
 
   // ---- view -------------------------------------------------------------------
 
   setCanvasSize(width: number, height: number): EngineResult {
-    return this.result('set_canvas_size', width, height);
+    return this.#result('set_canvas_size', width, height);
   }
   setView(scale: number, offsetX: number, offsetY: number): EngineResult {
-    return this.result('set_view', scale, offsetX, offsetY);
+    return this.#result('set_view', scale, offsetX, offsetY);
   }
   view(): { scale: number; offsetX: number; offsetY: number; width?: number; height?: number } {
-    const answer = this.json<Record<string, unknown>>('view_json', { scale: 1, offsetX: 0, offsetY: 0 });
+    const answer = this.#json('view_json', { scale: 1, offsetX: 0, offsetY: 0 } as Record<string, unknown>);
     return {
       ...answer,
       scale: finiteNumber(answer.scale) ?? 1,
@@ -293,106 +295,107 @@ export class EngineBridge {
     };
   }
   zoomAt(factor: number, sx: number, sy: number): EngineResult {
-    return this.result('zoom_at', factor, sx, sy);
+    return this.#result('zoom_at', factor, sx, sy);
   }
   pan(dx: number, dy: number): EngineResult {
-    return this.result('pan', dx, dy);
+    return this.#result('pan', dx, dy);
   }
   zoomExtents(): EngineResult {
-    return this.result('zoom_extents');
+    return this.#result('zoom_extents');
   }
   zoomPrevious(): EngineResult {
-    return this.result('zoom_previous');
+    return this.#result('zoom_previous');
   }
   zoomWindow(x1: number, y1: number, x2: number, y2: number): EngineResult {
-    return this.result('zoom_window', x1, y1, x2, y2);
+    return this.#result('zoom_window', x1, y1, x2, y2);
   }
   zoomCenter(x: number, y: number, factor?: number): EngineResult {
-    return this.result('zoom_center', x, y, factor ?? null);
+    return this.#result('zoom_center', x, y, factor ?? null);
   }
   zoomScale(factor: number, relative = true): EngineResult {
-    return this.result('zoom_scale', factor, relative);
+    return this.#result('zoom_scale', factor, relative);
   }
   worldToScreen(x: number, y: number): Point {
-    return this.point(this.json<Record<string, unknown>>('world_to_screen', {}, x, y));
+    return this.#point(this.#json('world_to_screen', {} as Record<string, unknown>, x, y));
   }
   screenToWorld(x: number, y: number): Point {
-    return this.point(this.json<Record<string, unknown>>('screen_to_world', {}, x, y));
+    return this.#point(this.#json('screen_to_world', {} as Record<string, unknown>, x, y));
   }
-  private point(answer: Record<string, unknown>): Point {
+  #point(answer: Record<string, unknown>): Point {
     return { x: finiteNumber(answer.x) ?? 0, y: finiteNumber(answer.y) ?? 0 };
   }
   orbit3d(dAz: number, dEl: number): EngineResult {
-    return this.result('orbit3d', dAz, dEl);
+    return this.#result('orbit3d', dAz, dEl);
   }
   pan3d(dx: number, dy: number): EngineResult {
-    return this.result('pan3d', dx, dy);
+    return this.#result('pan3d', dx, dy);
   }
   zoom3d(factor: number): EngineResult {
-    return this.result('zoom3d', factor);
+    return this.#result('zoom3d', factor);
   }
   resetCamera3d(): EngineResult {
-    return this.result('reset_camera3d');
+    return this.#result('reset_camera3d');
   }
   setVisualStyle(name: string): EngineResult {
-    return this.result('set_visual_style', name);
+    return this.#result('set_visual_style', name);
   }
   visualStyle(): string {
-    return this.value('visual_style', '');
+    return this.#value('visual_style', '');
   }
   cameraJson(): Record<string, unknown> {
-    return this.json('camera_json', {});
+    return this.#json('camera_json', {});
   }
 
   // ---- snaps --------------------------------------------------------------------
 
   querySnap(x: number, y: number): Record<string, unknown> {
-    return this.json('query_snap', { found: false, x, y }, x, y);
+    return this.#json('query_snap', { found: false, x, y }, x, y);
   }
   querySnapCandidates(x: number, y: number): Record<string, unknown> {
-    return this.json('query_snap_candidates', { candidates: [], count: 0 }, x, y);
+    return this.#json('query_snap_candidates', { candidates: [], count: 0 }, x, y);
   }
   setOsmode(bits: number): void {
-    this.requireEngine().set_osmode(BigInt(Math.trunc(bits)));
+    this.#requireEngine().set_osmode(BigInt(Math.trunc(bits)));
   }
   trackingJson(): Record<string, unknown> {
-    return this.json('tracking_json', { trackingLines: [], rubberBand: null });
+    return this.#json('tracking_json', { trackingLines: [], rubberBand: null });
   }
 
   // ---- editing --------------------------------------------------------------------
 
   modifyErase(ids: readonly string[]): EngineResult {
-    return this.result('modify_erase', JSON.stringify(ids));
+    return this.#result('modify_erase', JSON.stringify(ids));
   }
-  /** The other `modify_` operations, by their name after the prefix ("move", "array_rect", ...). */
-  modify(name: string, ...args: unknown[]): EngineResult {
-    return this.result(`modify_${name}`, ...args.map((a) => (typeof a === 'object' && a !== null ? JSON.stringify(a) : a)));
+  /** The other editing operations, by their name after "modify_" ("move", "array_rect", ...), with the arguments the operation list gives them. */
+  modify<N extends EditingOperation>(name: N, ...args: OperationArgs<Extract<`modify_${N}`, OperationName>>): EngineResult {
+    return this.#result(`modify_${name}` as Extract<`modify_${N}`, OperationName>, ...args);
   }
 
   // ---- dimensions -----------------------------------------------------------------
 
   dimLinear(x1: number, y1: number, x2: number, y2: number, ox: number, oy: number): EngineResult {
-    return this.pageDimension('Linear', this.result('dim_linear', x1, y1, x2, y2, ox, oy), x1, y1, x2, y2, ox, oy);
+    return this.#pageDimension('Linear', this.#result('dim_linear', x1, y1, x2, y2, ox, oy), x1, y1, x2, y2, ox, oy);
   }
   dimAligned(x1: number, y1: number, x2: number, y2: number, ox: number, oy: number): EngineResult {
-    return this.pageDimension('Aligned', this.result('dim_aligned', x1, y1, x2, y2, ox, oy), x1, y1, x2, y2, ox, oy);
+    return this.#pageDimension('Aligned', this.#result('dim_aligned', x1, y1, x2, y2, ox, oy), x1, y1, x2, y2, ox, oy);
   }
-  private pageDimension(kind: 'Linear' | 'Aligned', answer: EngineResult, ...c: number[]): EngineResult {
+  #pageDimension(kind: 'Linear' | 'Aligned', answer: EngineResult, ...c: number[]): EngineResult {
     const [x1 = 0, y1 = 0, x2 = 0, y2 = 0, ox = 0, oy = 0] = c;
     const record = this.dimensions.add(kind, { x: x1, y: y1 }, { x: x2, y: y2 }, { x: ox, y: oy });
     return { ...answer, entityId: record.id };
   }
-  dimRadius(...args: unknown[]): EngineResult {
-    return this.result('dim_radius', ...args);
+  dimRadius(cx: number, cy: number, r: number): EngineResult {
+    return this.#result('dim_radius', cx, cy, r);
   }
-  dimDiameter(...args: unknown[]): EngineResult {
-    return this.result('dim_diameter', ...args);
+  dimDiameter(cx: number, cy: number, r: number): EngineResult {
+    return this.#result('dim_diameter', cx, cy, r);
   }
-  dimAngular(...args: unknown[]): EngineResult {
-    return this.result('dim_angular', ...args);
+  /** An angle at the centre (cx, cy) between the directions to two points, its arc at the given radius. */
+  dimAngular(cx: number, cy: number, x1: number, y1: number, x2: number, y2: number, radius: number): EngineResult {
+    return this.#result('dim_angular', cx, cy, x1, y1, x2, y2, radius);
   }
   regenDimensions(): EngineResult {
-    return this.result('regen_dimensions');
+    return this.#result('regen_dimensions');
   }
   getFrontendDimensions(): PageDimension[] {
     return [...this.dimensions.records.values()];
@@ -410,31 +413,31 @@ export class EngineBridge {
   // ---- layers -----------------------------------------------------------------------
 
   layers(): Record<string, unknown>[] {
-    return this.json<unknown[]>('layers_json', []).filter(isObject);
+    return this.#json('layers_json', [] as unknown[]).filter(isObject);
   }
   addLayer(name: string): EngineResult {
-    return this.result('create_layer', name);
+    return this.#result('create_layer', name);
   }
   deleteLayer(name: string): EngineResult {
-    return this.result('delete_layer', name);
+    return this.#result('delete_layer', name);
   }
   renameLayer(oldName: string, newName: string): EngineResult {
-    return this.result('rename_layer', oldName, newName);
+    return this.#result('rename_layer', oldName, newName);
   }
   setCurrentLayer(name: string): EngineResult {
-    return this.result('set_current_layer', name);
+    return this.#result('set_current_layer', name);
   }
   setLayerProperty(name: string, key: string, value: string): EngineResult {
-    return this.result('set_layer_property', name, key, value);
+    return this.#result('set_layer_property', name, key, value);
   }
   layerCount(): number {
-    return this.value('layer_count', 0);
+    return this.#value('layer_count', 0);
   }
 
   // ---- system variables ----------------------------------------------------------------
 
   getSysvar(name: string): string {
-    return this.value('get_sysvar', '', name);
+    return this.#value('get_sysvar', '', name);
   }
   getSysvarValue(name: string): unknown {
     const upper = name.toUpperCase();
@@ -443,7 +446,7 @@ export class EngineBridge {
       const mirrored = this.dimensions.lookup(name);
       if (mirrored.found) return mirrored.value;
     }
-    const answer = this.json<Record<string, unknown>>('get_sysvar', {}, name);
+    const answer = this.#json('get_sysvar', {} as Record<string, unknown>, name);
     return answer.status === 'ok' && 'value' in answer ? answer.value : null;
   }
   getSysvarNumber(name: string): number | null {
@@ -461,110 +464,123 @@ export class EngineBridge {
       this.layouts.spaceMode = Number(String(value).trim()) === 1 ? 'mspace' : 'pspace';
     }
     this.dimensions.mirror(upper, value);
-    return this.result('set_sysvar', name, String(value));
+    return this.#result('set_sysvar', name, String(value));
   }
   sysvarNames(): string[] {
-    return this.json<unknown[]>('sysvar_names', []).filter((n): n is string => typeof n === 'string');
+    return this.#json('sysvar_names', [] as unknown[]).filter((n): n is string => typeof n === 'string');
   }
 
   // ---- aliases and multiline styles ---------------------------------------------------
 
   aliasList(): unknown[] {
-    const answer = this.json<Record<string, unknown>>('alias_list', {});
+    const answer = this.#json('alias_list', {} as Record<string, unknown>);
     return Array.isArray(answer.aliases) ? answer.aliases : [];
   }
   aliasAdd(alias: string, command: string): EngineResult {
-    return this.result('alias_add', alias, command);
+    return this.#result('alias_add', alias, command);
   }
   aliasRemove(alias: string): EngineResult {
-    return this.result('alias_remove', alias);
+    return this.#result('alias_remove', alias);
   }
   aliasExportPgp(): string {
-    return this.value('alias_export_pgp', '');
+    return this.#value('alias_export_pgp', '');
   }
   aliasImportPgp(text: string): EngineResult {
-    return this.json<EngineResult>(
-      'alias_import_pgp',
-      { status: 'error', imported: 0, skipped: 0, message: 'parse failed' },
-      text,
-    );
+    const fallback: EngineResult = { status: 'error', imported: 0, skipped: 0, message: 'parse failed' };
+    return this.#json('alias_import_pgp', fallback, text);
   }
   mlstyleList(): Record<string, unknown> {
-    return this.json('mlstyle_list', { styles: [], current: 'Standard' });
+    return this.#json('mlstyle_list', { styles: [], current: 'Standard' });
   }
   mlstyleSet(name: string, description: string, elements: unknown, flags = 0): EngineResult {
-    return this.result('mlstyle_set', name, description, JSON.stringify(elements), flags);
+    return this.#result('mlstyle_set', name, description, JSON.stringify(elements), flags);
   }
   mlstyleRemove(name: string): EngineResult {
-    return this.result('mlstyle_remove', name);
+    return this.#result('mlstyle_remove', name);
   }
   mlstyleSetCurrent(name: string): EngineResult {
-    return this.result('mlstyle_set_current', name);
+    return this.#result('mlstyle_set_current', name);
   }
 
   // ---- blocks ---------------------------------------------------------------------------
 
   wblockToDxfString(ids: readonly string[]): string {
-    return this.value('wblock_to_dxf_string', '', JSON.stringify(ids));
+    return this.#value('wblock_to_dxf_string', '', JSON.stringify(ids));
   }
   wblockBlockToDxfString(name: string): string {
-    return this.value('wblock_block_to_dxf_string', '', name);
+    return this.#value('wblock_block_to_dxf_string', '', name);
   }
   registerBlockDefinition(name: string, entities: unknown): EngineResult {
-    return this.result('register_block_definition', name, typeof entities === 'string' ? entities : JSON.stringify(entities));
+    return this.#result('register_block_definition', name, typeof entities === 'string' ? entities : JSON.stringify(entities));
   }
 
   // ---- files ----------------------------------------------------------------------------
 
   loadDxf(text: string): EngineResult {
-    const answer = this.result('load_dxf', text);
+    const answer = this.#result('load_dxf', text);
     this.dimensions.reset();
     if (answer.status === 'ok') {
       try {
-        this.restoreLayoutsFrom(text);
+        this.#followLoadedLayouts();
       } catch {
         // the drawing loaded; its page-side layouts are a convenience
       }
     }
     return answer;
   }
-  private restoreLayoutsFrom(text: string): void {
-    const scan = scanDxfLayouts(text);
-    for (const layout of scan.layouts) {
-      if (layout.is_model) continue;
-      const created = this.layoutCreate(layout.name);
-      const id = finiteNumber(created.id);
-      if (id !== null && layout.page_setup) {
-        this.setLayoutPageSetup(id, layout.page_setup);
-        this.rememberPageSetupByName(layout.name, layout.page_setup);
+  /**
+   * The engine read the drawing's layouts, their page setups and TILEMODE
+   * from the file: the page's copy starts again from what the engine holds.
+   */
+  #followLoadedLayouts(): void {
+    if (!this.layouts.useFallback) {
+      const listed = this.#json('layout_list', errorResult());
+      if (listed.status === 'ok' && Array.isArray(listed.layouts)) {
+        const currentId = finiteNumber(listed.current_id) ?? 0;
+        this.layouts.adopt(listed.layouts.filter(isObject), currentId);
+        for (const layout of this.layouts.sorted()) {
+          const setup = layout.is_model ? null : this.#enginePageSetup(layout.id);
+          if (!setup) continue;
+          this.layouts.setPageSetup(layout.id, setup);
+          this.layouts.rememberByName(layout.name, setup);
+        }
+        this.#json('layout_set_current', null, BigInt(currentId));
       }
     }
-    if (scan.tileMode !== null) this.setTileMode(scan.tileMode);
+    // A drawing saved in paper space opens in model space, as it always has here.
+    const tileMode = finiteNumber(this.#json('get_sysvar', {} as Record<string, unknown>, 'TILEMODE').value);
+    this.setTileMode(tileMode !== null && Number.isInteger(tileMode) && tileMode !== 0 ? tileMode : 1);
+  }
+  /** The page setup the engine holds for a layout: the engine answers it for the current layout only. */
+  #enginePageSetup(id: number): PageSetup | null {
+    if (this.#json('layout_set_current', errorResult(), BigInt(id)).status !== 'ok') return null;
+    const current = this.#json('get_current_layout', errorResult());
+    return current.status === 'ok' ? pageSetupFromEngine(current.page_setup) : null;
   }
   loadDwgBytes(bytes: Uint8Array, flag = false): EngineResult {
-    const answer = this.result('load_dwg_bytes', bytes, flag);
+    const answer = this.#result('load_dwg_bytes', bytes, flag);
     this.dimensions.reset();
     return answer;
   }
   saveDxfToString(): string {
-    const fn = this.operation('save_dxf_to_string');
+    const fn = this.#operation('save_dxf_to_string');
     if (!fn) throw new Error('save_dxf_to_string not supported by this engine');
     return String(fn());
   }
   filename(): string {
-    return this.requireEngine().filename() ?? '';
+    return this.#requireEngine().filename() ?? '';
   }
   setFilename(name: string): void {
-    this.requireEngine().set_filename(name);
+    this.#requireEngine().set_filename(name);
   }
   isModified(): boolean {
-    return this.requireEngine().is_modified();
+    return this.#requireEngine().is_modified();
   }
 
   // ---- external references ----------------------------------------------------------------
 
   xrefCommand(op: string, argsJson: string): EngineResult {
-    const fn = this.operation('xref_command');
+    const fn = this.#operation('xref_command');
     let answer: EngineResult | null = null;
     if (fn) {
       try {
@@ -596,7 +612,7 @@ export class EngineBridge {
   // ---- layouts ------------------------------------------------------------------------------
 
   /** Runs the engine's layout operation, or the page's when the engine cannot. */
-  private tryLayout(engineCall: (() => EngineResult) | null, pageCall: () => EngineResult): EngineResult {
+  #tryLayout(engineCall: (() => EngineResult) | null, pageCall: () => EngineResult): EngineResult {
     if (this.layouts.useFallback || !engineCall) {
       if (!engineCall) this.layouts.useFallback = true;
       return pageCall();
@@ -616,25 +632,25 @@ export class EngineBridge {
   }
 
   /** An engine layout call that throws when the operation is missing, so the fallback takes over. */
-  private layoutCall(name: OperationName, ...args: unknown[]): (() => EngineResult) | null {
-    const fn = this.operation(name);
+  #layoutCall<N extends OperationName>(name: N, ...args: OperationArgs<N>): (() => EngineResult) | null {
+    const fn = this.#operation(name);
     if (!fn) return null;
     return () => parseAnswer(fn(...args), errorResult());
   }
 
   layoutList(): EngineResult {
-    const answer = this.tryLayout(this.layoutCall('layout_list'), () => this.layouts.list());
+    const answer = this.#tryLayout(this.#layoutCall('layout_list'), () => this.layouts.list());
     return answer.status === 'ok' && !this.layouts.useFallback ? this.layouts.mergeInto(answer) : answer;
   }
   layoutCreate(name: string): EngineResult {
-    const answer = this.tryLayout(this.layoutCall('layout_create', name), () => this.layouts.create(name));
+    const answer = this.#tryLayout(this.#layoutCall('layout_create', name), () => this.layouts.create(name));
     const id = finiteNumber(answer.id);
     if (answer.status === 'ok' && id !== null) this.layouts.recordCreated(id, name);
     return answer;
   }
   layoutRemove(id: number): EngineResult {
     if (!this.layouts.layouts.has(id)) {
-      const call = this.layoutCall('layout_remove', BigInt(id));
+      const call = this.#layoutCall('layout_remove', BigInt(id));
       return call && !this.layouts.useFallback ? call() : { status: 'error', message: `Layout ${id} not found` };
     }
     if (this.layouts.layouts.get(id)?.is_model || id === 0) {
@@ -642,7 +658,7 @@ export class EngineBridge {
     }
     if (this.layouts.pageOnly.has(id)) return this.layouts.remove(id);
     // A failed removal is reported as the failure it is, and the page keeps the layout.
-    const call = this.layoutCall('layout_remove', BigInt(id));
+    const call = this.#layoutCall('layout_remove', BigInt(id));
     let answer: EngineResult = { status: 'ok' };
     if (!call) this.layouts.useFallback = true;
     if (call && !this.layouts.useFallback) {
@@ -661,43 +677,43 @@ export class EngineBridge {
     return answer;
   }
   layoutRename(id: number, name: string): EngineResult {
-    const answer = this.tryLayout(this.layoutCall('layout_rename', BigInt(id), name), () => this.layouts.rename(id, name));
+    const answer = this.#tryLayout(this.#layoutCall('layout_rename', BigInt(id), name), () => this.layouts.rename(id, name));
     const own = this.layouts.layouts.get(id);
     if (answer.status === 'ok' && own && !own.is_model) own.name = name;
     return answer;
   }
   layoutSetCurrent(id: number): EngineResult {
-    const answer = this.tryLayout(this.layoutCall('layout_set_current', BigInt(id)), () => ({ status: 'ok' }));
+    const answer = this.#tryLayout(this.#layoutCall('layout_set_current', BigInt(id)), () => ({ status: 'ok' }));
     this.layouts.setCurrent(id);
     return answer;
   }
   getCurrentLayout(): EngineResult {
-    return this.tryLayout(this.layoutCall('get_current_layout'), () => this.layouts.current());
+    return this.#tryLayout(this.#layoutCall('get_current_layout'), () => this.layouts.current());
   }
   getSpaceMode(): { status: 'ok'; mode: SpaceMode; layout_id: number } {
     return { status: 'ok', mode: this.layouts.spaceMode, layout_id: this.layouts.currentId };
   }
   enterModelSpace(): EngineResult {
-    const answer = this.result('enter_model_space');
+    const answer = this.#result('enter_model_space');
     this.layouts.spaceMode = 'mspace';
     return answer;
   }
   enterPaperSpace(id: number): EngineResult {
-    const answer = this.result('enter_paper_space', BigInt(Math.max(0, Math.trunc(id))));
+    const answer = this.#result('enter_paper_space', BigInt(Math.max(0, Math.trunc(id))));
     this.layouts.spaceMode = 'pspace';
     if (id >= 0) this.layouts.currentId = id;
     return answer;
   }
   enterViewport(layoutId: number, viewportId: number): EngineResult {
-    const answer = this.result('enter_viewport', BigInt(layoutId), BigInt(viewportId));
+    const answer = this.#result('enter_viewport', BigInt(layoutId), BigInt(viewportId));
     this.layouts.spaceMode = 'mspace';
     return answer;
   }
   exitViewport(): EngineResult {
-    const fn = this.operation('exit_viewport');
+    const fn = this.#operation('exit_viewport');
     this.layouts.spaceMode = 'pspace';
     if (!fn) return errorResult('exit_viewport not supported');
-    return this.result('exit_viewport');
+    return this.#result('exit_viewport');
   }
   setLayoutPageSetup(
     id: number,
@@ -726,7 +742,18 @@ export class EngineBridge {
             margin_bottom: marginBottom,
           };
     this.layouts.setPageSetup(id, setup);
-    this.result('set_layout_page_setup', BigInt(id), JSON.stringify(setup));
+    // The engine keeps no offsets; the page's copy does.
+    this.#result(
+      'set_layout_page_setup',
+      BigInt(Math.max(0, Math.trunc(id))),
+      setup.paper_size,
+      setup.orientation,
+      setup.plot_scale,
+      setup.margin_left,
+      setup.margin_right,
+      setup.margin_top,
+      setup.margin_bottom,
+    );
     return { status: 'ok' };
   }
   rememberPageSetupByName(name: string, setup: PageSetup): void {

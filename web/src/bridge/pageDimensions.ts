@@ -1,7 +1,7 @@
 // Page-side dimension records and the dimension system variables the page
 // mirrors, for engines that do not keep them. Both belong to the drawing, so
 // they are forgotten whenever the drawing is cleared or replaced.
-import { finiteNumber } from './parseAnswer';
+import { finiteNumber } from '../values/jsonValues';
 
 export const MIRRORED_DIM_VARS = new Set([
   'DIMTXT', 'DIMASZ', 'DIMEXO', 'DIMSCALE', 'DIMDEC', 'DIMCLRD', 'DIMCLRE', 'DIMCLRT', 'DIMTSZ', 'DIMSTYLE',

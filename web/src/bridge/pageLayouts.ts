@@ -1,6 +1,7 @@
 // Page-side layouts, page setups and space mode, kept for engines that do not
 // manage layouts themselves, and merged with the engine's list when they do.
-import type { EngineResult, Layout, PageSetup, SpaceMode } from './types';
+import { finiteNumber, isObject } from '../values/jsonValues';
+import type { EngineResult, Layout, Orientation, PageSetup, SpaceMode } from './types';
 
 const MODEL_LAYOUT: Layout = { id: 0, name: 'Model', is_model: true, tab_order: 0 };
 
@@ -11,6 +12,24 @@ export function isNotSupported(result: EngineResult): boolean {
     typeof result.message === 'string' &&
     /not\s*supported|not\s*implemented|unknown|unsupported/i.test(result.message)
   );
+}
+
+/** The page's form of a page setup the engine answers ({paper_size, orientation, plot_scale, margins}), or null. */
+export function pageSetupFromEngine(value: unknown): PageSetup | null {
+  if (!isObject(value) || typeof value.paper_size !== 'string') return null;
+  const margins = isObject(value.margins) ? value.margins : {};
+  const orientation: Orientation = String(value.orientation).toLowerCase() === 'landscape' ? 'landscape' : 'portrait';
+  return {
+    paper_size: value.paper_size,
+    orientation,
+    plot_scale: finiteNumber(value.plot_scale) ?? 1,
+    offset_x: 0,
+    offset_y: 0,
+    margin_left: finiteNumber(margins.left) ?? 0,
+    margin_right: finiteNumber(margins.right) ?? 0,
+    margin_top: finiteNumber(margins.top) ?? 0,
+    margin_bottom: finiteNumber(margins.bottom) ?? 0,
+  };
 }
 
 const notFound = (id: number): EngineResult => ({ status: 'error', message: `Layout ${id} not found` });
@@ -64,6 +83,18 @@ export class PageLayouts {
     this.layouts.set(id, { id, name, is_model: false, tab_order: this.layouts.size });
     this.pageOnly.add(id);
     return { status: 'ok', id, name };
+  }
+
+  /** Starts again from the layouts the engine lists (after it loaded a drawing); the Model layout stays the page's own. */
+  adopt(listed: readonly Record<string, unknown>[], currentId: number): void {
+    this.reset();
+    for (const entry of listed) {
+      const id = finiteNumber(entry.id);
+      if (id === null || id === 0 || entry.is_model === true || typeof entry.name !== 'string') continue;
+      this.layouts.set(id, { id, name: entry.name, is_model: false, tab_order: finiteNumber(entry.tab_order) ?? this.layouts.size });
+      this.nextId = Math.max(this.nextId, id + 1);
+    }
+    this.currentId = this.layouts.has(currentId) ? currentId : 0;
   }
 
   /** Records a layout the engine made. */

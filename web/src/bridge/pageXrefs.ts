@@ -2,7 +2,7 @@
 // cannot handle an external-reference operation, and the record it keeps of
 // references the engine attached.
 import type { EngineResult, Xref } from './types';
-import { isObject } from './parseAnswer';
+import { isObject } from '../values/jsonValues';
 
 const RELOAD_NOTE = 'WASM/前端: state→Loaded; host DXF re-parse not available in browser';
 

@@ -1,9 +1,6 @@
 // Turns engine answers into values: text that does not parse, or parses to
 // the wrong kind of value, gives the caller's fallback instead of throwing.
-
-export function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+import { isObject } from '../values/jsonValues';
 
 /** True when `value` is the same kind of JSON value as `fallback` (array, object, or any object for null). */
 function sameKind(value: unknown, fallback: unknown): boolean {
@@ -26,15 +23,4 @@ export function parseAnswer<T>(answer: unknown, fallback: T): T {
   } catch {
     return fresh(fallback);
   }
-}
-
-/** A finite number from a number or numeric text, else null. */
-export function finiteNumber(value: unknown): number | null {
-  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
-  if (typeof value === 'bigint') return Number(value);
-  if (typeof value === 'string' && value.trim() !== '') {
-    const n = Number(value);
-    return Number.isFinite(n) ? n : null;
-  }
-  return null;
 }

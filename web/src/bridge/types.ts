@@ -7,26 +7,6 @@ export interface EngineResult {
   [key: string]: unknown;
 }
 
-/** The drawable form of one entity, as the display lists carry it. */
-export interface DisplayRecord {
-  id: string;
-  type: string;
-  layer: string;
-  color: string | null;
-  visible?: boolean;
-  geometry?: Record<string, unknown>;
-  insert_id?: string;
-  clip_boundary?: unknown;
-  [key: string]: unknown;
-}
-
-export interface DisplayDelta {
-  version: number;
-  fullResync: boolean;
-  removed: string[];
-  upserted: DisplayRecord[];
-}
-
 export type Orientation = 'landscape' | 'portrait';
 
 export interface PageSetup {

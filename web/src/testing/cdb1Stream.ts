@@ -1,7 +1,7 @@
 // Writes CDB1 streams the way the engine's normal writer does, for tests and
 // benchmarks that need binary display lists before the engine can make them.
-import { NUMBER_KEYS } from '../bridge/cdb1Reader';
-import type { DisplayRecord } from '../bridge/types';
+import { NUMBER_KEYS } from '../display/cdb1Reader';
+import type { DisplayRecord } from '../display/displayRecord';
 
 const KIND: Record<string, number> = {
   Line: 1, Circle: 2, Arc: 3, Polyline: 4, Ellipse: 5, Spline: 6, Point: 7, XLine: 8, Ray: 9, Text: 10,

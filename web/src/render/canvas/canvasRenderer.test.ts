@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import { recordingCanvas } from '../../testing/recordingCanvas';
 import { CanvasRenderer, type RendererBridge } from './canvasRenderer';
 

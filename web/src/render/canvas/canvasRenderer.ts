@@ -2,7 +2,7 @@
 // with the 2D canvas interface. The entities are kept in an off-screen canvas
 // that is redrawn only when its cache key changes; each frame copies it and
 // draws the overlay on top.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import { BACKGROUND } from './colors';
 import { drawOrder, type ClipPath } from './clipGroups';
 import { paintRecord } from './entityPainter';

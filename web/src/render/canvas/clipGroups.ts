@@ -1,6 +1,6 @@
 // Block references with a clip boundary: their records are drawn together
 // inside the clip path, after every unclipped record.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
 import { point } from './recordValues';
 

@@ -1,6 +1,6 @@
 // Dimension records: extension and dimension lines, end marks and the
 // measurement text, with settings from the record or the frame's variables.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { ScreenPoint } from '../../geometry/spaces';
 import { decodeTextCodes } from '../helpers';
 import type { FrameContext } from './frameContext';

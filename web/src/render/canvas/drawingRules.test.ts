@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import { drawOrder, usableClip } from './clipGroups';
 import { dimensionText, readableAngle } from './dimensionPainter';
 import { polylinePoints } from './entityPainter';

@@ -1,6 +1,6 @@
 // Draws one display record on the off-screen canvas: its style, then its
 // geometry by kind.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
 import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, plainMTextLines, splinePoints } from '../helpers';
 import { LINE_SPACING } from '../helpers/textLayout';

@@ -2,7 +2,7 @@
 // scale, grid, join style and the dimension variables. Several of them
 // change the picture without raising the data version, so their fingerprint
 // is part of the entity cache key.
-import { finiteNumber } from '../../bridge/parseAnswer';
+import { finiteNumber } from '../../values/jsonValues';
 
 export interface SettingsSource {
   getSysvarValue(name: string): unknown;

@@ -1,6 +1,6 @@
 // Hatches: solid fills, and pattern lines clipped to the boundary loops,
 // cached per record, pattern, scale, angle and zoom bucket.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
 import { hatchLines, hatchPatternFamilies, pointInPolygon } from '../helpers';
 import type { FrameContext } from './frameContext';

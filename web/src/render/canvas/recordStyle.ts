@@ -1,6 +1,6 @@
 // Stroke colour, line width and selection of a record, from the record and
 // the frame's settings.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import { aciColor } from '../helpers';
 import type { FrameSettings } from './frameSettings';
 

@@ -1,6 +1,6 @@
 // Reading display-record values safely: numbers, points and point lists that
 // may be missing or malformed in a record.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
 
 export type Geometry = Record<string, unknown>;

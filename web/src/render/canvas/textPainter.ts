@@ -1,6 +1,6 @@
 // Text records: single-line and multiline text, plain or rich, in the font
 // family of their style, rotated, width-scaled and mirrored as the record says.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import {
   aciColor,
   horizontalBlockOffset,

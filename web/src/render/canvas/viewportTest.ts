@@ -1,6 +1,6 @@
 // Whether a record can show on the canvas: its box in CSS pixels against the
 // canvas grown by a margin. Records it cannot judge are drawn.
-import type { DisplayRecord } from '../../bridge/types';
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
 import { ellipsePoints, plainMTextLines } from '../helpers';
 import { LINE_SPACING } from '../helpers/textLayout';

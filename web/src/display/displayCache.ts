@@ -2,8 +2,9 @@
 // by deltas. Records are told apart by their id together with the block
 // reference that produced them, because the records of a block's content carry
 // the block entity's own id once for every reference to that block.
-import { isObject } from './parseAnswer';
-import type { DisplayDelta, DisplayRecord } from './types';
+import { isObject } from '../values/jsonValues';
+import { readCdb1 } from './cdb1Reader';
+import type { DisplayDelta, DisplayRecord } from './displayRecord';
 
 export function recordKey(record: DisplayRecord): string {
   return `${record.id}\u0000${typeof record.insert_id === 'string' ? record.insert_id : ''}`;
@@ -52,4 +53,53 @@ export function applyDelta(list: readonly DisplayRecord[], delta: DisplayDelta):
 export interface CachedList {
   version: number;
   list: DisplayRecord[];
+}
+
+/** Where the cache takes the display list from: the engine, through the bridge. */
+export interface DisplaySource {
+  /** The drawing's current data version. */
+  dataVersion(): number;
+  /** The parsed answer of a delta since a version (anything that is not a delta means "fetch it whole"). */
+  delta(since: number): unknown;
+  /** The whole list in CDB1 form, or null when the engine has none or it fails. */
+  binaryList(): unknown;
+  /** The whole list as JSON records. */
+  jsonList(): DisplayRecord[];
+}
+
+/**
+ * The display list for the current data version: the cached one while the
+ * version holds, else brought up to date by a delta, else fetched whole (the
+ * CDB1 form when it decodes, the JSON list otherwise).
+ */
+export class DisplayListCache {
+  cached: CachedList | null = null;
+
+  constructor(private readonly source: DisplaySource) {}
+
+  list(): DisplayRecord[] {
+    const version = this.source.dataVersion();
+    const cache = this.cached;
+    if (cache && cache.version === version) return cache.list;
+    if (cache) {
+      const delta = asDelta(this.source.delta(Math.max(0, cache.version)));
+      if (delta && !delta.fullResync) {
+        this.cached = { version: delta.version, list: applyDelta(cache.list, delta) };
+        return this.cached.list;
+      }
+    }
+    const list = readCdb1(this.source.binaryList()) ?? this.source.jsonList().filter(isObject);
+    this.cached = { version, list };
+    return list;
+  }
+
+  /** Drops the cache and empties the engine's set of touched ids, so the next delta starts from now. */
+  invalidate(): void {
+    this.cached = null;
+    try {
+      this.source.delta(this.source.dataVersion());
+    } catch {
+      // ignored: the next display list is fetched whole anyway
+    }
+  }
 }

@@ -2,8 +2,8 @@
 // floats holding the common kinds' geometry, and a JSON array of small entry
 // objects. Any stream that fails a check gives null, and the caller uses the
 // JSON list instead.
-import { isObject } from './parseAnswer';
-import type { DisplayRecord } from './types';
+import { isObject } from '../values/jsonValues';
+import type { DisplayRecord } from './displayRecord';
 
 export const CDB1_MAGIC = 0x31424443;
 const HEADER_BYTES = 16;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { applyDelta, asDelta } from './displayCache';
-import type { DisplayRecord } from './types';
+import type { DisplayRecord } from './displayRecord';
 
 const rec = (id: string, extra: Partial<DisplayRecord> = {}): DisplayRecord => ({ id, type: 'Line', layer: '0', color: '#ffffff', ...extra });
 

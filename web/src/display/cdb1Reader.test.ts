@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { encodeCdb1 } from '../testing/cdb1Stream';
 import { readCdb1 } from './cdb1Reader';
-import type { DisplayRecord } from './types';
+import type { DisplayRecord } from './displayRecord';
 
 const meta = { layer: '0', color: '#ffffff', handle: 1, linetype: 'continuous', lineweight: null, visible: true };
 const records: DisplayRecord[] = [
