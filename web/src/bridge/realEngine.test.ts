@@ -23,3 +23,44 @@ describe('the bridge over the real engine', () => {
     expect(bridge.dataVersion()).toBeGreaterThan(before);
   });
 });
+
+describe('the bridge and the real engine agree on each call', () => {
+  async function realBridge() {
+    const bridge = new EngineBridge(async () => (await loadEngine()) as EngineModule);
+    await bridge.initialize();
+    return bridge;
+  }
+
+  it('a page setup reaches the engine, and a saved and loaded drawing brings its layouts back from the engine', async () => {
+    const bridge = await realBridge();
+    const created = bridge.layoutCreate('Sheet 1');
+    expect(created).toMatchObject({ status: 'ok' });
+    const id = created.id as number;
+    expect(bridge.setLayoutPageSetup(id, 'A3', 'landscape', 2, 5, 6, 7, 8)).toEqual({ status: 'ok' });
+    bridge.layoutSetCurrent(id);
+    expect(bridge.engine!.get_current_layout!()).toContain(
+      '"page_setup":{"margins":{"bottom":8.0,"left":5.0,"right":6.0,"top":7.0},"orientation":"Landscape","paper_size":"A3","plot_scale":2.0}',
+    );
+
+    const text = bridge.saveDxfToString();
+    bridge.clear();
+    expect(bridge.pageLayouts().map((l) => l.name)).toEqual(['Model']);
+    expect(bridge.loadDxf(text)).toMatchObject({ status: 'ok' });
+    expect(bridge.pageLayouts().map((l) => l.name)).toEqual(['Model', 'Sheet 1']);
+    expect(bridge.getLayoutPageSetupByName('Sheet 1')).toEqual({
+      paper_size: 'A3', orientation: 'landscape', plot_scale: 2, offset_x: 0, offset_y: 0,
+      margin_left: 5, margin_right: 6, margin_top: 7, margin_bottom: 8,
+    });
+    // The loaded layouts are the engine's: no second copy is made on the page.
+    expect(bridge.layoutList().layouts).toHaveLength(2);
+    expect(bridge.getSpaceMode().mode).toBe('mspace');
+  });
+
+  it('a window selects what lies inside it, a crossing window what it touches', async () => {
+    const bridge = await realBridge();
+    const id = bridge.addLine(0, 0, 10, 0);
+    expect(id).not.toBe('');
+    expect(bridge.selectWindow(-1, -1, 5, 1, 'window')).toEqual([]);
+    expect(bridge.selectWindow(-1, -1, 5, 1, 'crossing')).toEqual([id]);
+  });
+});
