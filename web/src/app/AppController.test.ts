@@ -175,3 +175,15 @@ describe('AppController modified state', () => {
     expect(dirty).toEqual(['doc-1']);
   });
 });
+
+describe('AppController commands', () => {
+  it('runs a command line through the command table once the engine is ready', async () => {
+    const s = setup({ search: '?renderBackend=canvas' });
+    s.controller.execute('TOGGLE_GRID');
+    expect(s.engine.sysvars.get('GRIDMODE')).toBe('1');
+    await s.controller.initialize();
+    s.controller.execute('  toggle_grid ');
+    expect(s.engine.sysvars.get('GRIDMODE')).toBe('0');
+    expect(s.outputs.at(-1)).toBe('栅格 关');
+  });
+});

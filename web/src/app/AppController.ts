@@ -1,16 +1,22 @@
 // The application controller: owns the engine bridge, the renderer and the
 // user-interface parts, runs the client's start-up, schedules redraws and
 // keeps the drawing-aid toggles in step with the engine's system variables.
+// It only wires parts together: canvas input lives in input/, the command
+// table in commands/.
 import { getEngineBridge } from '../bridge/bridgeInstance';
 import type { EngineBridge } from '../bridge/engineBridge';
-import { world, type WorldPoint } from '../geometry/spaces';
+import { COMMAND_AREAS } from '../commands/areas';
+import type { CommandContext } from '../commands/commandContext';
+import { CommandDispatcher } from '../commands/dispatcher';
+import type { WorldPoint } from '../geometry/spaces';
 import { t } from '../i18n';
+import { CanvasPointer, type ListenerTarget } from '../input/canvasPointer';
+import type { FrameClock } from '../input/pointerFrameLoop';
 import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRenderer';
 import { CommandLine } from '../ui/commandLine/CommandLine';
 import { exposeTestHooks } from './automationHooks';
 import { DrawingAids, type StatusToggle, type ToggleStates } from './drawingAids';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
-import { PointerFrameLoop, type FrameClock, type PagePosition } from './pointerFrameLoop';
 import { RedrawScheduler } from './redrawScheduler';
 import { performanceTrace, type StartupTrace } from './startupTrace';
 import { restoreStoredAliases } from './storedAliases';
@@ -44,10 +50,6 @@ export interface StatusBarPort {
 }
 
 type Listener = (event: Event) => void;
-interface ListenerTarget {
-  addEventListener(type: string, listener: Listener, options?: AddEventListenerOptions): void;
-  removeEventListener(type: string, listener: Listener): void;
-}
 
 /** The page services the controller uses: the browser's by default, stand-ins in tests. */
 export interface ControllerEnvironment {
@@ -101,12 +103,12 @@ export class AppController {
   statusBar: StatusBarPort | null = null;
   documentTabs: DocumentTabsPort | null = null;
   switchingDoc = false;
-  lastMouseWorld: WorldPoint = world(0, 0);
   disposed = false;
   private readonly disposers: (() => void)[] = [];
   private readonly env: ControllerEnvironment;
   private readonly redraws: RedrawScheduler;
-  private readonly pointerLoop: PointerFrameLoop;
+  private readonly pointer: CanvasPointer;
+  private readonly dispatcher: CommandDispatcher<CommandContext>;
   private readonly aids: DrawingAids;
   private readonly modifiedSinceOpen = new ModifiedSinceOpen();
   /** Texts printed before the command line exists, shown when it is made. */
@@ -120,8 +122,25 @@ export class AppController {
     this.env = withBrowserDefaults(environment);
     this.bridge = this.env.bridge;
     this.redraws = new RedrawScheduler(this.env.frames.requestFrame, () => this.drawFrame());
-    this.pointerLoop = new PointerFrameLoop(this.env.frames, (position) => this.handlePointerFrame(position));
+    this.pointer = new CanvasPointer({
+      canvas,
+      frames: this.env.frames,
+      view: () => this.renderer,
+      render: () => this.render(),
+    });
     this.aids = new DrawingAids(this.bridge);
+    const context: CommandContext = {
+      bridge: this.bridge,
+      flash: (text) => this.flash(text),
+      render: () => this.render(),
+      applyFnToggle: (command) => this.applyFnToggle(command),
+    };
+    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context);
+  }
+
+  /** The world point last under the pointer. */
+  get lastMouseWorld(): WorldPoint {
+    return this.pointer.lastMouseWorld;
   }
 
   // ---- start-up -----------------------------------------------------------------
@@ -188,16 +207,10 @@ export class AppController {
     this.disposers.push(() => target.removeEventListener(type, listener));
   }
 
-  /**
-   * Canvas input. The pointer position is taken once per frame by the frame
-   * loop; presses, releases, the wheel, double clicks and keys are handled by
-   * the pointer and keyboard interaction, which is wired here when it arrives.
-   */
+  /** Canvas input (input/); every listener it adds is removed on disposal. */
   private setupCanvasEvents(): void {
-    this.listen(this.canvas, 'mousemove', (event) => this.pointerLoop.store(event as MouseEvent));
-    this.listen(this.canvas, 'contextmenu', (event) => event.preventDefault());
-    this.pointerLoop.start();
-    this.disposers.push(() => this.pointerLoop.stop());
+    const stop = this.pointer.install((target, type, listener, options) => this.listen(target, type, listener, options));
+    this.disposers.push(stop);
   }
 
   /**
@@ -250,16 +263,11 @@ export class AppController {
     this.render();
   }
 
-  private handlePointerFrame(position: PagePosition): void {
-    const renderer = this.renderer;
-    if (!renderer) return;
-    const box = this.canvas.getBoundingClientRect();
-    const x = position.clientX - box.left;
-    const y = position.clientY - box.top;
-    const point = renderer.screenToWorldCss(x, y);
-    this.lastMouseWorld = world(point.x, point.y);
-    renderer.setOverlay({ crosshair: { x, y } });
-    this.render();
+  // ---- commands -----------------------------------------------------------------
+
+  /** Runs one command line through the command table (commands/); nothing runs before the engine is ready. */
+  execute(line: string): void {
+    if (!this.disposed && this.bridge.isReady()) this.dispatcher.execute(line);
   }
 
   // ---- messages -----------------------------------------------------------------

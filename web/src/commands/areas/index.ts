@@ -1,0 +1,7 @@
+// The page's command table: one list of rows per area. An area's rows are
+// added to its own module, a new area to this list.
+import type { CommandContext } from '../commandContext';
+import type { HandlerArea } from '../dispatcher';
+import { toggleCommands } from './toggles';
+
+export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [toggleCommands];
