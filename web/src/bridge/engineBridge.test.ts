@@ -313,6 +313,18 @@ describe('layouts', () => {
     expect(bridge.layoutRemove(7)).toEqual({ status: 'error', message: 'Layout 7 not found' });
   });
 
+  it('a layout the page made alone is removed on the page, since the engine does not list it', async () => {
+    const { bridge, engine } = await bridgeWith({
+      layout_list: () => '{"current_id":0,"layouts":[{"id":0,"is_model":true,"name":"Model","tab_order":0}],"status":"ok"}',
+      layout_create: () => '{"status":"error","message":"name taken"}',
+      layout_remove: () => '{"status":"error","message":"layout not found"}',
+    });
+    expect(bridge.layoutCreate('Mine')).toMatchObject({ status: 'ok', id: 1 });
+    expect(bridge.layoutRemove(1)).toEqual({ status: 'ok' });
+    expect(bridge.pageLayouts().map((l) => l.name)).toEqual(['Model']);
+    expect(engine.calls).not.toContain('layout_remove');
+  });
+
   it('removing the Model layout is refused', async () => {
     const { bridge } = await bridgeWith();
     expect(bridge.layoutRemove(0)).toEqual({ status: 'error', message: 'Cannot remove Model layout' });

@@ -656,7 +656,7 @@ export class EngineBridge {
     if (this.layouts.layouts.get(id)?.is_model || id === 0) {
       return { status: 'error', message: 'Cannot remove Model layout' };
     }
-    if (this.layouts.pageOnly.has(id)) return this.layouts.remove(id);
+    if (this.#engineLacksLayout(id)) return this.layouts.remove(id);
     // A failed removal is reported as the failure it is, and the page keeps the layout.
     const call = this.#layoutCall('layout_remove', BigInt(id));
     let answer: EngineResult = { status: 'ok' };
@@ -675,6 +675,13 @@ export class EngineBridge {
     if (answer.status === 'error') return answer;
     this.layouts.remove(id);
     return answer;
+  }
+  /** True when the engine lists its layouts and this one is not among them: the page made it alone. */
+  #engineLacksLayout(id: number): boolean {
+    if (this.layouts.useFallback) return false;
+    const listed = this.#json('layout_list', errorResult());
+    if (listed.status !== 'ok' || !Array.isArray(listed.layouts)) return false;
+    return !listed.layouts.some((layout) => isObject(layout) && finiteNumber(layout.id) === id);
   }
   layoutRename(id: number, name: string): EngineResult {
     const answer = this.#tryLayout(this.#layoutCall('layout_rename', BigInt(id), name), () => this.layouts.rename(id, name));

@@ -42,8 +42,6 @@ export class PageLayouts {
   /** Once set, layout operations never reach the engine again. */
   useFallback = false;
   readonly pageSetupByName = new Map<string, PageSetup>();
-  /** Layouts the page made itself because the engine refused: the engine does not know them. */
-  readonly pageOnly = new Set<number>();
 
   constructor() {
     this.reset();
@@ -51,7 +49,6 @@ export class PageLayouts {
 
   reset(): void {
     this.layouts.clear();
-    this.pageOnly.clear();
     this.layouts.set(0, { ...MODEL_LAYOUT });
     this.currentId = 0;
     this.nextId = 1;
@@ -81,7 +78,6 @@ export class PageLayouts {
   create(name: string): EngineResult {
     const id = this.nextId++;
     this.layouts.set(id, { id, name, is_model: false, tab_order: this.layouts.size });
-    this.pageOnly.add(id);
     return { status: 'ok', id, name };
   }
 
@@ -105,7 +101,6 @@ export class PageLayouts {
 
   remove(id: number): EngineResult {
     if (!this.layouts.delete(id)) return notFound(id);
-    this.pageOnly.delete(id);
     if (this.currentId === id) {
       this.currentId = 0;
       this.spaceMode = 'mspace';
