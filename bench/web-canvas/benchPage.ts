@@ -3,7 +3,7 @@
 // yet, so a stand-in engine serves synthetic display records in the shapes
 // the display records have, as a CDB1 stream and as one-record deltas.
 import { EngineBridge } from '../../web/src/bridge/engineBridge';
-import type { DisplayRecord } from '../../web/src/bridge/types';
+import type { DisplayRecord } from '../../web/src/display/displayRecord';
 import { CanvasRenderer } from '../../web/src/render/canvas/canvasRenderer';
 import { encodeCdb1 } from '../../web/src/testing/cdb1Stream';
 import { fakeEngine, moduleWith } from '../../web/src/testing/fakeEngine';

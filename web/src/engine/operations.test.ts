@@ -4,9 +4,34 @@ import { loadEngine } from '../../../packages/cad-wasm/node.mjs';
 import { EngineBridge } from '../bridge/engineBridge';
 import type { PageSetup } from '../bridge/types';
 import type { CadEngine, EngineModule } from './engineModule';
-import { ENGINE_OPERATIONS, fitsArgKind, operationSpec, type AnswerKind, type OperationSpec } from './operations';
+import { ENGINE_OPERATIONS, type AnswerKind, type ArgKind, type OperationSpec } from './operations';
 
 const listed = Object.entries(ENGINE_OPERATIONS) as [string, OperationSpec][];
+
+function operationSpec(name: string): OperationSpec | undefined {
+  return Object.hasOwn(ENGINE_OPERATIONS, name) ? (ENGINE_OPERATIONS as Record<string, OperationSpec>)[name] : undefined;
+}
+
+/** Whether a value passes for an argument of the given kind. */
+function fitsArgKind(kind: ArgKind, value: unknown): boolean {
+  switch (kind) {
+    case 'text':
+    case 'json':
+      return typeof value === 'string';
+    case 'num':
+      return typeof value === 'number';
+    case 'int':
+      return Number.isInteger(value);
+    case 'i64':
+      return typeof value === 'bigint';
+    case 'num?':
+      return value === null || typeof value === 'number';
+    case 'flag':
+      return typeof value === 'boolean';
+    case 'bytes':
+      return value instanceof Uint8Array;
+  }
+}
 
 describe('the operation list against the built engine module', () => {
   it('lists every method the module binds, with embind\'s argument count, and nothing bound that it lacks', async () => {
@@ -247,6 +272,39 @@ describe('the bridge\'s calls against the operation list', () => {
     // The wrappers reach every operation the page wraps.
     expect(called.has('set_layout_page_setup')).toBe(true);
     expect(called.has('select_window')).toBe(true);
+  });
+
+  it('every wrapper\'s calls are taken by the built engine module: no argument count or kind it refuses', async () => {
+    const module = (await loadEngine()) as EngineModule;
+    const real = new module.CadEngine() as unknown as Record<string, unknown>;
+    const refusals: string[] = [];
+    const engine = new Proxy(real, {
+      get(object, name) {
+        const member = object[name as string];
+        if (typeof member !== 'function') return member;
+        return (...args: unknown[]) => {
+          try {
+            return (member as (...a: unknown[]) => unknown).apply(object, args);
+          } catch (error) {
+            // The engine's own errors are answers; embind's refusals are drift.
+            if (error instanceof TypeError || (error instanceof Error && error.name === 'BindingError')) {
+              refusals.push(`${String(name)}: ${error.message}`);
+            }
+            throw error;
+          }
+        };
+      },
+    }) as unknown as CadEngine;
+    const bridge = new EngineBridge(async () => ({ CadEngine: function () { return engine; } as unknown as new () => CadEngine }));
+    await bridge.initialize();
+    for (const call of Object.values(WRAPPERS)) {
+      try {
+        call(bridge);
+      } catch {
+        // pass-through wrappers hand the engine's own errors on
+      }
+    }
+    expect(refusals).toEqual([]);
   });
 
   it('catches a call with the wrong number of arguments', () => {

@@ -231,28 +231,3 @@ export type OperationFn<N extends OperationName> = (...args: OperationArgs<N>) =
 
 export type CoreOperationName = { [N in OperationName]: Operations[N]['use'] extends 'core' ? N : never }[OperationName];
 export type EditingOperation = OperationName extends infer N ? (N extends `modify_${infer Rest}` ? Rest : never) : never;
-
-export function operationSpec(name: string): OperationSpec | undefined {
-  return Object.hasOwn(ENGINE_OPERATIONS, name) ? (ENGINE_OPERATIONS as Record<string, OperationSpec>)[name] : undefined;
-}
-
-/** Whether a value passes for an argument of the given kind. */
-export function fitsArgKind(kind: ArgKind, value: unknown): boolean {
-  switch (kind) {
-    case 'text':
-    case 'json':
-      return typeof value === 'string';
-    case 'num':
-      return typeof value === 'number';
-    case 'int':
-      return Number.isInteger(value);
-    case 'i64':
-      return typeof value === 'bigint';
-    case 'num?':
-      return value === null || typeof value === 'number';
-    case 'flag':
-      return typeof value === 'boolean';
-    case 'bytes':
-      return value instanceof Uint8Array;
-  }
-}
