@@ -2,7 +2,7 @@
 // data version and a few system variables, plus whatever operations a test adds.
 import type { CadEngine, CadEngineCore, CadEngineOperations, EngineModule } from '../engine/engineModule';
 
-export type FakeOperations = Partial<Record<keyof CadEngineOperations | `modify_${string}`, (...args: never[]) => unknown>>;
+export type FakeOperations = Partial<Record<keyof CadEngineOperations, (...args: never[]) => unknown>>;
 
 export class FakeEngine implements CadEngineCore {
   version = 1n;
