@@ -34,7 +34,14 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
       listeners.set(type, (listeners.get(type) ?? 0) - 1);
       target.removeEventListener(type, listener);
     },
+    dispatchEvent: (event: Event) => target.dispatchEvent(event),
   });
+  const prompts: string[] = [];
+  const typed: string[] = [];
+  const shownPrompts: string[] = [];
+  const windowTarget = new EventTarget();
+  const documentTarget = new EventTarget();
+  let clock = 1000;
   const canvasTarget = new EventTarget();
   const canvas = {
     ...recordingCanvas(300, 200).canvas,
@@ -50,20 +57,36 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
       cancelFrame: () => undefined,
     },
     setTimer: (callback) => void timers.push(callback),
-    window: counting(new EventTarget()),
+    window: counting(windowTarget),
+    document: counting(documentTarget),
+    now: () => clock,
     addressSearch: () => options.search ?? '',
     storage: () => ({
       getItem: (key: string) => (key === ALIAS_STORAGE_KEY && options.aliases ? JSON.stringify(options.aliases) : null),
     }),
     hookTarget: hooks,
-    createCommandLine: () => ({ addOutput: (text: string) => void outputs.push(text), getOutputs: () => [...outputs] }),
+    createCommandLine: () => ({
+      addOutput: (text: string) => void outputs.push(text),
+      getOutputs: () => [...outputs],
+      setPrompt: (text: string) => void prompts.push(text),
+      typeIntoInput: (text: string) => void typed.push(text),
+    }),
+    createPromptDisplay: () => ({
+      update: (prompt: string, options: readonly string[] = []) => void shownPrompts.push(options.length ? `${prompt} [${options.join('/')}]` : prompt),
+      clear: () => void shownPrompts.push(''),
+    }),
+    createOsnapMenu: () => null,
     trace: (step) => void steps.push(step),
   };
   const ready: string[] = [];
   const controller = new AppController(canvas, { onEngineReady: () => ready.push('ready') }, environment);
   const runFrame = () => frames.splice(0).forEach((callback) => callback());
   const openListeners = () => [...listeners.values()].reduce((a, b) => a + b, 0);
-  return { controller, engine, bridge, frames, timers, steps, outputs, hooks, ready, runFrame, canvasTarget, openListeners };
+  const advance = (ms: number) => void (clock += ms);
+  return {
+    controller, engine, bridge, frames, timers, steps, outputs, hooks, ready, runFrame, canvasTarget, windowTarget, documentTarget,
+    openListeners, prompts, typed, shownPrompts, advance,
+  };
 }
 
 describe('AppController start-up', () => {

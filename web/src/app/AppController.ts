@@ -2,18 +2,25 @@
 // user-interface parts, runs the client's start-up, schedules redraws and
 // keeps the drawing-aid toggles in step with the engine's system variables.
 // It only wires parts together: canvas input lives in input/, the command
-// table in commands/.
+// table in commands/, the prompt display and the snap override menu in ui/.
 import { getEngineBridge } from '../bridge/bridgeInstance';
 import type { EngineBridge } from '../bridge/engineBridge';
+import type { EngineResult } from '../bridge/types';
 import { COMMAND_AREAS } from '../commands/areas';
 import type { CommandContext } from '../commands/commandContext';
 import { CommandDispatcher } from '../commands/dispatcher';
 import type { WorldPoint } from '../geometry/spaces';
 import { t } from '../i18n';
-import { CanvasPointer, type ListenerTarget } from '../input/canvasPointer';
+import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
+import { IDLE_PROMPT } from '../input/clientPicks';
+import { optionTexts } from '../input/commandOptions';
+import { commandActive, initialInputState, type ContextMenuRequest, type InputPorts, type InputState } from '../input/inputPorts';
+import { OsnapOverride } from '../input/osnapOverride';
 import type { FrameClock } from '../input/pointerFrameLoop';
 import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRenderer';
 import { CommandLine } from '../ui/commandLine/CommandLine';
+import { DynamicInput } from '../ui/DynamicInput';
+import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
 import { exposeTestHooks } from './automationHooks';
 import { DrawingAids, type StatusToggle, type ToggleStates } from './drawingAids';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
@@ -30,12 +37,33 @@ export interface ControllerCallbacks {
 
 /** The drawing canvas as the controller uses it. */
 export type ControllerCanvas = DrawingCanvas &
-  Pick<HTMLCanvasElement, 'addEventListener' | 'removeEventListener' | 'getBoundingClientRect'>;
+  Pick<HTMLCanvasElement, 'addEventListener' | 'removeEventListener' | 'getBoundingClientRect'> & {
+    style?: { cursor: string };
+  };
 
 /** What the controller prints to and prompts on. */
 export interface OutputLine {
   addOutput(text: string): void;
   getOutputs(): string[];
+  setPrompt(text: string): void;
+  /** Appends typed characters to the input field and focuses it. */
+  typeIntoInput(text: string): void;
+}
+
+/** The prompt display near the canvas. */
+export interface PromptDisplay {
+  update(prompt: string, options?: readonly string[]): void;
+  clear(): void;
+}
+
+/** The page's document as the controller uses it: its events. */
+export interface PageEvents extends ListenerTarget {
+  dispatchEvent(event: Event): boolean;
+}
+
+/** The context menu, once the workspace has one. */
+export interface ContextMenuPort {
+  show(request: ContextMenuRequest): void;
 }
 
 /** What the redraw needs from the document tabs. */
@@ -57,11 +85,18 @@ export interface ControllerEnvironment {
   frames: FrameClock;
   setTimer(callback: () => void, ms: number): void;
   window: ListenerTarget;
+  document: PageEvents;
+  /** Milliseconds of the page's high-resolution clock. */
+  now(): number;
   addressSearch(): string;
   storage(): Pick<Storage, 'getItem'> | null;
   hookTarget: Record<string, unknown>;
   createRenderer(canvas: ControllerCanvas, bridge: EngineBridge): CanvasRenderer;
   createCommandLine(containerId: string): OutputLine;
+  /** The prompt display in the canvas's parent, when it has one. */
+  createPromptDisplay(canvas: ControllerCanvas): PromptDisplay | null;
+  /** The one-shot snap override menu. */
+  createOsnapMenu(): { dispose(): void } | null;
   trace: StartupTrace;
 }
 
@@ -76,6 +111,8 @@ const BROWSER: EnvironmentDefaults = {
   }),
   setTimer: () => (callback, ms) => void setTimeout(callback, ms),
   window: () => window,
+  document: () => document,
+  now: () => () => performance.now(),
   addressSearch: () => () => location.search,
   storage: () => () => {
     try {
@@ -87,6 +124,11 @@ const BROWSER: EnvironmentDefaults = {
   hookTarget: () => window as unknown as Record<string, unknown>,
   createRenderer: () => (canvas, bridge) => new CanvasRenderer(canvas, bridge),
   createCommandLine: () => (id) => new CommandLine(id),
+  createPromptDisplay: () => (canvas) => {
+    const parent = (canvas as unknown as HTMLCanvasElement).parentElement;
+    return parent ? new DynamicInput(parent) : null;
+  },
+  createOsnapMenu: () => () => new OsnapOverrideMenu(),
   trace: () => performanceTrace,
 };
 
@@ -102,12 +144,17 @@ export class AppController {
   commandLine: OutputLine | null = null;
   statusBar: StatusBarPort | null = null;
   documentTabs: DocumentTabsPort | null = null;
+  dynamicInput: PromptDisplay | null = null;
+  contextMenu: ContextMenuPort | null = null;
+  /** The pointer modes and points shared by the canvas input modules. */
+  readonly inputState: InputState = initialInputState();
   switchingDoc = false;
   disposed = false;
   private readonly disposers: (() => void)[] = [];
   private readonly env: ControllerEnvironment;
   private readonly redraws: RedrawScheduler;
-  private readonly pointer: CanvasPointer;
+  private readonly input: CanvasInput;
+  private readonly osnapOverride: OsnapOverride;
   private readonly dispatcher: CommandDispatcher<CommandContext>;
   private readonly aids: DrawingAids;
   private readonly modifiedSinceOpen = new ModifiedSinceOpen();
@@ -122,25 +169,50 @@ export class AppController {
     this.env = withBrowserDefaults(environment);
     this.bridge = this.env.bridge;
     this.redraws = new RedrawScheduler(this.env.frames.requestFrame, () => this.drawFrame());
-    this.pointer = new CanvasPointer({
-      canvas,
-      frames: this.env.frames,
-      view: () => this.renderer,
-      render: () => this.render(),
-    });
+    this.input = new CanvasInput(this.inputPorts(), this.env.frames);
+    this.osnapOverride = new OsnapOverride(this.bridge, (text) => this.flash(text));
     this.aids = new DrawingAids(this.bridge);
     const context: CommandContext = {
       bridge: this.bridge,
       flash: (text) => this.flash(text),
       render: () => this.render(),
       applyFnToggle: (command) => this.applyFnToggle(command),
+      startClientPick: (kind) => this.input.picks.start(kind),
     };
     this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context);
   }
 
   /** The world point last under the pointer. */
   get lastMouseWorld(): WorldPoint {
-    return this.pointer.lastMouseWorld;
+    return this.inputState.lastMouseWorld;
+  }
+
+  /** What canvas input may use of the controller. */
+  private inputPorts(): InputPorts {
+    return {
+      bridge: this.bridge,
+      state: this.inputState,
+      canvas: this.canvas,
+      view: () => this.renderer,
+      live: () => !this.disposed && this.bridge.isReady(),
+      now: () => this.env.now(),
+      dynEnabled: () => this.dynEnabled,
+      render: () => this.render(),
+      flash: (text) => this.flash(text),
+      showResult: (result) => this.updateCommandLinePrompt(result),
+      setPrompt: (text) => this.setPrompt(text),
+      setCursor: (cursor) => {
+        if (this.canvas.style) this.canvas.style.cursor = cursor === 'default' ? 'crosshair' : cursor;
+      },
+      dispatch: (type, detail) => void this.env.document.dispatchEvent(new CustomEvent(type, { detail })),
+      selectionChanged: (ids) => this.callbacks.onSelectionChange?.(ids),
+      // The property panel is fed here once the workspace has one.
+      feedPropertyPanel: () => undefined,
+      openContextMenu: (request) => this.contextMenu?.show(request),
+      typeIntoCommandLine: (text) => this.commandLine?.typeIntoInput(text),
+      // The text window closes here once the workspace has one.
+      closeTextWindow: () => false,
+    };
   }
 
   // ---- start-up -----------------------------------------------------------------
@@ -209,7 +281,9 @@ export class AppController {
 
   /** Canvas input (input/); every listener it adds is removed on disposal. */
   private setupCanvasEvents(): void {
-    const stop = this.pointer.install((target, type, listener, options) => this.listen(target, type, listener, options));
+    const listen = (target: ListenerTarget, type: string, listener: Listener, options?: AddEventListenerOptions) =>
+      this.listen(target, type, listener, options);
+    const stop = this.input.install(this.canvas, this.env.window, listen);
     this.disposers.push(stop);
   }
 
@@ -222,7 +296,24 @@ export class AppController {
   private setupUi(): void {
     this.commandLine = this.env.createCommandLine('command-line-container');
     for (const text of this.pendingOutput.splice(0)) this.commandLine.addOutput(text);
+    const menu = this.env.createOsnapMenu();
+    if (menu) this.disposers.push(() => menu.dispose());
+    this.dynamicInput = this.env.createPromptDisplay(this.canvas);
     this.env.trace('command-line-created');
+
+    const page = this.env.document;
+    const detailOf = (event: Event): Record<string, unknown> => {
+      const detail = (event as CustomEvent<unknown>).detail;
+      return typeof detail === 'object' && detail !== null ? (detail as Record<string, unknown>) : {};
+    };
+    this.listen(page, 'shortcut:command', (event) => {
+      const command = detailOf(event).command;
+      if (typeof command === 'string') this.execute(command);
+    });
+    this.listen(page, 'osnap-override:selected', (event) => {
+      if (this.bridge.isReady() && !this.disposed) this.osnapOverride.choose(detailOf(event).mode);
+    });
+    this.listen(page, 'point:input', () => this.osnapOverride.pointPicked());
 
     const restored = restoreStoredAliases(this.bridge, this.env.storage());
     if (restored > 0) this.flash(t`已恢复 ${restored} 条自定义别名`);
@@ -270,7 +361,58 @@ export class AppController {
     if (!this.disposed && this.bridge.isReady()) this.dispatcher.execute(line);
   }
 
+  // ---- pointer and keyboard ------------------------------------------------------
+
+  /** One pick at a world point. */
+  handleClick(x: number, y: number, shift = false): void {
+    if (!this.disposed && this.bridge.isReady()) this.input.commands.handleClick({ x, y } as WorldPoint, shift);
+  }
+
+  /** Enter or the right button: confirm the active command, else repeat the last one. */
+  handleEnter(): void {
+    if (!this.disposed && this.bridge.isReady()) this.input.commands.handleEnter();
+  }
+
+  /** Escape: cancel the command, or clear the selection. */
+  cancelActive(): void {
+    if (!this.disposed && this.bridge.isReady()) this.input.commands.cancelActive();
+  }
+
+  /** Pushes the engine's selection to the overlay and the panels. */
+  syncSelectionUi(): void {
+    if (!this.disposed && this.bridge.isReady()) this.input.selection.syncSelectionUi();
+  }
+
   // ---- messages -----------------------------------------------------------------
+
+  /**
+   * Shows an engine result: prints its message, and shows its prompt (or the
+   * active command's) with its options, or the idle prompt.
+   */
+  updateCommandLinePrompt(result: EngineResult): void {
+    if (typeof result.message === 'string' && result.message !== '') this.flash(result.message);
+    let prompt = typeof result.prompt === 'string' ? result.prompt : '';
+    let options = optionTexts(result.options);
+    if (prompt === '') {
+      const state = this.bridge.commandState();
+      if (commandActive(state)) {
+        prompt = typeof state.prompt === 'string' ? state.prompt : '';
+        const stateOptions = optionTexts(state.options);
+        if (stateOptions.length > 0) options = stateOptions;
+      }
+    }
+    this.commandLine?.setPrompt(prompt === '' ? t(IDLE_PROMPT) : prompt);
+    if (prompt === '') this.dynamicInput?.clear();
+    else this.dynamicInput?.update(prompt, options);
+  }
+
+  /** Sets the prompt text; the display near the canvas follows it. */
+  private setPrompt(text: string): void {
+    this.commandLine?.setPrompt(text);
+    if (text === t(IDLE_PROMPT)) this.dynamicInput?.clear();
+    else this.dynamicInput?.update(text);
+  }
+
 
   /** Prints a text on the command line (when non-empty), then requests a redraw. */
   flash(text: string): void {

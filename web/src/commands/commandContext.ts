@@ -11,4 +11,6 @@ export interface CommandContext {
   render(): void;
   /** The function-key toggle commands (TOGGLE_GRID, TOGGLE_OSNAP, ...). */
   applyFnToggle(command: string): void;
+  /** Starts a point pick the page makes itself (DIST, ID). */
+  startClientPick(kind: 'DIST' | 'ID'): void;
 }

@@ -23,3 +23,16 @@ describe('the command table', () => {
     },
   );
 });
+
+describe('the client picks of the command table', () => {
+  it.each([
+    ['DIST', 'DIST'],
+    ['dist', 'DIST'],
+    ['ID', 'ID'],
+  ])('%s starts the %s pick', (line, kind) => {
+    const started: string[] = [];
+    const context = { startClientPick: (k: string) => void started.push(k) } as unknown as CommandContext;
+    new CommandDispatcher(COMMAND_AREAS, context).execute(line);
+    expect(started).toEqual([kind]);
+  });
+});

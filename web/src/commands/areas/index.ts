@@ -2,6 +2,7 @@
 // added to its own module, a new area to this list.
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
+import { clientPickCommands } from './clientPicks';
 import { toggleCommands } from './toggles';
 
-export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [toggleCommands];
+export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [toggleCommands, clientPickCommands];

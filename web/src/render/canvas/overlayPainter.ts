@@ -20,7 +20,8 @@ export interface Overlay {
   tracking: { trackingLines: { fromX: number; fromY: number; toX: number; toY: number }[] } | null;
   snap: { x: number; y: number; type: string } | null;
   selectionIds: string[];
-  grips: { x: number; y: number; index: number }[];
+  /** Each grip with the entity it belongs to, when known. */
+  grips: { x: number; y: number; index: number; entityId?: string }[];
   windowRect: { x1: number; y1: number; x2: number; y2: number; crossing: boolean } | null;
   /** CSS pixels. */
   crosshair: { x: number; y: number } | null;

@@ -65,4 +65,10 @@ export class CommandLine {
   focus(): void {
     this.inputElement.focus();
   }
+
+  /** Appends characters typed elsewhere (on the canvas) to the field and focuses it. */
+  typeIntoInput(text: string): void {
+    this.inputElement.value += text;
+    this.inputElement.focus();
+  }
 }
