@@ -210,3 +210,63 @@ describe('AppController commands', () => {
     expect(s.outputs.at(-1)).toBe('栅格 关');
   });
 });
+
+describe('AppController results and page events', () => {
+  it('shows a result: its message printed, its prompt or the active command\'s with options, else the idle prompt', async () => {
+    const s = setup({
+      search: '?renderBackend=canvas',
+      operations: { command_state: () => '{"command":"CIRCLE","options":["D/直径"],"prompt":"指定圆的半径:","status":"active"}' },
+    });
+    await s.controller.initialize();
+    s.controller.updateCommandLinePrompt({ status: 'ok', message: '已创建', prompt: '指定下一点:', options: ['C/闭合'] });
+    s.controller.updateCommandLinePrompt({ status: 'ok', action: 'redraw' });
+    expect(s.outputs.at(-1)).toBe('已创建');
+    expect(s.prompts).toEqual(['指定下一点:', '指定圆的半径:']);
+    expect(s.shownPrompts).toEqual(['指定下一点: [C/闭合]', '指定圆的半径: [D/直径]']);
+    s.engine.command_state = () => '{"status":"idle"}';
+    s.controller.updateCommandLinePrompt({ status: 'completed' });
+    expect(s.prompts.at(-1)).toBe('命令: ');
+    expect(s.shownPrompts.at(-1)).toBe('');
+  });
+
+  it('applies a chosen snap override until the next pick, and ignores an unknown mode', async () => {
+    const written: bigint[] = [];
+    const s = setup({ search: '?renderBackend=canvas' });
+    s.engine.sysvars.set('OSMODE', '39');
+    Object.assign(s.engine, {
+      set_osmode: (bits: bigint) => {
+        written.push(bits);
+        s.engine.sysvars.set('OSMODE', String(bits));
+      },
+    });
+    await s.controller.initialize();
+    const send = (type: string, detail: unknown) => s.documentTarget.dispatchEvent(new CustomEvent(type, { detail }));
+    send('osnap-override:selected', { mode: 'NOPE' });
+    send('osnap-override:selected', { mode: 'INT' });
+    expect(written).toEqual([32n]);
+    expect(s.outputs.at(-1)).toBe('临时捕捉: 交点 (Intersection)');
+    s.controller.handleClick(1, 2);
+    s.controller.handleClick(3, 4);
+    expect(written).toEqual([32n, 39n]);
+  });
+
+  it('runs a shortcut\'s command: DIST starts the page\'s own two-point pick', async () => {
+    const s = setup({ search: '?renderBackend=canvas' });
+    await s.controller.initialize();
+    s.documentTarget.dispatchEvent(new CustomEvent('shortcut:command', { detail: { command: 'DIST' } }));
+    expect(s.prompts).toEqual(['DIST: 指定第一点: ']);
+    s.controller.handleClick(0, 0);
+    s.controller.handleClick(3, 4);
+    expect(s.outputs.slice(-2)).toEqual(['DIST = 5.0000  (ΔX=3.0000 ΔY=4.0000)', '距离 5.000']);
+    expect(s.prompts.at(-1)).toBe('命令: ');
+  });
+
+  it('takes no pick, Enter or Escape before the engine is ready', () => {
+    const s = setup({ search: '?renderBackend=canvas' });
+    s.controller.handleClick(1, 1);
+    s.controller.handleEnter();
+    s.controller.cancelActive();
+    expect(s.engine.calls).toEqual([]);
+    expect(s.outputs).toEqual([]);
+  });
+});
