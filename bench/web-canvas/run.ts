@@ -1,14 +1,50 @@
-// Runs the Canvas2D benchmark page in headless Chromium and prints its figures.
-// Run by hand: cd web && npx vite-node ../bench/web-canvas/run.ts
+// Runs the Canvas2D benchmark pages in headless Chromium and prints their figures.
+// Run by hand after "npm run build": cd web && npx vite-node ../bench/web-canvas/run.ts
 import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
 import { bundle, launch, openCanvasPage } from '../../web/test-pages/browser';
+import { serveDist } from '../../web/test-pages/staticServer';
+
+const waitResult = async (page: Page) => {
+  await page.waitForFunction(() => 'benchResult' in window, undefined, { timeout: 600_000 });
+  return page.evaluate(() => (window as unknown as { benchResult: unknown }).benchResult);
+};
+
+/** The renderer over a stand-in engine. */
+async function rendererBench(browser: Browser): Promise<unknown> {
+  const page = await openCanvasPage(browser, await bundle(join(import.meta.dirname, 'benchPage.ts')), 1920, 1080);
+  return waitResult(page);
+}
+
+/** Canvas input over the real engine, served beside the built page. */
+async function inputBench(browser: Browser): Promise<unknown> {
+  const script = await bundle(join(import.meta.dirname, 'inputBenchPage.ts'));
+  const served = await serveDist({
+    '/input-bench.html': {
+      type: 'text/html; charset=utf-8',
+      body:
+        '<!doctype html><html><body style="margin:0;overflow:hidden">' +
+        '<div style="position:relative;width:1920px;height:1040px"><canvas id="canvas" style="display:block;width:100%;height:100%"></canvas></div>' +
+        '<div id="command-line-container"></div></body></html>',
+    },
+    '/input-bench.js': { type: 'text/javascript; charset=utf-8', body: script },
+  });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1 });
+    page.on('pageerror', (error) => console.error(String(error)));
+    await page.goto(`${served.url}/input-bench.html?renderBackend=canvas`);
+    await page.addScriptTag({ url: '/input-bench.js' });
+    return await waitResult(page);
+  } finally {
+    await served.close();
+  }
+}
 
 const browser = await launch();
 try {
-  const page = await openCanvasPage(browser, await bundle(join(import.meta.dirname, 'benchPage.ts')), 1920, 1080);
-  await page.waitForFunction(() => 'benchResult' in window, undefined, { timeout: 300_000 });
-  const result = await page.evaluate(() => (window as unknown as { benchResult: unknown }).benchResult);
-  console.log(JSON.stringify(result, null, 2));
+  const which = process.argv[2];
+  if (which !== 'input') console.log(JSON.stringify({ renderer: await rendererBench(browser) }, null, 2));
+  if (which !== 'renderer') console.log(JSON.stringify({ input: await inputBench(browser) }, null, 2));
 } finally {
   await browser.close();
 }
