@@ -20,6 +20,7 @@ type Hooks = {
   selectionCount(): number;
   sysvar(name: string): unknown;
   entityCount(): number;
+  overlay(): { snap: { x: number; y: number; type: string } | null; grips: unknown[] };
 };
 const hooks = 'window.__cad_test_hooks';
 
@@ -73,6 +74,18 @@ async function openDrawing(): Promise<Drawing> {
   };
 }
 
+/** The colour of a canvas pixel (CSS pixels from the canvas's corner) after drawing a frame at once. */
+async function canvasPixel(d: Drawing, x: number, y: number): Promise<number[]> {
+  return d.page.evaluate(
+    ([px, py]) => {
+      (window as unknown as { __cad_test_hooks: { renderSync(): void } }).__cad_test_hooks.renderSync();
+      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
+      return Array.from(canvas.getContext('2d')!.getImageData(px!, py!, 1, 1).data.slice(0, 3));
+    },
+    [x, y],
+  );
+}
+
 async function drag(d: Drawing, from: { x: number; y: number }, to: { x: number; y: number }): Promise<void> {
   await d.page.mouse.move(from.x, from.y);
   await d.page.mouse.down();
@@ -97,6 +110,10 @@ describe('selection by window on the page', () => {
     await drag(d, d.at(11, 6), d.at(5, -1));
     expect(await d.run((h) => h.selectionCount())).toBe(2);
     expect((await d.outputs())[0]).toBe('选择 2 个对象 (交叉)');
+    // Both lines show in the selection colour, with their grips.
+    expect(await canvasPixel(d, 125, 400)).toEqual([0x00, 0xe5, 0xff]);
+    expect(await canvasPixel(d, 125, 350)).toEqual([0x00, 0xe5, 0xff]);
+    expect(await d.run((h) => h.overlay().grips.length)).toBe(6);
 
     await d.page.keyboard.press('Escape');
     expect(await d.run((h) => h.selectionCount())).toBe(0);
@@ -115,6 +132,21 @@ describe('selection by window on the page', () => {
     expect(await d.outputs()).not.toContain('选择 0 个对象 (交叉)');
     await drag(d, start, { x: start.x - 7, y: start.y });
     expect((await d.outputs())[0]).toBe('选择 0 个对象 (交叉)');
+  });
+});
+
+describe('the idle snap marker on the page', () => {
+  it('marks the line end nearest the pointer while nothing runs, and nothing with OSMODE 0', async () => {
+    const d = await openDrawing();
+    await d.run((h) => void h.executeCommand('LINE', { points: [[0, 0], [10, 0]] }));
+    const near = d.at(9.6, 0.3);
+    await d.page.mouse.move(near.x, near.y);
+    await d.page.waitForFunction(() => (window as unknown as { __cad_test_hooks: Hooks }).__cad_test_hooks.overlay().snap !== null);
+    expect(await d.run((h) => h.overlay().snap)).toMatchObject({ x: 10, y: 0, type: 'endpoint' });
+
+    await d.run((h) => h.executeCommand('SETVAR', { name: 'OSMODE', value: '0' }));
+    await d.page.mouse.move(near.x + 1, near.y);
+    await d.page.waitForFunction(() => (window as unknown as { __cad_test_hooks: Hooks }).__cad_test_hooks.overlay().snap === null);
   });
 });
 
