@@ -135,6 +135,8 @@ function setup(answers: Answers = {}, options: { live?: boolean; osmode?: number
     keyUp: (key: string) => fire(win, 'keyup', { key }),
     wheel: (fields: Record<string, unknown>) => fire(canvas, 'wheel', fields),
     named: (name: string) => s_calls(name),
+    fire,
+    canvas,
   };
   function s_calls(name: string) {
     return calls.filter(([n]) => n === name).map(([, ...args]) => args);
@@ -463,5 +465,12 @@ describe('the wheel and the double click', () => {
     const event = s.wheel({ clientX: 25, clientY: 40, ...fields });
     expect(event.defaultPrevented).toBe(true);
     expect(s.named(name)).toEqual([args]);
+  });
+
+  it('zooms to extents on a double click', () => {
+    const s = setup();
+    s.fire(s.canvas, 'dblclick');
+    expect(s.named('zoomExtents')).toEqual([[]]);
+    expect(s.renders()).toBe(1);
   });
 });
