@@ -9,7 +9,7 @@ import type { EngineResult } from '../bridge/types';
 import { COMMAND_AREAS } from '../commands/areas';
 import type { CommandContext } from '../commands/commandContext';
 import { CommandDispatcher } from '../commands/dispatcher';
-import type { WorldPoint } from '../geometry/spaces';
+import { world, type WorldPoint } from '../geometry/spaces';
 import { t } from '../i18n';
 import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
 import { IDLE_PROMPT } from '../input/clientPicks';
@@ -365,7 +365,7 @@ export class AppController {
 
   /** One pick at a world point. */
   handleClick(x: number, y: number, shift = false): void {
-    if (!this.disposed && this.bridge.isReady()) this.input.commands.handleClick({ x, y } as WorldPoint, shift);
+    if (!this.disposed && this.bridge.isReady()) this.input.commands.handleClick(world(x, y), shift);
   }
 
   /** Enter or the right button: confirm the active command, else repeat the last one. */

@@ -7,7 +7,7 @@ import { CanvasKeys } from './canvasKeys';
 import { ClientPicks } from './clientPicks';
 import { CommandInput } from './commandInput';
 import type { InputPorts } from './inputPorts';
-import { PointerButtons, type ButtonEvent } from './pointerButtons';
+import { PointerButtons } from './pointerButtons';
 import { PointerFrame } from './pointerFrame';
 import { PointerFrameLoop, type FrameClock } from './pointerFrameLoop';
 import { SelectionDisplay } from './selectionDisplay';
@@ -48,11 +48,11 @@ export class CanvasInput {
   /** Installs every listener and starts the frame loop; answers how to stop the loop. */
   install(canvas: ListenerTarget, window: ListenerTarget, listen: Listen): () => void {
     listen(canvas, 'mousemove', (event) => this.loop.store(event as MouseEvent));
-    listen(canvas, 'mousedown', (event) => this.buttons.press(event as unknown as ButtonEvent));
+    listen(canvas, 'mousedown', (event) => this.buttons.press(event as MouseEvent));
     listen(canvas, 'wheel', (event) => handleWheel(this.ports, event as WheelEvent), { passive: false });
     listen(canvas, 'contextmenu', (event) => handleContextMenu(this.ports, event as MouseEvent));
     listen(canvas, 'dblclick', () => handleDoubleClick(this.ports));
-    listen(window, 'mouseup', (event) => this.buttons.release(event as unknown as ButtonEvent));
+    listen(window, 'mouseup', (event) => this.buttons.release(event as MouseEvent));
     listen(window, 'keydown', (event) => this.keys.keyDown(event as KeyboardEvent));
     listen(window, 'keyup', (event) => this.keys.keyUp(event as KeyboardEvent));
     this.loop.start();

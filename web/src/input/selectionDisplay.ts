@@ -1,7 +1,7 @@
 // The engine's selection on the canvas: highlighted entities and their grips
 // on the overlay, the property panel fed, and picks that set the selection by
 // the PICKADD rules.
-import type { WorldPoint } from '../geometry/spaces';
+import { world, type WorldPoint } from '../geometry/spaces';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { InputPorts } from './inputPorts';
 import { pickaddValue, pickTolerance, selectionAfterPick, selectionAfterWindow } from './pointerRules';
@@ -92,8 +92,8 @@ export class SelectionDisplay {
   /** The first entity within the pick radius of a point (a crossing square), or null. */
   pickEntity(point: WorldPoint, before: readonly string[]): string | null {
     const tolerance = pickTolerance(this.ports.bridge.view().scale);
-    const a = { x: point.x - tolerance, y: point.y - tolerance } as WorldPoint;
-    const b = { x: point.x + tolerance, y: point.y + tolerance } as WorldPoint;
+    const a = world(point.x - tolerance, point.y - tolerance);
+    const b = world(point.x + tolerance, point.y + tolerance);
     return this.windowContents(a, b, true, before)?.[0] ?? null;
   }
 
