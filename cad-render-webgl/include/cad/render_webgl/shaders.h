@@ -1,0 +1,103 @@
+// GLSL ES 3.00 sources of the GPU layers and the test renderer.
+#pragma once
+
+namespace cad::webgl::shaders {
+
+// Attribute locations, bound before linking so every program agrees.
+inline constexpr int kPosition = 0;
+inline constexpr int kColor = 1;
+inline constexpr int kDist = 2;  // lines; atlas coordinates for glyphs
+inline constexpr int kSdfScale = 3;
+
+inline constexpr const char* kLineVertex = R"(#version 300 es
+uniform mat3 u_transform;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in float a_dist;
+out vec4 v_color;
+out float v_dist;
+void main() {
+  gl_Position = vec4((u_transform * vec3(a_position, 1.0)).xy, 0.0, 1.0);
+  v_color = a_color;
+  v_dist = a_dist;
+}
+)";
+
+// Dash and gap are world units: the distance runs along the whole path.
+inline constexpr const char* kLineFragment = R"(#version 300 es
+precision highp float;
+uniform vec2 u_dash;
+in vec4 v_color;
+in float v_dist;
+out vec4 o_color;
+void main() {
+  if (u_dash.x > 0.0 && mod(v_dist, u_dash.x + u_dash.y) > u_dash.x) discard;
+  o_color = v_color;
+}
+)";
+
+inline constexpr const char* kFillVertex = R"(#version 300 es
+uniform mat3 u_transform;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  gl_Position = vec4((u_transform * vec3(a_position, 1.0)).xy, 0.0, 1.0);
+  v_color = a_color;
+}
+)";
+
+inline constexpr const char* kFillFragment = R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+inline constexpr const char* kGlyphVertex = R"(#version 300 es
+uniform mat3 u_transform;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_sdf_scale;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_sdf_scale;
+void main() {
+  gl_Position = vec4((u_transform * vec3(a_position, 1.0)).xy, 0.0, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+  v_sdf_scale = a_sdf_scale;
+}
+)";
+
+// The edge is where the distance crosses 0.5; fwidth keeps it about one
+// pixel soft at any size.
+inline constexpr const char* kGlyphFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_atlas;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_sdf_scale;
+out vec4 o_color;
+void main() {
+  float d = texture(u_atlas, v_uv).r;
+  float w = fwidth(d) * 0.5 + 1e-5;
+  float alpha = smoothstep(0.5 - w, 0.5 + w, d);
+  if (alpha < 0.003) discard;
+  o_color = vec4(v_color.rgb, v_color.a * alpha);
+}
+)";
+
+inline constexpr const char* kTestSceneVertex = R"(#version 300 es
+uniform mat3 u_projection;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  gl_Position = vec4((u_projection * vec3(a_position, 1.0)).xy, 0.0, 1.0);
+  v_color = a_color;
+}
+)";
+
+}  // namespace cad::webgl::shaders

@@ -1,0 +1,17 @@
+// The display-record kinds the GPU layers leave to the 2D renderer.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace cad::webgl {
+
+inline constexpr std::array<std::string_view, 13> kUnsupportedTypes = {
+    "Text",       "MText",  "Dimension", "Hatch",   "Solid", "Wipeout", "Tolerance",
+    "Underlay",   "ViewportRect", "Leader", "MLeader", "Table", "Field"};
+
+// The names above as a JSON array.
+std::string unsupported_types_json();
+
+}  // namespace cad::webgl

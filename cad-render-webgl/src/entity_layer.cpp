@@ -1,0 +1,104 @@
+// The line layer's additions: thin segments, thick segments and joins.
+#include "cad/render_webgl/entity_layer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "cad/render_webgl/segment_geometry.h"
+#include "cad/render_webgl/vertex_limits.h"
+
+namespace cad::webgl {
+namespace {
+
+bool all_finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void LineStyle::apply(DrawState& state) const {
+  state.primitive = thick() ? Primitive::triangles : Primitive::lines;
+  state.line_width = width;
+  state.dash = dash;
+  state.gap = gap;
+}
+
+std::size_t LineStyleHash::operator()(const LineStyle& style) const {
+  std::size_t hash = 0;
+  for (float value : {style.red, style.green, style.blue, style.dash, style.gap, style.width}) {
+    hash = hash * 0x9E3779B97F4A7C15ull + std::bit_cast<std::uint32_t>(value);
+  }
+  return hash ^ (hash >> 29);
+}
+
+EntityLayer::EntityLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)
+    : core_(std::move(gpu), kEntityVertexFloats, width, height) {}
+
+void EntityLayer::begin_frame(double scale, double offset_x, double offset_y) {
+  if (core_.begin_frame(scale, offset_x, offset_y)) core_.gpu().clear();
+}
+
+bool EntityLayer::style_for(double red, double green, double blue, double dash, double gap, double width,
+                            LineStyle& style) const {
+  if (!core_.in_frame() || !all_finite({red, green, blue, dash, gap, width})) return false;
+  style = {static_cast<float>(red),
+           static_cast<float>(green),
+           static_cast<float>(blue),
+           std::max(static_cast<float>(dash), 0.0f),
+           std::max(static_cast<float>(gap), 0.0f),
+           std::max(static_cast<float>(width), 0.5f)};
+  return true;
+}
+
+void EntityLayer::write(float* out, double x, double y, const LineStyle& style, double dist) const {
+  out[0] = static_cast<float>(x);
+  out[1] = static_cast<float>(y);
+  out[2] = style.red;
+  out[3] = style.green;
+  out[4] = style.blue;
+  out[5] = 1.0f;
+  out[6] = static_cast<float>(dist);
+}
+
+void EntityLayer::add_segment(double x1, double y1, double x2, double y2, double red, double green, double blue,
+                              double dash, double gap, double width, double dist) {
+  LineStyle style;
+  if (!style_for(red, green, blue, dash, gap, width, style) || !all_finite({x1, y1, x2, y2, dist})) return;
+  const WorldPoint& origin = core_.origin();
+  const Vec2 a{x1 - origin.x, y1 - origin.y}, b{x2 - origin.x, y2 - origin.y};
+  if (!style.thick()) {
+    float* out = core_.append(style, kThinSegmentVertices);
+    write(out, a.x, a.y, style, dist);
+    write(out + kEntityVertexFloats, b.x, b.y, style, dist + std::hypot(x2 - x1, y2 - y1));
+    return;
+  }
+  ThickSegment vertices;
+  if (!thick_segment(a, b, half_width_in_world(style.width, core_.view().scale), dist, vertices)) return;
+  float* out = core_.append(style, vertices.size());
+  for (const PathVertex& v : vertices) {
+    write(out, v.x, v.y, style, v.dist);
+    out += kEntityVertexFloats;
+  }
+}
+
+void EntityLayer::add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red,
+                           double green, double blue, double dash, double gap, double width, double dist,
+                           bool miter) {
+  LineStyle style;
+  if (!style_for(red, green, blue, dash, gap, width, style) || !style.thick() ||
+      !all_finite({x, y, in_dx, in_dy, out_dx, out_dy, dist})) {
+    return;
+  }
+  const WorldPoint& origin = core_.origin();
+  const JoinTriangles join = join_triangles({x - origin.x, y - origin.y}, {in_dx, in_dy}, {out_dx, out_dy},
+                                            half_width_in_world(style.width, core_.view().scale), miter, dist);
+  if (join.count == 0) return;
+  float* out = core_.append(style, join.count);
+  for (std::size_t i = 0; i < join.count; ++i) {
+    write(out, join.vertices[i].x, join.vertices[i].y, style, join.vertices[i].dist);
+    out += kEntityVertexFloats;
+  }
+}
+
+}  // namespace cad::webgl

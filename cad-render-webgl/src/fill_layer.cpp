@@ -1,0 +1,44 @@
+// The fill layer's triangles.
+#include "cad/render_webgl/fill_layer.h"
+
+#include <bit>
+#include <cmath>
+
+#include "cad/render_webgl/vertex_limits.h"
+
+namespace cad::webgl {
+
+void FillStyle::apply(DrawState& state) const { state.primitive = Primitive::triangles; }
+
+std::size_t FillStyleHash::operator()(const FillStyle& style) const {
+  std::size_t hash = 0;
+  for (float value : {style.red, style.green, style.blue, style.alpha}) {
+    hash = hash * 0x9E3779B97F4A7C15ull + std::bit_cast<std::uint32_t>(value);
+  }
+  return hash ^ (hash >> 29);
+}
+
+FillLayer::FillLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)
+    : core_(std::move(gpu), kFillVertexFloats, width, height) {}
+
+void FillLayer::add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double red,
+                             double green, double blue, double alpha) {
+  if (!core_.in_frame()) return;
+  for (double v : {x1, y1, x2, y2, x3, y3, red, green, blue, alpha}) {
+    if (!std::isfinite(v)) return;
+  }
+  const FillStyle style{static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
+                        static_cast<float>(alpha)};
+  const WorldPoint& origin = core_.origin();
+  float* out = core_.append(style, 3);
+  for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}, std::pair{x3, y3}}) {
+    *out++ = static_cast<float>(x - origin.x);
+    *out++ = static_cast<float>(y - origin.y);
+    *out++ = style.red;
+    *out++ = style.green;
+    *out++ = style.blue;
+    *out++ = style.alpha;
+  }
+}
+
+}  // namespace cad::webgl

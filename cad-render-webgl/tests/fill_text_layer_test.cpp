@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cad/render_webgl/fill_layer.h"
+#include "cad/render_webgl/text_layer.h"
+#include "cad/render_webgl/unsupported_types.h"
+#include "recording_gpu.h"
+
+namespace cad::webgl {
+namespace {
+
+using testing::Recorded;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Triangle {
+  double red = 1, green = 0, blue = 0, alpha = 1;
+  double x1 = 0;
+};
+
+TEST(FillLayer, TrianglesGoToTheBucketOfTheirColour) {
+  const struct {
+    const char* name;
+    std::vector<Triangle> triangles;
+    std::vector<FillStyle> buckets;
+    std::uint32_t triangles_held;
+  } cases[] = {
+      {"one colour", {{}, {}, {}}, {{1, 0, 0, 1}}, 3},
+      {"first-seen order", {{}, {.blue = 1}, {}}, {{1, 0, 0, 1}, {1, 0, 1, 1}}, 3},
+      {"alpha is part of the colour", {{}, {.alpha = 0.5}}, {{1, 0, 0, 1}, {1, 0, 0, 0.5f}}, 2},
+      {"non-finite values add nothing", {{.red = kNaN}, {.x1 = kNaN}, {.alpha = kNaN}}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    Recorded<FillLayer> r;
+    r.layer.begin_frame(1, 0, 0);
+    for (const Triangle& t : c.triangles) r.layer.add_triangle(t.x1, 0, 1, 0, 0, 1, t.red, t.green, t.blue, t.alpha);
+    std::vector<FillStyle> styles;
+    for (const auto& bucket : r.layer.core().buckets().buckets()) styles.push_back(bucket.style);
+    EXPECT_EQ(styles, c.buckets) << c.name;
+    EXPECT_EQ(r.layer.triangle_count(), c.triangles_held) << c.name;
+    EXPECT_EQ(r.layer.end_frame(), c.buckets.size()) << c.name;
+    EXPECT_EQ(r.log->vertices_drawn(), 3u * c.triangles_held) << c.name;
+  }
+}
+
+TEST(FillLayer, NeverClearsAndKeepsItsTrianglesForPresent) {
+  Recorded<FillLayer> r;
+  r.layer.add_triangle(0, 0, 1, 0, 0, 1, 1, 1, 1, 1);
+  EXPECT_FALSE(r.layer.has_geometry()) << "outside a frame";
+  r.layer.begin_frame(1, 400, 300);  // the world origin is the view centre
+  r.layer.add_triangle(0, 0, 1, 0, 0, 1, 0.5, 0.25, 1, 0.75);
+  EXPECT_EQ(r.log->slots.size(), 0u);
+  r.layer.end_frame();
+  EXPECT_EQ(r.log->slots[0], (std::vector<float>{0, 0, 0.5f, 0.25f, 1, 0.75f, 1, 0, 0.5f, 0.25f, 1, 0.75f, 0, 1,
+                                                0.5f, 0.25f, 1, 0.75f}));
+  r.layer.set_view(2, 10, 10);
+  EXPECT_EQ(r.layer.present(), 1u);
+  EXPECT_EQ(r.log->clears, 0);
+  EXPECT_EQ(r.log->uploads, 1);
+}
+
+void glyph(TextLayer& layer, double x0 = 0) { layer.add_glyph(x0, 0, 1, 2, 0.1, 0.2, 0.3, 0.4, 1, 1, 1, 1, 0.05); }
+
+TEST(TextLayer, TakesGlyphsOnlyInsideAFrameAfterAGoodAtlas) {
+  const std::vector<std::uint8_t> four(4, 200), three(3, 200);
+  const struct {
+    const char* name;
+    const std::vector<std::uint8_t>* bytes;  // null: no upload
+    double width, height;
+    std::uint32_t glyphs;
+  } cases[] = {
+      {"no atlas", nullptr, 0, 0, 0},
+      {"a 2 × 2 atlas", &four, 2, 2, 1},
+      {"more bytes than needed", &four, 3, 1, 1},
+      {"fewer bytes than width × height", &three, 2, 2, 0},
+      {"an empty atlas", &four, 0, 0, 0},
+      {"a side that is not whole", &four, 1.5, 2, 0},
+      {"a side that is not a number", &four, kNaN, 2, 0},
+  };
+  for (const auto& c : cases) {
+    Recorded<TextLayer> r;
+    if (c.bytes) r.layer.upload_atlas(*c.bytes, c.width, c.height);
+    glyph(r.layer);
+    r.layer.begin_frame(1, 0, 0);
+    glyph(r.layer);
+    EXPECT_EQ(r.layer.glyph_count(), c.glyphs) << c.name;
+    EXPECT_EQ(r.layer.vertex_count(), c.glyphs * kGlyphVertices) << c.name;
+    EXPECT_EQ(r.layer.end_frame(), c.glyphs) << c.name;
+  }
+}
+
+TEST(TextLayer, AShortAtlasAfterAGoodOneLeavesNoAtlas) {
+  Recorded<TextLayer> r;
+  r.layer.upload_atlas(std::vector<std::uint8_t>(6, 1), 3, 2);
+  EXPECT_EQ(r.log->atlas.size(), 6u);
+  EXPECT_EQ(r.log->atlas_width, 3);
+  r.layer.upload_atlas(std::vector<std::uint8_t>(5, 1), 3, 2);
+  EXPECT_FALSE(r.layer.has_atlas());
+  r.layer.begin_frame(1, 0, 0);
+  glyph(r.layer);
+  EXPECT_FALSE(r.layer.has_geometry());
+}
+
+TEST(TextLayer, AGlyphIsTwoTrianglesWithItsAtlasRectangle) {
+  Recorded<TextLayer> r;
+  r.layer.upload_atlas(std::vector<std::uint8_t>(1, 255), 1, 1);
+  r.layer.begin_frame(1, 400, 300);
+  glyph(r.layer);
+  glyph(r.layer, 5);
+  EXPECT_EQ(r.layer.core().bucket_count(), 1u);
+  r.layer.end_frame();
+  const std::vector<float>& v = r.log->slots[0];
+  ASSERT_EQ(v.size(), 2 * kGlyphVertices * kGlyphVertexFloats);
+  const float corners[6][4] = {{0, 0, 0.1f, 0.2f}, {1, 0, 0.3f, 0.2f}, {1, 2, 0.3f, 0.4f},
+                               {0, 0, 0.1f, 0.2f}, {1, 2, 0.3f, 0.4f}, {0, 2, 0.1f, 0.4f}};
+  for (int i = 0; i < 6; ++i) {
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(v[i * 9 + k], corners[i][k]) << i << "," << k;
+    EXPECT_FLOAT_EQ(v[i * 9 + 8], 0.05f) << "the distance-field scale rides along";
+  }
+}
+
+TEST(TextLayer, NothingAfterFreeing) {
+  Recorded<TextLayer> r;
+  r.layer.free_resources();
+  r.layer.upload_atlas(std::vector<std::uint8_t>(1, 255), 1, 1);
+  EXPECT_TRUE(r.log->atlas.empty());
+  r.layer.begin_frame(1, 0, 0);
+  glyph(r.layer);
+  EXPECT_EQ(r.layer.end_frame(), 0u);
+  EXPECT_EQ(r.log->releases, 1);
+}
+
+TEST(UnsupportedTypes, NameTheThirteenKindsLeftTo2d) {
+  EXPECT_EQ(nlohmann::json::parse(unsupported_types_json()),
+            nlohmann::json({"Text", "MText", "Dimension", "Hatch", "Solid", "Wipeout", "Tolerance", "Underlay",
+                            "ViewportRect", "Leader", "MLeader", "Table", "Field"}));
+}
+
+}  // namespace
+}  // namespace cad::webgl
