@@ -2,7 +2,6 @@
 #include "cad/render_webgl/entity_layer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "cad/render_webgl/segment_geometry.h"
@@ -25,11 +24,7 @@ void LineStyle::apply(DrawState& state) const {
 }
 
 std::size_t LineStyleHash::operator()(const LineStyle& style) const {
-  std::size_t hash = 0;
-  for (float value : {style.red, style.green, style.blue, style.dash, style.gap, style.width}) {
-    hash = hash * 0x9E3779B97F4A7C15ull + std::bit_cast<std::uint32_t>(value);
-  }
-  return hash ^ (hash >> 29);
+  return hash_float_values({style.red, style.green, style.blue, style.dash, style.gap, style.width});
 }
 
 EntityLayer::EntityLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)

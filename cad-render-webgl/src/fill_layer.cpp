@@ -1,7 +1,6 @@
 // The fill layer's triangles.
 #include "cad/render_webgl/fill_layer.h"
 
-#include <bit>
 #include <cmath>
 
 #include "cad/render_webgl/vertex_limits.h"
@@ -11,11 +10,7 @@ namespace cad::webgl {
 void FillStyle::apply(DrawState& state) const { state.primitive = Primitive::triangles; }
 
 std::size_t FillStyleHash::operator()(const FillStyle& style) const {
-  std::size_t hash = 0;
-  for (float value : {style.red, style.green, style.blue, style.alpha}) {
-    hash = hash * 0x9E3779B97F4A7C15ull + std::bit_cast<std::uint32_t>(value);
-  }
-  return hash ^ (hash >> 29);
+  return hash_float_values({style.red, style.green, style.blue, style.alpha});
 }
 
 FillLayer::FillLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)

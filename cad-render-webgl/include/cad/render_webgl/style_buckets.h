@@ -7,10 +7,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
 namespace cad::webgl {
+
+// A hash of a style made of floats, by their bit patterns: styles are equal
+// when their numbers are the same, bit for bit.
+inline std::size_t hash_float_values(std::initializer_list<float> values) {
+  std::size_t hash = 0;
+  for (float value : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash = hash * 0x9E3779B97F4A7C15ull + bits;
+  }
+  return hash ^ (hash >> 29);
+}
 
 template <class Style, class StyleHash>
 class StyleBuckets {
