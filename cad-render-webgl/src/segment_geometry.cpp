@@ -20,6 +20,34 @@ Vec2 rotated(Vec2 a, double angle) {
 
 PathVertex at(Vec2 p, double dist) { return {p.x, p.y, dist}; }
 
+// Cosines and sines of the cap steps k·π/8: every cap turns by the same
+// angles, so they are worked out once.
+struct CapSteps {
+  double cos[kCapTriangles + 1];
+  double sin[kCapTriangles + 1];
+  CapSteps() {
+    for (std::size_t k = 0; k <= kCapTriangles; ++k) {
+      cos[k] = std::cos(std::numbers::pi * k / kCapTriangles);
+      sin[k] = std::sin(std::numbers::pi * k / kCapTriangles);
+    }
+  }
+};
+const CapSteps kCapSteps;
+
+// A half disc around `centre`, from centre + from turning counter-clockwise.
+PathVertex* cap(PathVertex* out, Vec2 centre, Vec2 from, double dist) {
+  Vec2 previous = centre + from;
+  for (std::size_t k = 1; k <= kCapTriangles; ++k) {
+    const Vec2 next = centre + Vec2{from.x * kCapSteps.cos[k] - from.y * kCapSteps.sin[k],
+                                    from.x * kCapSteps.sin[k] + from.y * kCapSteps.cos[k]};
+    *out++ = at(centre, dist);
+    *out++ = at(previous, dist);
+    *out++ = at(next, dist);
+    previous = next;
+  }
+  return out;
+}
+
 // A fan of kCapTriangles triangles around `centre`, from centre + from
 // through the given sweep.
 PathVertex* fan(PathVertex* out, Vec2 centre, Vec2 from, double sweep, double dist) {
@@ -50,8 +78,8 @@ bool thick_segment(Vec2 a, Vec2 b, double half_width, double dist, ThickSegment&
   *v++ = at(b + normal, end_dist);
   // Each cap turns half a circle away from the segment: the start cap from
   // the left side through the back, the end cap from the right through the front.
-  v = fan(v, a, normal, std::numbers::pi, dist);
-  fan(v, b, normal * -1, std::numbers::pi, end_dist);
+  v = cap(v, a, normal, dist);
+  cap(v, b, normal * -1, end_dist);
   return true;
 }
 

@@ -47,7 +47,11 @@ class StyleBuckets {
     const std::size_t floats = count * floats_per_vertex_;
     if (bucket.chunks.empty() ||
         bucket.chunks.back().size() + floats > chunk_vertices_ * floats_per_vertex_) {
+      // A bucket that filled a chunk will likely fill the next one too:
+      // take its room at once rather than growing it step by step.
+      const bool filled_one = !bucket.chunks.empty();
       bucket.chunks.emplace_back();
+      if (filled_one) bucket.chunks.back().reserve(chunk_vertices_ * floats_per_vertex_);
       ++chunk_count_;
     }
     std::vector<float>& chunk = bucket.chunks.back();
