@@ -28,15 +28,15 @@ std::size_t LineStyleHash::operator()(const LineStyle& style) const {
 }
 
 EntityLayer::EntityLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)
-    : core_(std::move(gpu), kEntityVertexFloats, width, height) {}
+    : LayerCore(std::move(gpu), kEntityVertexFloats, width, height) {}
 
 void EntityLayer::begin_frame(double scale, double offset_x, double offset_y) {
-  if (core_.begin_frame(scale, offset_x, offset_y)) core_.gpu().clear();
+  if (LayerCore::begin_frame(scale, offset_x, offset_y)) gpu().clear();
 }
 
 bool EntityLayer::style_for(double red, double green, double blue, double dash, double gap, double width,
                             LineStyle& style) const {
-  if (!core_.in_frame() || !all_finite({red, green, blue, dash, gap, width})) return false;
+  if (!in_frame() || !all_finite({red, green, blue, dash, gap, width})) return false;
   style = {static_cast<float>(red),
            static_cast<float>(green),
            static_cast<float>(blue),
@@ -60,17 +60,17 @@ void EntityLayer::add_segment(double x1, double y1, double x2, double y2, double
                               double dash, double gap, double width, double dist) {
   LineStyle style;
   if (!style_for(red, green, blue, dash, gap, width, style) || !all_finite({x1, y1, x2, y2, dist})) return;
-  const WorldPoint& origin = core_.origin();
-  const Vec2 a{x1 - origin.x, y1 - origin.y}, b{x2 - origin.x, y2 - origin.y};
+  const WorldPoint& frame_origin = origin();
+  const Vec2 a{x1 - frame_origin.x, y1 - frame_origin.y}, b{x2 - frame_origin.x, y2 - frame_origin.y};
   if (!style.thick()) {
-    float* out = core_.append(style, kThinSegmentVertices);
+    float* out = append(style, kThinSegmentVertices);
     write(out, a.x, a.y, style, dist);
     write(out + kEntityVertexFloats, b.x, b.y, style, dist + std::hypot(x2 - x1, y2 - y1));
     return;
   }
   ThickSegment vertices;
-  if (!thick_segment(a, b, half_width_in_world(style.width, core_.view().scale), dist, vertices)) return;
-  float* out = core_.append(style, vertices.size());
+  if (!thick_segment(a, b, half_width_in_world(style.width, view().scale), dist, vertices)) return;
+  float* out = append(style, vertices.size());
   for (const PathVertex& v : vertices) {
     write(out, v.x, v.y, style, v.dist);
     out += kEntityVertexFloats;
@@ -85,11 +85,11 @@ void EntityLayer::add_join(double x, double y, double in_dx, double in_dy, doubl
       !all_finite({x, y, in_dx, in_dy, out_dx, out_dy, dist})) {
     return;
   }
-  const WorldPoint& origin = core_.origin();
-  const JoinTriangles join = join_triangles({x - origin.x, y - origin.y}, {in_dx, in_dy}, {out_dx, out_dy},
-                                            half_width_in_world(style.width, core_.view().scale), miter, dist);
+  const WorldPoint& frame_origin = origin();
+  const JoinTriangles join = join_triangles({x - frame_origin.x, y - frame_origin.y}, {in_dx, in_dy}, {out_dx, out_dy},
+                                            half_width_in_world(style.width, view().scale), miter, dist);
   if (join.count == 0) return;
-  float* out = core_.append(style, join.count);
+  float* out = append(style, join.count);
   for (std::size_t i = 0; i < join.count; ++i) {
     write(out, join.vertices[i].x, join.vertices[i].y, style, join.vertices[i].dist);
     out += kEntityVertexFloats;

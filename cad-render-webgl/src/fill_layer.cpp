@@ -14,21 +14,21 @@ std::size_t FillStyleHash::operator()(const FillStyle& style) const {
 }
 
 FillLayer::FillLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)
-    : core_(std::move(gpu), kFillVertexFloats, width, height) {}
+    : LayerCore(std::move(gpu), kFillVertexFloats, width, height) {}
 
 void FillLayer::add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double red,
                              double green, double blue, double alpha) {
-  if (!core_.in_frame()) return;
+  if (!in_frame()) return;
   for (double v : {x1, y1, x2, y2, x3, y3, red, green, blue, alpha}) {
     if (!std::isfinite(v)) return;
   }
   const FillStyle style{static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
                         static_cast<float>(alpha)};
-  const WorldPoint& origin = core_.origin();
-  float* out = core_.append(style, 3);
+  const WorldPoint& frame_origin = origin();
+  float* out = append(style, 3);
   for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}, std::pair{x3, y3}}) {
-    *out++ = static_cast<float>(x - origin.x);
-    *out++ = static_cast<float>(y - origin.y);
+    *out++ = static_cast<float>(x - frame_origin.x);
+    *out++ = static_cast<float>(y - frame_origin.y);
     *out++ = style.red;
     *out++ = style.green;
     *out++ = style.blue;

@@ -66,7 +66,7 @@ TEST(EntityLayer, BucketsVerticesAndDrawCallsOfSegments) {
     Recorded<EntityLayer> r;
     r.layer.begin_frame(1, 0, 0);
     for (const Segment& s : c.segments) add(r.layer, s);
-    const auto& buckets = r.layer.core().buckets().buckets();
+    const auto& buckets = r.layer.buckets().buckets();
     ASSERT_EQ(buckets.size(), c.buckets.size()) << c.name;
     std::size_t total = 0;
     for (std::size_t i = 0; i < buckets.size(); ++i) {
@@ -190,8 +190,8 @@ TEST(EntityLayer, ResizeKeepsAtLeastOnePixelEachWay) {
   } cases[] = {{0, 0, 1, 1}, {kNaN, 300, 1, 300}, {640, -5, 640, 1}, {1024, 768, 1024, 768}};
   for (const auto& c : cases) {
     r.layer.resize(c.width, c.height);
-    EXPECT_EQ(r.layer.core().size().width, c.expected_width);
-    EXPECT_EQ(r.layer.core().size().height, c.expected_height);
+    EXPECT_EQ(r.layer.size().width, c.expected_width);
+    EXPECT_EQ(r.layer.size().height, c.expected_height);
   }
   r.layer.begin_frame(1, 0, 0);
   add(r.layer, {});

@@ -38,7 +38,7 @@ TEST(FillLayer, TrianglesGoToTheBucketOfTheirColour) {
     r.layer.begin_frame(1, 0, 0);
     for (const Triangle& t : c.triangles) r.layer.add_triangle(t.x1, 0, 1, 0, 0, 1, t.red, t.green, t.blue, t.alpha);
     std::vector<FillStyle> styles;
-    for (const auto& bucket : r.layer.core().buckets().buckets()) styles.push_back(bucket.style);
+    for (const auto& bucket : r.layer.buckets().buckets()) styles.push_back(bucket.style);
     EXPECT_EQ(styles, c.buckets) << c.name;
     EXPECT_EQ(r.layer.triangle_count(), c.triangles_held) << c.name;
     EXPECT_EQ(r.layer.end_frame(), c.buckets.size()) << c.name;
@@ -110,7 +110,7 @@ TEST(TextLayer, AGlyphIsTwoTrianglesWithItsAtlasRectangle) {
   r.layer.begin_frame(1, 400, 300);
   glyph(r.layer);
   glyph(r.layer, 5);
-  EXPECT_EQ(r.layer.core().bucket_count(), 1u);
+  EXPECT_EQ(r.layer.bucket_count(), 1u);
   r.layer.end_frame();
   const std::vector<float>& v = r.log->slots[0];
   ASSERT_EQ(v.size(), 2 * kGlyphVertices * kGlyphVertexFloats);

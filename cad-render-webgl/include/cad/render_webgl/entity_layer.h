@@ -24,14 +24,12 @@ struct LineStyleHash {
   std::size_t operator()(const LineStyle& style) const;
 };
 
-class EntityLayer {
+class EntityLayer : public LayerCore<LineStyle, LineStyleHash> {
  public:
   EntityLayer(std::unique_ptr<GpuLayer> gpu, double width, double height);
 
-  void resize(double width, double height) { core_.resize(width, height); }
-  void set_view(double scale, double offset_x, double offset_y) { core_.set_view(scale, offset_x, offset_y); }
-  // The background colour is the page's business; the buffer is cleared to
-  // transparent black.
+  // Also clears the buffer to transparent black; the background colour is
+  // the page's business.
   void begin_frame(double scale, double offset_x, double offset_y);
 
   void add_segment(double x1, double y1, double x2, double y2, double red, double green, double blue, double dash,
@@ -39,28 +37,16 @@ class EntityLayer {
   void add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red,
                 double green, double blue, double dash, double gap, double width, double dist, bool miter);
 
-  std::uint32_t end_frame() { return core_.end_frame(); }
   // Clears, then draws the kept buckets with the current view.
-  std::uint32_t present() { return core_.draw(true); }
+  std::uint32_t present() { return draw(true); }
   // Draws the kept buckets over what the buffer holds, for a caller that
   // wants other layers underneath.
-  std::uint32_t present_without_clear() { return core_.draw(false); }
-
-  bool has_geometry() const { return core_.has_geometry(); }
-  std::uint32_t bucket_count() const { return static_cast<std::uint32_t>(core_.bucket_count()); }
-  std::uint32_t vertex_count() const { return static_cast<std::uint32_t>(core_.vertex_count()); }
-  std::uint32_t draw_call_count() const { return core_.draw_call_count(); }
-  bool is_context_lost() const { return core_.is_context_lost(); }
-  void free_resources() { core_.free_resources(); }
-
-  const LayerCore<LineStyle, LineStyleHash>& core() const { return core_; }
+  std::uint32_t present_without_clear() { return draw(false); }
 
  private:
   // The style of an addition, or false when a value is not a finite number.
   bool style_for(double red, double green, double blue, double dash, double gap, double width, LineStyle& style) const;
   void write(float* out, double x, double y, const LineStyle& style, double dist) const;
-
-  LayerCore<LineStyle, LineStyleHash> core_;
 };
 
 }  // namespace cad::webgl

@@ -16,7 +16,7 @@
 
 namespace cad::webgl {
 
-// Style must offer `void apply(DrawState&) const`.
+// The base of each layer. Style must offer `void apply(DrawState&) const`.
 template <class Style, class StyleHash>
 class LayerCore {
  public:
@@ -42,12 +42,17 @@ class LayerCore {
     return in_frame_;
   }
 
-  std::uint32_t end_frame(bool clear_first = false) {
+  // Leaves the frame and draws every bucket, keeping them.
+  std::uint32_t end_frame() {
     in_frame_ = false;
-    return draw(clear_first);
+    return draw(false);
   }
 
-  // Draws the kept buckets with the current view.
+  // Draws the kept buckets again with the current view, over what the
+  // buffer holds.
+  std::uint32_t present() { return draw(false); }
+
+  // Draws the kept buckets with the current view, clearing first if asked.
   std::uint32_t draw(bool clear_first) {
     draw_calls_ = 0;
     vertices_drawn_ = 0;
@@ -75,8 +80,8 @@ class LayerCore {
 
   bool in_frame() const { return in_frame_; }
   bool has_geometry() const { return buckets_.vertex_count() > 0; }
-  std::size_t bucket_count() const { return buckets_.buckets().size(); }
-  std::size_t vertex_count() const { return buckets_.vertex_count(); }
+  std::uint32_t bucket_count() const { return static_cast<std::uint32_t>(buckets_.buckets().size()); }
+  std::uint32_t vertex_count() const { return static_cast<std::uint32_t>(buckets_.vertex_count()); }
   std::uint32_t draw_call_count() const { return draw_calls_; }
   std::size_t vertices_drawn() const { return vertices_drawn_; }
   const View& view() const { return view_; }
@@ -94,8 +99,10 @@ class LayerCore {
     gpu_->release();
   }
 
-  GpuLayer& gpu() { return *gpu_; }
   bool usable() const { return !freed_ && !gpu_->context_lost(); }
+
+ protected:
+  GpuLayer& gpu() { return *gpu_; }
 
   // Room for `count` vertices in the bucket of `style`; the caller fills it.
   float* append(const Style& style, std::size_t count) {
