@@ -28,11 +28,11 @@ export type EngineModuleFactory = (options?: Record<string, unknown>) => Promise
 // on that context. Constructors throw an Error when WebGL fails them.
 export interface WebGlEntityLayer {
   context(): WebGL2RenderingContext;
-  resize(width: Num, height: Num): void;
-  set_view(scale: Num, offsetX: Num, offsetY: Num): void;
-  begin_frame(scale: Num, offsetX: Num, offsetY: Num, r: Num, g: Num, b: Num): void;
-  add_segment(x1: Num, y1: Num, x2: Num, y2: Num, r: Num, g: Num, b: Num, dash: Num, gap: Num, width: Num, dist: Num): void;
-  add_join(x: Num, y: Num, inDx: Num, inDy: Num, outDx: Num, outDy: Num, r: Num, g: Num, b: Num, dash: Num, gap: Num, width: Num, dist: Num, miter: boolean): void;
+  resize(width: number, height: number): void;
+  set_view(scale: number, offsetX: number, offsetY: number): void;
+  begin_frame(scale: number, offsetX: number, offsetY: number, r: number, g: number, b: number): void;
+  add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number): void;
+  add_join(x: number, y: number, inDx: number, inDy: number, outDx: number, outDy: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number, miter: boolean): void;
   end_frame(): number;
   present(): number;
   /** Draws the kept segments over what the canvas shows (fills drawn first stay visible). */
@@ -47,10 +47,10 @@ export interface WebGlEntityLayer {
 }
 
 export interface WebGlFillLayer {
-  resize(width: Num, height: Num): void;
-  set_view(scale: Num, offsetX: Num, offsetY: Num): void;
-  begin_frame(scale: Num, offsetX: Num, offsetY: Num): void;
-  add_triangle(x1: Num, y1: Num, x2: Num, y2: Num, x3: Num, y3: Num, r: Num, g: Num, b: Num, a: Num): void;
+  resize(width: number, height: number): void;
+  set_view(scale: number, offsetX: number, offsetY: number): void;
+  begin_frame(scale: number, offsetX: number, offsetY: number): void;
+  add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, a: number): void;
   end_frame(): number;
   present(): number;
   has_geometry(): boolean;
@@ -62,11 +62,11 @@ export interface WebGlFillLayer {
 }
 
 export interface WebGlTextLayer {
-  resize(width: Num, height: Num): void;
-  set_view(scale: Num, offsetX: Num, offsetY: Num): void;
-  begin_frame(scale: Num, offsetX: Num, offsetY: Num): void;
-  upload_atlas(bytes: Uint8Array, width: Num, height: Num): void;
-  add_glyph(x0: Num, y0: Num, x1: Num, y1: Num, u0: Num, v0: Num, u1: Num, v1: Num, r: Num, g: Num, b: Num, a: Num, sdfScale: Num): void;
+  resize(width: number, height: number): void;
+  set_view(scale: number, offsetX: number, offsetY: number): void;
+  begin_frame(scale: number, offsetX: number, offsetY: number): void;
+  upload_atlas(bytes: Uint8Array, width: number, height: number): void;
+  add_glyph(x0: number, y0: number, x1: number, y1: number, u0: number, v0: number, u1: number, v1: number, r: number, g: number, b: number, a: number, sdfScale: number): void;
   end_frame(): number;
   present(): number;
   has_geometry(): boolean;
@@ -80,15 +80,15 @@ export interface WebGlTextLayer {
 
 /** A stand-alone test renderer; the page does not use it. */
 export interface WebGlRenderer {
-  resize(width: Num, height: Num): void;
-  zoom(factor: Num): void;
-  zoom_at(factor: Num, sx: Num, sy: Num): void;
-  pan(dx: Num, dy: Num): void;
-  rotate_view(radians: Num): void;
-  screen_to_world_x(sx: Num, sy: Num): number;
-  screen_to_world_y(sx: Num, sy: Num): number;
-  world_to_screen_x(x: Num, y: Num): number;
-  world_to_screen_y(x: Num, y: Num): number;
+  resize(width: number, height: number): void;
+  zoom(factor: number): void;
+  zoom_at(factor: number, sx: number, sy: number): void;
+  pan(dx: number, dy: number): void;
+  rotate_view(radians: number): void;
+  screen_to_world_x(sx: number, sy: number): number;
+  screen_to_world_y(sx: number, sy: number): number;
+  world_to_screen_x(x: number, y: number): number;
+  world_to_screen_y(x: number, y: number): number;
   draw_test_scene(): void;
   draw_call_count(): number;
   total_vertex_count(): number;
@@ -98,9 +98,9 @@ export interface WebGlRenderer {
 
 export interface WebGlLayerExports {
   WebGlEntityLayer: new (canvas: HTMLCanvasElement) => WebGlEntityLayer;
-  WebGlFillLayer: new (gl: WebGL2RenderingContext, width: Num, height: Num) => WebGlFillLayer;
-  WebGlTextLayer: new (gl: WebGL2RenderingContext, width: Num, height: Num) => WebGlTextLayer;
+  WebGlFillLayer: new (gl: WebGL2RenderingContext, width: number, height: number) => WebGlFillLayer;
+  WebGlTextLayer: new (gl: WebGL2RenderingContext, width: number, height: number) => WebGlTextLayer;
   WebGlRenderer: new (canvas: HTMLCanvasElement) => WebGlRenderer;
   /** JSON array of the record kinds the GPU layers leave to the 2D renderer. */
-  unsupported_types(): Json;
+  unsupported_types(): string;
 }
