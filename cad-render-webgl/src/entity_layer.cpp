@@ -78,8 +78,7 @@ void EntityLayer::add_segment(double x1, double y1, double x2, double y2, double
 }
 
 void EntityLayer::add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red,
-                           double green, double blue, double dash, double gap, double width, double dist,
-                           bool miter) {
+                           double green, double blue, double dash, double gap, double width, double dist, bool miter) {
   LineStyle style;
   if (!style_for(red, green, blue, dash, gap, width, style) || !style.thick() ||
       !all_finite({x, y, in_dx, in_dy, out_dx, out_dy, dist})) {

@@ -16,8 +16,8 @@ std::size_t FillStyleHash::operator()(const FillStyle& style) const {
 FillLayer::FillLayer(std::unique_ptr<GpuLayer> gpu, double width, double height)
     : LayerCore(std::move(gpu), kFillVertexFloats, width, height) {}
 
-void FillLayer::add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double red,
-                             double green, double blue, double alpha) {
+void FillLayer::add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double red, double green,
+                             double blue, double alpha) {
   if (!in_frame()) return;
   for (double v : {x1, y1, x2, y2, x3, y3, red, green, blue, alpha}) {
     if (!std::isfinite(v)) return;

@@ -24,7 +24,8 @@ ClipMatrix clip_matrix(const View& view, const BufferSize& size, const WorldPoin
   const double sy = 2 * view.scale / size.height;
   const double tx = origin.x * sx + (2 * view.offset_x / size.width - 1);
   const double ty = origin.y * sy + (1 - 2 * view.offset_y / size.height);
-  return {static_cast<float>(sx), 0, 0, 0, static_cast<float>(sy), 0, static_cast<float>(tx), static_cast<float>(ty), 1};
+  return {static_cast<float>(sx), 0, 0, 0, static_cast<float>(sy), 0, static_cast<float>(tx),
+          static_cast<float>(ty), 1};
 }
 
 double half_width_in_world(double width, double scale) {

@@ -119,9 +119,7 @@ TEST(EntityLayer, ThickHalfWidthFollowsTheFrameScale) {
 
 TEST(EntityLayer, JoinsOnlyForThickLinesInsideAFrame) {
   Recorded<EntityLayer> r;
-  auto join = [&](double width, bool miter) {
-    r.layer.add_join(0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, width, 0, miter);
-  };
+  auto join = [&](double width, bool miter) { r.layer.add_join(0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, width, 0, miter); };
   join(4, true);  // outside a frame
   r.layer.begin_frame(1, 0, 0);
   join(1.5, true);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "cad/render_webgl/fill_layer.h"
 #include "cad/render_webgl/text_layer.h"
@@ -54,8 +53,8 @@ TEST(FillLayer, NeverClearsAndKeepsItsTrianglesForPresent) {
   r.layer.add_triangle(0, 0, 1, 0, 0, 1, 0.5, 0.25, 1, 0.75);
   EXPECT_EQ(r.log->slots.size(), 0u);
   r.layer.end_frame();
-  EXPECT_EQ(r.log->slots[0], (std::vector<float>{0, 0, 0.5f, 0.25f, 1, 0.75f, 1, 0, 0.5f, 0.25f, 1, 0.75f, 0, 1,
-                                                0.5f, 0.25f, 1, 0.75f}));
+  EXPECT_EQ(r.log->slots[0], (std::vector<float>{0, 0, 0.5f, 0.25f, 1, 0.75f, 1, 0, 0.5f, 0.25f, 1, 0.75f, 0, 1, 0.5f,
+                                                 0.25f, 1, 0.75f}));
   r.layer.set_view(2, 10, 10);
   EXPECT_EQ(r.layer.present(), 1u);
   EXPECT_EQ(r.log->clears, 0);

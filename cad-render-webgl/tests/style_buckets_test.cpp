@@ -29,10 +29,10 @@ TEST(StyleBuckets, StartANewChunkBeforeOnePassesItsLimit) {
     std::size_t per_addition, additions;
     std::vector<std::size_t> chunk_vertices;
   } cases[] = {
-      {2, 5, {10}},          // exactly full
-      {2, 6, {10, 2}},       // the next addition starts a chunk
-      {3, 4, {9, 3}},        // a chunk may end short of the limit
-      {10, 3, {10, 10, 10}}, // one addition per chunk
+      {2, 5, {10}},           // exactly full
+      {2, 6, {10, 2}},        // the next addition starts a chunk
+      {3, 4, {9, 3}},         // a chunk may end short of the limit
+      {10, 3, {10, 10, 10}},  // one addition per chunk
   };
   for (const auto& c : cases) {
     Buckets buckets(2, 10);

@@ -79,7 +79,9 @@ struct Layout {
 Layout layout_of(LayerKind kind) {
   switch (kind) {
     case LayerKind::lines:
-      return {shaders::kLineVertex, shaders::kLineFragment, 7,
+      return {shaders::kLineVertex,
+              shaders::kLineFragment,
+              7,
               {{shaders::kPosition, 2, 0}, {shaders::kColor, 4, 2}, {shaders::kDist, 1, 6}}};
     case LayerKind::fills:
       return {shaders::kFillVertex, shaders::kFillFragment, 6, {{shaders::kPosition, 2, 0}, {shaders::kColor, 4, 2}}};
@@ -106,8 +108,8 @@ std::pair<val, val> make_vertex_array(val& gl, const Layout& layout) {
   gl.call<void>("bindBuffer", kArrayBuffer, buffer);
   for (const Attribute& attribute : layout.attributes) {
     gl.call<void>("enableVertexAttribArray", attribute.location);
-    gl.call<void>("vertexAttribPointer", attribute.location, attribute.size, kFloat, false,
-                  layout.stride_floats * 4, attribute.offset_floats * 4);
+    gl.call<void>("vertexAttribPointer", attribute.location, attribute.size, kFloat, false, layout.stride_floats * 4,
+                  attribute.offset_floats * 4);
   }
   gl.call<void>("bindVertexArray", val::null());
   return {vao, buffer};

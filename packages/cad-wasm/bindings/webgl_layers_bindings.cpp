@@ -17,8 +17,8 @@
 
 namespace {
 
-using emscripten::val;
 using cad::webgl::LayerKind;
+using emscripten::val;
 
 template <class Fn>
 auto raising_js_errors(Fn&& fn) {

@@ -34,8 +34,8 @@ class EntityLayer : public LayerCore<LineStyle, LineStyleHash> {
 
   void add_segment(double x1, double y1, double x2, double y2, double red, double green, double blue, double dash,
                    double gap, double width, double dist);
-  void add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red,
-                double green, double blue, double dash, double gap, double width, double dist, bool miter);
+  void add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red, double green,
+                double blue, double dash, double gap, double width, double dist, bool miter);
 
   // Clears, then draws the kept buckets with the current view.
   std::uint32_t present() { return draw(true); }

@@ -22,7 +22,7 @@ struct PathVertex {
 };
 
 inline constexpr std::size_t kThinSegmentVertices = 2;
-inline constexpr std::size_t kCapTriangles = 8;  // a half disc in steps of π/8
+inline constexpr std::size_t kCapTriangles = 8;                                  // a half disc in steps of π/8
 inline constexpr std::size_t kThickSegmentVertices = 6 + 2 * 3 * kCapTriangles;  // 54
 inline constexpr std::size_t kMiterJoinVertices = 3;
 inline constexpr std::size_t kRoundJoinVertices = 3 * 8;  // 24

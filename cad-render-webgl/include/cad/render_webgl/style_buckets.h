@@ -45,8 +45,7 @@ class StyleBuckets {
   float* append(const Style& style, std::size_t count) {
     Bucket& bucket = bucket_for(style);
     const std::size_t floats = count * floats_per_vertex_;
-    if (bucket.chunks.empty() ||
-        bucket.chunks.back().size() + floats > chunk_vertices_ * floats_per_vertex_) {
+    if (bucket.chunks.empty() || bucket.chunks.back().size() + floats > chunk_vertices_ * floats_per_vertex_) {
       // A bucket that filled a chunk will likely fill the next one too:
       // take its room at once rather than growing it step by step.
       const bool filled_one = !bucket.chunks.empty();

@@ -8,8 +8,8 @@
 namespace cad::webgl {
 
 inline constexpr std::array<std::string_view, 13> kUnsupportedTypes = {
-    "Text",       "MText",  "Dimension", "Hatch",   "Solid", "Wipeout", "Tolerance",
-    "Underlay",   "ViewportRect", "Leader", "MLeader", "Table", "Field"};
+    "Text",     "MText",        "Dimension", "Hatch",   "Solid", "Wipeout", "Tolerance",
+    "Underlay", "ViewportRect", "Leader",    "MLeader", "Table", "Field"};
 
 // The names above as a JSON array.
 std::string unsupported_types_json();
