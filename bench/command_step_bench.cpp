@@ -1,5 +1,6 @@
 // Cost of a click that adds a line through the command session (step opened,
-// LINE run, journal committed as an undo step, next LINE chained) in an empty
+// LINE run, journal committed as an undo step, next LINE chained, the answer
+// written as the page's JSON) in an empty
 // drawing and in a 1,000,000-entity drawing. A step records only what it
 // touched, so the two should cost about the same; the ratio is what this
 // reports.
@@ -8,6 +9,7 @@
 #include <random>
 
 #include "cad/command/command_session.h"
+#include "cad/engine/answer_json.h"
 #include "cad/core/entity_factory.h"
 
 using namespace cad;
@@ -33,9 +35,11 @@ double nanoseconds_per_click(std::size_t entities, int clicks) {
   session.click(0, 0, false, 1.0);
 
   const auto start = Clock::now();
-  for (int i = 1; i <= clicks; ++i) session.click(coord(rng), coord(rng), false, 1.0);
+  std::size_t bytes = 0;
+  for (int i = 1; i <= clicks; ++i) bytes += command_answer_text(session.click(coord(rng), coord(rng), false, 1.0)).size();
   const auto elapsed = Clock::now() - start;
-  if (doc.entity_count() != entities + static_cast<std::size_t>(clicks)) std::printf("lines were not added\n");
+  if (doc.entity_count() != entities + static_cast<std::size_t>(clicks) || bytes == 0)
+    std::printf("lines were not added\n");
   return std::chrono::duration<double, std::nano>(elapsed).count() / clicks;
 }
 

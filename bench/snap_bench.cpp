@@ -15,7 +15,7 @@
 #include "cad/core/entity_factory.h"
 #include "cad/snap/pointer_constraint.h"
 #include "cad/snap/snap_engine.h"
-#include "cad/snap/snap_json.h"
+#include "cad/engine/answer_json.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;
@@ -65,7 +65,9 @@ Figures run(std::size_t side, std::size_t moves) {
   for (const Point2D& raw : pointer) {
     const ConstrainedPoint constrained = constrain_pointer(doc.sysvars(), raw, last_point);
     const PointResolution resolved = snaps.resolve_point(doc, constrained.point);
-    bytes += json_text(pointer_move_answer(constrained, resolved, snaps.tracker(), nullptr)).size();
+    bytes += pointer_move_text(
+                 PointerMoveAnswer{constrained, std::nullopt, resolved.snap, snaps.tracker().lines(), resolved.point})
+                 .size();
     scene_total += snaps.scene().size();
     snapped += resolved.snap.has_value();
   }
@@ -73,7 +75,7 @@ Figures run(std::size_t side, std::size_t moves) {
 
   std::size_t listed = 0;
   t0 = Clock::now();
-  for (const Point2D& p : pointer) listed += query_snap_candidates_json(snaps, doc, p.x, p.y).size();
+  for (const Point2D& p : pointer) listed += snap_candidates_text(snaps.query_snap_candidates(doc, p)).size();
   const double list_us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
   if (bytes == 0 || listed == 0) std::puts("(no output?)");
 

@@ -34,7 +34,7 @@ void CommandRegistry::add_command(std::string name, std::vector<std::string> ali
     rows_.push_back(std::move(spec));
 }
 
-void CommandRegistry::add_factory(std::string_view name, CommandFactory factory) {
+void CommandRegistry::add_factory(std::string_view name, const CommandFactory& factory) {
   factories_.insert_or_assign(to_upper_ascii(name), factory);
 }
 
@@ -49,16 +49,20 @@ std::optional<std::string> CommandRegistry::lookup(std::string_view text) const 
   return std::nullopt;
 }
 
-std::optional<CommandFactory> CommandRegistry::factory_for(std::string_view text) const {
+const CommandFactory* CommandRegistry::factory_for(std::string_view text) const {
   const std::string name = lookup(text).value_or(normalised(text));
   const auto found = factories_.find(name);
-  if (found == factories_.end()) return std::nullopt;
-  return found->second;
+  return found == factories_.end() ? nullptr : &found->second;
+}
+
+const CommandFactory* CommandRegistry::own_factory(std::string_view name) const {
+  const auto found = factories_.find(to_upper_ascii(name));
+  return found == factories_.end() ? nullptr : &found->second;
 }
 
 CommandStart CommandRegistry::start(std::string_view typed_name) const {
-  if (const auto factory = factory_for(typed_name)) return {CommandStart::Kind::Factory, factory};
-  if (lookup(typed_name)) return {CommandStart::Kind::UiOnly, std::nullopt};
+  if (const CommandFactory* factory = factory_for(typed_name)) return {CommandStart::Kind::Factory, factory};
+  if (lookup(typed_name)) return {CommandStart::Kind::UiOnly, nullptr};
   return {};
 }
 

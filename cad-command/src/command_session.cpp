@@ -1,11 +1,9 @@
 #include "cad/command/command_session.h"
 
-#include <array>
-#include <cmath>
+#include <utility>
+#include <vector>
 
-#include "cad/command/make_command.h"
 #include "cad/command/typed_input.h"
-#include "cad/core/entity_factory.h"
 #include "cad/core/number_text.h"
 #include "draw/new_entity.h"
 #include "recorded_step.h"
@@ -13,46 +11,11 @@
 namespace cad {
 namespace {
 
-// Commands offered the current selection when started by these names (as
-// typed: an alias such as E starts ERASE without it).
-constexpr std::array<std::string_view, 20> kPreselectionNames = {
-    "MOVE",   "COPY",   "LIST",    "AREA",    "SCALE",   "ERASE",    "ARRAY",     "PEDIT",    "BREAK",  "ALIGN",
-    "XCLIP",  "ROTATE", "MIRROR",  "OFFSET",  "EXPLODE", "STRETCH",  "DIMEDIT",   "OVERKILL", "DRAWORDER",
-    "HATCHEDIT"};
+// The prompt of a LINE that chains on from the clicked point.
+constexpr std::string_view kNextPointPrompt = "指定下一点";
 
-bool takes_preselection(std::string_view typed_name) {
-  for (std::string_view name : kPreselectionNames)
-    if (name == typed_name) return true;
-  return false;
-}
-
-Json point_json(Point2D p) { return Json{{"x", p.x}, {"y", p.y}}; }
-
-Json snap_json(const SnapHit& hit) {
-  return Json{{"x", hit.point.x}, {"y", hit.point.y}, {"type", hit.kind}, {"entityId", hit.entity.to_string()}};
-}
-
-Json tracking_lines_json(const std::vector<AlignmentLine>& lines) {
-  Json out = Json::array();
-  for (const AlignmentLine& line : lines)
-    out.push_back(Json{{"fromX", line.from.x},
-                       {"fromY", line.from.y},
-                       {"toX", line.to.x},
-                       {"toY", line.to.y},
-                       {"alignment", line.alignment}});
-  return out;
-}
-
-// The arguments of execute_command: a JSON array of numbers, else none.
-std::vector<double> argument_numbers(std::string_view text) {
-  const Json parsed = Json::parse(text, nullptr, false);
-  std::vector<double> numbers;
-  if (!parsed.is_array()) return numbers;
-  for (const Json& item : parsed) {
-    if (!item.is_number() || !std::isfinite(item.get<double>())) return {};
-    numbers.push_back(item.get<double>());
-  }
-  return numbers;
+StatusAnswer status_answer(StatusAnswer::Status status, std::optional<std::string> message = std::nullopt) {
+  return {status, std::move(message)};
 }
 
 std::string unknown_command(std::string_view name) { return "Unknown command: " + std::string(name); }
@@ -98,25 +61,22 @@ void CommandSession::drop_active() {
   active_.reset();
 }
 
-std::string CommandSession::begin_command(std::string_view text) {
+CommandAnswer CommandSession::begin_command(std::string_view text) {
   drop_active();
   const FirstWord typed = split_first_word(text);
   const std::string name = to_upper_ascii(typed.word);
 
   const CommandStart start = registry_.start(name);
-  if (start.kind == CommandStart::Kind::UiOnly) {
-    return json_text(Json{{"status", "ui_only"},
-                          {"message", "Command " + name + " requires UI interface (no command-line factory)"},
-                          {"command", name}});
-  }
+  if (start.kind == CommandStart::Kind::UiOnly) return UiOnlyCommand{name};
   std::unique_ptr<InteractiveCommand> command =
       start.kind == CommandStart::Kind::Factory ? maker_(*start.factory) : nullptr;
   // A registered factory whose command this engine does not build is as
   // unknown to the command line as an unregistered name.
-  if (!command) return error_answer(unknown_command(name));
+  if (!command) return status_answer(StatusAnswer::Status::Error, unknown_command(name));
 
   if (typed.rest) command->use_preselection(*typed.rest);
-  if (selection_ && takes_preselection(name)) {
+  const CommandFactory* own = registry_.own_factory(name);
+  if (selection_ && own && own->takes_preselection) {
     const std::vector<EntityId> ids = selection_->selected_ids();
     if (!ids.empty()) {
       std::string text_ids = "sel:";
@@ -125,6 +85,7 @@ std::string CommandSession::begin_command(std::string_view text) {
     }
   }
 
+  active_factory_ = *start.factory;
   if (command->wants_preselection() || command->completes_immediately()) {
     active_ = std::move(command);
     if (selection_) selection_->clear();
@@ -132,52 +93,53 @@ std::string CommandSession::begin_command(std::string_view text) {
                            Resync::Never);
     drop_if_finished(std::nullopt);
     last_command_ = name;
-    return run.result.text();
+    return std::move(run.result);
   }
 
-  const std::string answer = json_text(start_answer(*command));
+  CommandStarted answer{CommandState::of(*command)};
   active_ = std::move(command);
   return answer;
 }
 
-std::string CommandSession::click(double x, double y, bool shift, double view_scale) {
+CommandAnswer CommandSession::click(double x, double y, bool shift, double view_scale) {
   const Point2D raw{x, y};
-  if (!active_) return selection_ ? selection_->pick(raw, shift, view_scale) : json_text(Json{{"status", "idle"}});
+  if (!active_) return PickRequested{raw, shift};
 
-  const ResolvedPointer resolved =
-      snapper_ ? snapper_->resolve(raw, drawing_.doc(), view_scale) : ResolvedPointer{raw, std::nullopt, {}};
-  const Point2D effective = resolved.effective;
+  const PointResolution resolved =
+      snapper_ ? snapper_->resolve(raw, drawing_.doc(), view_scale) : PointResolution{raw, std::nullopt};
+  const Point2D effective = resolved.point;
   last_point_ = effective;
 
   StepRun run = deliver_point(effective);
-  run.result.body["snap"] = resolved.snap ? snap_json(*resolved.snap) : Json(nullptr);
+  run.result.reports_snap = true;
+  run.result.snap = resolved.snap;
 
-  if (active_ && active_->command_status() == CommandStatus::Completed && run.name == "LINE") {
-    // Consecutive clicks draw connected segments: the next LINE starts where
-    // this one ended.
-    active_ = maker_(CommandFactory::Line);
-    last_command_ = "LINE";
+  if (active_ && active_->command_status() == CommandStatus::Completed && active_factory_.chains) {
+    // Consecutive clicks draw connected segments: the next command starts
+    // where this one ended.
+    active_ = maker_(active_factory_);
+    last_command_ = run.name;
     if (active_ && active_->seed_point(effective.x, effective.y)) {
-      run.result.body["prompt"] = "指定下一点";
-      run.result.body["continued"] = true;
+      run.result.prompt = CommandPrompt{std::string(kNextPointPrompt)};
+      run.result.continued = true;
     }
   } else {
     drop_if_finished(run.name);
   }
-  return run.result.text();
+  return std::move(run.result);
 }
 
-std::string CommandSession::enter_text(std::string_view raw_text) {
-  if (!active_) return json_text(Json{{"status", "idle"}});
+CommandAnswer CommandSession::enter_text(std::string_view raw_text) {
+  if (!active_) return status_answer(StatusAnswer::Status::Idle);
   const std::string_view text = trim_unicode(raw_text);
 
   if (text.empty()) {
     StepRun run = run_step([](InteractiveCommand& c, Document& doc) { return c.handle_text("", doc); },
                            Resync::UnlessIgnored);
     if (run.outcome.kind == StepOutcome::Kind::Ignored)
-      return json_text(Json{{"status", "ignored"}, {"message", "empty input"}});
+      return status_answer(StatusAnswer::Status::Ignored, "empty input");
     drop_if_finished(std::nullopt);
-    return run.result.text();
+    return std::move(run.result);
   }
 
   const std::optional<CommandPrompt> prompt = active_->current_prompt();
@@ -190,7 +152,7 @@ std::string CommandSession::enter_text(std::string_view raw_text) {
           },
           Resync::Never);
       drop_if_finished(run.name);
-      return run.result.text();
+      return std::move(run.result);
     }
   }
 
@@ -210,123 +172,107 @@ std::string CommandSession::enter_text(std::string_view raw_text) {
                            active_ && !is_finished(active_->command_status());
     if (!try_point) {
       drop_if_finished(run.name);
-      return run.result.text();
+      return std::move(run.result);
     }
   }
   if (point) {
     last_point_ = *point;
     StepRun run = deliver_point(*point);
     drop_if_finished(run.name);
-    return run.result.text();
+    return std::move(run.result);
   }
   if (accepts_text) {
     StepRun run = send_text();
     drop_if_finished(run.name);
-    return run.result.text();
+    return std::move(run.result);
   }
-  return json_text(Json{{"status", "ignored"}, {"message", "unsupported text input"}});
+  return status_answer(StatusAnswer::Status::Ignored, "unsupported text input");
 }
 
-std::string CommandSession::pointer_move(double x, double y, double view_scale) {
+PointerMoveAnswer CommandSession::pointer_move(double x, double y, double view_scale) {
   const Point2D raw{x, y};
   cursor_ = raw;
   const Document& doc = drawing_.doc();
-  const ConstrainedPointer constrained =
-      snapper_ ? snapper_->constrain(raw, last_point_, doc, view_scale) : ConstrainedPointer{raw};
+  const ConstrainedPoint constrained =
+      snapper_ ? snapper_->constrain(raw, last_point_, doc, view_scale) : ConstrainedPoint{raw};
 
-  Json answer{{"orthoApplied", constrained.ortho_applied}, {"polarApplied", constrained.polar_applied}};
-  if (!active_) {
-    answer["rubberBand"] = nullptr;
-    answer["snap"] = Json{{"found", false}};
-    answer["tracking"] = Json{{"trackingLines", Json::array()}};
-    answer["trackingLines"] = Json::array();
-    answer["effective"] = point_json(constrained.point);
-    return json_text(answer);
-  }
+  PointerMoveAnswer answer{constrained, std::nullopt, std::nullopt, {}, constrained.point};
+  if (!active_) return answer;
 
   // The command sees the move before the object snap, so its rubber band
   // follows the constrained pointer.
   const StepOutcome outcome = active_->handle_input(CommandInput::move(constrained.point), drawing_.doc());
-  answer["rubberBand"] = outcome.kind == StepOutcome::Kind::Continue ? rubber_band_json(*active_) : Json(nullptr);
+  if (outcome.kind == StepOutcome::Kind::Continue) answer.rubber_band = active_->preview_geometry();
 
-  const ResolvedPointer resolved = snapper_ ? snapper_->resolve(constrained.point, doc, view_scale)
-                                            : ResolvedPointer{constrained.point, std::nullopt, {}};
-  if (resolved.snap) {
-    Json snap = snap_json(*resolved.snap);
-    snap["found"] = true;
-    answer["snap"] = std::move(snap);
-  } else {
-    answer["snap"] = Json{{"found", false}};
+  if (snapper_) {
+    const PointResolution resolved = snapper_->resolve(constrained.point, doc, view_scale);
+    answer.snap = resolved.snap;
+    answer.effective = resolved.point;
+    answer.tracking_lines = snapper_->tracking_lines();
   }
-  const Json lines = tracking_lines_json(resolved.tracking_lines);
-  answer["tracking"] = Json{{"trackingLines", lines}};
-  answer["trackingLines"] = lines;
-  answer["effective"] = point_json(resolved.effective);
-  return json_text(answer);
+  return answer;
 }
 
-std::string CommandSession::right_click(double x, double y) {
+CommandAnswer CommandSession::right_click(double x, double y) {
   if (!active_) return repeat_last_command();
   StepRun run = run_step(
       [&](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::right_click({x, y}), doc); },
       Resync::UnlessIgnoredOrContinue);
   drop_if_finished(run.name);
-  return run.result.text();
+  return std::move(run.result);
 }
 
-std::string CommandSession::cancel_command() {
+CommandAnswer CommandSession::cancel_command() {
   if (active_) {
     drop_active();
-    return json_text(Json{{"status", "cancelled"}});
+    return status_answer(StatusAnswer::Status::Cancelled);
   }
   if (selection_) selection_->clear();
-  return json_text(Json{{"status", "ok"}, {"selection", Json::array()}});
+  return SelectionCleared{};
 }
 
-std::string CommandSession::command_state() const {
-  if (!active_) return json_text(Json{{"status", "idle"}});
-  return json_text(active_state_answer(*active_));
+CommandAnswer CommandSession::command_state() const {
+  if (!active_) return status_answer(StatusAnswer::Status::Idle);
+  return ActiveCommand{CommandState::of(*active_)};
 }
 
-std::string CommandSession::repeat_last_command() {
-  if (!last_command_) return json_text(Json{{"status", "idle"}, {"message", "no previous command"}});
+CommandAnswer CommandSession::repeat_last_command() {
+  if (!last_command_) return status_answer(StatusAnswer::Status::Idle, "no previous command");
   const std::string name = *last_command_;
   return begin_command(name);
 }
 
-std::string CommandSession::execute_command(std::string_view name, std::string_view arguments_json) {
-  const std::vector<double> a = argument_numbers(arguments_json);
+CommandAnswer CommandSession::execute_command(std::string_view name, std::span<const double> numbers) {
   const std::string command = to_upper_ascii(trim_unicode(name));
-
-  const auto draw_now = [&](EntityRecord entity) {
-    RecordedStep step(drawing_);
-    const EntityId id = draw::add_with_current_properties(drawing_.doc(), std::move(entity));
-    step.commit();
-    return json_text(Json{{"status", "ok"}, {"entity_id", id.to_string()}, {"command", command}});
-  };
-  if (command == "LINE" && a.size() >= 4) return draw_now(make::line({a[0], a[1], 0}, {a[2], a[3], 0}));
-  if (command == "CIRCLE" && a.size() >= 3) return draw_now(make::circle({a[0], a[1], 0}, a[2]));
+  const CommandFactory* own = registry_.own_factory(command);
+  if (own && own->draw_from_numbers) {
+    if (std::optional<EntityRecord> entity = own->draw_from_numbers(numbers)) {
+      RecordedStep step(drawing_);
+      const EntityId id = draw::add_with_current_properties(drawing_.doc(), std::move(*entity));
+      step.commit();
+      return DrawnAtOnce{id, command};
+    }
+  }
   if (registry_.contains(command)) return begin_command(command);
   throw CommandError(unknown_command(name));
 }
 
-std::string CommandSession::execute_command_string(std::string_view text) {
+CommandAnswer CommandSession::execute_command_string(std::string_view text) {
   const std::vector<std::string_view> words = split_words(trim_unicode(text));
   if (words.empty()) throw CommandError("Empty command");
-  Json numbers = Json::array();
+  std::vector<double> numbers;
   for (std::size_t i = 1; i < words.size(); ++i)
     if (const auto n = parse_real(words[i])) numbers.push_back(*n);
-  return execute_command(words[0], json_text(numbers));
+  return execute_command(words[0], numbers);
 }
 
-std::optional<std::string> CommandSession::window_select(double x1, double y1, double x2, double y2, bool crossing) {
-  if (!active_) return std::nullopt;
+bool CommandSession::window_select(double x1, double y1, double x2, double y2, bool crossing) {
+  if (!active_) return false;
   const StepRun run = run_step(
       [&](InteractiveCommand& c, Document& doc) { return c.handle_window_select(x1, y1, x2, y2, crossing, doc); },
       Resync::Never);
   drop_if_finished(std::nullopt);
-  if (run.outcome.kind == StepOutcome::Kind::Ignored) return std::nullopt;
-  return json_text(Json{{"commandWindow", true}});
+  return run.outcome.kind != StepOutcome::Kind::Ignored;
 }
 
 }  // namespace cad

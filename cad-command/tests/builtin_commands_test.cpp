@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "cad/command/command_factory.h"
 #include "cad/command/command_registry.h"
 
 using namespace cad;
@@ -13,6 +14,13 @@ namespace {
 const CommandRegistry& registry() {
   static const CommandRegistry kRegistry = build_command_registry();
   return kRegistry;
+}
+
+// Which factory the text starts, by the factory's id.
+std::optional<std::string> factory_id(const CommandRegistry& r, std::string_view text) {
+  const CommandFactory* factory = r.factory_for(text);
+  if (!factory) return std::nullopt;
+  return std::string(factory->id);
 }
 
 }  // namespace
@@ -53,34 +61,67 @@ TEST(BuiltinCommands, NamesAndAliasesResolve) {
 TEST(BuiltinCommands, FactoriesStartCommands) {
   struct Case {
     const char* typed;
-    std::optional<CommandFactory> factory;
+    std::optional<std::string> factory;
   };
   const Case cases[] = {
-      {"3dface", CommandFactory::Face3D},
-      {"3DMESH", CommandFactory::Mesh3D},
-      {"dimoverride", CommandFactory::DimOverride},
-      {"U", CommandFactory::Undo},
-      {"DLI", CommandFactory::DimLinear},
-      {"T", CommandFactory::MText},
-      {"DRAWORDER", CommandFactory::DrawOrder},
-      {"draworderback", CommandFactory::DrawOrder},
-      {"pe", CommandFactory::PEdit},
-      {"MLINE", CommandFactory::Multiline},
-      {"LEADER", CommandFactory::MLeader},
-      {"MLEADER", CommandFactory::MLeader},
-      {"XREFLIST", CommandFactory::Xref},
-      {"XR", CommandFactory::Xref},
-      {"XREFDETACH", CommandFactory::XrefDetach},
-      {"XREFUNLOAD", CommandFactory::XrefUnload},
-      {"XREFRELOAD", CommandFactory::XrefReload},
-      {"-LA", CommandFactory::LayerCommandLine},
+      {"3dface", "3DFACE"},
+      {"3DMESH", "3DMESH"},
+      {"dimoverride", "DIMOVERRIDE"},
+      {"U", "UNDO"},
+      {"DLI", "DIMLINEAR"},
+      {"T", "MTEXT"},
+      {"DRAWORDER", "DRAWORDER"},
+      {"draworderback", "DRAWORDER"},
+      {"pe", "PEDIT"},
+      {"MLINE", "MULTILINE"},
+      {"LEADER", "MLEADER"},
+      {"MLEADER", "MLEADER"},
+      {"XREFLIST", "XREF"},
+      {"XR", "XREF"},
+      {"XREFDETACH", "XREFDETACH"},
+      {"XREFUNLOAD", "XREFUNLOAD"},
+      {"XREFRELOAD", "XREFRELOAD"},
+      {"-LA", "-LAYER"},
       {"ZOOM", std::nullopt},
       {"3DO", std::nullopt},
       {"nosuch", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(registry().factory_for(c.typed), c.factory) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(factory_id(registry(), c.typed), c.factory) << c.typed;
   EXPECT_FALSE(registry().contains("ZOOM"));
   for (const char* typed : {"U", "DLI", "T", "DRAWORDER"}) EXPECT_TRUE(registry().contains(typed)) << typed;
+}
+
+TEST(BuiltinCommands, TraitsBelongToTheCommandsThatHaveThem) {
+  // The names whose start offers the current selection, the one command that
+  // chains on a click and the two a script draws at once.
+  const std::set<std::string> preselection = {
+      "MOVE",  "COPY",   "LIST",   "AREA",    "SCALE",   "ERASE",   "ARRAY",    "PEDIT",     "BREAK",    "ALIGN",
+      "XCLIP", "ROTATE", "MIRROR", "OFFSET",  "EXPLODE", "STRETCH", "DIMEDIT",  "OVERKILL",  "DRAWORDER", "HATCHEDIT"};
+  std::set<std::string> with_preselection, chaining, drawn_at_once;
+  for (const auto& [key, target] : registry().name_entries()) {
+    (void)target;
+    const CommandFactory* own = registry().own_factory(key);
+    if (!own) continue;
+    if (own->takes_preselection) with_preselection.insert(key);
+    if (own->chains) chaining.insert(key);
+    if (own->draw_from_numbers) drawn_at_once.insert(key);
+  }
+  EXPECT_EQ(with_preselection, preselection);
+  EXPECT_EQ(chaining, (std::set<std::string>{"LINE"}));
+  EXPECT_EQ(drawn_at_once, (std::set<std::string>{"CIRCLE", "LINE"}));
+  // Aliases are not names of their own: they bring no traits.
+  for (const char* alias : {"E", "M", "L", "C"}) EXPECT_EQ(registry().own_factory(alias), nullptr) << alias;
+  EXPECT_EQ(registry().own_factory("draworder"), registry().factory_for("DRAWORDER"));
+}
+
+TEST(BuiltinCommands, BuiltCommandsStartInTheirInitialState) {
+  for (const char* name : {"LINE", "CIRCLE", "ARC", "POINT"}) {
+    const auto command = make_command(*registry().factory_for(name));
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->command_name(), name);
+    EXPECT_EQ(command->command_status(), CommandStatus::Active) << name;
+  }
+  EXPECT_EQ(make_command(*registry().factory_for("POLYLINE")), nullptr) << "no object for it in this engine yet";
 }
 
 TEST(BuiltinCommands, EveryRowNameAndAliasResolvesToItsCommand) {
@@ -154,14 +195,14 @@ TEST(BuiltinCommands, CategoriesAndDescriptions) {
 TEST(BuiltinCommands, RemovedAliasEntriesFallBackToTheirOwnFactories) {
   CommandRegistry edited = build_command_registry();
   ASSERT_TRUE(edited.remove_name_entry("U"));
-  EXPECT_EQ(edited.factory_for("U"), CommandFactory::Undo);
+  EXPECT_EQ(factory_id(edited, "U"), "UNDO");
   ASSERT_TRUE(edited.remove_name_entry("XR"));
   EXPECT_EQ(edited.start("XR").kind, CommandStart::Kind::Unknown);
   // A user alias onto another alias, and over a command's own name.
   edited.set_name_entry("LL", "L");
-  EXPECT_EQ(edited.factory_for("ll"), CommandFactory::Line);
+  EXPECT_EQ(factory_id(edited, "ll"), "LINE");
   edited.set_name_entry("LINE", "CIRCLE");
-  EXPECT_EQ(edited.factory_for("LINE"), CommandFactory::Circle);
+  EXPECT_EQ(factory_id(edited, "LINE"), "CIRCLE");
 }
 
 TEST(BuiltinCommands, AliasesOfListEveryKeyMappingToTheName) {

@@ -2,17 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 using namespace cad;
 
 namespace {
 
+constexpr CommandFactory kLine{.id = "LINE"};
+constexpr CommandFactory kFace3D{.id = "3DFACE"};
+
+// The id of the factory the text starts, or nothing.
+std::optional<std::string_view> factory_id(const CommandRegistry& registry, std::string_view text) {
+  const CommandFactory* factory = registry.factory_for(text);
+  if (!factory) return std::nullopt;
+  return factory->id;
+}
+
 CommandRegistry small_registry() {
   CommandRegistry registry;
   registry.add_command("LINE", {"L", "ln"}, CommandCategory::Draw, "draw lines");
   registry.add_command("ZOOM", {"Z"}, CommandCategory::View, "zoom");
-  registry.add_factory("line", CommandFactory::Line);
+  registry.add_factory("line", kLine);
   return registry;
 }
 
@@ -70,23 +82,24 @@ TEST(CommandRegistry, ChainsEndAfterElevenKeys) {
 
 TEST(CommandRegistry, FactoryLookupFallsBackToTheTextItself) {
   CommandRegistry registry = small_registry();
-  registry.add_factory("3dface", CommandFactory::Face3D);
+  registry.add_factory("3dface", kFace3D);
   EXPECT_FALSE(registry.lookup("3dface"));
-  EXPECT_EQ(registry.factory_for(" 3dface "), CommandFactory::Face3D);
-  EXPECT_EQ(registry.factory_for("l"), CommandFactory::Line);
+  EXPECT_EQ(factory_id(registry, " 3dface "), "3DFACE");
+  EXPECT_EQ(factory_id(registry, "l"), "LINE");
   EXPECT_FALSE(registry.factory_for("Z"));
   // A bound alias keeps its own factory once its name-table entry is gone.
-  registry.add_factory("LN", CommandFactory::Line);
+  registry.add_factory("LN", kLine);
   ASSERT_TRUE(registry.remove_name_entry("ln"));
   EXPECT_FALSE(registry.lookup("LN"));
-  EXPECT_EQ(registry.factory_for("ln"), CommandFactory::Line);
+  EXPECT_EQ(factory_id(registry, "ln"), "LINE");
   EXPECT_FALSE(registry.remove_name_entry("ln")) << "already removed";
 }
 
 TEST(CommandRegistry, StartTellsFactoryUiOnlyAndUnknownApart) {
   const CommandRegistry registry = small_registry();
   EXPECT_EQ(registry.start("L").kind, CommandStart::Kind::Factory);
-  EXPECT_EQ(registry.start("L").factory, CommandFactory::Line);
+  ASSERT_NE(registry.start("L").factory, nullptr);
+  EXPECT_EQ(registry.start("L").factory->id, "LINE");
   EXPECT_EQ(registry.start("z").kind, CommandStart::Kind::UiOnly);
   EXPECT_FALSE(registry.start("z").factory);
   EXPECT_EQ(registry.start("FOO").kind, CommandStart::Kind::Unknown);

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cad/command/command_session.h"
-#include "cad/core/json_text.h"
 
 namespace cad::testing {
 
@@ -20,7 +21,12 @@ inline const CommandRegistry& builtin_registry() {
   return kRegistry;
 }
 
-inline Json parse(const std::string& text) { return Json::parse(text); }
+// The entity a step created or a script drew.
+inline std::optional<EntityId> created_id(const CommandAnswer& answer) {
+  if (const auto* result = std::get_if<CommandResult>(&answer)) return result->outcome.entity;
+  if (const auto* drawn = std::get_if<DrawnAtOnce>(&answer)) return drawn->entity;
+  return std::nullopt;
+}
 
 // A command whose every answer a test chooses.
 class ScriptedCommand : public InteractiveCommand {
@@ -68,42 +74,38 @@ class ScriptedCommand : public InteractiveCommand {
 // unless told to square the pointer to the last point.
 class FakeSnapper : public PointSnapper {
  public:
-  std::vector<SnapHit> hits;
-  std::vector<AlignmentLine> lines;
+  std::vector<SnapCandidate> hits;
+  std::vector<TrackingLine> lines;
   bool ortho = false;
 
-  ConstrainedPointer constrain(Point2D raw, std::optional<Point2D> last, const Document&, double) override {
+  ConstrainedPoint constrain(Point2D raw, std::optional<Point2D> last, const Document&, double) override {
     if (!ortho || !last) return {raw};
     const bool horizontal = std::abs(raw.x - last->x) > std::abs(raw.y - last->y);
     const Point2D p = horizontal ? Point2D{raw.x, last->y} : Point2D{last->x, raw.y};
     return {p, !(p == raw), false};
   }
-  ResolvedPointer resolve(Point2D p, const Document&, double) override {
-    for (const SnapHit& hit : hits)
-      if (std::hypot(hit.point.x - p.x, hit.point.y - p.y) <= 1.0) return {hit.point, hit, lines};
-    return {p, std::nullopt, lines};
+  PointResolution resolve(Point2D p, const Document&, double) override {
+    for (const SnapCandidate& hit : hits)
+      if (std::hypot(hit.point.x - p.x, hit.point.y - p.y) <= 1.0) return {hit.point, hit};
+    return {p, std::nullopt};
   }
+  std::vector<TrackingLine> tracking_lines() const override { return lines; }
 };
 
 class FakeSelection : public CommandSelection {
  public:
   std::vector<EntityId> ids;
-  int picks = 0;
   std::vector<EntityId> selected_ids() const override { return ids; }
   void clear() override { ids.clear(); }
-  std::string pick(Point2D, bool, double) override {
-    ++picks;
-    return R"({"picked":true})";
-  }
 };
 
 // A session whose commands come from make_command, except where a test
-// scripts one for a factory.
+// scripts one for a factory (by the factory's id, "ERASE").
 class SessionTest : public ::testing::Test {
  protected:
   SessionTest()
-      : session(drawing, builtin_registry(), [this](CommandFactory factory) -> std::unique_ptr<InteractiveCommand> {
-          if (const auto scripted = scripted_for.find(factory); scripted != scripted_for.end()) {
+      : session(drawing, builtin_registry(), [this](const CommandFactory& factory) -> std::unique_ptr<InteractiveCommand> {
+          if (const auto scripted = scripted_for.find(std::string(factory.id)); scripted != scripted_for.end()) {
             auto command = std::make_unique<ScriptedCommand>();
             scripted->second(*command);
             return command;
@@ -113,20 +115,20 @@ class SessionTest : public ::testing::Test {
     session.set_selection(&selection);
   }
 
-  Json begin(const std::string& text) { return parse(session.begin_command(text)); }
-  Json click(double x, double y) { return parse(session.click(x, y, false, 1.0)); }
-  Json type(const std::string& text) { return parse(session.enter_text(text)); }
-  Json move(double x, double y) { return parse(session.pointer_move(x, y, 1.0)); }
+  CommandAnswer begin(const std::string& text) { return session.begin_command(text); }
+  CommandAnswer click(double x, double y) { return session.click(x, y, false, 1.0); }
+  CommandAnswer type(const std::string& text) { return session.enter_text(text); }
+  PointerMoveAnswer move(double x, double y) { return session.pointer_move(x, y, 1.0); }
 
-  const EntityRecord& entity(const Json& answer, const char* key = "entityId") {
-    const auto id = Uuid::parse(answer.at(key).get<std::string>());
+  const EntityRecord& created(const CommandAnswer& answer) {
+    const auto id = created_id(answer);
     const EntityRecord* found = id ? drawing.doc().get_entity(*id) : nullptr;
-    if (!found) throw std::runtime_error("no entity for " + answer.dump());
+    if (!found) throw std::runtime_error("the answer names no entity");
     return *found;
   }
 
   Drawing drawing;
-  std::map<CommandFactory, std::function<void(ScriptedCommand&)>> scripted_for;
+  std::map<std::string, std::function<void(ScriptedCommand&)>, std::less<>> scripted_for;
   FakeSelection selection;
   CommandSession session;
 };

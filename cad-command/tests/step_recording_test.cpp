@@ -30,8 +30,7 @@ TEST_F(StepRecording, ASegmentIsOneUndoStepOfAdditions) {
   EXPECT_EQ(undo_steps(), 0u);
 
   drawing.take_display_changes();
-  const Json made = click(5, 0);
-  const EntityId id = *Uuid::parse(made["entityId"].get<std::string>());
+  const EntityId id = *cad::testing::created_id(click(5, 0));
   EXPECT_EQ(drawing.data_version(), version + 1);
   ASSERT_EQ(undo_steps(), 1u);
   EXPECT_TRUE(std::holds_alternative<undo_op::EntityAdded>(drawing.history().undo_stack().back().ops.at(0)));
@@ -46,7 +45,7 @@ TEST_F(StepRecording, ChangesThenAdditionsWithoutAnySnapshot) {
   // handing the framework nothing but its outcome.
   const EntityId old = existing_line();
   std::vector<EntityId> added;
-  scripted_for[CommandFactory::Trim] = [&](ScriptedCommand& c) {
+  scripted_for["TRIM"] = [&](ScriptedCommand& c) {
     c.name = "TRIM";
     c.on_input = [&](const CommandInput& input, Document& doc) {
       if (input.kind != CommandInput::Kind::Point) return StepOutcome::ignored();
@@ -81,7 +80,7 @@ TEST_F(StepRecording, ChangesThenAdditionsWithoutAnySnapshot) {
 
 TEST_F(StepRecording, RemovalsOnEnterAndRightClickAreRecorded) {
   const EntityId a = existing_line(), b = existing_line();
-  scripted_for[CommandFactory::Erase] = [&](ScriptedCommand& c) {
+  scripted_for["ERASE"] = [&](ScriptedCommand& c) {
     c.name = "ERASE";
     c.on_text = [&c, a](std::string_view, Document& doc) {
       doc.remove_entity(a);
@@ -122,7 +121,7 @@ TEST_F(StepRecording, PointerMovesAndIgnoredInputRecordNothing) {
 TEST_F(StepRecording, EnterThatChangesNoEntityStillRaisesTheVersion) {
   // Enter may change tables or variables the entity journal does not see:
   // the page refetches everything.
-  scripted_for[CommandFactory::LtScale] = [](ScriptedCommand& c) {
+  scripted_for["LTSCALE"] = [](ScriptedCommand& c) {
     c.name = "LTSCALE";
     c.on_text = [&c](std::string_view, Document& doc) {
       doc.sysvars().set_real("LTSCALE", 2.0);
@@ -140,7 +139,7 @@ TEST_F(StepRecording, EnterThatChangesNoEntityStillRaisesTheVersion) {
 }
 
 TEST_F(StepRecording, ScriptedDrawingIsOneUndoStep) {
-  session.execute_command("LINE", "[0,0,1,1]");
+  session.execute_command("LINE", std::vector<double>{0, 0, 1, 1});
   session.execute_command_string("CIRCLE 0 0 3");
   EXPECT_EQ(undo_steps(), 2u);
   drawing.undo();

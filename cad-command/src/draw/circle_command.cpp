@@ -46,4 +46,9 @@ std::optional<PreviewRecord> CircleCommand::preview_geometry() const {
   return PreviewRecord{{*center_, *cursor_}, true, PreviewType::Circle};
 }
 
+std::optional<EntityRecord> CircleCommand::from_numbers(std::span<const double> a) {
+  if (a.size() < 3) return std::nullopt;
+  return make::circle({a[0], a[1], 0}, a[2]);
+}
+
 }  // namespace cad::draw

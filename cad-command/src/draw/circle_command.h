@@ -2,6 +2,8 @@
 // typed diameter before it arrives here).
 #pragma once
 
+#include <span>
+
 #include "draw/drawing_command.h"
 
 namespace cad::draw {
@@ -15,6 +17,9 @@ class CircleCommand final : public DrawingCommand {
   std::optional<PreviewRecord> preview_geometry() const override;
   void reset_command() override { step_ = 4; }
   std::optional<EntityId> last_point() const override { return created_; }
+
+  // A script's CIRCLE cx cy r: the circle, or nothing with fewer numbers.
+  static std::optional<EntityRecord> from_numbers(std::span<const double> numbers);
 
  private:
   StepOutcome take_point(Point2D point, Document& doc) override;

@@ -41,4 +41,9 @@ bool LineCommand::seed_point(double x, double y) {
   return true;
 }
 
+std::optional<EntityRecord> LineCommand::from_numbers(std::span<const double> a) {
+  if (a.size() < 4) return std::nullopt;
+  return make::line({a[0], a[1], 0}, {a[2], a[3], 0});
+}
+
 }  // namespace cad::draw

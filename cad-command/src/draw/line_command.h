@@ -2,6 +2,8 @@
 // clicks by starting a new LINE seeded with the last click.
 #pragma once
 
+#include <span>
+
 #include "draw/drawing_command.h"
 
 namespace cad::draw {
@@ -15,6 +17,9 @@ class LineCommand final : public DrawingCommand {
   void reset_command() override { step_ = 4; }
   std::optional<EntityId> last_point() const override { return created_; }
   bool seed_point(double x, double y) override;
+
+  // A script's LINE x1 y1 x2 y2: the segment, or nothing with fewer numbers.
+  static std::optional<EntityRecord> from_numbers(std::span<const double> numbers);
 
  private:
   StepOutcome take_point(Point2D point, Document& doc) override;

@@ -1,33 +1,42 @@
 // Engine operations of the command interface, the selection outside
-// commands and the object-snap queries.
-#include "cad/core/json_text.h"
+// commands and the object-snap queries: the session and the snap engine
+// answer plain values, written here as the page's JSON.
+#include "cad/engine/answer_json.h"
 #include "cad/engine/engine.h"
-#include "cad/snap/snap_json.h"
 
 namespace cad {
 
 std::string Engine::begin_command(const std::string& text) {
-  const std::string answer = session_.begin_command(text);
+  const CommandAnswer answer = session_.begin_command(text);
   // A command that finished at once clears the selection it used.
   if (!session_.active_command()) selection_.reset();
-  return answer;
+  return command_answer_text(answer);
 }
 
-std::string Engine::click(double x, double y, bool shift) { return session_.click(x, y, shift, view_scale()); }
+std::string Engine::click(double x, double y, bool shift) {
+  const CommandAnswer answer = session_.click(x, y, shift, view_scale());
+  if (const auto* pick = std::get_if<PickRequested>(&answer))
+    return selection_.pick(drawing_, pick->world, view_scale(), pick->shift);
+  return command_answer_text(answer);
+}
 
-std::string Engine::pointer_move(double x, double y) { return session_.pointer_move(x, y, view_scale()); }
+std::string Engine::pointer_move(double x, double y) {
+  return pointer_move_text(session_.pointer_move(x, y, view_scale()));
+}
 
-std::string Engine::enter_text(const std::string& text) { return session_.enter_text(text); }
+std::string Engine::enter_text(const std::string& text) { return command_answer_text(session_.enter_text(text)); }
 
-std::string Engine::right_click(double x, double y) { return session_.right_click(x, y); }
+std::string Engine::right_click(double x, double y) { return command_answer_text(session_.right_click(x, y)); }
 
-std::string Engine::cancel_command() { return session_.cancel_command(); }
+std::string Engine::cancel_command() { return command_answer_text(session_.cancel_command()); }
 
-std::string Engine::repeat_last_command() { return session_.repeat_last_command(); }
+std::string Engine::command_state() const { return command_answer_text(session_.command_state()); }
+
+std::string Engine::repeat_last_command() { return command_answer_text(session_.repeat_last_command()); }
 
 std::string Engine::execute_command(const std::string& name, const std::string& args_json) {
   try {
-    return session_.execute_command(name, args_json);
+    return command_answer_text(session_.execute_command(name, command_arguments(args_json)));
   } catch (const CommandError& e) {
     throw EngineError(e.what());
   }
@@ -35,23 +44,23 @@ std::string Engine::execute_command(const std::string& name, const std::string& 
 
 std::string Engine::execute_command_string(const std::string& text) {
   try {
-    return session_.execute_command_string(text);
+    return command_answer_text(session_.execute_command_string(text));
   } catch (const CommandError& e) {
     throw EngineError(e.what());
   }
 }
 
 std::string Engine::select_window(double x1, double y1, double x2, double y2, bool crossing) {
-  if (auto used = session_.window_select(x1, y1, x2, y2, crossing)) return *used;
+  if (session_.window_select(x1, y1, x2, y2, crossing)) return command_window_text();
   return selection_.select_window(drawing_, {x1, y1}, {x2, y2}, crossing);
 }
 
-std::string Engine::query_snap(double x, double y) { return query_snap_json(snaps_, drawing_.doc(), x, y); }
+std::string Engine::query_snap(double x, double y) { return snap_query_text(snaps_.query_snap(drawing_.doc(), {x, y})); }
 
 std::string Engine::query_snap_candidates(double x, double y) {
-  return query_snap_candidates_json(snaps_, drawing_.doc(), x, y);
+  return snap_candidates_text(snaps_.query_snap_candidates(drawing_.doc(), {x, y}));
 }
 
-std::string Engine::tracking_json() const { return cad::tracking_json(snaps_); }
+std::string Engine::tracking_json() const { return tracking_text(snaps_.tracker().lines()); }
 
 }  // namespace cad

@@ -1,109 +1,50 @@
-// Which factory creates a command object. The registry binds names to these;
-// the command library turns one into a fresh command in its initial state.
-// Several names share a factory (LEADER and MLEADER, XREF and XREFLIST);
-// the three external-reference modes are three factories of one command type.
+// How a command is made, and the traits the session asks about when it starts
+// or finishes one. The command table gives every name its factory; several
+// names may share one (LEADER and MLEADER, XREF and XREFLIST), and the three
+// external-reference modes are three factories of one command type.
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cad/command/interactive_command.h"
+#include "cad/core/entities.h"
 
 namespace cad {
 
-enum class CommandFactory : std::uint8_t {
-  // drawing
-  Line,
-  Circle,
-  Arc,
-  Polyline,
-  Rectangle,
-  Polygon,
-  Ellipse,
-  Spline,
-  Point,
-  XLine,
-  Ray,
-  Donut,
-  Wipeout,
-  RevisionCloud,
-  Solid,
-  Divide,
-  Measure,
-  Field,
-  Hatch,
-  Boundary,
-  Region,
-  Table,
-  Multiline,
-  Text,
-  MText,
-  Face3D,
-  Mesh3D,
-  // editing and inquiry
-  Group,
-  MeasureGeom,
-  HatchEdit,
-  Overkill,
-  Erase,
-  Copy,
-  Move,
-  Rotate,
-  Scale,
-  Mirror,
-  Offset,
-  Trim,
-  Extend,
-  Fillet,
-  Chamfer,
-  Array,
-  Explode,
-  Stretch,
-  Break,
-  Join,
-  PEdit,
-  SplineEdit,
-  MatchProp,
-  Lengthen,
-  Align,
-  List,
-  Area,
-  DrawOrder,
-  // dimensions and leaders
-  DimLinear,
-  DimAligned,
-  DimAngular,
-  DimRadius,
-  DimDiameter,
-  DimOrdinate,
-  DimContinue,
-  DimBaseline,
-  QDim,
-  MLeader,
-  Tolerance,
-  DimArc,
-  DimJogged,
-  DimEdit,
-  DimOverride,
-  // blocks and external references
-  XrefAttach,
-  XrefDetach,
-  XrefUnload,
-  XrefReload,
-  Xref,
-  XClip,
-  Block,
-  Insert,
-  AttDef,
-  BEdit,
-  DynBlock,
-  // view, layer, settings and history
-  Ucs,
-  VPoint,
-  Plan,
-  VPort,
-  LayerCommandLine,
-  LtScale,
-  Purge,
-  Undo,
-  Redo,
+using MakeCommand = std::unique_ptr<InteractiveCommand> (*)();
+// The entity a script call draws at once from its numbers, or nothing when
+// there are too few of them.
+using DrawFromNumbers = std::optional<EntityRecord> (*)(std::span<const double> numbers);
+
+struct CommandFactory {
+  // Names the factory: the command it makes ("MLEADER" for LEADER as well).
+  std::string_view id;
+  // A fresh command in its initial state. Null while this engine has no
+  // object for the command: scripts and aliases still count the name as a
+  // command, but starting it reports it unknown.
+  MakeCommand make = nullptr;
+  // Offered the current selection when started by its own name (an alias
+  // such as E starts ERASE without it).
+  bool takes_preselection = false;
+  // A click that completes the command starts the next one of the same kind
+  // at the clicked point: consecutive LINE clicks draw connected segments.
+  bool chains = false;
+  // Scripted by its own name with enough numbers, the command draws at once
+  // instead of starting.
+  DrawFromNumbers draw_from_numbers = nullptr;
 };
+
+template <class Command>
+std::unique_ptr<InteractiveCommand> make_command_object() {
+  return std::make_unique<Command>();
+}
+
+// The command a factory makes, or null for one this engine does not build.
+inline std::unique_ptr<InteractiveCommand> make_command(const CommandFactory& factory) {
+  return factory.make ? factory.make() : nullptr;
+}
 
 }  // namespace cad

@@ -1,7 +1,7 @@
 // The engine's table of command names: every command's name, aliases,
 // category and one-line description (what completion offers), and for most
-// commands the factory that starts it. A registered name without a factory is
-// a command the page performs itself.
+// commands the factory that starts it with the command's traits. A
+// registered name without a factory is a command the page performs itself.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ struct CommandStart {
     Factory,  // a command object can be created
   };
   Kind kind = Kind::Unknown;
-  std::optional<CommandFactory> factory;  // set for Kind::Factory
+  const CommandFactory* factory = nullptr;  // set for Kind::Factory
 };
 
 class CommandRegistry {
@@ -46,7 +46,8 @@ class CommandRegistry {
   // entries for the same key replace earlier ones.
   void add_command(std::string name, std::vector<std::string> aliases, CommandCategory category,
                    std::string description);
-  void add_factory(std::string_view name, CommandFactory factory);
+  // Binds the upper-cased name to the factory, replacing any earlier one.
+  void add_factory(std::string_view name, const CommandFactory& factory);
 
   // The command a name or alias stands for: trimmed, upper-cased, then
   // followed through the name table until a name that maps to itself. Chains
@@ -54,9 +55,14 @@ class CommandRegistry {
   std::optional<std::string> lookup(std::string_view text) const;
   // The factory that starts the text: that of its resolved name, or, when it
   // resolves to nothing, that bound to the upper-cased text itself.
-  std::optional<CommandFactory> factory_for(std::string_view text) const;
+  // Null when there is none; the factory lives as long as the registry.
+  const CommandFactory* factory_for(std::string_view text) const;
+  // The factory bound to the upper-cased name itself, aliases not followed:
+  // what a name typed as itself brings (its preselection, drawing at once
+  // from a script's numbers).
+  const CommandFactory* own_factory(std::string_view name) const;
   // Whether factory_for finds a factory.
-  bool contains(std::string_view text) const { return factory_for(text).has_value(); }
+  bool contains(std::string_view text) const { return factory_for(text) != nullptr; }
   // How begin_command treats a typed name.
   CommandStart start(std::string_view typed_name) const;
 

@@ -1,33 +1,93 @@
-// The JSON answers of the command interface: the result the page receives
-// after every step (CommandResult), the start answer, the prompt state and
-// the rubber band. Keys come out in ascending byte order (cad::json_text).
+// What the command interface answers, as plain values: the result of every
+// step (CommandResult), the start answer, the prompt state, the pointer-move
+// answer and the short status answers. The facade writes each as the JSON
+// the page receives.
 #pragma once
 
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "cad/command/interactive_command.h"
-#include "cad/core/json_text.h"
+#include "cad/snap/object_tracker.h"
+#include "cad/snap/pointer_constraint.h"
+#include "cad/snap/snap_candidate.h"
 
 namespace cad {
 
-// The answer to one step. Built from the outcome and the command as it stands
-// after the step (null when none is active); the session adds "snap" to a
-// click's result and "continued" when LINE chains.
+// The answer to one step: its outcome and the active command as it stands
+// after the step. The session adds the snap to a click's result and marks a
+// LINE that chains.
 struct CommandResult {
-  Json body = Json::object();
+  StepOutcome outcome;
+  std::optional<std::string> command;  // the active command's name; none when no command is active
+  CommandStatus status = CommandStatus::Inactive;
+  std::optional<CommandPrompt> prompt;
+  std::optional<PreviewRecord> rubber_band;  // taken only after a Continue
+  bool reports_snap = false;                 // a click's result: snap found or not
+  std::optional<SnapCandidate> snap;
+  bool continued = false;  // LINE chained to a new segment
 
   static CommandResult of(const StepOutcome& outcome, const InteractiveCommand* active);
-  std::string text() const { return json_text(body); }
 };
 
-// {"points": [[x, y], ...], "closed": b, "previewType": name}
-Json preview_json(const PreviewRecord& preview);
-// The command's preview as JSON, or null.
-Json rubber_band_json(const InteractiveCommand& command);
+// begin_command's answer when a command starts and waits for input, and
+// command_state's while one is active.
+struct CommandState {
+  std::string command;
+  CommandStatus status = CommandStatus::Active;
+  std::optional<CommandPrompt> prompt;
 
-// begin_command's answer when a command starts and waits for input.
-Json start_answer(const InteractiveCommand& command);
-// command_state's answer while a command is active.
-Json active_state_answer(const InteractiveCommand& command);
+  static CommandState of(const InteractiveCommand& command);
+};
+struct CommandStarted {
+  CommandState state;
+};
+struct ActiveCommand {
+  CommandState state;
+};
+
+// A registered name the page performs itself.
+struct UiOnlyCommand {
+  std::string command;
+};
+
+// {"status": ..., "message": ...} answers: idle, ignored input, cancelled,
+// refused.
+struct StatusAnswer {
+  enum class Status { Idle, Ignored, Cancelled, Error };
+  Status status = Status::Idle;
+  std::optional<std::string> message;
+};
+
+// cancel_command while idle: the selection was cleared.
+struct SelectionCleared {};
+
+// A script call drew an entity at once.
+struct DrawnAtOnce {
+  EntityId entity;
+  std::string command;
+};
+
+// A click while no command runs: a pick, which the selection answers.
+struct PickRequested {
+  Point2D world;
+  bool shift = false;
+};
+
+using CommandAnswer = std::variant<CommandResult, CommandStarted, ActiveCommand, UiOnlyCommand, StatusAnswer,
+                                   SelectionCleared, DrawnAtOnce, PickRequested>;
+
+// A pointer move: the constrained pointer, the command's rubber band, the
+// object snap found, the tracking lines and the point the pointer lands on.
+// With no command running there is no rubber band, snap or tracking.
+struct PointerMoveAnswer {
+  ConstrainedPoint constrained;
+  std::optional<PreviewRecord> rubber_band;
+  std::optional<SnapCandidate> snap;
+  std::vector<TrackingLine> tracking_lines;
+  Point2D effective;
+};
 
 }  // namespace cad

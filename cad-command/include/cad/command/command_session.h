@@ -1,7 +1,8 @@
 // The engine's command interface: the one active command, the last command
 // name, the last point and the cursor, and the operations through which the
 // page drives them (begin_command, click, enter_text, pointer_move,
-// right_click, cancel_command, ...), each answering the engine's JSON text.
+// right_click, cancel_command, ...), each answering a plain value that the
+// facade writes as the page's JSON.
 //
 // Every input call that reaches a command is one recorded step of the
 // drawing's change journal: what the command changed is committed as one or
@@ -13,14 +14,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "cad/command/command_registry.h"
 #include "cad/command/command_result.h"
+#include "cad/command/command_factory.h"
 #include "cad/command/interactive_command.h"
-#include "cad/command/make_command.h"
 #include "cad/command/pointer_services.h"
 #include "cad/core/drawing.h"
 
@@ -36,7 +38,7 @@ class CommandSession {
  public:
   // Turns a registry factory into a command object; make_command unless a
   // test or an embedding supplies its own.
-  using CommandMaker = std::function<std::unique_ptr<InteractiveCommand>(CommandFactory)>;
+  using CommandMaker = std::function<std::unique_ptr<InteractiveCommand>(const CommandFactory&)>;
 
   // The session works on the drawing and starts commands from the registry;
   // both must outlive it.
@@ -51,26 +53,27 @@ class CommandSession {
   void set_selection(CommandSelection* selection) { selection_ = selection; }
 
   // --- engine operations ---------------------------------------------------
-  std::string begin_command(std::string_view text);
+  CommandAnswer begin_command(std::string_view text);
   // view_scale: pixels per drawing unit (the reach of snaps and picks).
-  std::string click(double x, double y, bool shift, double view_scale);
-  std::string enter_text(std::string_view text);
-  std::string pointer_move(double x, double y, double view_scale);
-  std::string right_click(double x, double y);
-  std::string cancel_command();
-  std::string command_state() const;
+  CommandAnswer click(double x, double y, bool shift, double view_scale);
+  CommandAnswer enter_text(std::string_view text);
+  PointerMoveAnswer pointer_move(double x, double y, double view_scale);
+  CommandAnswer right_click(double x, double y);
+  CommandAnswer cancel_command();
+  CommandAnswer command_state() const;
   std::string last_command_name() const { return last_command_.value_or(""); }
-  std::string repeat_last_command();
-  // Scripting entry: LINE and CIRCLE with enough numbers are drawn at once,
-  // other commands start. Throws CommandError for an unknown name.
-  std::string execute_command(std::string_view name, std::string_view arguments_json);
+  CommandAnswer repeat_last_command();
+  // Scripting entry: a command whose own name is typed with enough numbers
+  // (LINE, CIRCLE) is drawn at once, other commands start. Throws
+  // CommandError for an unknown name.
+  CommandAnswer execute_command(std::string_view name, std::span<const double> numbers);
   // "CIRCLE 5 5 2": the first word and the words that read as numbers.
   // Throws CommandError for an empty text or an unknown name.
-  std::string execute_command_string(std::string_view text);
-  // A selection window while a command runs: {"commandWindow":true} when the
-  // command used it; nothing when no command runs or it ignored the window
-  // (the caller then selects as usual).
-  std::optional<std::string> window_select(double x1, double y1, double x2, double y2, bool crossing);
+  CommandAnswer execute_command_string(std::string_view text);
+  // A selection window while a command runs: true when the command used it;
+  // false when no command runs or it ignored the window (the caller then
+  // selects as usual).
+  bool window_select(double x1, double y1, double x2, double y2, bool crossing);
 
   // --- state ----------------------------------------------------------------
   const InteractiveCommand* active_command() const { return active_.get(); }
@@ -103,6 +106,7 @@ class CommandSession {
   CommandSelection* selection_ = nullptr;
 
   std::unique_ptr<InteractiveCommand> active_;
+  CommandFactory active_factory_;  // the factory that made the active command
   std::optional<std::string> last_command_;
   std::optional<Point2D> last_point_;
   std::optional<Point2D> cursor_;

@@ -1,5 +1,5 @@
-// Pieces shared by the record builders: points as {"x","y"} objects (z is
-// never shown) and the keys of the kinds with a builder of their own.
+// Pieces shared by the record builders: point lists as arrays of {"x","y"}
+// objects and the keys of the kinds with a builder of their own.
 #pragma once
 
 #include <vector>
@@ -7,17 +7,9 @@
 #include "cad/core/entities.h"
 #include "cad/core/json_text.h"
 #include "cad/engine/display/display_context.h"
+#include "cad/engine/point_json.h"
 
 namespace cad::display {
-
-inline Json point_json(double x, double y) {
-  Json p = Json::object();
-  p["x"] = x;
-  p["y"] = y;
-  return p;
-}
-inline Json point_json(const Point3D& p) { return point_json(p.x, p.y); }
-inline Json point_json(const Point2D& p) { return point_json(p.x, p.y); }
 
 inline Json points_json(const std::vector<Point3D>& points) {
   Json list = Json::array();

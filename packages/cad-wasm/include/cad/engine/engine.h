@@ -99,7 +99,7 @@ class Engine {
   std::string enter_text(const std::string& text);
   std::string right_click(double x, double y);
   std::string cancel_command();
-  std::string command_state() const { return session_.command_state(); }
+  std::string command_state() const;
   std::string last_command_name() const { return session_.last_command_name(); }
   std::string repeat_last_command();
   // Both throw EngineError for an empty or unknown command.
@@ -175,7 +175,7 @@ class Engine {
   SelectionController selection_;
   SnapEngine snaps_;
   SnapperAdapter snapper_{snaps_};
-  SelectionAdapter selection_adapter_{drawing_, selection_};
+  SelectionAdapter selection_adapter_{selection_};
   CommandSession session_{drawing_, registry_};
 };
 

@@ -11,9 +11,10 @@ namespace cad {
 class SnapperAdapter : public PointSnapper {
  public:
   explicit SnapperAdapter(SnapEngine& snaps) : snaps_(snaps) {}
-  ConstrainedPointer constrain(Point2D raw, std::optional<Point2D> last_point, const Document& doc,
-                               double view_scale) override;
-  ResolvedPointer resolve(Point2D point, const Document& doc, double view_scale) override;
+  ConstrainedPoint constrain(Point2D raw, std::optional<Point2D> last_point, const Document& doc,
+                             double view_scale) override;
+  PointResolution resolve(Point2D point, const Document& doc, double view_scale) override;
+  std::vector<TrackingLine> tracking_lines() const override { return snaps_.tracker().lines(); }
 
  private:
   SnapEngine& snaps_;
@@ -21,15 +22,11 @@ class SnapperAdapter : public PointSnapper {
 
 class SelectionAdapter : public CommandSelection {
  public:
-  SelectionAdapter(Drawing& drawing, SelectionController& selection) : drawing_(drawing), selection_(selection) {}
+  explicit SelectionAdapter(SelectionController& selection) : selection_(selection) {}
   std::vector<EntityId> selected_ids() const override { return selection_.selection().ids(); }
   void clear() override { selection_.reset(); }
-  std::string pick(Point2D world, bool shift, double view_scale) override {
-    return selection_.pick(drawing_, world, view_scale, shift);
-  }
 
  private:
-  Drawing& drawing_;
   SelectionController& selection_;
 };
 

@@ -1,6 +1,6 @@
 // LINE, CIRCLE, ARC and POINT driven through the session as the page drives
 // them: prompts, geometry, refusals and the current properties.
-#include "session_fixture.h"
+#include "answer_fixture.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,7 +10,8 @@
 
 using namespace cad;
 using cad::testing::parse;
-using cad::testing::SessionTest;
+using cad::testing::text;
+using SessionTest = cad::testing::AnswerTest;
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(DrawCommands, CirclePromptsAndRefusals) {
   const Json centre = click(1, 1);
   EXPECT_EQ(centre["prompt"], "指定半径或键入数值 [直径(D)]");
   EXPECT_EQ(centre["expectsValue"], true);
-  EXPECT_EQ(session.click(1, 1, false, 1.0).find("半径不能为零") != std::string::npos, true);
+  EXPECT_EQ(text(session.click(1, 1, false, 1.0)).find("半径不能为零") != std::string::npos, true);
   EXPECT_EQ(move(4, 5)["rubberBand"],
             parse(R"({"closed":true,"points":[[1.0,1.0],[4.0,5.0]],"previewType":"Circle"})"));
   const Json made = click(4, 5);
@@ -115,13 +116,13 @@ TEST_F(DrawCommands, ArcFromTheCentre) {
 
 TEST_F(DrawCommands, ArcKeywordsOnlyAtTheFirstPrompt) {
   begin("ARC");
-  const Json start = parse(session.command_state());
+  const Json start = parse(text(session.command_state()));
   EXPECT_EQ(start["options"], Json::array({"圆心(C)", "端点(E)"}));
   EXPECT_EQ(start["requiresInput"], true);
   type("0,0");
   // A point-only prompt takes no keyword text at all.
-  EXPECT_EQ(session.enter_text("C"), R"({"message":"unsupported text input","status":"ignored"})");
-  EXPECT_EQ(parse(session.command_state())["prompt"], "指定终点");
+  EXPECT_EQ(text(session.enter_text("C")), R"({"message":"unsupported text input","status":"ignored"})");
+  EXPECT_EQ(parse(text(session.command_state()))["prompt"], "指定终点");
 }
 
 TEST_F(DrawCommands, ArcRefusals) {
@@ -131,7 +132,7 @@ TEST_F(DrawCommands, ArcRefusals) {
   type("5,5");
   EXPECT_EQ(type("9,9"), parse(R"({"message":"三点共线，无法创建圆弧","status":"error"})"));
   EXPECT_EQ(type("-1"), parse(R"({"message":"半径必须为正数","status":"error"})"));
-  EXPECT_EQ(parse(session.command_state())["prompt"], "指定方向点或键入半径");
+  EXPECT_EQ(parse(text(session.command_state()))["prompt"], "指定方向点或键入半径");
 
   begin("ARC");
   type("0,0");
@@ -161,7 +162,7 @@ TEST_F(DrawCommands, ArcTypedRadiusTakesTheCursorSide) {
 
 TEST_F(DrawCommands, PointIsOneClick) {
   begin("POINT");
-  EXPECT_EQ(parse(session.right_click(1, 1))["action"], "none");
+  EXPECT_EQ(parse(text(session.right_click(1, 1)))["action"], "none");
   const Json made = click(2, 3);
   EXPECT_EQ(std::get<PointEntity>(entity(made)).location, (Point3D{2, 3, 0}));
   EXPECT_EQ(session.active_command(), nullptr);
@@ -179,7 +180,7 @@ TEST_F(DrawCommands, NewEntitiesTakeTheCurrentProperties) {
     begin("LINE");
     click(0, 0);
     made.push_back(entity(click(1, 0)));
-    session.cancel_command();
+    text(session.cancel_command());
     begin("CIRCLE");
     click(0, 0);
     made.push_back(entity(type("2")));

@@ -1,14 +1,15 @@
 // The command interface as the page drives it: starting commands, clicks,
 // typed input in its fixed order, right clicks, cancel, repeat, scripting,
-// pointer moves and the answers' exact JSON.
-#include "session_fixture.h"
+// pointer moves and the answers' exact JSON as the page receives it.
+#include "answer_fixture.h"
 
 #include "cad/core/current_properties.h"
 
 using namespace cad;
 using cad::testing::parse;
 using cad::testing::ScriptedCommand;
-using cad::testing::SessionTest;
+using cad::testing::text;
+using SessionTest = cad::testing::AnswerTest;
 
 namespace {
 
@@ -31,20 +32,20 @@ TEST_F(SessionTest, BeginCommandAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(session.begin_command(c.typed), c.answer);
+    EXPECT_EQ(text(session.begin_command(c.typed)), c.answer);
   }
 }
 
 TEST_F(SessionTest, RegisteredCommandWithoutAnObjectIsUnknownHere) {
   // POLYLINE has a factory in the registry but no command object in this engine.
   scripted_for.clear();
-  EXPECT_EQ(session.begin_command("pl"), R"({"message":"Unknown command: PL","status":"error"})");
+  EXPECT_EQ(text(session.begin_command("pl")), R"({"message":"Unknown command: PL","status":"error"})");
   EXPECT_EQ(session.active_command(), nullptr);
 }
 
 TEST_F(SessionTest, BeginCommandReplacesTheActiveCommand) {
   bool reset = false;
-  scripted_for[CommandFactory::Line] = [&](ScriptedCommand& c) { c.was_reset = &reset; };
+  scripted_for["LINE"] = [&](ScriptedCommand& c) { c.was_reset = &reset; };
   begin("LINE");
   begin("CIRCLE");
   EXPECT_TRUE(reset);
@@ -53,7 +54,7 @@ TEST_F(SessionTest, BeginCommandReplacesTheActiveCommand) {
 
 TEST_F(SessionTest, WordsAfterTheNameAreOfferedToTheCommand) {
   std::vector<std::string> offered;
-  scripted_for[CommandFactory::Line] = [&](ScriptedCommand& c) { c.offered = &offered; };
+  scripted_for["LINE"] = [&](ScriptedCommand& c) { c.offered = &offered; };
   begin("line\u30000,0");
   EXPECT_EQ(offered, std::vector<std::string>{"0,0"});
 }
@@ -62,7 +63,7 @@ TEST_F(SessionTest, PreselectionFinishesACommandAtOnce) {
   const EntityId a = Uuid::random_v4(), b = Uuid::random_v4();
   selection.ids = {a, b};
   std::vector<std::string> offered;
-  scripted_for[CommandFactory::Erase] = [&](ScriptedCommand& c) {
+  scripted_for["ERASE"] = [&](ScriptedCommand& c) {
     c.name = "ERASE";
     c.offered = &offered;
     c.wants_at_once = true;
@@ -72,7 +73,7 @@ TEST_F(SessionTest, PreselectionFinishesACommandAtOnce) {
       return StepOutcome::notice("已删除 2 个对象");
     };
   };
-  EXPECT_EQ(session.begin_command("ERASE"), R"({"action":"status","message":"已删除 2 个对象","status":"ok"})");
+  EXPECT_EQ(text(session.begin_command("ERASE")), R"({"action":"status","message":"已删除 2 个对象","status":"ok"})");
   EXPECT_EQ(offered, std::vector<std::string>{"sel:" + a.to_string() + "," + b.to_string()});
   EXPECT_TRUE(selection.ids.empty());
   EXPECT_EQ(session.active_command(), nullptr);
@@ -82,7 +83,7 @@ TEST_F(SessionTest, PreselectionFinishesACommandAtOnce) {
 TEST_F(SessionTest, AnAliasStartsWithoutThePreselection) {
   selection.ids = {Uuid::random_v4()};
   std::vector<std::string> offered;
-  scripted_for[CommandFactory::Erase] = [&](ScriptedCommand& c) {
+  scripted_for["ERASE"] = [&](ScriptedCommand& c) {
     c.name = "ERASE";
     c.offered = &offered;
   };
@@ -118,16 +119,16 @@ TEST_F(SessionTest, ClicksChainLineSegments) {
 TEST_F(SessionTest, OnlyCancelEndsALine) {
   begin("LINE");
   click(0, 0);
-  EXPECT_EQ(session.enter_text(""), R"({"message":"empty input","status":"ignored"})");
-  const Json right = parse(session.right_click(3, 3));
+  EXPECT_EQ(text(session.enter_text("")), R"({"message":"empty input","status":"ignored"})");
+  const Json right = parse(text(session.right_click(3, 3)));
   EXPECT_EQ(right["action"], "none");
   EXPECT_EQ(right["command"], "LINE");
   EXPECT_EQ(right["prompt"], "指定终点");
   ASSERT_NE(session.active_command(), nullptr);
 
-  EXPECT_EQ(session.cancel_command(), R"({"status":"cancelled"})");
+  EXPECT_EQ(text(session.cancel_command()), R"({"status":"cancelled"})");
   EXPECT_EQ(session.active_command(), nullptr);
-  EXPECT_EQ(session.command_state(), R"({"status":"idle"})");
+  EXPECT_EQ(text(session.command_state()), R"({"status":"idle"})");
 }
 
 TEST_F(SessionTest, ATypedEndPointDoesNotChain) {
@@ -162,21 +163,21 @@ TEST_F(SessionTest, BadTypedInputLeavesTheCommandWhereItWas) {
   begin("LINE");
   for (const char* bad : {"abc", "1,2,3,4", "@3,4", "3,"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(session.enter_text(bad), R"({"message":"unsupported text input","status":"ignored"})");
+    EXPECT_EQ(text(session.enter_text(bad)), R"({"message":"unsupported text input","status":"ignored"})");
   }
-  EXPECT_EQ(session.enter_text("\u3000 "), R"({"message":"empty input","status":"ignored"})");
-  EXPECT_EQ(parse(session.command_state())["prompt"], "指定起点");
+  EXPECT_EQ(text(session.enter_text("\u3000 ")), R"({"message":"empty input","status":"ignored"})");
+  EXPECT_EQ(parse(text(session.command_state()))["prompt"], "指定起点");
 
   begin("CIRCLE");
   click(0, 0);
-  EXPECT_EQ(session.enter_text("0"), R"({"message":"半径必须为正数","status":"error"})");
+  EXPECT_EQ(text(session.enter_text("0")), R"({"message":"半径必须为正数","status":"error"})");
   // "D" alone is the option's name, not a keyword CIRCLE takes.
   const Json d = type("D");
   EXPECT_EQ(d["status"], "ok");
   EXPECT_EQ(d["action"], "none");
   EXPECT_EQ(d["command"], "CIRCLE");
   EXPECT_EQ(d["options"], Json::array({"直径(D)"}));
-  EXPECT_EQ(parse(session.command_state())["state"], "Running");
+  EXPECT_EQ(parse(text(session.command_state()))["state"], "Running");
 }
 
 TEST_F(SessionTest, LoneDistanceGoesTowardsThePointer) {
@@ -209,7 +210,7 @@ TEST_F(SessionTest, KeywordPromptsStillTakeTypedPoints) {
 
 TEST_F(SessionTest, ScaleTextAndFailuresAndNotices) {
   std::vector<std::string> texts;
-  scripted_for[CommandFactory::Scale] = [&](ScriptedCommand& c) {
+  scripted_for["SCALE"] = [&](ScriptedCommand& c) {
     c.name = "SCALE";
     c.prompt = CommandPrompt{"指定比例因子", {}, false, false, true};
     c.on_text = [&](std::string_view text, Document&) {
@@ -221,47 +222,50 @@ TEST_F(SessionTest, ScaleTextAndFailuresAndNotices) {
     };
   };
   begin("SCALE");
-  EXPECT_EQ(session.enter_text("S2.5"), R"({"action":"status","message":"参照","status":"ok"})");
+  EXPECT_EQ(text(session.enter_text("S2.5")), R"({"action":"status","message":"参照","status":"ok"})");
   EXPECT_EQ(texts, std::vector<std::string>{"S2.5"});
-  EXPECT_EQ(session.enter_text("1000"), R"({"message":"比例过大","status":"error"})");
+  EXPECT_EQ(text(session.enter_text("1000")), R"({"message":"比例过大","status":"error"})");
   EXPECT_NE(session.active_command(), nullptr);
-  EXPECT_EQ(session.enter_text("2"),
+  EXPECT_EQ(text(session.enter_text("2")),
             R"({"action":"redraw","expectsValue":true,"prompt":"指定比例因子","rubberBand":null,"status":"ok"})");
 }
 
 TEST_F(SessionTest, RightClickWhileIdleRepeatsTheLastCommand) {
-  EXPECT_EQ(session.right_click(0, 0), R"({"message":"no previous command","status":"idle"})");
-  EXPECT_EQ(session.repeat_last_command(), R"({"message":"no previous command","status":"idle"})");
+  EXPECT_EQ(text(session.right_click(0, 0)), R"({"message":"no previous command","status":"idle"})");
+  EXPECT_EQ(text(session.repeat_last_command()), R"({"message":"no previous command","status":"idle"})");
   begin("CIRCLE");
   click(0, 0);
   click(3, 4);
   EXPECT_EQ(session.last_command_name(), "CIRCLE");
-  EXPECT_EQ(parse(session.right_click(0, 0))["prompt"], "指定圆心");
+  EXPECT_EQ(parse(text(session.right_click(0, 0)))["prompt"], "指定圆心");
   EXPECT_EQ(session.active_command()->command_name(), "CIRCLE");
 }
 
 TEST_F(SessionTest, CancelWhileIdleClearsTheSelection) {
   selection.ids = {Uuid::random_v4()};
   begin("LINE");
-  EXPECT_EQ(session.cancel_command(), R"({"status":"cancelled"})");
+  EXPECT_EQ(text(session.cancel_command()), R"({"status":"cancelled"})");
   EXPECT_EQ(selection.ids.size(), 1u);
-  EXPECT_EQ(session.cancel_command(), R"({"selection":[],"status":"ok"})");
+  EXPECT_EQ(text(session.cancel_command()), R"({"selection":[],"status":"ok"})");
   EXPECT_TRUE(selection.ids.empty());
 }
 
 TEST_F(SessionTest, CommandStateAndIdleAnswers) {
-  EXPECT_EQ(session.enter_text("10"), R"({"status":"idle"})");
-  EXPECT_EQ(session.click(1, 2, true, 1.0), R"({"picked":true})");
-  EXPECT_EQ(selection.picks, 1);
+  EXPECT_EQ(text(session.enter_text("10")), R"({"status":"idle"})");
+  // A click with no command is a pick, which the selection answers.
+  const CommandAnswer pick = session.click(1, 2, true, 1.0);
+  ASSERT_TRUE(std::holds_alternative<PickRequested>(pick));
+  EXPECT_EQ(std::get<PickRequested>(pick).world, (Point2D{1, 2}));
+  EXPECT_TRUE(std::get<PickRequested>(pick).shift);
   begin("CIRCLE");
   click(0, 0);
-  EXPECT_EQ(session.command_state(),
+  EXPECT_EQ(text(session.command_state()),
             R"json({"command":"CIRCLE","expectsValue":true,"options":["直径(D)"],"prompt":"指定半径或键入数值 [直径(D)]",)json"
             R"("requiresInput":false,"requiresPoint":true,"state":"Running","status":"active"})");
 }
 
 TEST_F(SessionTest, PointerMoveAnswers) {
-  EXPECT_EQ(session.pointer_move(1, 2, 1.0),
+  EXPECT_EQ(text(session.pointer_move(1, 2, 1.0)),
             R"({"effective":{"x":1.0,"y":2.0},"orthoApplied":false,"polarApplied":false,"rubberBand":null,)"
             R"("snap":{"found":false},"tracking":{"trackingLines":[]},"trackingLines":[]})");
   begin("LINE");
@@ -273,7 +277,7 @@ TEST_F(SessionTest, PointerMoveAnswers) {
 TEST_F(SessionTest, SnapsReachClicksAndMoves) {
   cad::testing::FakeSnapper snapper;
   const EntityId on = Uuid::random_v4();
-  snapper.hits.push_back({{10, 0}, "endpoint", on});
+  snapper.hits.push_back({{10, 0}, on, 0, 0, SnapKind::Endpoint});
   snapper.lines.push_back({{-9990, 0}, {10010, 0}, "horizontal"});
   snapper.ortho = true;
   session.set_snapper(&snapper);
@@ -302,35 +306,35 @@ TEST_F(SessionTest, SnapsReachClicksAndMoves) {
 TEST_F(SessionTest, ExecuteCommand) {
   drawing.doc().layers().put(Layer{Uuid::random_v4(), "Walls"});
   drawing.doc().sysvars().set_text("CLAYER", "Walls");
-  const Json line = parse(session.execute_command("line", "[0,0,10,0]"));
+  const Json line = parse(execute("line", "[0,0,10,0]"));
   EXPECT_EQ(line["status"], "ok");
   EXPECT_EQ(line["command"], "LINE");
   EXPECT_EQ(props(entity(line, "entity_id")).layer, drawing.doc().layers().find("Walls")->id);
 
-  const Json circle = parse(session.execute_command_string("  CIRCLE 5 5 x 2 "));
+  const Json circle = parse(text(session.execute_command_string("  CIRCLE 5 5 x 2 ")));
   EXPECT_EQ(std::get<Circle>(entity(circle, "entity_id")).center, (Point3D{5, 5, 0}));
   EXPECT_DOUBLE_EQ(std::get<Circle>(entity(circle, "entity_id")).radius, 2);
 
   // Too few numbers, or arguments that are no array of numbers: the command starts.
-  EXPECT_EQ(parse(session.execute_command("LINE", "[0,0]"))["prompt"], "指定起点");
-  EXPECT_EQ(parse(session.execute_command("CIRCLE", "[1,2,\"3\"]"))["prompt"], "指定圆心");
-  EXPECT_EQ(parse(session.execute_command("c", "not json"))["prompt"], "指定圆心");
+  EXPECT_EQ(parse(execute("LINE", "[0,0]"))["prompt"], "指定起点");
+  EXPECT_EQ(parse(execute("CIRCLE", "[1,2,\"3\"]"))["prompt"], "指定圆心");
+  EXPECT_EQ(parse(execute("c", "not json"))["prompt"], "指定圆心");
 
   EXPECT_THROW(
       {
         try {
-          session.execute_command("foo", "[]");
+          execute("foo", "[]");
         } catch (const CommandError& e) {
           EXPECT_STREQ(e.what(), "Unknown command: foo");
           throw;
         }
       },
       CommandError);
-  EXPECT_THROW(session.execute_command("ZOOM", "[]"), CommandError);
+  EXPECT_THROW(execute("ZOOM", "[]"), CommandError);
   EXPECT_THROW(
       {
         try {
-          session.execute_command_string(" \u3000");
+          text(session.execute_command_string(" \u3000"));
         } catch (const CommandError& e) {
           EXPECT_STREQ(e.what(), "Empty command");
           throw;
@@ -340,13 +344,14 @@ TEST_F(SessionTest, ExecuteCommand) {
 }
 
 TEST_F(SessionTest, WindowSelectionWhileACommandRuns) {
-  EXPECT_FALSE(session.window_select(0, 0, 1, 1, false).has_value());
-  scripted_for[CommandFactory::Copy] = [](ScriptedCommand& c) {
+  EXPECT_FALSE(session.window_select(0, 0, 1, 1, false));
+  scripted_for["COPY"] = [](ScriptedCommand& c) {
     c.name = "COPY";
     c.on_window = [](Document&) { return StepOutcome::proceed(); };
   };
   begin("COPY");
-  EXPECT_EQ(session.window_select(0, 0, 1, 1, true), std::optional<std::string>(R"({"commandWindow":true})"));
+  EXPECT_TRUE(session.window_select(0, 0, 1, 1, true));
+  EXPECT_EQ(cad::command_window_text(), R"({"commandWindow":true})");
   begin("LINE");
-  EXPECT_FALSE(session.window_select(0, 0, 1, 1, false).has_value());  // LINE ignores windows
+  EXPECT_FALSE(session.window_select(0, 0, 1, 1, false));  // LINE ignores windows
 }
