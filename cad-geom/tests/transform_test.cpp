@@ -144,21 +144,6 @@ TEST(TransformEntity, EveryKindFollowsRotateScaleAndMirror) {
   }
 }
 
-TEST(TransformEntity, CircleAndArc) {
-  const Circle c = transformed(make::circle({1, 1, 0}, 3), scaling_matrix({0, 0}, 2));
-  EXPECT_NEAR(c.radius, 6, 1e-12);
-
-  const Arc turned = transformed(make::arc({0, 0, 0}, 2, 0, kPi / 2), rotation_matrix({0, 0}, kPi / 2));
-  EXPECT_NEAR(turned.start_angle, kPi / 2, 1e-12);
-  EXPECT_NEAR(turned.end_angle, kPi, 1e-12);
-  EXPECT_NEAR(turned.radius, 2, 1e-12);
-
-  // Mirrored across the y axis, the quarter from 0 to 90 degrees becomes the one from 90 to 180.
-  const Arc mirrored = transformed(make::arc({0, 0, 0}, 2, 0, kPi / 2), *mirror_matrix({0, 0}, {0, 1}));
-  EXPECT_NEAR(mirrored.start_angle, kPi / 2, 1e-12);
-  EXPECT_NEAR(mirrored.end_angle, kPi, 1e-12);
-}
-
 TEST(TransformEntity, PolylineBulgesAndWidths) {
   Polyline p = make::polyline({{0, 0, 0}, {4, 0, 0}}, false);
   p.bulges = {0.5, -0.25};
@@ -247,32 +232,6 @@ TEST(TransformEntity, HatchPatternLinesTurnScaleAndMirrorWithTheHatch) {
   EXPECT_NEAR(direction(mirrored), kPi - 0.6, 1e-12);
   EXPECT_NEAR(mirrored.pattern_defs[0].base_x, -1, 1e-12);
   EXPECT_NEAR(mirrored.pattern_scale, 1, 1e-12);
-}
-
-TEST(TransformEntity, EllipseAxisAndParameters) {
-  Ellipse e = make::ellipse({0, 0, 0}, {2, 0, 0}, 0.5);
-  e.start_param = 0.5;
-  e.end_param = 2.0;
-  const Ellipse turned = transformed(e, rotation_matrix({0, 0}, kPi / 2));
-  EXPECT_NEAR(turned.major_axis.x, 0, 1e-12);
-  EXPECT_NEAR(turned.major_axis.y, 2, 1e-12);
-  EXPECT_EQ(turned.start_param, 0.5);
-  const Ellipse mirrored = transformed(e, *mirror_matrix({0, 0}, {1, 0}));
-  EXPECT_NEAR(mirrored.start_param, 2 * kPi - 2.0, 1e-12);
-  EXPECT_NEAR(mirrored.end_param, 2 * kPi - 0.5, 1e-12);
-  const Ellipse full = transformed(make::ellipse({0, 0, 0}, {2, 0, 0}, 0.5), *mirror_matrix({0, 0}, {1, 0}));
-  EXPECT_NEAR(full.end_param - full.start_param, 2 * kPi, 1e-12) << "a whole ellipse stays whole";
-}
-
-TEST(TransformEntity, XLineAndRayDirectionsTurnAndKeepTheirLength) {
-  const XLine x = transformed(XLine{EntityProperties::fresh(), {1, 0, 0}, {1, 0, 0}},
-                              mat4_mul(scaling_matrix({0, 0}, 5), rotation_matrix({0, 0}, kPi / 2)));
-  EXPECT_NEAR(x.direction.x, 0, 1e-12);
-  EXPECT_NEAR(x.direction.y, 1, 1e-12);
-  EXPECT_NEAR(x.origin.y, 5, 1e-12);
-  const Ray r = transformed(Ray{EntityProperties::fresh(), {0, 0, 0}, {3, 4, 0}}, *mirror_matrix({0, 0}, {0, 1}));
-  EXPECT_NEAR(r.direction.x, -3, 1e-12);
-  EXPECT_NEAR(r.direction.y, 4, 1e-12);
 }
 
 TEST(TransformEntity, DimensionRadiiAndAngles) {

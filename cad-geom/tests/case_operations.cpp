@@ -1,0 +1,103 @@
+// The operations the case files name. Each reads the case's input and words
+// and answers the entities it gives; trim, extend, offset, fillet, boundary
+// and hatch join the table as they are written.
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "cad/core/entity_factory.h"
+#include "cad/geom/intersect.h"
+#include "cad/geom/matrix.h"
+#include "cad/geom/transform.h"
+#include "case_file.h"
+
+namespace cad::geom::cases {
+namespace {
+
+Point2D flat(const Point3D& p) { return {p.x, p.y}; }
+
+double word_number(const GeometryCase& c, std::size_t i) {
+  if (i >= c.op_words.size()) throw std::invalid_argument("op " + c.op + ": too few numbers");
+  return std::stod(c.op_words[i]);
+}
+
+// Where the parameter puts the point along a to b must be the point itself.
+bool on_segment_at(Point2D a, Point2D b, double t, Point2D p) {
+  const double scale = std::max({1.0, std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
+  return std::abs(a.x + t * (b.x - a.x) - p.x) <= 1e-12 * scale && std::abs(a.y + t * (b.y - a.y) - p.y) <= 1e-12 * scale;
+}
+
+// Two entities: line and line, or line and circle. The crossing points in the
+// order the library gives them; each hit's parameters must place it.
+OperationResult intersect(const GeometryCase& c) {
+  if (c.input.size() != 2) return {{}, "intersect takes two entities"};
+  const auto* a = std::get_if<Line>(&c.input[0]);
+  if (!a) return {{}, "intersect: the first entity must be a line"};
+  const Point2D a0 = flat(a->start), a1 = flat(a->end);
+  OperationResult out;
+  if (const auto* b = std::get_if<Line>(&c.input[1])) {
+    const Point2D b0 = flat(b->start), b1 = flat(b->end);
+    if (const auto hit = segment_intersection(a0, a1, b0, b1)) {
+      if (!on_segment_at(a0, a1, hit->s, hit->point) || !on_segment_at(b0, b1, hit->u, hit->point))
+        out.failure = "the hit's parameters do not place its point";
+      out.entities.push_back(make::point({hit->point.x, hit->point.y, 0}));
+    }
+    return out;
+  }
+  if (const auto* circle = std::get_if<Circle>(&c.input[1])) {
+    for (const CircleHit& hit : segment_circle_intersections(a0, a1, flat(circle->center), circle->radius)) {
+      if (!on_segment_at(a0, a1, hit.t, hit.point)) out.failure = "a hit's parameter does not place its point";
+      out.entities.push_back(make::point({hit.point.x, hit.point.y, 0}));
+    }
+    return out;
+  }
+  return {{}, "intersect: the second entity must be a line or a circle"};
+}
+
+// Steps applied left to right: rotate cx cy degrees, scale cx cy factor,
+// mirror x1 y1 x2 y2, translate dx dy. Every input entity is transformed.
+OperationResult transform(const GeometryCase& c) {
+  Mat4 m;
+  for (std::size_t i = 0; i < c.op_words.size();) {
+    const std::string& step = c.op_words[i++];
+    Mat4 next;
+    if (step == "rotate") {
+      next = rotation_matrix({word_number(c, i), word_number(c, i + 1)}, word_number(c, i + 2) * std::numbers::pi / 180);
+      i += 3;
+    } else if (step == "scale") {
+      next = scaling_matrix({word_number(c, i), word_number(c, i + 1)}, word_number(c, i + 2));
+      i += 3;
+    } else if (step == "mirror") {
+      const auto mirror =
+          mirror_matrix({word_number(c, i), word_number(c, i + 1)}, {word_number(c, i + 2), word_number(c, i + 3)});
+      if (!mirror) return {{}, "mirror axis points coincide"};
+      next = *mirror;
+      i += 4;
+    } else if (step == "translate") {
+      next = translation_matrix(word_number(c, i), word_number(c, i + 1));
+      i += 2;
+    } else {
+      return {{}, "unknown transform step: " + step};
+    }
+    m = mat4_mul(next, m);
+  }
+  OperationResult out;
+  for (EntityRecord e : c.input) {
+    const GeomStatus status = transform_entity(e, m);
+    if (!status.ok) return {{}, "refused: " + status.message};
+    out.entities.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::map<std::string, Operation, std::less<>>& operations() {
+  static const std::map<std::string, Operation, std::less<>> kOperations = {
+      {"intersect", intersect},
+      {"transform", transform},
+  };
+  return kOperations;
+}
+
+}  // namespace cad::geom::cases
