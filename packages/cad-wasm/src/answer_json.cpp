@@ -166,19 +166,20 @@ std::string command_answer_text(const CommandAnswer& answer) { return json_text(
 std::string command_window_text() { return json_text(Json{{"commandWindow", true}}); }
 
 std::string pointer_move_text(const PointerMoveAnswer& answer) {
-  Json snap = Json{{"found", false}};
-  if (answer.snap) {
-    snap = snap_json(*answer.snap);
-    snap["found"] = true;
-  }
+  // Built key by key, the tracking lines copied once: this runs for every
+  // pointer movement.
+  Json body = Json::object();
+  body["effective"] = point_json(answer.effective);
+  body["orthoApplied"] = answer.constrained.ortho_applied;
+  body["polarApplied"] = answer.constrained.polar_applied;
+  body["rubberBand"] = optional_preview_json(answer.rubber_band);
+  Json& snap = body["snap"];
+  if (answer.snap) snap = snap_json(*answer.snap);
+  snap["found"] = answer.snap.has_value();
   Json lines = tracking_lines_json(answer.tracking_lines);
-  return json_text(Json{{"effective", point_json(answer.effective)},
-                        {"orthoApplied", answer.constrained.ortho_applied},
-                        {"polarApplied", answer.constrained.polar_applied},
-                        {"rubberBand", optional_preview_json(answer.rubber_band)},
-                        {"snap", std::move(snap)},
-                        {"tracking", Json{{"trackingLines", lines}}},
-                        {"trackingLines", lines}});
+  body["tracking"]["trackingLines"] = lines;
+  body["trackingLines"] = std::move(lines);
+  return json_text(body);
 }
 
 std::string snap_query_text(const std::optional<SnapCandidate>& candidate) {
