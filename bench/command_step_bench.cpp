@@ -9,8 +9,8 @@
 #include <random>
 
 #include "cad/command/command_session.h"
-#include "cad/engine/answer_json.h"
 #include "cad/core/entity_factory.h"
+#include "cad/engine/answer_json.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;
@@ -36,7 +36,8 @@ double nanoseconds_per_click(std::size_t entities, int clicks) {
 
   const auto start = Clock::now();
   std::size_t bytes = 0;
-  for (int i = 1; i <= clicks; ++i) bytes += command_answer_text(session.click(coord(rng), coord(rng), false, 1.0)).size();
+  for (int i = 1; i <= clicks; ++i)
+    bytes += command_answer_text(session.click(coord(rng), coord(rng), false, 1.0)).size();
   const auto elapsed = Clock::now() - start;
   if (doc.entity_count() != entities + static_cast<std::size_t>(clicks) || bytes == 0)
     std::printf("lines were not added\n");

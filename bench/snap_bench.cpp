@@ -13,9 +13,9 @@
 
 #include "cad/core/document.h"
 #include "cad/core/entity_factory.h"
+#include "cad/engine/answer_json.h"
 #include "cad/snap/pointer_constraint.h"
 #include "cad/snap/snap_engine.h"
-#include "cad/engine/answer_json.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;

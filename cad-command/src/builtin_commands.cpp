@@ -46,6 +46,8 @@ constexpr CommandFactory kMultiline{.id = "MULTILINE"};
 constexpr CommandFactory kMLeader{.id = "MLEADER"};
 constexpr CommandFactory kXref{.id = "XREF"};
 
+// One row a command, kept one line each.
+// clang-format off
 const std::vector<Row>& rows() {
   static const std::vector<Row> kRows = {
       {"LINE", {"L"}, C::Draw, "绘制直线段", built<draw::LineCommand>({.chains = true, .draw_from_numbers = &draw::LineCommand::from_numbers})},
@@ -188,6 +190,7 @@ const std::vector<Row>& rows() {
   };
   return kRows;
 }
+// clang-format on
 
 // Short names that are not in the alias column. MLINE is one of them although
 // it has a row: typing it starts MULTILINE, and DTEXT is typed but never

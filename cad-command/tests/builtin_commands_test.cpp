@@ -95,8 +95,8 @@ TEST(BuiltinCommands, TraitsBelongToTheCommandsThatHaveThem) {
   // The names whose start offers the current selection, the one command that
   // chains on a click and the two a script draws at once.
   const std::set<std::string> preselection = {
-      "MOVE",  "COPY",   "LIST",   "AREA",    "SCALE",   "ERASE",   "ARRAY",    "PEDIT",     "BREAK",    "ALIGN",
-      "XCLIP", "ROTATE", "MIRROR", "OFFSET",  "EXPLODE", "STRETCH", "DIMEDIT",  "OVERKILL",  "DRAWORDER", "HATCHEDIT"};
+      "MOVE",  "COPY",   "LIST",   "AREA",   "SCALE",   "ERASE",   "ARRAY",   "PEDIT",    "BREAK",     "ALIGN",
+      "XCLIP", "ROTATE", "MIRROR", "OFFSET", "EXPLODE", "STRETCH", "DIMEDIT", "OVERKILL", "DRAWORDER", "HATCHEDIT"};
   std::set<std::string> with_preselection, chaining, drawn_at_once;
   for (const auto& [key, target] : registry().name_entries()) {
     (void)target;

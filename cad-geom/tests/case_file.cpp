@@ -132,15 +132,24 @@ std::vector<double> geometry(const EntityRecord& e) {
 
 std::string kind_word(const EntityRecord& e) {
   switch (kind_of(e)) {
-    case EntityKind::Line: return "line";
-    case EntityKind::Circle: return "circle";
-    case EntityKind::Arc: return "arc";
-    case EntityKind::Point: return "point";
-    case EntityKind::XLine: return "xline";
-    case EntityKind::Ray: return "ray";
-    case EntityKind::Ellipse: return "ellipse";
-    case EntityKind::Polyline: return "polyline";
-    default: return std::string(entity_kind_name(kind_of(e)));
+    case EntityKind::Line:
+      return "line";
+    case EntityKind::Circle:
+      return "circle";
+    case EntityKind::Arc:
+      return "arc";
+    case EntityKind::Point:
+      return "point";
+    case EntityKind::XLine:
+      return "xline";
+    case EntityKind::Ray:
+      return "ray";
+    case EntityKind::Ellipse:
+      return "ellipse";
+    case EntityKind::Polyline:
+      return "polyline";
+    default:
+      return std::string(entity_kind_name(kind_of(e)));
   }
 }
 
@@ -283,8 +292,8 @@ std::vector<Path> paths_of(const EntityRecord& e, double reach) {
           const double len = std::hypot(x.direction.x, x.direction.y);
           if (len == 0) return {};
           const Point2D d{x.direction.x / len * reach, x.direction.y / len * reach};
-          const Point2D from = std::is_same_v<T, Ray> ? Point2D{x.origin.x, x.origin.y}
-                                                      : Point2D{x.origin.x - d.x, x.origin.y - d.y};
+          const Point2D from =
+              std::is_same_v<T, Ray> ? Point2D{x.origin.x, x.origin.y} : Point2D{x.origin.x - d.x, x.origin.y - d.y};
           return {{from, {x.origin.x + d.x, x.origin.y + d.y}}};
         }
         if constexpr (std::is_same_v<T, Ellipse>) {

@@ -24,7 +24,8 @@ double word_number(const GeometryCase& c, std::size_t i) {
 // Where the parameter puts the point along a to b must be the point itself.
 bool on_segment_at(Point2D a, Point2D b, double t, Point2D p) {
   const double scale = std::max({1.0, std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
-  return std::abs(a.x + t * (b.x - a.x) - p.x) <= 1e-12 * scale && std::abs(a.y + t * (b.y - a.y) - p.y) <= 1e-12 * scale;
+  return std::abs(a.x + t * (b.x - a.x) - p.x) <= 1e-12 * scale &&
+         std::abs(a.y + t * (b.y - a.y) - p.y) <= 1e-12 * scale;
 }
 
 // Two entities: line and line, or line and circle. The crossing points in the
@@ -62,7 +63,8 @@ OperationResult transform(const GeometryCase& c) {
     const std::string& step = c.op_words[i++];
     Mat4 next;
     if (step == "rotate") {
-      next = rotation_matrix({word_number(c, i), word_number(c, i + 1)}, word_number(c, i + 2) * std::numbers::pi / 180);
+      next =
+          rotation_matrix({word_number(c, i), word_number(c, i + 1)}, word_number(c, i + 2) * std::numbers::pi / 180);
       i += 3;
     } else if (step == "scale") {
       next = scaling_matrix({word_number(c, i), word_number(c, i + 1)}, word_number(c, i + 2));

@@ -9,8 +9,8 @@ namespace cad::modify {
 std::optional<CommandPrompt> SelectThenPointsCommand::current_prompt() const {
   if (is_finished(status_)) return std::nullopt;
   if (!selecting_) return point_prompt();
-  std::string message = selected_.empty() ? name_ + ": 选择对象（点击添加，右键/Enter 确认）: "
-                                          : selected_prompt(selected_.size());
+  std::string message =
+      selected_.empty() ? name_ + ": 选择对象（点击添加，右键/Enter 确认）: " : selected_prompt(selected_.size());
   return CommandPrompt{std::move(message), {}, true, true, false};
 }
 

@@ -93,7 +93,9 @@ TEST_F(SelectThenPoints, WaysToEndTheSelection) {
       {"done", [](InteractiveCommand& c, Document& d) { return c.handle_text("done", d).kind; }},
       {"DONE", [](InteractiveCommand& c, Document& d) { return c.handle_text("DONE", d).kind; }},
       {"right click",
-       [](InteractiveCommand& c, Document& d) { return c.handle_input(CommandInput::right_click({0, 0}), d).kind; }},
+       [](InteractiveCommand& c, Document& d) {
+         return c.handle_input(CommandInput::right_click({0, 0}), d).kind;
+       }},
   };
   line_at(0);
   for (const Case& end : cases) {

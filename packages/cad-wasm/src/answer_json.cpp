@@ -27,10 +27,14 @@ Json optional_preview_json(const std::optional<PreviewRecord>& preview) {
 
 std::string_view status_name(StatusAnswer::Status status) {
   switch (status) {
-    case StatusAnswer::Status::Idle: return "idle";
-    case StatusAnswer::Status::Ignored: return "ignored";
-    case StatusAnswer::Status::Cancelled: return "cancelled";
-    case StatusAnswer::Status::Error: return "error";
+    case StatusAnswer::Status::Idle:
+      return "idle";
+    case StatusAnswer::Status::Ignored:
+      return "ignored";
+    case StatusAnswer::Status::Cancelled:
+      return "cancelled";
+    case StatusAnswer::Status::Error:
+      return "error";
   }
   return "error";
 }

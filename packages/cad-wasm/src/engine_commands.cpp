@@ -55,7 +55,9 @@ std::string Engine::select_window(double x1, double y1, double x2, double y2, bo
   return selection_.select_window(drawing_, {x1, y1}, {x2, y2}, crossing);
 }
 
-std::string Engine::query_snap(double x, double y) { return snap_query_text(snaps_.query_snap(drawing_.doc(), {x, y})); }
+std::string Engine::query_snap(double x, double y) {
+  return snap_query_text(snaps_.query_snap(drawing_.doc(), {x, y}));
+}
 
 std::string Engine::query_snap_candidates(double x, double y) {
   return snap_candidates_text(snaps_.query_snap_candidates(drawing_.doc(), {x, y}));

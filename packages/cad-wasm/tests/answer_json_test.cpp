@@ -42,8 +42,8 @@ TEST(SnapJson, CandidateListWithCount) {
   doc.sysvars().set_int("OSMODE", 65);
   const std::string id = line.to_string();
   EXPECT_EQ(snap_candidates_text(snaps.query_snap_candidates(doc, {98, 3})),
-            R"({"candidates":[{"entityId":")" + id + R"(","type":"endpoint","x":100.0,"y":0.0},{"entityId":")" +
-                id + R"(","type":"nearest","x":98.0,"y":0.0}],"count":2})");
+            R"({"candidates":[{"entityId":")" + id + R"(","type":"endpoint","x":100.0,"y":0.0},{"entityId":")" + id +
+                R"(","type":"nearest","x":98.0,"y":0.0}],"count":2})");
 }
 
 TEST(SnapJson, TrackingLines) {
@@ -71,9 +71,11 @@ TEST(SnapJson, PointerMoveDuringACommand) {
   const PointResolution resolved = snaps.resolve_point(doc, constrained.point);
   const Json answer = Json::parse(
       pointer_move_text(constrained, resolved, snaps, PreviewRecord{{{0, 0}, {1, 1}}, false, PreviewType::Line}));
-  EXPECT_EQ(answer["snap"], (Json{{"entityId", line.to_string()}, {"found", true}, {"type", "endpoint"}, {"x", 10.0}, {"y", 0.0}}));
+  EXPECT_EQ(answer["snap"],
+            (Json{{"entityId", line.to_string()}, {"found", true}, {"type", "endpoint"}, {"x", 10.0}, {"y", 0.0}}));
   EXPECT_EQ(answer["effective"], (Json{{"x", 10.0}, {"y", 0.0}}));
-  EXPECT_EQ(answer["rubberBand"], Json::parse(R"({"closed":false,"points":[[0.0,0.0],[1.0,1.0]],"previewType":"Line"})"));
+  EXPECT_EQ(answer["rubberBand"],
+            Json::parse(R"({"closed":false,"points":[[0.0,0.0],[1.0,1.0]],"previewType":"Line"})"));
   ASSERT_EQ(answer["trackingLines"].size(), 2u);
   EXPECT_EQ(answer["tracking"]["trackingLines"], answer["trackingLines"]);
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "cad/command/command_factory.h"
 #include "cad/command/command_registry.h"
 #include "cad/command/command_result.h"
-#include "cad/command/command_factory.h"
 #include "cad/command/interactive_command.h"
 #include "cad/command/pointer_services.h"
 #include "cad/core/drawing.h"

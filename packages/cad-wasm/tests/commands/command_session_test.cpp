@@ -2,7 +2,6 @@
 // typed input in its fixed order, right clicks, cancel, repeat, scripting,
 // pointer moves and the answers' exact JSON as the page receives it.
 #include "answer_fixture.h"
-
 #include "cad/core/current_properties.h"
 
 using namespace cad;
@@ -217,9 +216,7 @@ TEST_F(SessionTest, ScaleTextAndFailuresAndNotices) {
       texts.emplace_back(text);
       return StepOutcome::notice("参照");
     };
-    c.on_value = [](double v, Document&) {
-      return v > 100 ? StepOutcome::failed("比例过大") : StepOutcome::proceed();
-    };
+    c.on_value = [](double v, Document&) { return v > 100 ? StepOutcome::failed("比例过大") : StepOutcome::proceed(); };
   };
   begin("SCALE");
   EXPECT_EQ(text(session.enter_text("S2.5")), R"({"action":"status","message":"参照","status":"ok"})");
@@ -259,9 +256,10 @@ TEST_F(SessionTest, CommandStateAndIdleAnswers) {
   EXPECT_TRUE(std::get<PickRequested>(pick).shift);
   begin("CIRCLE");
   click(0, 0);
-  EXPECT_EQ(text(session.command_state()),
-            R"json({"command":"CIRCLE","expectsValue":true,"options":["直径(D)"],"prompt":"指定半径或键入数值 [直径(D)]",)json"
-            R"("requiresInput":false,"requiresPoint":true,"state":"Running","status":"active"})");
+  EXPECT_EQ(
+      text(session.command_state()),
+      R"json({"command":"CIRCLE","expectsValue":true,"options":["直径(D)"],"prompt":"指定半径或键入数值 [直径(D)]",)json"
+      R"("requiresInput":false,"requiresPoint":true,"state":"Running","status":"active"})");
 }
 
 TEST_F(SessionTest, PointerMoveAnswers) {
@@ -284,8 +282,8 @@ TEST_F(SessionTest, SnapsReachClicksAndMoves) {
 
   begin("LINE");
   const Json moved = move(10.5, 0.5);
-  EXPECT_EQ(moved["snap"], parse(R"({"entityId":")" + on.to_string() +
-                                 R"(","found":true,"type":"endpoint","x":10.0,"y":0.0})"));
+  EXPECT_EQ(moved["snap"],
+            parse(R"({"entityId":")" + on.to_string() + R"(","found":true,"type":"endpoint","x":10.0,"y":0.0})"));
   EXPECT_EQ(moved["effective"], parse(R"({"x":10.0,"y":0.0})"));
   EXPECT_EQ(moved["tracking"]["trackingLines"], moved["trackingLines"]);
   EXPECT_EQ(moved["trackingLines"][0]["alignment"], "horizontal");

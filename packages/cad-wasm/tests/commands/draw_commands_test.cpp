@@ -1,10 +1,9 @@
 // LINE, CIRCLE, ARC and POINT driven through the session as the page drives
 // them: prompts, geometry, refusals and the current properties.
-#include "answer_fixture.h"
-
 #include <cmath>
 #include <numbers>
 
+#include "answer_fixture.h"
 #include "cad/command/typed_input.h"
 #include "cad/geom/angles.h"
 
@@ -70,11 +69,10 @@ TEST_F(DrawCommands, ThreePointArcPassesThroughItsPoints) {
     Point2D center;
   };
   const Case cases[] = {
-      {"0,0", "10,0", "5,5", {5, 0}},    // upper half
-      {"0,0", "10,0", "5,-5", {5, 0}},   // lower half
-      {"10,0", "0,0", "5,5", {5, 0}},
-      {"0,0", "4,4", "4,0", {2, 2}},
-      {"-3,1", "2,7", "6,-2", {0, 0}},   // centre computed below
+      {"0,0", "10,0", "5,5", {5, 0}},   // upper half
+      {"0,0", "10,0", "5,-5", {5, 0}},  // lower half
+      {"10,0", "0,0", "5,5", {5, 0}},  {"0,0", "4,4", "4,0", {2, 2}},
+      {"-3,1", "2,7", "6,-2", {0, 0}},  // centre computed below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " " + c.end + " " + c.third);
