@@ -60,6 +60,10 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
                          std::vector<AttDefEntity>* attribute_definitions,
                          const std::function<void(EntityRecord&&, ReadPlacement&&)>& take);
 
+// Adds an entity drawn in model or paper space (not a block member) and
+// notes its file handle and the layout it names.
+void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement);
+
 // The boundary loops of a HATCH record.
 std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record);
 

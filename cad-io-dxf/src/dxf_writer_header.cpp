@@ -1,6 +1,8 @@
-// The HEADER section: the version, the system variables the reader knows and
-// the document summary of the file last read.
+// The HEADER section: the version, the system variables the reader knows,
+// the document summary of the file last read, and the handle seed.
 #include <array>
+
+#include <fmt/format.h>
 
 #include "dxf_writer_sections.h"
 
@@ -71,6 +73,13 @@ void write_header(WriteContext& ctx) {
   }
   write_summary(ctx);
   out.literal("  0\nENDSEC\n");
+}
+
+void write_handle_seed(WriteContext& ctx, std::size_t header_end) {
+  // Readers give new records handles from here on; it must lie above every
+  // handle written.
+  const std::string seed = fmt::format("  9\n$HANDSEED\n  5\n{:X}\n", ctx.next_handle);
+  ctx.out.buffer().insert(header_end, seed);
 }
 
 }  // namespace cad::dxf

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +33,11 @@ struct DxfSummary {
   bool operator==(const DxfSummary&) const = default;
 };
 
-// A DICTIONARY object: its handle and its (entry name, referenced handle text) entries.
+// A DICTIONARY object: its handle, its owner (330, absent for the root) and
+// its (entry name, referenced handle text) entries.
 struct DxfDictionary {
   std::uint64_t handle = 0;
+  std::optional<std::uint64_t> owner;
   std::vector<std::pair<std::string, std::string>> entries;
   bool operator==(const DxfDictionary&) const = default;
 };
