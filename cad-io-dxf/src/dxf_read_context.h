@@ -45,7 +45,7 @@ struct ReadContext {
   void note_skipped(std::string_view type) { ++extras.skipped_types[std::string(type)]; }
 };
 
-void read_header(Pairs section, Document& doc, DxfSummary& summary);
+void read_header(Pairs section, Document& doc, DxfFileExtras& extras);
 void read_tables(Pairs section, ReadContext& ctx);
 void read_blocks(Pairs section, ReadContext& ctx);
 void read_objects(Pairs section, ReadContext& ctx);

@@ -61,7 +61,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
   ctx.layer_ids.emplace("0", LayerId{});
 
-  if (const auto header = section("HEADER")) read_header(*header, doc, out.extras.summary);
+  if (const auto header = section("HEADER")) read_header(*header, doc, out.extras);
   if (const auto tables = section("TABLES")) read_tables(*tables, ctx);
   // This program keeps the tables no other reader knows in a section of their own.
   if (const auto own = section(kOwnTablesSection)) read_tables(*own, ctx);

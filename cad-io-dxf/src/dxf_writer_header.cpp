@@ -51,6 +51,21 @@ void write_summary(WriteContext& ctx) {
   ctx.out.integer(70, s.revision_number);
 }
 
+// The paper placement of the file last read, as it gave it: without it other
+// programs print the drawing on a default sheet at the origin, often beside
+// the page.
+void write_paper_placement(WriteContext& ctx) {
+  if (!ctx.extras) return;
+  const DxfPaperPlacement& paper = ctx.extras->paper;
+  const std::pair<std::string_view, const std::optional<std::pair<double, double>>*> points[] = {
+      {"PINSBASE", &paper.insertion_base}, {"PLIMMIN", &paper.limits_min}, {"PLIMMAX", &paper.limits_max}};
+  for (const auto& [name, point] : points) {
+    if (!*point) continue;
+    variable_name(ctx.out, name);
+    ctx.out.point2(10, (*point)->first, (*point)->second);
+  }
+}
+
 }  // namespace
 
 void write_header(WriteContext& ctx) {
@@ -72,6 +87,7 @@ void write_header(WriteContext& ctx) {
     out.text(2, *dimstyle);
   }
   write_summary(ctx);
+  write_paper_placement(ctx);
   out.literal("  0\nENDSEC\n");
 }
 

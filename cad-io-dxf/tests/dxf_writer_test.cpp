@@ -1,4 +1,5 @@
 #include "cad/io_dxf/dxf_writer.h"
+#include "cad/io_dxf/dxf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,19 @@ TEST(DxfWriter, SummaryOfTheFileLastRead) {
   const std::string header = without_links(section_body(written(doc, &extras), "HEADER"));
   EXPECT_EQ(header.substr(header.find("  9\n$TITLE")),
             "  9\n$TITLE\n  1\nPlan\n  9\n$AUTHOR\n  1\nL\\U+00EC\n  9\n$REVISIONNUMBER\n 70\n0\n  9\n$HANDSEED\n");
+}
+
+TEST(DxfWriter, PaperPlacementOfTheFileLastRead) {
+  const std::string file = "0\nSECTION\n2\nHEADER\n9\n$PINSBASE\n10\n0.0\n20\n210.0\n30\n0.0\n"
+                           "9\n$PLIMMIN\n10\n0\n20\n0\n9\n$PLIMMAX\n10\n297\n20\nx\n0\nENDSEC\n0\nEOF\n";
+  auto read = read_dxf(file);
+  ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read));
+  const DxfReadOutcome& outcome = std::get<DxfReadOutcome>(read);
+  const std::string header = without_links(section_body(written(outcome.document, &outcome.extras), "HEADER"));
+  // A point that does not parse is left out.
+  EXPECT_EQ(header.substr(header.find("  9\n$PINSBASE")),
+            "  9\n$PINSBASE\n 10\n0\n 20\n210\n  9\n$PLIMMIN\n 10\n0\n 20\n0\n  9\n$HANDSEED\n");
+  EXPECT_EQ(section_body(written(outcome.document), "HEADER").find("$PINSBASE"), std::string::npos);
 }
 
 TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {

@@ -33,6 +33,15 @@ struct DxfSummary {
   bool operator==(const DxfSummary&) const = default;
 };
 
+// Where the file laid its drawing on paper: the paper's lower-left and
+// upper-right limits and the drawing's insertion point on it ($PLIMMIN,
+// $PLIMMAX, $PINSBASE, x and y), each when the file gave it. Other programs
+// place and size the printed page by them.
+struct DxfPaperPlacement {
+  std::optional<std::pair<double, double>> limits_min, limits_max, insertion_base;
+  bool operator==(const DxfPaperPlacement&) const = default;
+};
+
 // A DICTIONARY object: its handle, its owner (330, absent for the root) and
 // its (entry name, referenced handle text) entries.
 struct DxfDictionary {
@@ -45,6 +54,7 @@ struct DxfDictionary {
 // What a file holds beyond the document's own tables.
 struct DxfFileExtras {
   DxfSummary summary;
+  DxfPaperPlacement paper;
   std::map<std::string, std::vector<AttDefEntity>> block_attributes;  // by block name
   std::vector<DxfDictionary> dictionaries;
   std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts
