@@ -115,8 +115,10 @@ std::pair<double, double> oriented_paper(const PageSetup& setup) {
 WriteResult write_dxf_document(const Document& doc, const DxfFileExtras* extras) {
   try {
     WriteContext ctx(doc, extras);
-    // A first guess at the size saves most regrowth of a large text.
-    ctx.out.buffer().reserve(16384 + doc.entity_count() * 160);
+    // A first guess at the size saves most regrowth of a large text (a
+    // record with its handle, owner and class markers takes about 180 bytes),
+    // and leaves room to put the handle seed in without moving the text.
+    ctx.out.buffer().reserve(16384 + doc.entity_count() * 200);
     write_header(ctx);
     // The HEADER ends with its ENDSEC pair; the handle seed goes just before.
     const std::size_t header_end = ctx.out.buffer().size() - std::string_view("  0\nENDSEC\n").size();

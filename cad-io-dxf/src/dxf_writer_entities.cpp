@@ -133,6 +133,9 @@ class EntityWriter {
     // opens a class of its own, which holds nothing else.
     if (e.style_name != "Standard") out_.text(7, e.style_name);
     if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
+    // Readers place an aligned TEXT at its alignment point (11), which is
+    // what the position holds for one.
+    if (!mtext && (e.alignment_h != 0 || e.alignment_v != 0)) out_.point(11, e.position);
     if (!mtext) out_.literal("100\nAcDbText\n");
     if (e.alignment_v != 0) out_.integer(73, e.alignment_v);
   }
