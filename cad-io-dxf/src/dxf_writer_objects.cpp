@@ -154,11 +154,7 @@ void write_mline_style_object(WriteContext& ctx, const MlineStyle& s, std::uint6
   out.real(51, s.start_angle);
   out.real(52, s.end_angle);
   out.integer(71, static_cast<std::int64_t>(s.elements.size()));
-  for (const MlineElement& e : s.elements) {
-    out.real(49, e.offset);
-    out.integer(62, e.color);
-    out.text(6, e.linetype);
-  }
+  write_mline_style_elements(out, s);
 }
 
 void write_layout_object(WriteContext& ctx, const LayoutSpace& space) {

@@ -93,6 +93,8 @@ void open_table_record(WriteContext& ctx, std::string_view type, std::string_vie
 // A table's head with its handle and record count; answers the handle.
 std::uint64_t open_table(WriteContext& ctx, std::string_view name, std::size_t records);
 void close_table(DxfOut& out);
+// A multiline style's elements: offset, colour number and linetype of each.
+void write_mline_style_elements(DxfOut& out, const MlineStyle& style);
 
 // The root dictionary's entry for the dictionaries kept from the file last read.
 inline constexpr std::string_view kFileDictionariesKey = "QUILLMAR_FILE_DICTIONARIES";

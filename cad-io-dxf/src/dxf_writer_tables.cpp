@@ -24,6 +24,14 @@ std::uint64_t open_table(WriteContext& ctx, std::string_view name, std::size_t r
 
 void close_table(DxfOut& out) { out.literal("  0\nENDTAB\n"); }
 
+void write_mline_style_elements(DxfOut& out, const MlineStyle& style) {
+  for (const MlineElement& e : style.elements) {
+    out.real(49, e.offset);
+    out.integer(62, e.color);
+    out.text(6, e.linetype);
+  }
+}
+
 void open_table_record(WriteContext& ctx, std::string_view type, std::string_view name, std::uint64_t table,
                        std::string_view subclass, int handle_code) {
   DxfOut& out = ctx.out;
@@ -248,11 +256,7 @@ void write_mline_styles(WriteContext& ctx) {
     out.real(52, s.end_angle);
     out.integer(71, s.flags);
     out.integer(91, static_cast<std::int64_t>(s.elements.size()));
-    for (const MlineElement& e : s.elements) {
-      out.real(49, e.offset);
-      out.integer(62, e.color);
-      out.text(6, e.linetype);
-    }
+    write_mline_style_elements(out, s);
   }
   close_table(out);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/io_dxf/dxf_reader.h"
+#include "dxf_test_util.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "../src/dxf_writer_output.h"
 
@@ -19,14 +20,9 @@ using namespace cad::dxf;
 
 namespace {
 
-namespace fs = std::filesystem;
+using cad::dxf::testing::file_text;
 
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 // Entity count, layers, layouts, and each entity's kind, layer, space and
 // block membership, counted.
