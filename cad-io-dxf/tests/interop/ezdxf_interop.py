@@ -127,7 +127,11 @@ def main():
             failures.append(f"{name}: refused: {type(error).__name__}: {error}")
             continue
         # Layouts first: the audit moves or removes what it repairs.
-        for problem in meaning_errors(doc, path)[:5]:
+        try:
+            problems = meaning_errors(doc, path)
+        except Exception as error:  # ezdxf could not even say where an entity lies
+            problems = [f"layouts unreadable: {type(error).__name__}: {error}"]
+        for problem in problems[:5]:
             failures.append(f"{name}: {problem}")
         auditor = doc.audit()
         for entry in auditor.errors:
