@@ -1,13 +1,18 @@
 // The BLOCKS section: block definitions with their members, attribute
-// definitions and external references.
+// definitions and external references. The blocks that hold the entities of
+// model and paper space (*Model_Space, *Paper_Space...) give back the
+// paper-space entities this program keeps there, and define a block only
+// when something else is left in them.
 #include "cad/core/block_ops.h"
 #include "dxf_read_context.h"
+#include "dxf_structure.h"
 
 namespace cad::dxf {
 namespace {
 
 void define(const Record& block, Pairs members, ReadContext& ctx) {
   const std::string name = block.text_or(2, "*UNNAMED");
+  const bool layout_block = is_layout_block_name(name);
   const Point3D base = block.point_or(10, {0, 0, 0});
   const auto flags = block.real_of(70);
   const bool xref = flags && (static_cast<std::int64_t>(*flags) & 4) != 0;
@@ -15,11 +20,21 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   std::vector<AttDefEntity> attribute_definitions;
   std::vector<EntityId> ids;
   SplitRecords records(members);
-  read_entity_records(records, ctx, true, &attribute_definitions, [&](EntityRecord&& member, ReadPlacement&& placement) {
+  // A layout block is read like the ENTITIES section: its paper-space
+  // entities that name their layout (this program's further sheets) are
+  // drawn there; the rest stay members, as of any block.
+  read_entity_records(records, ctx, !layout_block, &attribute_definitions,
+                      [&](EntityRecord&& member, ReadPlacement&& placement) {
+    if (layout_block && placement.paper_space && !placement.layout_name.empty()) {
+      add_drawn_entity(ctx, std::move(member), std::move(placement));
+      return;
+    }
     const EntityId id = ctx.doc.add_entity(std::move(member));
     if (placement.file_handle) ctx.ids_by_file_handle.emplace(*placement.file_handle, id);
     ids.push_back(id);
   });
+  // A layout block left empty defines no block: it only held a space.
+  if (layout_block && ids.empty()) return;
   if (!attribute_definitions.empty()) ctx.extras.block_attributes[name] = std::move(attribute_definitions);
   if (!define_block(ctx.doc, name, ids).ok) {
     // A block that would insert itself is left out, and its members with it.

@@ -1,4 +1,5 @@
-// The HEADER section: the system variables and the document summary a file sets.
+// The HEADER section: the system variables, the document summary and the
+// paper placement a file sets.
 #include <string_view>
 
 #include "dxf_read_context.h"
@@ -59,10 +60,19 @@ void set_variable(std::string_view name, std::string_view value, Document& doc, 
 
 }  // namespace
 
-void read_header(Pairs section, Document& doc, DxfSummary& summary) {
+void read_header(Pairs section, Document& doc, DxfFileExtras& extras) {
   for (std::size_t i = 0; i < section.size(); ++i) {
     if (section[i].code != 9 || i + 1 >= section.size()) continue;
-    set_variable(section[i].value, section[i + 1].value, doc, summary);
+    const std::string_view name = section[i].value;
+    set_variable(name, section[i + 1].value, doc, extras.summary);
+    std::optional<std::pair<double, double>>* point = name == "$PLIMMIN"    ? &extras.paper.limits_min
+                                                      : name == "$PLIMMAX"  ? &extras.paper.limits_max
+                                                      : name == "$PINSBASE" ? &extras.paper.insertion_base
+                                                                            : nullptr;
+    if (point && section[i + 1].code == 10 && i + 2 < section.size() && section[i + 2].code == 20) {
+      const auto x = parse_real_value(section[i + 1].value), y = parse_real_value(section[i + 2].value);
+      if (x && y) *point = std::pair{*x, *y};
+    }
     ++i;
   }
 }

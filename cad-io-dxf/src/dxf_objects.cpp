@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* kXrecordKey = "__xrecord_data__";
 
-struct OwnedDictionary {
-  DxfDictionary dictionary;
-  std::optional<std::uint64_t> owner;  // 330
-};
 
 // Entities of this file by the handles it gave them: those of the ENTITIES
 // section first (the first of a handle wins), else block members.
@@ -52,7 +48,7 @@ void attach_xrecord(ReadContext& ctx, FileHandles& handles, std::uint64_t owner,
 }  // namespace
 
 void read_objects(Pairs section, ReadContext& ctx) {
-  std::vector<OwnedDictionary> dictionaries;
+  std::vector<DxfDictionary> dictionaries;
   // Handle -> the xrecord's pairs as alternating code and text.
   std::unordered_map<std::uint64_t, std::vector<XDataValue>> xrecords;
 
@@ -61,14 +57,14 @@ void read_objects(Pairs section, ReadContext& ctx) {
     if (type == "LAYOUT") {
       read_layout_object(r, ctx.doc);
     } else if (type == "DICTIONARY") {
-      OwnedDictionary d;
-      if (const Pair* h = r.first(5)) d.dictionary.handle = parse_hex_handle(h->value).value_or(0);
+      DxfDictionary d;
+      if (const Pair* h = r.first(5)) d.handle = parse_hex_handle(h->value).value_or(0);
       if (const Pair* o = r.first(330)) d.owner = parse_hex_handle(o->value);
       std::optional<std::string> entry;
       for (const Pair& p : r.body()) {
         if (p.code == 3) entry = unescape(p.value);
         else if ((p.code == 350 || p.code == 360) && entry)
-          d.dictionary.entries.emplace_back(std::move(*entry), std::string(p.value)), entry.reset();
+          d.entries.emplace_back(std::move(*entry), std::string(p.value)), entry.reset();
       }
       dictionaries.push_back(std::move(d));
     } else if (type == "XRECORD") {
@@ -86,25 +82,25 @@ void read_objects(Pairs section, ReadContext& ctx) {
   });
 
   FileHandles handles(ctx);
-  for (const OwnedDictionary& d : dictionaries) {
+  for (const DxfDictionary& d : dictionaries) {
     if (d.owner && *d.owner != 0 && !xrecords.empty())
-      for (const auto& [name, ref] : d.dictionary.entries) {
+      for (const auto& [name, ref] : d.entries) {
         const auto handle = parse_hex_handle(ref);
         const auto xrecord = handle ? xrecords.find(*handle) : xrecords.end();
         if (xrecord != xrecords.end()) attach_xrecord(ctx, handles, *d.owner, xrecord->second);
       }
   }
   // The root dictionary (owned by nothing) names the drawing's standard dictionaries.
-  for (const OwnedDictionary& d : dictionaries) {
+  for (const DxfDictionary& d : dictionaries) {
     if (d.owner && *d.owner != 0) continue;
     auto& named = ctx.doc.tables().named_objects;
-    for (const auto& [name, ref] : d.dictionary.entries)
+    for (const auto& [name, ref] : d.entries)
       if (name.starts_with("ACAD_") && parse_hex_handle(ref) &&
           std::find(named.begin(), named.end(), name) == named.end())
         named.push_back(name);
     break;
   }
-  for (OwnedDictionary& d : dictionaries) ctx.extras.dictionaries.push_back(std::move(d.dictionary));
+  ctx.extras.dictionaries = std::move(dictionaries);
 }
 
 }  // namespace cad::dxf

@@ -45,7 +45,7 @@ struct ReadContext {
   void note_skipped(std::string_view type) { ++extras.skipped_types[std::string(type)]; }
 };
 
-void read_header(Pairs section, Document& doc, DxfSummary& summary);
+void read_header(Pairs section, Document& doc, DxfFileExtras& extras);
 void read_tables(Pairs section, ReadContext& ctx);
 void read_blocks(Pairs section, ReadContext& ctx);
 void read_objects(Pairs section, ReadContext& ctx);
@@ -59,6 +59,10 @@ void read_objects(Pairs section, ReadContext& ctx);
 void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
                          std::vector<AttDefEntity>* attribute_definitions,
                          const std::function<void(EntityRecord&&, ReadPlacement&&)>& take);
+
+// Adds an entity drawn in model or paper space (not a block member) and
+// notes its file handle and the layout it names.
+void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement);
 
 // The boundary loops of a HATCH record.
 std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record);

@@ -6,6 +6,7 @@
 
 #include "cad/core/json_text.h"
 #include "dxf_read_context.h"
+#include "dxf_structure.h"
 
 namespace cad::dxf {
 namespace {
@@ -23,6 +24,12 @@ Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
 }
 
 }  // namespace
+
+void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement) {
+  const EntityId id = ctx.doc.add_entity(std::move(entity));
+  if (placement.file_handle) ctx.entity_file_handles.emplace_back(*placement.file_handle, id);
+  if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
+}
 
 std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   auto found = find_section_texts(text);
@@ -54,15 +61,15 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
   ctx.layer_ids.emplace("0", LayerId{});
 
-  if (const auto header = section("HEADER")) read_header(*header, doc, out.extras.summary);
+  if (const auto header = section("HEADER")) read_header(*header, doc, out.extras);
   if (const auto tables = section("TABLES")) read_tables(*tables, ctx);
+  // This program keeps the tables no other reader knows in a section of their own.
+  if (const auto own = section(kOwnTablesSection)) read_tables(*own, ctx);
   if (const auto blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
   if (const auto entities = section_text("ENTITIES")) {
     LexedRecords records(*entities);
     read_entity_records(records, ctx, false, nullptr, [&](EntityRecord&& entity, ReadPlacement&& placement) {
-      const EntityId id = doc.add_entity(std::move(entity));
-      if (placement.file_handle) ctx.entity_file_handles.emplace_back(*placement.file_handle, id);
-      if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
+      add_drawn_entity(ctx, std::move(entity), std::move(placement));
     });
   }
   if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);

@@ -1,5 +1,6 @@
-// Entity records: the common properties every record carries, then one
-// record form per entity kind. Also the ENTITIES section itself.
+// Entity records: handle, owner and the common properties every record
+// carries, then one record form per entity kind, with the class markers
+// (100) that other readers sort the codes by. Also the ENTITIES section.
 #include <cmath>
 
 #include "cad/core/number_text.h"
@@ -23,38 +24,39 @@ class EntityWriter {
   EntityWriter(WriteContext& ctx, const EntityRecord& entity) : ctx_(ctx), out_(ctx.out), entity_(entity) {}
 
   void operator()(const Line& e) {
-    begin("LINE", e.props);
+    begin("LINE", e.props, "AcDbLine");
     out_.point(10, e.start);
     out_.point(11, e.end);
   }
   void operator()(const Circle& e) {
-    begin("CIRCLE", e.props);
+    begin("CIRCLE", e.props, "AcDbCircle");
     out_.point(10, e.center);
     out_.real(40, e.radius);
   }
   void operator()(const Arc& e) {
-    begin("ARC", e.props);
+    begin("ARC", e.props, "AcDbCircle");
     out_.point(10, e.center);
     out_.real(40, e.radius);
+    out_.literal("100\nAcDbArc\n");
     out_.degrees(50, e.start_angle);
     out_.degrees(51, e.end_angle);
   }
   void operator()(const PointEntity& e) {
-    begin("POINT", e.props);
+    begin("POINT", e.props, "AcDbPoint");
     out_.point(10, e.location);
   }
   void operator()(const XLine& e) {
-    begin("XLINE", e.props);
+    begin("XLINE", e.props, "AcDbXline");
     out_.point(10, e.origin);
     out_.point(11, e.direction);
   }
   void operator()(const Ray& e) {
-    begin("RAY", e.props);
+    begin("RAY", e.props, "AcDbRay");
     out_.point(10, e.origin);
     out_.point(11, e.direction);
   }
   void operator()(const Ellipse& e) {
-    begin("ELLIPSE", e.props);
+    begin("ELLIPSE", e.props, "AcDbEllipse");
     out_.point(10, e.center);
     out_.point(11, e.major_axis);
     out_.real(40, e.radius_ratio);
@@ -62,7 +64,7 @@ class EntityWriter {
     out_.real(42, e.end_param);
   }
   void operator()(const Spline& e) {
-    begin("SPLINE", e.props);
+    begin("SPLINE", e.props, "AcDbSpline");
     out_.integer(71, e.degree);
     for (const Point3D& p : e.control_points) out_.point(10, p);
     for (const Point3D& p : e.fit_points) out_.point(11, p);
@@ -71,7 +73,7 @@ class EntityWriter {
   }
   void operator()(const Polyline& e) {
     if (e.is_3d) return polyline_3d(e);
-    begin("LWPOLYLINE", e.props);
+    begin("LWPOLYLINE", e.props, "AcDbPolyline");
     out_.flag(70, e.closed);
     out_.integer(90, static_cast<std::int64_t>(e.vertices.size()));
     for (std::size_t i = 0; i < e.vertices.size(); ++i) {
@@ -85,17 +87,19 @@ class EntityWriter {
     }
   }
   void operator()(const PolyMesh& e) {
-    begin("POLYLINE", e.props);
+    begin("POLYLINE", e.props, "AcDbPolygonMesh");
     out_.literal(" 70\n16\n");
     out_.integer(71, e.m_count);
     out_.integer(72, e.n_count);
     if (e.m_closed) out_.literal(" 73\n1\n");
     if (e.n_closed) out_.literal(" 74\n1\n");
+    const std::uint64_t owner = handle_;
     for (const Point3D& p : e.vertices) {
-      out_.literal("  0\nVERTEX\n 70\n32\n");
+      sub_entity("VERTEX", owner);
+      out_.literal("100\nAcDbVertex\n100\nAcDbPolygonMeshVertex\n 70\n32\n");
       out_.point(10, p);
     }
-    out_.literal("  0\nSEQEND\n");
+    sub_entity("SEQEND", owner);
   }
   void operator()(const PolyFaceMesh& e) {
     // The reader takes the two counts only from the pairs right after the
@@ -104,6 +108,7 @@ class EntityWriter {
     out_.literal("  0\nPFACE\n");
     out_.integer(71, static_cast<std::int64_t>(e.vertices.size()));
     out_.integer(72, static_cast<std::int64_t>(e.faces.size()));
+    identify(e.props);
     common(e.props);
     for (const Point3D& p : e.vertices) out_.point(10, p);
     for (const auto& face : e.faces)
@@ -111,7 +116,7 @@ class EntityWriter {
   }
   void operator()(const TextEntity& e) {
     const bool mtext = e.reference_width > 0 || e.text.find("\\P") != std::string::npos;
-    begin(mtext ? "MTEXT" : "TEXT", e.props);
+    begin(mtext ? "MTEXT" : "TEXT", e.props, mtext ? "AcDbMText" : "AcDbText");
     out_.point(10, e.position);
     out_.real(40, e.height);
     out_.degrees(50, e.rotation);
@@ -124,12 +129,18 @@ class EntityWriter {
     } else if (std::abs(e.width_factor - 1.0) > 1e-10) {
       out_.real(41, e.width_factor);
     }
-    if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
-    if (e.alignment_v != 0) out_.integer(73, e.alignment_v);
+    // The style comes before the alignments: a TEXT's vertical alignment
+    // opens a class of its own, which holds nothing else.
     if (e.style_name != "Standard") out_.text(7, e.style_name);
+    if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
+    // Readers place an aligned TEXT at its alignment point (11), which is
+    // what the position holds for one.
+    if (!mtext && (e.alignment_h != 0 || e.alignment_v != 0)) out_.point(11, e.position);
+    if (!mtext) out_.literal("100\nAcDbText\n");
+    if (e.alignment_v != 0) out_.integer(73, e.alignment_v);
   }
   void operator()(const BlockEntity& e) {
-    begin("INSERT", e.props);
+    begin("INSERT", e.props, "AcDbBlockReference");
     out_.text(2, e.name);
     out_.point(10, e.insert_point);
     out_.real(41, e.scale_x);
@@ -138,27 +149,34 @@ class EntityWriter {
     out_.degrees(50, e.rotation);
     if (e.attributes.empty()) return;
     out_.literal(" 66\n1\n");
+    const std::uint64_t owner = handle_;
     for (const AttributeRef& a : e.attributes) {
-      out_.literal("  0\nATTRIB\n");
+      // The tag and flags belong to the attribute's own class, after the text's.
+      sub_entity("ATTRIB", owner);
+      out_.literal("100\nAcDbText\n");
       out_.text(1, a.value);
-      out_.text(2, a.tag);
       out_.point(10, a.position);
       out_.real(40, a.height);
+      out_.literal("100\nAcDbAttribute\n");
+      out_.text(2, a.tag);
       out_.integer(70, a.flags);
     }
-    out_.literal("  0\nSEQEND\n");
+    sub_entity("SEQEND", owner);
   }
   void operator()(const DimensionEntity& e) {
-    begin("DIMENSION", e.props);
+    begin("DIMENSION", e.props, "AcDbDimension");
     out_.point(10, e.definition_point);
     out_.point(11, e.text_position);
-    const int type = std::visit([&](const auto& d) { return dimension_codes(d, e.rotation); }, e.dimension_type);
+    // The type and texts belong to the class every dimension shares; the
+    // kind's own points follow under its class.
+    const int type = std::visit([](const auto& d) { return dimension_type_number(d); }, e.dimension_type);
     out_.integer(70, type);
     if (std::abs(e.actual_measurement) > 1e-12) out_.real(42, e.actual_measurement);
     if (!e.text_override.empty()) out_.text(1, e.text_override);
+    std::visit([&](const auto& d) { dimension_codes(d, e.rotation); }, e.dimension_type);
   }
   void operator()(const Hatch& e) {
-    begin("HATCH", e.props);
+    begin("HATCH", e.props, "AcDbHatch");
     out_.text(2, e.pattern_name);
     out_.flag(70, equals_ignoring_ascii_case(e.pattern_name, "SOLID"));
     out_.integer(91, static_cast<std::int64_t>(e.boundaries.size()));
@@ -171,14 +189,14 @@ class EntityWriter {
     out_.real(41, e.pattern_scale);
   }
   void operator()(const MlineEntity& e) {
-    begin("MLINE", e.props);
+    begin("MLINE", e.props, "AcDbMline");
     out_.text(2, e.style_name);
     out_.real(40, e.scale);
     out_.integer(70, e.justification);
     for (const Point3D& p : e.vertices) out_.point2(10, p.x, p.y);
   }
   void operator()(const RegionEntity& e) {
-    begin("REGION", e.props);
+    begin("REGION", e.props, "AcDbModelerGeometry");
     out_.integer(90, static_cast<std::int64_t>(e.inner_loops.size()) + 1);
     for (const Point3D& p : e.outer_loop) out_.point2(10, p.x, p.y);
     for (const auto& loop : e.inner_loops) {
@@ -187,12 +205,15 @@ class EntityWriter {
     }
   }
   void operator()(const WipeoutEntity& e) {
-    begin("WIPEOUT", e.props);
+    begin("WIPEOUT", e.props, "AcDbRasterImage");
+    // Readers size a wipeout's image before anything else; a unit image
+    // leaves its boundary to the points.
+    out_.literal(" 13\n1\n 23\n1\n");
     for (const Point3D& p : e.boundary) out_.point2(10, p.x, p.y);
     out_.flag(290, e.draw_frame);
   }
   void operator()(const ToleranceEntity& e) {
-    begin("TOLERANCE", e.props);
+    begin("TOLERANCE", e.props, "AcDbFcf");
     out_.point(10, e.insertion);
     out_.degrees(50, e.rotation);
     out_.text(1, e.geom_char);
@@ -204,7 +225,7 @@ class EntityWriter {
     const char* type = e.underlay_type == UnderlayType::Pdf   ? "PDFUNDERLAY"
                        : e.underlay_type == UnderlayType::Dwf ? "DWFUNDERLAY"
                                                               : "DGNUNDERLAY";
-    begin(type, e.props);
+    begin(type, e.props, "AcDbUnderlayReference");
     out_.text(1, e.path);
     out_.point(10, e.insertion);
     out_.real(41, e.scale);
@@ -212,7 +233,7 @@ class EntityWriter {
     for (const Point3D& p : e.clip_boundary) out_.point2(11, p.x, p.y);
   }
   void operator()(const ViewportEntity& e) {
-    begin("VIEWPORT", e.props);
+    begin("VIEWPORT", e.props, "AcDbViewport");
     out_.point(10, e.center);
     out_.real(40, e.width);
     out_.real(41, e.height);
@@ -234,7 +255,7 @@ class EntityWriter {
     write_attribute_definition_fields(out_, e);
   }
   void operator()(const SolidEntity& e) {
-    begin(e.is_3dface ? "3DFACE" : "SOLID", e.props);
+    begin(e.is_3dface ? "3DFACE" : "SOLID", e.props, e.is_3dface ? "AcDbFace" : "AcDbTrace");
     out_.point(10, e.pt1);
     out_.point(11, e.pt2);
     out_.point(12, e.pt3);
@@ -242,7 +263,7 @@ class EntityWriter {
     if (!e.is_3dface) out_.real(39, e.thickness);
   }
   void operator()(const MLeader& e) {
-    begin("MULTILEADER", e.props);
+    begin("MULTILEADER", e.props, "AcDbMLeader");
     out_.text(2, e.style.name);
     out_.real(40, e.style.text_height);
     out_.real(41, e.style.arrow_size);
@@ -265,7 +286,7 @@ class EntityWriter {
     out_.real(42, e.style.dogleg_length);
   }
   void operator()(const TableEntity& e) {
-    begin("TABLE", e.props);
+    begin("TABLE", e.props, "AcDbBlockReference");
     out_.point2(10, e.position.x, e.position.y);
     out_.integer(91, e.rows);
     out_.integer(92, e.cols);
@@ -281,15 +302,39 @@ class EntityWriter {
   }
 
  private:
-  void begin(std::string_view type, const EntityProperties& props) {
+  // Type, handle, owner, common properties, then the kind's class marker
+  // (none for an attribute definition: its fields open their own classes).
+  void begin(std::string_view type, const EntityProperties& props, std::string_view subclass = {}) {
     out_.set_record(type, &entity_);
     out_.literal("  0\n");
     out_.literal(type);
     out_.literal("\n");
+    identify(props);
     common(props);
+    if (subclass.empty()) return;
+    out_.literal("100\n");
+    out_.literal(subclass);
+    out_.literal("\n");
+  }
+
+  void identify(const EntityProperties& props) {
+    handle_ = ctx_.take_handle();
+    out_.hex(5, handle_);
+    out_.hex(330, ctx_.owner_of(props));
+  }
+
+  // A VERTEX, ATTRIB or SEQEND: owned by the record it follows.
+  void sub_entity(std::string_view type, std::uint64_t owner) {
+    out_.literal("  0\n");
+    out_.literal(type);
+    out_.literal("\n");
+    out_.hex(5, ctx_.take_handle());
+    out_.hex(330, owner);
+    out_.literal("100\nAcDbEntity\n");
   }
 
   void common(const EntityProperties& props) {
+    out_.literal("100\nAcDbEntity\n");
     out_.text(8, ctx_.layer_name(props.layer));
     out_.integer(62, color_number(props.color));
     write_true_color(out_, props.color);
@@ -301,86 +346,105 @@ class EntityWriter {
   }
 
   void polyline_3d(const Polyline& e) {
-    begin("POLYLINE", e.props);
+    begin("POLYLINE", e.props, "AcDb3dPolyline");
     out_.literal(" 66\n1\n");
     out_.integer(70, e.closed ? 9 : 8);
+    const std::uint64_t owner = handle_;
     for (const Point3D& p : e.vertices) {
-      out_.literal("  0\nVERTEX\n  8\n0\n");
+      sub_entity("VERTEX", owner);
+      out_.literal("  8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
       out_.point(10, p);
     }
-    out_.literal("  0\nSEQEND\n");
+    sub_entity("SEQEND", owner);
   }
 
-  // The codes of each kind of dimension; answers the type number for 70.
-  int dimension_codes(const dimension::Linear& d, double rotation) {
+  // The type number (70) of each kind of dimension.
+  static int dimension_type_number(const dimension::Linear&) { return 0; }
+  static int dimension_type_number(const dimension::Aligned&) { return 1; }
+  static int dimension_type_number(const dimension::Angular&) { return 2; }
+  static int dimension_type_number(const dimension::Radial&) { return 3; }
+  static int dimension_type_number(const dimension::Diametric&) { return 4; }
+  static int dimension_type_number(const dimension::Ordinate& d) {
+    return d.axis == dimension::Ordinate::Axis::X ? 6 : 134;
+  }
+  static int dimension_type_number(const dimension::ArcLength&) { return 8; }
+  static int dimension_type_number(const dimension::Jogged&) { return 5; }
+
+  // The codes of each kind of dimension, under its class.
+  void dimension_codes(const dimension::Linear& d, double rotation) {
+    out_.literal("100\nAcDbAlignedDimension\n");
+    out_.point2(13, d.start.x, d.start.y);
+    out_.point2(14, d.end.x, d.end.y);
+    out_.literal("100\nAcDbRotatedDimension\n");
+    out_.degrees(50, rotation);
+  }
+  void dimension_codes(const dimension::Aligned& d, double rotation) {
+    out_.literal("100\nAcDbAlignedDimension\n");
     out_.point2(13, d.start.x, d.start.y);
     out_.point2(14, d.end.x, d.end.y);
     out_.degrees(50, rotation);
-    return 0;
   }
-  int dimension_codes(const dimension::Aligned& d, double rotation) {
-    out_.point2(13, d.start.x, d.start.y);
-    out_.point2(14, d.end.x, d.end.y);
-    out_.degrees(50, rotation);
-    return 1;
-  }
-  int dimension_codes(const dimension::Angular& d, double) {
+  void dimension_codes(const dimension::Angular& d, double) {
+    out_.literal("100\nAcDb2LineAngularDimension\n");
     out_.point2(15, d.center.x, d.center.y);
     out_.degrees(50, d.start_angle);
     out_.degrees(51, d.end_angle);
-    return 2;
   }
-  int dimension_codes(const dimension::Radial& d, double rotation) {
+  void dimension_codes(const dimension::Radial& d, double rotation) {
+    out_.literal("100\nAcDbRadialDimension\n");
     out_.point2(15, d.center.x, d.center.y);
     out_.real(40, d.radius);
     out_.degrees(50, rotation);
-    return 3;
   }
-  int dimension_codes(const dimension::Diametric& d, double rotation) {
+  void dimension_codes(const dimension::Diametric& d, double rotation) {
+    out_.literal("100\nAcDbDiametricDimension\n");
     out_.point2(15, d.center.x, d.center.y);
     out_.real(40, d.radius);
     out_.degrees(50, rotation);
-    return 4;
   }
-  int dimension_codes(const dimension::Ordinate& d, double rotation) {
+  void dimension_codes(const dimension::Ordinate& d, double rotation) {
+    out_.literal("100\nAcDbOrdinateDimension\n");
     out_.point2(13, d.feature.x, d.feature.y);
     out_.point2(14, d.leader_end.x, d.leader_end.y);
     out_.degrees(50, rotation);
-    return d.axis == dimension::Ordinate::Axis::X ? 6 : 134;
   }
-  int dimension_codes(const dimension::ArcLength& d, double) {
+  void dimension_codes(const dimension::ArcLength& d, double) {
+    out_.literal("100\nAcDbArcDimension\n");
     out_.point2(15, d.center.x, d.center.y);
     out_.real(40, d.radius);
     out_.degrees(50, d.start_angle);
     out_.degrees(51, d.end_angle);
-    return 8;
   }
-  int dimension_codes(const dimension::Jogged& d, double rotation) {
+  void dimension_codes(const dimension::Jogged& d, double rotation) {
+    out_.literal("100\nAcDbRadialDimensionLarge\n");
     out_.real(40, d.radius);
     out_.point2(15, d.center.x, d.center.y);
     out_.real(52, d.jog_angle);
     out_.real(41, d.jog_distance);
     out_.degrees(50, rotation);
-    return 5;
   }
 
   WriteContext& ctx_;
   DxfOut& out_;
   const EntityRecord& entity_;
+  std::uint64_t handle_ = 0;  // of the record being written
 };
 
 }  // namespace
 
 void write_attribute_definition_fields(DxfOut& out, const AttDefEntity& def) {
+  // The text's codes under the text class, then the attribute's own.
+  out.literal("100\nAcDbText\n");
   out.point(10, def.position);
   out.real(40, def.height);
   out.degrees(50, def.rotation);
   out.text(1, def.default_value);
+  out.text(7, def.text_style);
+  out.literal("100\nAcDbAttributeDefinition\n");
   out.text(2, def.tag);
   out.text(3, def.prompt);
   out.integer(70, (def.flags.invisible ? 1 : 0) + (def.flags.constant ? 2 : 0) + (def.flags.verify ? 4 : 0) +
                       (def.flags.preset ? 8 : 0));
-  out.text(7, def.text_style);
 }
 
 void write_entity(WriteContext& ctx, const EntityRecord& entity) { std::visit(EntityWriter(ctx, entity), entity); }
@@ -389,8 +453,11 @@ void write_entities(WriteContext& ctx) {
   ctx.out.literal("  0\nSECTION\n  2\nENTITIES\n");
   const Document& doc = ctx.doc;
   const bool has_members = !doc.block_members().empty();
+  // Entities of the paper layouts after the first went into their blocks.
+  const bool layouts_in_blocks = ctx.spaces.size() > 2;
   doc.store().for_each_ordered([&](const EntityRecord& entity) {
     if (has_members && doc.is_block_member(id_of(entity))) return;
+    if (layouts_in_blocks && ctx.space_index(props(entity)) >= 2) return;
     write_entity(ctx, entity);
   });
   ctx.out.literal("  0\nENDSEC\n");

@@ -1,6 +1,8 @@
-// The HEADER section: the version, the system variables the reader knows and
-// the document summary of the file last read.
+// The HEADER section: the version, the system variables the reader knows,
+// the document summary of the file last read, and the handle seed.
 #include <array>
+
+#include <fmt/format.h>
 
 #include "dxf_writer_sections.h"
 
@@ -49,6 +51,21 @@ void write_summary(WriteContext& ctx) {
   ctx.out.integer(70, s.revision_number);
 }
 
+// The paper placement of the file last read, as it gave it: without it other
+// programs print the drawing on a default sheet at the origin, often beside
+// the page.
+void write_paper_placement(WriteContext& ctx) {
+  if (!ctx.extras) return;
+  const DxfPaperPlacement& paper = ctx.extras->paper;
+  const std::pair<std::string_view, const std::optional<std::pair<double, double>>*> points[] = {
+      {"PINSBASE", &paper.insertion_base}, {"PLIMMIN", &paper.limits_min}, {"PLIMMAX", &paper.limits_max}};
+  for (const auto& [name, point] : points) {
+    if (!*point) continue;
+    variable_name(ctx.out, name);
+    ctx.out.point2(10, (*point)->first, (*point)->second);
+  }
+}
+
 }  // namespace
 
 void write_header(WriteContext& ctx) {
@@ -70,7 +87,15 @@ void write_header(WriteContext& ctx) {
     out.text(2, *dimstyle);
   }
   write_summary(ctx);
+  write_paper_placement(ctx);
   out.literal("  0\nENDSEC\n");
+}
+
+void write_handle_seed(WriteContext& ctx, std::size_t header_end) {
+  // Readers give new records handles from here on; it must lie above every
+  // handle written.
+  const std::string seed = fmt::format("  9\n$HANDSEED\n  5\n{:X}\n", ctx.next_handle);
+  ctx.out.buffer().insert(header_end, seed);
 }
 
 }  // namespace cad::dxf

@@ -1,5 +1,10 @@
-// The OBJECTS section: the named-object dictionary, the dictionaries of the
-// file last read, and one LAYOUT object with its plot settings per layout.
+// The OBJECTS section: the root dictionary with the dictionaries it names,
+// the dictionaries of the file last read, one LAYOUT object with its plot
+// settings per layout, and one MLINESTYLE object per multiline style.
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
@@ -28,44 +33,140 @@ bool metric_media(PaperSize::Kind kind) {
   return kind != K::AnsiA && kind != K::AnsiB && kind != K::AnsiC && kind != K::AnsiD && kind != K::AnsiE;
 }
 
-// The handle a file gave a named-object entry, or "0" when none is known.
-std::string_view named_object_handle(const DxfFileExtras* extras, const std::string& name) {
-  if (!extras) return "0";
-  for (const DxfDictionary& dict : extras->dictionaries)
-    for (const auto& [entry, handle] : dict.entries)
-      if (entry == name) return handle;
-  return "0";
+void open_dictionary(WriteContext& ctx, std::uint64_t handle, std::uint64_t owner) {
+  DxfOut& out = ctx.out;
+  out.set_record("DICTIONARY");
+  out.literal("  0\nDICTIONARY\n");
+  out.hex(5, handle);
+  out.hex(330, owner);
+  out.literal("100\nAcDbDictionary\n");
 }
 
+void entry(DxfOut& out, std::string_view name, std::uint64_t handle) {
+  out.text(3, name);
+  out.hex(350, handle);
+}
+
+// The dictionaries of the file last read that are written back: not its root
+// dictionary nor the dictionaries the root names, which this file has afresh.
+std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras) {
+  std::vector<const DxfDictionary*> kept;
+  if (!extras) return kept;
+  const DxfDictionary* root = nullptr;
+  for (const DxfDictionary& dict : extras->dictionaries)
+    if (dict.owner.value_or(0) == 0) {
+      root = &dict;
+      break;
+    }
+  for (const DxfDictionary& dict : extras->dictionaries) {
+    if (&dict == root || (root && dict.owner && *dict.owner == root->handle)) continue;
+    kept.push_back(&dict);
+  }
+  return kept;
+}
+
+// Readers give every layer the plot style "Normal" of this dictionary, which
+// names a placeholder and has it as its default.
+void write_plot_style_names(WriteContext& ctx, std::uint64_t handle) {
+  DxfOut& out = ctx.out;
+  const std::uint64_t normal = ctx.take_handle();
+  out.set_record("ACDBDICTIONARYWDFLT");
+  out.literal("  0\nACDBDICTIONARYWDFLT\n");
+  out.hex(5, handle);
+  out.hex(330, ctx.root_dictionary);
+  out.literal("100\nAcDbDictionary\n281\n1\n");
+  entry(out, "Normal", normal);
+  out.literal("100\nAcDbDictionaryWithDefault\n");
+  out.hex(340, normal);
+  out.literal("  0\nACDBPLACEHOLDER\n");
+  out.hex(5, normal);
+  out.hex(330, handle);
+}
+
+// The key of the model layout in the layout dictionary: readers find model
+// space by that name.
+std::string_view layout_key(const Layout& layout) {
+  if (layout.is_model) return "Model";
+  return layout.name;
+}
+
+// The root dictionary names every entry of the drawing's named-object list:
+// the layouts and multiline styles with their objects, an empty dictionary for
+// the others, and the dictionaries kept from the file last read, which hang
+// from one dictionary of their own. Their entries still name the records of
+// that file, which this one does not hold.
 void write_dictionaries(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  const auto& named = ctx.doc.tables().named_objects;
-  if (!named.empty()) {
-    out.set_record("DICTIONARY");
-    out.literal("  0\nDICTIONARY\n  5\n0\n");
-    for (const std::string& name : named) {
-      out.text(3, name);
-      out.text(350, named_object_handle(ctx.extras, name));
+  std::vector<std::string> names = ctx.doc.tables().named_objects;
+  for (const char* required : {"ACAD_LAYOUT", "ACAD_MLINESTYLE"})
+    if (std::find(names.begin(), names.end(), required) == names.end()) names.emplace_back(required);
+  const std::vector<const DxfDictionary*> kept = file_dictionaries(ctx.extras);
+
+  std::vector<std::uint64_t> empty;
+  std::uint64_t plot_styles = 0;
+  open_dictionary(ctx, ctx.root_dictionary, 0);
+  for (const std::string& name : names) {
+    if (name == "ACAD_LAYOUT") entry(out, name, ctx.layout_dictionary);
+    else if (name == "ACAD_MLINESTYLE") entry(out, name, ctx.mline_style_dictionary);
+    else if (name == "ACAD_PLOTSTYLENAME" && !plot_styles) entry(out, name, plot_styles = ctx.take_handle());
+    else entry(out, name, empty.emplace_back(ctx.take_handle()));
+  }
+  std::uint64_t holder = 0;
+  if (!kept.empty()) entry(out, kFileDictionariesKey, holder = ctx.take_handle());
+
+  open_dictionary(ctx, ctx.layout_dictionary, ctx.root_dictionary);
+  for (const LayoutSpace& space : ctx.spaces)
+    if (space.layout) entry(out, layout_key(*space.layout), space.layout_object);
+  open_dictionary(ctx, ctx.mline_style_dictionary, ctx.root_dictionary);
+  std::vector<std::uint64_t> style_handles;
+  for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
+    entry(out, style.name, style_handles.emplace_back(ctx.take_handle()));
+  for (std::uint64_t handle : empty) open_dictionary(ctx, handle, ctx.root_dictionary);
+  if (plot_styles) write_plot_style_names(ctx, plot_styles);
+
+  if (holder) {
+    std::vector<std::uint64_t> handles;
+    open_dictionary(ctx, holder, ctx.root_dictionary);
+    for (std::size_t i = 0; i < kept.size(); ++i) entry(out, fmt::format("D{}", i), handles.emplace_back(ctx.take_handle()));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      open_dictionary(ctx, handles[i], holder);
+      for (const auto& [name, handle] : kept[i]->entries) {
+        out.text(3, name);
+        out.text(350, handle);
+      }
     }
   }
-  if (!ctx.extras) return;
-  for (const DxfDictionary& dict : ctx.extras->dictionaries) {
-    out.literal("  0\nDICTIONARY\n");
-    out.hex(5, dict.handle);
-    for (const auto& [name, handle] : dict.entries) {
-      out.text(3, name);
-      out.text(350, handle);
-    }
-  }
+  ctx.mline_style_handles = std::move(style_handles);
 }
 
-void write_layout_object(DxfOut& out, const Layout& layout, std::uint64_t n) {
+// A multiline style as an object, with the values of its table record.
+void write_mline_style_object(WriteContext& ctx, const MlineStyle& s, std::uint64_t handle) {
+  DxfOut& out = ctx.out;
+  out.set_record("MLINESTYLE", nullptr, s.name);
+  out.literal("  0\nMLINESTYLE\n");
+  out.hex(5, handle);
+  out.hex(330, ctx.mline_style_dictionary);
+  out.literal("100\nAcDbMlineStyle\n");
+  out.text(2, s.name);
+  out.integer(70, s.flags);
+  out.text(3, s.description);
+  out.integer(62, s.fill_color);
+  out.real(51, s.start_angle);
+  out.real(52, s.end_angle);
+  out.integer(71, static_cast<std::int64_t>(s.elements.size()));
+  write_mline_style_elements(out, s);
+}
+
+void write_layout_object(WriteContext& ctx, const LayoutSpace& space) {
+  DxfOut& out = ctx.out;
+  const Layout& layout = *space.layout;
   const PageSetup& setup = layout.page_setup;
   const Margins& m = setup.margins;
   const auto [width, height] = oriented_paper(setup);
   out.set_record("LAYOUT", nullptr, layout.name);
   out.literal("  0\nLAYOUT\n");
-  out.hex(5, 4096 + n);
+  out.hex(5, space.layout_object);
+  out.hex(330, ctx.layout_dictionary);
   out.literal("100\nAcDbPlotSettings\n");
   out.raw_pair(1, media_name(setup.paper.kind));
   out.literal("  2\n\n  4\n\n");
@@ -93,8 +194,8 @@ void write_layout_object(DxfOut& out, const Layout& layout, std::uint64_t n) {
   out.literal(
       " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n420.0\n 21\n297.0\n 31\n0.0\n 12\n0.0\n 22\n0.0\n 32\n0.0\n 14\n0.0\n"
       " 24\n0.0\n 34\n0.0\n 15\n420.0\n 25\n297.0\n 35\n0.0\n146\n0.0\n 76\n0\n");
-  if (layout.is_model) out.literal("330\n0\n");
-  else out.hex(330, 4196 + n);
+  // The block record of the layout's block.
+  out.hex(330, space.block_record);
 }
 
 }  // namespace
@@ -102,8 +203,14 @@ void write_layout_object(DxfOut& out, const Layout& layout, std::uint64_t n) {
 void write_objects(WriteContext& ctx) {
   ctx.out.literal("  0\nSECTION\n  2\nOBJECTS\n");
   write_dictionaries(ctx);
-  std::uint64_t n = 0;
-  for (const Layout& layout : ctx.doc.layouts().layouts()) write_layout_object(ctx.out, layout, n++);
+  // In the order of the layout list.
+  std::vector<const LayoutSpace*> layouts(ctx.doc.layouts().layouts().size());
+  for (const LayoutSpace& space : ctx.spaces)
+    if (space.layout) layouts[&*space.layout - ctx.doc.layouts().layouts().data()] = &space;
+  for (const LayoutSpace* space : layouts) write_layout_object(ctx, *space);
+  std::size_t i = 0;
+  for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
+    write_mline_style_object(ctx, style, ctx.mline_style_handles[i++]);
   ctx.out.literal("  0\nENDSEC\n");
 }
 

@@ -1,15 +1,32 @@
 // The section writers of the DXF writer and the state they share while one
-// document is written.
+// document is written: above all the handles, since other readers take a
+// file only when every record has one and every owner link leads somewhere.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "cad/core/document.h"
 #include "cad/io_dxf/dxf_reader.h"
+#include "dxf_structure.h"
 #include "dxf_writer_output.h"
 
 namespace cad::dxf {
+
+// A layout as other readers expect it: a block holding its entities, with a
+// block record and a LAYOUT object pointing at each other.
+struct LayoutSpace {
+  const Layout* layout = nullptr;  // null for a paper space the drawing has no layout for
+  std::string block_name;          // *Model_Space, *Paper_Space, *Paper_Space0, ...
+  std::uint64_t block_record = 0;
+  std::uint64_t layout_object = 0;  // 0 without a layout
+  // Entities written inside the block rather than in ENTITIES: those of the
+  // paper layouts after the first, which readers otherwise put on the first.
+  std::vector<const EntityRecord*> entities;
+};
 
 struct WriteContext {
   const Document& doc;
@@ -17,25 +34,71 @@ struct WriteContext {
   DxfOut out;
   std::unordered_map<LayerId, const Layer*> layers_by_id;
 
+  std::uint64_t next_handle = 1;
+  std::uint64_t root_dictionary = 0, layout_dictionary = 0, mline_style_dictionary = 0;
+  // Model space first, then the paper spaces; spaces[1] is the paper space
+  // whose entities stay in ENTITIES.
+  std::vector<LayoutSpace> spaces;
+  std::unordered_map<LayoutId, std::size_t> space_of_layout;
+  // Block records of the drawing's own blocks, by block name.
+  std::unordered_map<std::string, std::uint64_t> block_records;
+  // The block record that owns the entities being written inside a block;
+  // 0 in ENTITIES, where the entity's space decides.
+  std::uint64_t block_owner = 0;
+  // Handles of the multiline-style objects, in the order of the style table.
+  std::vector<std::uint64_t> mline_style_handles;
+
   WriteContext(const Document& d, const DxfFileExtras* e);
   // The name entities on this layer id are written with ("0" for an id that
   // names no layer).
   std::string_view layer_name(const LayerId& id) const;
+  std::uint64_t take_handle() { return next_handle++; }
+  // The block record an entity written now belongs to.
+  std::uint64_t owner_of(const EntityProperties& props) const;
+  // Index in `spaces` of the space an entity of ENTITIES is drawn in.
+  std::size_t space_index(const EntityProperties& props) const;
+  // The layout space a block of the drawing is written as part of: the
+  // space whose block bears its name (any letter case), for the first such
+  // block; the others are blocks of their own.
+  const LayoutSpace* layout_space_of(const BlockDefinition& block) const;
+  // The drawing's block written as part of this space's block, if any.
+  const BlockDefinition* kept_layout_block(const LayoutSpace& space) const;
 };
 
+
 void write_header(WriteContext& ctx);
+// Writes the $HANDSEED variable where the HEADER section ends, once the last
+// handle is known.
+void write_handle_seed(WriteContext& ctx, std::size_t header_end);
 void write_tables(WriteContext& ctx);
+// Tables only this program reads (materials, multiline styles, layouts),
+// in a section of their own that other readers pass over.
+void write_own_tables(WriteContext& ctx);
 void write_blocks(WriteContext& ctx);
 void write_entities(WriteContext& ctx);
 void write_objects(WriteContext& ctx);
 
-// One entity record: type, common properties, then its own codes.
+// One entity record: type, handle, owner, common properties, then its own codes.
 void write_entity(WriteContext& ctx, const EntityRecord& entity);
 
 // An attribute definition's own codes, the same inside a block definition
 // and among the entities: rotation in degrees and the text style included, so
 // both read back as they were.
 void write_attribute_definition_fields(DxfOut& out, const AttDefEntity& def);
+
+// The pairs that open every record of a table: type, handle, owning table
+// and the two class markers.
+void open_table_record(WriteContext& ctx, std::string_view type, std::string_view name, std::uint64_t table,
+                       std::string_view subclass, int handle_code = 5);
+// A table's head with its handle and record count; answers the handle.
+std::uint64_t open_table(WriteContext& ctx, std::string_view name, std::size_t records);
+void close_table(DxfOut& out);
+// A multiline style's elements: offset, colour number and linetype of each.
+void write_mline_style_elements(DxfOut& out, const MlineStyle& style);
+
+// The root dictionary's entry for the dictionaries kept from the file last read.
+inline constexpr std::string_view kFileDictionariesKey = "QUILLMAR_FILE_DICTIONARIES";
+
 
 // The group-62 colour number: ByLayer 256, ByBlock 0, ACI its index, a true
 // colour 7 (its components follow under 420).

@@ -1,6 +1,7 @@
 // The TABLES section: linetypes, layers, text styles, dimension styles,
-// views, viewport records, materials, multiline styles, and the layouts with
-// their page setups in the two record forms that readers look for.
+// views, viewport records and the block records; then, in a section of their
+// own, the tables only this program reads: materials, multiline styles, and
+// the layouts with their page setups in the two record forms it looks for.
 #include <string>
 
 #include <fmt/format.h>
@@ -8,28 +9,58 @@
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
-namespace {
 
-void open_table(DxfOut& out, std::string_view name) {
+std::uint64_t open_table(WriteContext& ctx, std::string_view name, std::size_t records) {
+  DxfOut& out = ctx.out;
+  const std::uint64_t handle = ctx.take_handle();
   out.literal("  0\nTABLE\n  2\n");
   out.literal(name);
   out.literal("\n");
+  out.hex(5, handle);
+  out.literal("330\n0\n100\nAcDbSymbolTable\n");
+  out.integer(70, static_cast<std::int64_t>(records));
+  return handle;
 }
 
 void close_table(DxfOut& out) { out.literal("  0\nENDTAB\n"); }
 
-void record_type(DxfOut& out, std::string_view type, std::string_view name) {
+void write_mline_style_elements(DxfOut& out, const MlineStyle& style) {
+  for (const MlineElement& e : style.elements) {
+    out.real(49, e.offset);
+    out.integer(62, e.color);
+    out.text(6, e.linetype);
+  }
+}
+
+void open_table_record(WriteContext& ctx, std::string_view type, std::string_view name, std::uint64_t table,
+                       std::string_view subclass, int handle_code) {
+  DxfOut& out = ctx.out;
   out.set_record(type, nullptr, name);
   out.literal("  0\n");
   out.literal(type);
   out.literal("\n");
+  out.hex(handle_code, ctx.take_handle());
+  out.hex(330, table);
+  out.literal("100\nAcDbSymbolTableRecord\n100\n");
+  out.literal(subclass);
+  out.literal("\n");
+}
+
+namespace {
+
+template <typename Records>
+std::size_t count_of(const Records& records) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& r : records) ++n;
+  return n;
 }
 
 void write_linetypes(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "LTYPE");
-  for (const LinetypeDef& lt : ctx.doc.tables().linetypes.records()) {
-    record_type(out, "LTYPE", lt.name);
+  const auto& linetypes = ctx.doc.tables().linetypes.records();
+  const std::uint64_t table = open_table(ctx, "LTYPE", count_of(linetypes));
+  for (const LinetypeDef& lt : linetypes) {
+    open_table_record(ctx, "LTYPE", lt.name, table, "AcDbLinetypeTableRecord");
     out.text(2, lt.name);
     out.text(3, lt.description);
     out.literal(" 70\n0\n 72\n65\n");
@@ -42,9 +73,10 @@ void write_linetypes(WriteContext& ctx) {
 
 void write_layers(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "LAYER");
-  for (const Layer& layer : ctx.doc.layers().records()) {
-    record_type(out, "LAYER", layer.name);
+  const auto& layers = ctx.doc.layers().records();
+  const std::uint64_t table = open_table(ctx, "LAYER", count_of(layers));
+  for (const Layer& layer : layers) {
+    open_table_record(ctx, "LAYER", layer.name, table, "AcDbLayerTableRecord");
     out.text(2, layer.name);
     const int number = color_number(layer.color);
     out.integer(62, layer.on ? number : -number);
@@ -59,9 +91,10 @@ void write_layers(WriteContext& ctx) {
 
 void write_text_styles(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "STYLE");
-  for (const TextStyle& style : ctx.doc.tables().text_styles.records()) {
-    record_type(out, "STYLE", style.name);
+  const auto& styles = ctx.doc.tables().text_styles.records();
+  const std::uint64_t table = open_table(ctx, "STYLE", count_of(styles));
+  for (const TextStyle& style : styles) {
+    open_table_record(ctx, "STYLE", style.name, table, "AcDbTextStyleTableRecord");
     out.text(2, style.name);
     out.integer(70, style.flags);
     out.real(40, style.height);
@@ -76,10 +109,12 @@ void write_text_styles(WriteContext& ctx) {
 
 void write_dim_styles(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "DIMSTYLE");
-  for (const DimStyle& s : ctx.doc.tables().dim_styles.records()) {
-    record_type(out, "DIMSTYLE", s.name);
-    out.text(105, s.name);
+  const auto& dim_styles = ctx.doc.tables().dim_styles.records();
+  const std::uint64_t table = open_table(ctx, "DIMSTYLE", count_of(dim_styles));
+  for (const DimStyle& s : dim_styles) {
+    // Readers take code 105 of a dimension style for its handle, so the
+    // handle is what it carries.
+    open_table_record(ctx, "DIMSTYLE", s.name, table, "AcDbDimStyleTableRecord", 105);
     out.text(2, s.name);
     out.literal(" 70\n0\n");
     out.real(40, s.overall_scale);
@@ -115,9 +150,10 @@ void write_dim_styles(WriteContext& ctx) {
 
 void write_views(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "VIEW");
-  for (const ViewRecord& view : ctx.doc.tables().views.records()) {
-    record_type(out, "VIEW", view.name);
+  const auto& views = ctx.doc.tables().views.records();
+  const std::uint64_t table = open_table(ctx, "VIEW", count_of(views));
+  for (const ViewRecord& view : views) {
+    open_table_record(ctx, "VIEW", view.name, table, "AcDbViewTableRecord");
     out.text(2, view.name);
     out.literal(" 70\n0\n");
     out.point2(10, view.center.x, view.center.y);
@@ -129,9 +165,10 @@ void write_views(WriteContext& ctx) {
 
 void write_viewports(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "VPORT");
-  for (const ViewportRecord& vp : ctx.doc.tables().viewports.records()) {
-    record_type(out, "VPORT", vp.name);
+  const auto& viewports = ctx.doc.tables().viewports.records();
+  const std::uint64_t table = open_table(ctx, "VPORT", count_of(viewports));
+  for (const ViewportRecord& vp : viewports) {
+    open_table_record(ctx, "VPORT", vp.name, table, "AcDbViewportTableRecord");
     out.text(2, vp.name);
     out.literal(" 70\n0\n");
     out.point2(10, vp.lower_left.x, vp.lower_left.y);
@@ -146,18 +183,20 @@ void write_viewports(WriteContext& ctx) {
 // The LAYOUT records with their handles, owners and plot settings.
 void write_layouts_with_plot_settings(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "LAYOUT");
-  for (const Layout& layout : ctx.doc.layouts().layouts()) {
+  const auto& layouts = ctx.doc.layouts().layouts();
+  open_table(ctx, "LAYOUT", layouts.size());
+  for (const Layout& layout : layouts) {
     const PageSetup& setup = layout.page_setup;
     const auto [width, height] = oriented_paper(setup);
-    record_type(out, "LAYOUT", layout.name);
+    out.set_record("LAYOUT", nullptr, layout.name);
+    out.literal("  0\nLAYOUT\n");
     out.text(2, layout.name);
     out.flag(70, layout.is_model);
     out.integer(71, layout.tab_order);
-    out.hex(5, layout.id + 100);
+    out.hex(5, ctx.take_handle());
     out.literal("100\nAcDbLayoutRecord\n");
-    if (layout.is_model) out.literal("330\n1F\n");
-    else out.hex(330, layout.id + 200);
+    // The block record of the layout's block.
+    out.hex(330, ctx.spaces[ctx.space_of_layout.at(layout.id)].block_record);
     out.literal("100\nAcDbPlotSettings\n");
     out.real(40, setup.margins.left);
     out.real(41, setup.margins.bottom);
@@ -182,14 +221,21 @@ void write_layouts_with_plot_settings(WriteContext& ctx) {
 
 void write_materials(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "MATERIAL");
-  for (const Material& m : ctx.doc.tables().materials.records()) {
-    record_type(out, "MATERIAL", m.name);
+  const auto& materials = ctx.doc.tables().materials.records();
+  const std::uint64_t table = open_table(ctx, "MATERIAL", count_of(materials));
+  for (const Material& m : materials) {
+    open_table_record(ctx, "MATERIAL", m.name, table, "AcDbMaterialTableRecord");
     out.text(2, m.name);
     out.literal(" 70\n0\n");
     out.text(3, m.description);
     for (int i = 0; i < 6; ++i) out.integer(4 + i, m.small_values[i]);
-    for (int i = 0; i < 3; ++i) out.integer(10 + i, m.byte_values[i]);
+    // Codes 10 to 12 are the x of a point to every reader of the format: each
+    // value gets the y and z that make it one.
+    for (int i = 0; i < 3; ++i) {
+      out.integer(10 + i, m.byte_values[i]);
+      out.integer(20 + i, 0);
+      out.integer(30 + i, 0);
+    }
     out.real(40, m.real_value);
     if (m.extra) out.text(1, *m.extra);
   }
@@ -198,9 +244,10 @@ void write_materials(WriteContext& ctx) {
 
 void write_mline_styles(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "MLSTYLE");
-  for (const MlineStyle& s : ctx.doc.tables().mline_styles.records()) {
-    record_type(out, "MLSTYLE", s.name);
+  const auto& mline_styles = ctx.doc.tables().mline_styles.records();
+  const std::uint64_t table = open_table(ctx, "MLSTYLE", count_of(mline_styles));
+  for (const MlineStyle& s : mline_styles) {
+    open_table_record(ctx, "MLSTYLE", s.name, table, "AcDbMlineStyleTableRecord");
     out.text(2, s.name);
     out.literal(" 70\n0\n");
     out.text(3, s.description);
@@ -209,27 +256,25 @@ void write_mline_styles(WriteContext& ctx) {
     out.real(52, s.end_angle);
     out.integer(71, s.flags);
     out.integer(91, static_cast<std::int64_t>(s.elements.size()));
-    for (const MlineElement& e : s.elements) {
-      out.real(49, e.offset);
-      out.integer(62, e.color);
-      out.text(6, e.linetype);
-    }
+    write_mline_style_elements(out, s);
   }
   close_table(out);
 }
 
-// The short LAYOUT records: page setups only, the layout id in decimal.
+// The short LAYOUT records: page setups only.
 void write_layout_page_setups(WriteContext& ctx) {
   DxfOut& out = ctx.out;
-  open_table(out, "LAYOUT");
-  for (const Layout& layout : ctx.doc.layouts().layouts()) {
+  const auto& layouts = ctx.doc.layouts().layouts();
+  open_table(ctx, "LAYOUT", layouts.size());
+  for (const Layout& layout : layouts) {
     const PageSetup& setup = layout.page_setup;
     const auto [width, height] = oriented_paper(setup);
-    record_type(out, "LAYOUT", layout.name);
+    out.set_record("LAYOUT", nullptr, layout.name);
+    out.literal("  0\nLAYOUT\n");
     out.text(2, layout.name);
     out.flag(70, layout.is_model);
     out.integer(71, layout.tab_order);
-    out.integer(5, static_cast<std::int64_t>(layout.id));
+    out.hex(5, ctx.take_handle());
     out.real(40, setup.margins.left);
     out.real(41, setup.margins.bottom);
     out.real(42, setup.margins.right);
@@ -245,6 +290,38 @@ void write_layout_page_setups(WriteContext& ctx) {
   close_table(out);
 }
 
+// One block record per block: the layout blocks first, each pointing at its
+// LAYOUT object, then the drawing's blocks. A block of the drawing that bears
+// a layout block's name is written as part of that layout block.
+void write_block_records(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  const auto& blocks = ctx.doc.blocks().definitions.records();
+  std::size_t own = 0;
+  for (const BlockDefinition& block : blocks) own += ctx.layout_space_of(block) ? 0 : 1;
+  const std::uint64_t table = open_table(ctx, "BLOCK_RECORD", ctx.spaces.size() + own);
+  for (const LayoutSpace& space : ctx.spaces) {
+    out.set_record("BLOCK_RECORD", nullptr, space.block_name);
+    out.literal("  0\nBLOCK_RECORD\n");
+    out.hex(5, space.block_record);
+    out.hex(330, table);
+    out.literal("100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n");
+    out.text(2, space.block_name);
+    if (space.layout_object) out.hex(340, space.layout_object);
+  }
+  for (const BlockDefinition& block : blocks) {
+    if (ctx.layout_space_of(block)) continue;
+    const std::uint64_t handle = ctx.take_handle();
+    ctx.block_records.emplace(block.name, handle);
+    out.set_record("BLOCK_RECORD", nullptr, block.name);
+    out.literal("  0\nBLOCK_RECORD\n");
+    out.hex(5, handle);
+    out.hex(330, table);
+    out.literal("100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n");
+    out.text(2, block.name);
+  }
+  close_table(out);
+}
+
 }  // namespace
 
 void write_tables(WriteContext& ctx) {
@@ -255,6 +332,14 @@ void write_tables(WriteContext& ctx) {
   write_dim_styles(ctx);
   write_views(ctx);
   write_viewports(ctx);
+  write_block_records(ctx);
+  ctx.out.literal("  0\nENDSEC\n");
+}
+
+void write_own_tables(WriteContext& ctx) {
+  ctx.out.literal("  0\nSECTION\n  2\n");
+  ctx.out.literal(kOwnTablesSection);
+  ctx.out.literal("\n");
   write_layouts_with_plot_settings(ctx);
   write_materials(ctx);
   write_mline_styles(ctx);

@@ -7,20 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "cad/io_dxf/dxf_reader.h"
+#include "dxf_test_util.h"
 
 namespace cad::dxf {
 namespace {
 
+using cad::dxf::testing::file_text;
+
 namespace fs = std::filesystem;
 
 fs::path fixtures() { return fs::path(VANTREL_DXF_FIXTURES); }
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t drawn_entities(const Document& doc) {
   std::size_t n = 0;

@@ -198,5 +198,58 @@ TEST(ReadDxf, ObjectsLayoutsDictionariesAndXrecords) {
   EXPECT_EQ(out.extras.dictionaries[1].handle, 0x40u);
 }
 
+TEST(ReadDxf, LayoutBlocksGiveBackTheirSheetsEntities) {
+  // The objects name a sheet; its entities sit in its block, each naming it.
+  const std::string blocks = pairs_text({
+      {0, "BLOCK"}, {2, "*Model_Space"}, {0, "ENDBLK"},
+      {0, "BLOCK"}, {2, "*PAPER_SPACE"}, {0, "ENDBLK"},
+      {0, "BLOCK"}, {2, "*Paper_Space0"},
+      {0, "CIRCLE"}, {67, "1"}, {410, "Sheet 2"}, {40, "3"},
+      {0, "INSERT"}, {67, "1"}, {410, "Sheet 2"}, {2, "X"}, {66, "1"},
+      {0, "ATTRIB"}, {2, "NO"}, {1, "7"}, {0, "SEQEND"},
+      {0, "LINE"},  // no sheet named: a member, as of any block
+      {0, "ENDBLK"},
+  });
+  const std::string objects = pairs_text({{0, "LAYOUT"}, {1, "x"}, {1, "Sheet 2"}});
+  const auto out = read_ok(section_text("BLOCKS", blocks) + section_text("OBJECTS", objects));
+  const Document& doc = out.document;
+  ASSERT_EQ(doc.entity_count(), 3u);
+  const Layout& sheet = doc.layouts().layouts().back();
+  ASSERT_EQ(sheet.name, "Sheet 2");
+  std::size_t drawn = 0;
+  for (const EntityRecord* e : doc.ordered_entities()) {
+    if (doc.is_block_member(id_of(*e))) {
+      EXPECT_TRUE(std::holds_alternative<Line>(*e));
+      continue;
+    }
+    ++drawn;
+    EXPECT_EQ(props(*e).space, Space::paper(sheet.id));
+    if (const auto* insert = std::get_if<BlockEntity>(e)) EXPECT_EQ(insert->attributes.size(), 1u);
+  }
+  EXPECT_EQ(drawn, 2u);
+  // Empty layout blocks define nothing; one with members left keeps them.
+  EXPECT_EQ(doc.blocks().definitions.size(), 1u);
+  EXPECT_NE(doc.blocks().definitions.find("*Paper_Space0"), nullptr);
+}
+
+TEST(ReadDxf, TablesOnlyThisProgramReadsHaveASectionOfTheirOwn) {
+  const std::string tables = pairs_text({
+      {0, "TABLE"}, {2, "MATERIAL"},
+      {0, "MATERIAL"}, {2, "Brick"}, {10, "12"}, {20, "0"}, {30, "0"}, {11, "34"}, {21, "0"}, {31, "0"},
+      {0, "ENDTAB"},
+      {0, "TABLE"}, {2, "MLSTYLE"}, {0, "MLSTYLE"}, {2, "Wall"}, {91, "0"}, {0, "ENDTAB"},
+      {0, "TABLE"}, {2, "LAYOUT"}, {0, "LAYOUT"}, {2, "Plan"}, {71, "3"}, {0, "ENDTAB"},
+  });
+  const auto out = read_ok(section_text("QUILLMAR_TABLES", tables));
+  const Material* brick = out.document.tables().materials.find("Brick");
+  ASSERT_NE(brick, nullptr);
+  EXPECT_EQ(brick->byte_values[0], 12);
+  EXPECT_EQ(brick->byte_values[1], 34);
+  EXPECT_NE(out.document.tables().mline_styles.find("Wall"), nullptr);
+  ASSERT_EQ(out.document.layouts().layouts().size(), 2u);
+  EXPECT_EQ(out.document.layouts().layouts()[1].name, "Plan");
+  EXPECT_EQ(out.document.layouts().layouts()[1].tab_order, 3u);
+}
+
 }  // namespace
 }  // namespace cad::dxf

@@ -1,7 +1,10 @@
 // Helpers for the reader's tests: DXF text from group pairs, and reading it.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -21,6 +24,14 @@ inline std::string pairs_text(std::initializer_list<std::pair<int, std::string>>
 // A file with one section holding the given body text.
 inline std::string section_text(const std::string& name, const std::string& body) {
   return "0\nSECTION\n2\n" + name + "\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The whole content of a file, as bytes.
+inline std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 inline DxfReadOutcome read_ok(const std::string& text) {

@@ -1,5 +1,7 @@
-// The complete DXF text of a new document: the default header variables,
-// tables and Model layout, and empty BLOCKS and ENTITIES sections.
+// The complete DXF text of a new document: the default header variables and
+// handle seed, tables with their block records, this program's own tables,
+// the model and paper space blocks, an empty ENTITIES section, and the root
+// dictionary with the Model layout and the multiline style as objects.
 #pragma once
 
 inline const char* const kNewDocumentDxf = R"dxf(  0
@@ -78,6 +80,10 @@ $OSMODE
 $DIMSTYLE
   2
 Standard
+  9
+$HANDSEED
+  5
+39
   0
 ENDSEC
   0
@@ -88,8 +94,24 @@ TABLES
 TABLE
   2
 LTYPE
+  5
+7
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
   0
 LTYPE
+  5
+8
+330
+7
+100
+AcDbSymbolTableRecord
+100
+AcDbLinetypeTableRecord
   2
 Continuous
   3
@@ -108,8 +130,24 @@ ENDTAB
 TABLE
   2
 LAYER
+  5
+9
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
   0
 LAYER
+  5
+A
+330
+9
+100
+AcDbSymbolTableRecord
+100
+AcDbLayerTableRecord
   2
 0
  62
@@ -128,8 +166,24 @@ ENDTAB
 TABLE
   2
 STYLE
+  5
+B
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
   0
 STYLE
+  5
+C
+330
+B
+100
+AcDbSymbolTableRecord
+100
+AcDbTextStyleTableRecord
   2
 Standard
  70
@@ -150,10 +204,24 @@ ENDTAB
 TABLE
   2
 DIMSTYLE
+  5
+D
+330
+0
+100
+AcDbSymbolTable
+ 70
+2
   0
 DIMSTYLE
 105
-Standard
+E
+330
+D
+100
+AcDbSymbolTableRecord
+100
+AcDbDimStyleTableRecord
   2
 Standard
  70
@@ -207,7 +275,13 @@ Standard
   0
 DIMSTYLE
 105
-ISO-25
+F
+330
+D
+100
+AcDbSymbolTableRecord
+100
+AcDbDimStyleTableRecord
   2
 ISO-25
  70
@@ -264,18 +338,88 @@ ENDTAB
 TABLE
   2
 VIEW
+  5
+10
+330
+0
+100
+AcDbSymbolTable
+ 70
+0
   0
 ENDTAB
   0
 TABLE
   2
 VPORT
+  5
+11
+330
+0
+100
+AcDbSymbolTable
+ 70
+0
   0
 ENDTAB
   0
 TABLE
   2
+BLOCK_RECORD
+  5
+12
+330
+0
+100
+AcDbSymbolTable
+ 70
+2
+  0
+BLOCK_RECORD
+  5
+4
+330
+12
+100
+AcDbSymbolTableRecord
+100
+AcDbBlockTableRecord
+  2
+*Model_Space
+340
+5
+  0
+BLOCK_RECORD
+  5
+6
+330
+12
+100
+AcDbSymbolTableRecord
+100
+AcDbBlockTableRecord
+  2
+*Paper_Space
+  0
+ENDTAB
+  0
+ENDSEC
+  0
+SECTION
+  2
+QUILLMAR_TABLES
+  0
+TABLE
+  2
 LAYOUT
+  5
+13
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
   0
 LAYOUT
   2
@@ -285,11 +429,11 @@ Model
  71
 0
   5
-64
+14
 100
 AcDbLayoutRecord
 330
-1F
+4
 100
 AcDbPlotSettings
  40
@@ -332,8 +476,24 @@ ENDTAB
 TABLE
   2
 MATERIAL
+  5
+15
+330
+0
+100
+AcDbSymbolTable
+ 70
+2
   0
 MATERIAL
+  5
+16
+330
+15
+100
+AcDbSymbolTableRecord
+100
+AcDbMaterialTableRecord
   2
 ByLayer
  70
@@ -354,14 +514,34 @@ Use layer material
 128
  10
 255
+ 20
+0
+ 30
+0
  11
 255
+ 21
+0
+ 31
+0
  12
 255
+ 22
+0
+ 32
+0
  40
 1
   0
 MATERIAL
+  5
+17
+330
+15
+100
+AcDbSymbolTableRecord
+100
+AcDbMaterialTableRecord
   2
 Global
  70
@@ -382,10 +562,22 @@ Default global material
 128
  10
 255
+ 20
+0
+ 30
+0
  11
 255
+ 21
+0
+ 31
+0
  12
 255
+ 22
+0
+ 32
+0
  40
 1
   0
@@ -394,8 +586,24 @@ ENDTAB
 TABLE
   2
 MLSTYLE
+  5
+18
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
   0
 MLSTYLE
+  5
+19
+330
+18
+100
+AcDbSymbolTableRecord
+100
+AcDbMlineStyleTableRecord
   2
 Standard
  70
@@ -430,6 +638,14 @@ ENDTAB
 TABLE
   2
 LAYOUT
+  5
+1A
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
   0
 LAYOUT
   2
@@ -439,7 +655,7 @@ Model
  71
 0
   5
-0
+1B
  40
 6.35
  41
@@ -471,6 +687,78 @@ SECTION
   2
 BLOCKS
   0
+BLOCK
+  5
+1C
+330
+4
+100
+AcDbEntity
+  8
+0
+100
+AcDbBlockBegin
+  2
+*Model_Space
+ 70
+0
+ 10
+0
+ 20
+0
+ 30
+0
+  3
+*Model_Space
+  0
+ENDBLK
+  5
+1D
+330
+4
+100
+AcDbEntity
+  8
+0
+100
+AcDbBlockEnd
+  0
+BLOCK
+  5
+1E
+330
+6
+100
+AcDbEntity
+  8
+0
+100
+AcDbBlockBegin
+  2
+*Paper_Space
+ 70
+0
+ 10
+0
+ 20
+0
+ 30
+0
+  3
+*Paper_Space
+  0
+ENDBLK
+  5
+1F
+330
+6
+100
+AcDbEntity
+  8
+0
+100
+AcDbBlockEnd
+  0
 ENDSEC
   0
 SECTION
@@ -485,111 +773,341 @@ OBJECTS
   0
 DICTIONARY
   5
+1
+330
 0
+100
+AcDbDictionary
   3
 ACAD_GROUP
 350
-0
+20
   3
 ACAD_LAYOUT
 350
-0
+2
   3
 ACAD_MLINESTYLE
 350
-0
+3
   3
 ACAD_MATERIAL
 350
-0
+21
   3
 ACAD_VISUALSTYLE
 350
-0
+22
   3
 ACAD_PLOTSTYLENAME
 350
-0
+23
   3
 ACAD_COLOR
 350
-0
+24
   3
 ACAD_MLEADERSTYLE
 350
-0
+25
   3
 ACAD_TABLESTYLE
 350
-0
+26
   3
 ACAD_DIMSTYLE
 350
-0
+27
   3
 ACAD_SCALELIST
 350
-0
+28
   3
 ACAD_FIELDLIST
 350
-0
+29
   3
 ACAD_PLOTSETTINGS
 350
-0
+2A
   3
 ACAD_SORTENTS
 350
-0
+2B
   3
 ACAD_XRECORD
 350
-0
+2C
   3
 ACAD_BLOCK_RECORD
 350
-0
+2D
   3
 ACAD_REGAPP
 350
-0
+2E
   3
 ACAD_LTYPE
 350
-0
+2F
   3
 ACAD_STYLE
 350
-0
+30
   3
 ACAD_VIEW
 350
-0
+31
   3
 ACAD_UCS
 350
-0
+32
   3
 ACAD_VPORT
 350
-0
+33
   3
 ACAD_LAYER
 350
-0
+34
   3
 ACAD_SECTIONVIEWSTYLE
 350
-0
+35
   3
 ACAD_DETAILVIEWSTYLE
 350
-0
+36
+  0
+DICTIONARY
+  5
+2
+330
+1
+100
+AcDbDictionary
+  3
+Model
+350
+5
+  0
+DICTIONARY
+  5
+3
+330
+1
+100
+AcDbDictionary
+  3
+Standard
+350
+37
+  0
+DICTIONARY
+  5
+20
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+21
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+22
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+24
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+25
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+26
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+27
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+28
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+29
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+2A
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+2B
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+2C
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+2D
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+2E
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+2F
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+30
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+31
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+32
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+33
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+34
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+35
+330
+1
+100
+AcDbDictionary
+  0
+DICTIONARY
+  5
+36
+330
+1
+100
+AcDbDictionary
+  0
+ACDBDICTIONARYWDFLT
+  5
+23
+330
+1
+100
+AcDbDictionary
+281
+1
+  3
+Normal
+350
+38
+100
+AcDbDictionaryWithDefault
+340
+38
+  0
+ACDBPLACEHOLDER
+  5
+38
+330
+23
   0
 LAYOUT
   5
-1000
+5
+330
+2
 100
 AcDbPlotSettings
   1
@@ -677,7 +1195,41 @@ Model
  76
 0
 330
+4
+  0
+MLINESTYLE
+  5
+37
+330
+3
+100
+AcDbMlineStyle
+  2
+Standard
+ 70
 0
+  3
+Standard multiline style
+ 62
+0
+ 51
+1.5707963267948966
+ 52
+1.5707963267948966
+ 71
+2
+ 49
+0.5
+ 62
+256
+  6
+ByLayer
+ 49
+-0.5
+ 62
+256
+  6
+ByLayer
   0
 ENDSEC
   0

@@ -15,6 +15,7 @@
 #include "cad/core/entity_factory.h"
 #include "cad/core/json_text.h"
 #include "cad/io_dxf/dxf_reader.h"
+#include "dxf_test_util.h"
 #include "cad/io_dxf/dxf_writer_wblock.h"
 #include "dxf_writer_test_support.h"
 #include "../src/dxf_writer_output.h"
@@ -24,6 +25,8 @@ using namespace cad::dxf;
 using namespace cad::dxf::testing;
 
 namespace {
+
+using cad::dxf::testing::file_text;
 
 namespace fs = std::filesystem;
 
@@ -174,13 +177,6 @@ Document sample_drawing() {
   define_block(doc, "Bolt", {member});
   doc.add_entity(on(make::block_reference("Bolt", {50, 50, 0}, {{"NO", "7", 0, {50, 52, 0}, 2.5}}), walls.id));
   return doc;
-}
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace

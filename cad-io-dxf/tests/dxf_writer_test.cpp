@@ -1,4 +1,5 @@
 #include "cad/io_dxf/dxf_writer.h"
+#include "cad/io_dxf/dxf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ TEST(DxfWriter, RealsInTheirShortestFixedForm) {
   for (const auto& c : cases) {
     Document doc;
     doc.add_entity(point_on_layer_zero({c.value, 0, 0}));
-    EXPECT_EQ(section_body(written(doc), "ENTITIES"),
-              std::string("  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n") + c.text + "\n 20\n0\n 30\n0\n")
+    EXPECT_EQ(without_links(section_body(written(doc), "ENTITIES")),
+              std::string("  0\nPOINT\n100\nAcDbEntity\n  8\n0\n 62\n256\n370\n-1\n100\nAcDbPoint\n 10\n") + c.text +
+                  "\n 20\n0\n 30\n0\n")
         << c.value;
   }
 }
@@ -74,16 +76,16 @@ TEST(DxfWriter, LayerRecords) {
     std::string expected;
   } cases[] = {
       {{Uuid::random_v4(), "Off", Color::aci(1), "Continuous", -3, false},
-       "  0\nLAYER\n  2\nOff\n 62\n-1\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
+       "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nOff\n 62\n-1\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
       {{Uuid::random_v4(), "Frozen locked", Color::aci(5), "Dashed", 50, true, true, true, false},
-       "  0\nLAYER\n  2\nFrozen locked\n 62\n5\n 70\n5\n  6\nDashed\n290\n0\n370\n50\n"},
+       "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nFrozen locked\n 62\n5\n 70\n5\n  6\nDashed\n290\n0\n370\n50\n"},
       {{Uuid::random_v4(), "Rgb", Color::rgb(1, 2, 3), "Continuous", -3},
-       "  0\nLAYER\n  2\nRgb\n 62\n7\n420\n66051\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
+       "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nRgb\n 62\n7\n420\n66051\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
   };
   for (const auto& c : cases) {
     Document doc;
     doc.layers().add(c.layer);
-    const std::string table = table_text(written(doc), "LAYER");
+    const std::string table = without_links(table_text(written(doc), "LAYER"));
     EXPECT_NE(table.find(c.expected), std::string::npos) << table;
   }
 }
@@ -107,9 +109,22 @@ TEST(DxfWriter, SummaryOfTheFileLastRead) {
   EXPECT_EQ(written(doc, &extras), written(doc));  // nothing to say: nothing written
   extras.summary.title = "Plan";
   extras.summary.author = "Lì";
-  const std::string header = section_body(written(doc, &extras), "HEADER");
+  const std::string header = without_links(section_body(written(doc, &extras), "HEADER"));
   EXPECT_EQ(header.substr(header.find("  9\n$TITLE")),
-            "  9\n$TITLE\n  1\nPlan\n  9\n$AUTHOR\n  1\nL\\U+00EC\n  9\n$REVISIONNUMBER\n 70\n0\n");
+            "  9\n$TITLE\n  1\nPlan\n  9\n$AUTHOR\n  1\nL\\U+00EC\n  9\n$REVISIONNUMBER\n 70\n0\n  9\n$HANDSEED\n");
+}
+
+TEST(DxfWriter, PaperPlacementOfTheFileLastRead) {
+  const std::string file = "0\nSECTION\n2\nHEADER\n9\n$PINSBASE\n10\n0.0\n20\n210.0\n30\n0.0\n"
+                           "9\n$PLIMMIN\n10\n0\n20\n0\n9\n$PLIMMAX\n10\n297\n20\nx\n0\nENDSEC\n0\nEOF\n";
+  auto read = read_dxf(file);
+  ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read));
+  const DxfReadOutcome& outcome = std::get<DxfReadOutcome>(read);
+  const std::string header = without_links(section_body(written(outcome.document, &outcome.extras), "HEADER"));
+  // A point that does not parse is left out.
+  EXPECT_EQ(header.substr(header.find("  9\n$PINSBASE")),
+            "  9\n$PINSBASE\n 10\n0\n 20\n210\n  9\n$PLIMMIN\n 10\n0\n 20\n0\n  9\n$HANDSEED\n");
+  EXPECT_EQ(section_body(written(outcome.document), "HEADER").find("$PINSBASE"), std::string::npos);
 }
 
 TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
@@ -131,12 +146,20 @@ TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
   extras.block_attributes["Pin"] = {number};
 
   const std::string dxf = written(doc, &extras);
-  EXPECT_EQ(section_body(dxf, "BLOCKS"),
-            "  0\nBLOCK\n  2\nPin\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nPin\n"
-            "  0\nATTDEF\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n0\n  1\n1\n  2\nNO\n  3\n\n 70\n1\n  7\nStandard\n"
-            "  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n1\n 20\n2\n 30\n0\n  0\nENDBLK\n"
-            "  0\nBLOCK\n  2\nSite\n 70\n4\n 10\n0\n 20\n0\n 30\n0\n  1\ndir/site.dxf\n  3\nSite\n  0\nENDBLK\n");
-  EXPECT_EQ(section_body(dxf, "ENTITIES"), "  0\nPOINT\n  8\n0\n 62\n256\n370\n-1\n 10\n3\n 20\n4\n 30\n0\n");
+  const auto block = [](const std::string& name, const std::string& codes, const std::string& content) {
+    return "  0\nBLOCK\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n" + name + "\n" + codes + "  3\n" + name +
+           "\n" + content + "  0\nENDBLK\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
+  };
+  const std::string origin = " 10\n0\n 20\n0\n 30\n0\n";
+  EXPECT_EQ(without_links(section_body(dxf, "BLOCKS")),
+            block("*Model_Space", " 70\n0\n" + origin, "") + block("*Paper_Space", " 70\n0\n" + origin, "") +
+                block("Pin", " 70\n0\n" + origin,
+                      "  0\nATTDEF\n100\nAcDbEntity\n100\nAcDbText\n" + origin +
+                          " 40\n2.5\n 50\n0\n  1\n1\n  7\nStandard\n100\nAcDbAttributeDefinition\n  2\nNO\n  3\n\n 70\n1\n"
+                          "  0\nPOINT\n100\nAcDbEntity\n  8\n0\n 62\n256\n370\n-1\n100\nAcDbPoint\n 10\n1\n 20\n2\n 30\n0\n") +
+                block("Site", " 70\n4\n" + origin + "  1\ndir/site.dxf\n", ""));
+  EXPECT_EQ(without_links(section_body(dxf, "ENTITIES")),
+            "  0\nPOINT\n100\nAcDbEntity\n  8\n0\n 62\n256\n370\n-1\n100\nAcDbPoint\n 10\n3\n 20\n4\n 30\n0\n");
 }
 
 TEST(DxfWriter, PaperLayoutsInBothTablesAndInObjects) {
@@ -144,26 +167,25 @@ TEST(DxfWriter, PaperLayoutsInBothTablesAndInObjects) {
   const LayoutId id = std::get<LayoutId>(doc.layouts().create("Blatt \xC3\xBC"));
   ASSERT_TRUE(doc.layouts().set_page_setup(id, "A3", "landscape", 0.5, Margins{10, 5, 6.35, 6.35}).ok);
   const std::string dxf = written(doc);
-  EXPECT_NE(table_text(dxf, "LAYOUT", 0)
-                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n  5\n65\n100\nAcDbLayoutRecord\n330\nC9\n"
+  EXPECT_NE(without_links(table_text(dxf, "LAYOUT", 0))
+                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n100\nAcDbLayoutRecord\n"
                       "100\nAcDbPlotSettings\n 40\n10\n 41\n6.35\n 42\n5\n 43\n6.35\n  2\nA3\n 11\n0\n 21\n0\n"
                       " 44\n420\n 45\n297\n 46\n0.5\n 47\n0.5\n 54\n1\n 74\n0\n100\nAcDbLayout\n  1\nBlatt \\U+00FC\n"
                       " 71\n1\n 76\n0\n"),
             std::string::npos)
       << dxf;
-  EXPECT_NE(table_text(dxf, "LAYOUT", 1)
-                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n  5\n1\n 40\n10\n 41\n6.35\n 42\n5\n"
+  EXPECT_NE(without_links(table_text(dxf, "LAYOUT", 1))
+                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n 40\n10\n 41\n6.35\n 42\n5\n"
                       " 43\n6.35\n 11\n0\n 21\n0\n 44\n420\n 45\n297\n 46\n0.5\n 54\n1\n 74\n0\n"),
             std::string::npos)
       << dxf;
-  const std::string objects = section_body(dxf, "OBJECTS");
-  EXPECT_NE(objects.find("  0\nLAYOUT\n  5\n1001\n100\nAcDbPlotSettings\n  1\nISO_A3_(297.00_x_420.00_MM)\n  2\n\n"
+  const std::string objects = without_links(section_body(dxf, "OBJECTS"));
+  EXPECT_NE(objects.find("  0\nLAYOUT\n100\nAcDbPlotSettings\n  1\nISO_A3_(297.00_x_420.00_MM)\n  2\n\n"
                          "  4\n\n  6\n0\n 40\n0\n 41\n0\n 42\n10\n 43\n6.35\n 44\n420\n 45\n297\n 46\n5\n 47\n6.35\n"
                          " 48\n0.5\n 49\n1\n140\n10\n141\n6.35\n142\n430\n143\n303.35\n 70\n0\n 72\n1\n 73\n0\n"
                          "100\nAcDbLayout\n  1\nBlatt \\U+00FC\n 70\n1\n 71\n1\n"),
             std::string::npos)
       << objects;
-  EXPECT_EQ(objects.substr(objects.size() - 9), "330\n1065\n");
 }
 
 TEST(DxfWriter, AValueThatIsNotAFiniteNumberRefusesTheFile) {

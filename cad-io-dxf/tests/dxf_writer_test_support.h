@@ -40,4 +40,21 @@ inline std::string table_text(const std::string& dxf, const std::string& name, s
   return dxf.substr(start, end + close.size() - start);
 }
 
+// The text with its handle (5, and 105 of a dimension style) and owner (330)
+// pairs taken out, for tests of what records say rather than where they hang.
+inline std::string without_links(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t code_end = text.find('\n', at);
+    if (code_end == std::string::npos) break;
+    const std::size_t value_end = text.find('\n', code_end + 1);
+    const std::size_t end = value_end == std::string::npos ? text.size() : value_end + 1;
+    const std::string_view code(text.data() + at, code_end - at);
+    if (code != "  5" && code != "105" && code != "330") out.append(text, at, end - at);
+    at = end;
+  }
+  return out;
+}
+
 }  // namespace cad::dxf::testing

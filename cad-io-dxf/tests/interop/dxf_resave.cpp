@@ -2,8 +2,10 @@
 // folder, so outside readers can be tried on the files this program writes.
 //   dxf_resave SOURCE_DIR OUT_DIR
 // Output names are the source paths relative to SOURCE_DIR with "/" turned
-// into "__". Files the reader refuses are listed and left out. Without the
-// source folder the output folder is left empty and the exit status is 77.
+// into "__". Files the reader refuses are listed and left out. A drawing made
+// here, with entities on model space and on two sheets, true colours, and an
+// attributed block reference on a sheet, is saved beside them as
+// "made-here__sheets.dxf", also when the source folder is absent.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +13,14 @@
 #include <string>
 #include <variant>
 
+#include "cad/core/block_ops.h"
+#include "cad/core/entity_factory.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kSkipped = 77;  // what the test runner counts as skipped
 
 std::string file_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,6 +40,33 @@ std::string flat_name(const fs::path& relative) {
   return name;
 }
 
+cad::Document drawing_on_sheets() {
+  using namespace cad;
+  Document doc;
+  const LayoutId first = std::get<LayoutId>(doc.layouts().create("Sheet 1"));
+  const LayoutId second = std::get<LayoutId>(doc.layouts().create("Sheet 2"));
+  const auto place = [&](auto entity, Space space, Color color) {
+    entity.props.layer = LayerId{};
+    entity.props.space = space;
+    entity.props.color = color;
+    return doc.add_entity(std::move(entity));
+  };
+  place(make::line({0, 0, 0}, {100, 50, 0}), Space::model(), Color::rgb(200, 10, 10));
+  place(make::circle({20, 20, 0}, 10), Space::model(), Color::aci(3));
+  place(make::text({5, 5, 0}, "Model", 2.5), Space::model(), Color::by_layer());
+  place(make::line({0, 0, 0}, {200, 100, 0}), Space::paper(first), Color::rgb(10, 200, 10));
+  place(make::arc({50, 50, 0}, 20, 0, 2), Space::paper(first), Color::aci(5));
+  place(make::circle({30, 30, 0}, 15), Space::paper(second), Color::rgb(10, 10, 200));
+  Polyline path = make::polyline({{0, 0, 0}, {10, 0, 1}, {10, 10, 2}}, true);
+  path.is_3d = true;
+  place(path, Space::paper(second), Color::aci(1));
+  const EntityId member = place(make::point({0, 0, 0}), Space::model(), Color::by_block());
+  define_block(doc, "Mark", {member});
+  place(make::block_reference("Mark", {40, 40, 0}, {{"NO", "7", 0, {40, 42, 0}, 2.5}}), Space::paper(second),
+        Color::rgb(1, 2, 3));
+  return doc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +77,15 @@ int main(int argc, char** argv) {
   const fs::path source = argv[1], out = argv[2];
   fs::remove_all(out);
   fs::create_directories(out);
+  auto made = cad::dxf::save_dxf_to_string(drawing_on_sheets());
+  if (const auto* error = std::get_if<cad::dxf::WriteError>(&made)) {
+    std::printf("not saved: the drawing made here: %s\n", error->text().c_str());
+    return 1;
+  }
+  std::ofstream(out / "made-here__sheets.dxf", std::ios::binary) << std::get<std::string>(made);
   if (!fs::is_directory(source)) {
-    std::printf("no folder %s: nothing to save\n", source.c_str());
-    return kSkipped;
+    std::printf("no folder %s: only the drawing made here saved\n", source.c_str());
+    return 0;
   }
   int saved = 0, refused = 0, failed = 0;
   for (const auto& entry : fs::recursive_directory_iterator(source)) {

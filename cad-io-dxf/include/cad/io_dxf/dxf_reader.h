@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +33,20 @@ struct DxfSummary {
   bool operator==(const DxfSummary&) const = default;
 };
 
-// A DICTIONARY object: its handle and its (entry name, referenced handle text) entries.
+// Where the file laid its drawing on paper: the paper's lower-left and
+// upper-right limits and the drawing's insertion point on it ($PLIMMIN,
+// $PLIMMAX, $PINSBASE, x and y), each when the file gave it. Other programs
+// place and size the printed page by them.
+struct DxfPaperPlacement {
+  std::optional<std::pair<double, double>> limits_min, limits_max, insertion_base;
+  bool operator==(const DxfPaperPlacement&) const = default;
+};
+
+// A DICTIONARY object: its handle, its owner (330, absent for the root) and
+// its (entry name, referenced handle text) entries.
 struct DxfDictionary {
   std::uint64_t handle = 0;
+  std::optional<std::uint64_t> owner;
   std::vector<std::pair<std::string, std::string>> entries;
   bool operator==(const DxfDictionary&) const = default;
 };
@@ -42,6 +54,7 @@ struct DxfDictionary {
 // What a file holds beyond the document's own tables.
 struct DxfFileExtras {
   DxfSummary summary;
+  DxfPaperPlacement paper;
   std::map<std::string, std::vector<AttDefEntity>> block_attributes;  // by block name
   std::vector<DxfDictionary> dictionaries;
   std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts

@@ -1,6 +1,12 @@
 // Writing a drawing as ASCII DXF text (version AC1027): HEADER, TABLES,
 // BLOCKS, ENTITIES and OBJECTS, laid out so that the DXF reader reads back
-// the header variables, tables, layouts, blocks and entity geometry.
+// the header variables, tables, layouts, blocks and entity geometry, and so
+// that other programs take the file whole: every record has a handle and an
+// owner link, class markers (100), a block record per block and per layout
+// (the entities of the second and later paper layouts inside their layout's
+// block), and a root dictionary naming the layouts and multiline styles. The
+// tables no other program knows (materials, multiline styles, the two
+// layout tables) sit in a section of their own, QUILLMAR_TABLES.
 //
 // The text is plain ASCII: every character from U+0080 up and every control
 // character is written as "\U+XXXX" (characters above U+FFFF as the two
