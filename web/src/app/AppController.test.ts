@@ -68,7 +68,12 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
     createCommandLine: () => ({
       addOutput: (text: string) => void outputs.push(text),
       getOutputs: () => [...outputs],
+      getHistory: () => [],
       setPrompt: (text: string) => void prompts.push(text),
+      setPlaceholder: () => undefined,
+      setTextInputMode: () => undefined,
+      onCommand: () => undefined,
+      onCancel: () => undefined,
       typeIntoInput: (text: string) => void typed.push(text),
     }),
     createPromptDisplay: () => ({
