@@ -215,7 +215,8 @@ describe('engine commands under fixed names', () => {
 });
 
 describe('the fall-through', () => {
-  const unknown = (name: string) => (name === 'FOO' || name.startsWith('FOO ') ? { status: 'error', message: 'Unknown command' } : { status: 'ok' });
+  const unknown = (name: unknown) =>
+    name === 'FOO' || String(name).startsWith('FOO ') ? { status: 'error', message: 'Unknown command' } : { status: 'ok' };
   it.each<[string, Answers, string[], string[]]>([
     ['MOVE 5', {}, ['beginCommand("MOVE")'], []],
     ['CHPROP X', {}, ['beginCommand("CHPROP X")'], []],
