@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { textWindowContent } from './TextWindow';
 import { commandCatalogue, completion, historyStep, MAX_HISTORY, suggestionsFor, withHistoryEntry, type HistoryEntry } from './commandCatalogue';
 
 const catalogue = commandCatalogue((text) => text);
@@ -70,5 +71,15 @@ describe('history', () => {
     [-1, 'ArrowUp', 0, -1],
   ] as const)('from index %i, %s over %i entries goes to %i', (index, key, length, next) => {
     expect(historyStep(index, key, length)).toBe(next);
+  });
+});
+
+describe('the text window content', () => {
+  it.each([
+    [[], [], '(无命令历史)'],
+    [['CIRCLE', 'LINE'], ['a', 'b'], 'LINE\nCIRCLE\na\nb'],
+    [[], ['only output'], 'only output'],
+  ])('history %j (newest first) and outputs %j give %j', (history, outputs, text) => {
+    expect(textWindowContent(history, outputs)).toBe(text);
   });
 });
