@@ -2,33 +2,10 @@
 // engine, typed into with the real keyboard: a line drawn from typed points,
 // ZOOM and its option line, GETVAR's engine answer, PURGE declined, the text
 // window, the output list's bound, history, suggestions and completion.
-import type { Browser } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launch } from './browser';
-import { openDrawing as openPage, type Drawing } from './drawingPage';
-import { serveDist, type ServedPage } from './staticServer';
+import { describe, expect, it } from 'vitest';
+import { drawingPages, type Drawing } from './drawingPage';
 
-let served: ServedPage;
-let browser: Browser;
-const pageErrors: string[] = [];
-const contexts: { close(): Promise<void> }[] = [];
-
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await launch();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
-
-afterEach(async () => {
-  await Promise.all(contexts.splice(0).map((context) => context.close()));
-  expect(pageErrors.splice(0)).toEqual([]);
-});
-
-const openDrawing = (): Promise<Drawing> => openPage(browser, served.url, pageErrors, contexts);
+const openDrawing = drawingPages();
 
 /** Types each line into the command-line field and presses Enter after it. */
 async function enter(d: Drawing, ...lines: string[]): Promise<void> {

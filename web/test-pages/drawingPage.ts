@@ -1,7 +1,11 @@
 // The built page opened in headless Chromium for the page tests: the real
 // engine, the automation hooks, a view of 10 pixels per unit with the world
-// origin at canvas (100, 400), and readers of the command line.
+// origin at canvas (100, 400), and readers of the command line; one browser
+// and one served page per test file, no page errors allowed.
 import type { Browser, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { launch } from './browser';
+import { serveDist, type ServedPage } from './staticServer';
 
 export type Bridge = {
   setView(scale: number, offsetX: number, offsetY: number): unknown;
@@ -55,3 +59,28 @@ export async function openDrawing(
   };
 }
 
+
+/** Serves the built page and starts Chromium for the test file; answers the opener of a fresh drawing. */
+export function drawingPages(): () => Promise<Drawing> {
+  let served: ServedPage;
+  let browser: Browser;
+  const pageErrors: string[] = [];
+  const contexts: { close(): Promise<void> }[] = [];
+
+  beforeAll(async () => {
+    served = await serveDist();
+    browser = await launch();
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await served?.close();
+  });
+
+  afterEach(async () => {
+    await Promise.all(contexts.splice(0).map((context) => context.close()));
+    expect(pageErrors.splice(0)).toEqual([]);
+  });
+
+  return () => openDrawing(browser, served.url, pageErrors, contexts);
+}

@@ -3,33 +3,10 @@
 // and crossing selection, the wheel, the one-shot snap override, DIST, the
 // Escape texts, the right button during LINE, a refused ARC step and typed
 // answers gathered in the command line.
-import type { Browser } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launch } from './browser';
-import { openDrawing as openPage, type Drawing, type Hooks } from './drawingPage';
-import { serveDist, type ServedPage } from './staticServer';
+import { describe, expect, it } from 'vitest';
+import { drawingPages, type Drawing, type Hooks } from './drawingPage';
 
-let served: ServedPage;
-let browser: Browser;
-const pageErrors: string[] = [];
-const contexts: { close(): Promise<void> }[] = [];
-
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await launch();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
-
-afterEach(async () => {
-  await Promise.all(contexts.splice(0).map((context) => context.close()));
-  expect(pageErrors.splice(0)).toEqual([]);
-});
-
-const openDrawing = (): Promise<Drawing> => openPage(browser, served.url, pageErrors, contexts);
+const openDrawing = drawingPages();
 
 /** The colour of a canvas pixel (CSS pixels from the canvas's corner) after drawing a frame at once. */
 async function canvasPixel(d: Drawing, x: number, y: number): Promise<number[]> {

@@ -73,6 +73,14 @@ function recording(answers: Answers = {}) {
   return { calls, printed, prompts, events, session, pointer, execute: (line: string) => dispatcher.execute(line), type };
 }
 
+/** Runs one line through the table and checks the engine calls it made and what it printed. */
+function expectLine(line: string, answers: Answers, calls: string[], printed: string[]): void {
+  const r = recording(answers);
+  r.execute(line);
+  expect(r.calls).toEqual(calls);
+  expect(r.printed).toEqual(printed);
+}
+
 describe('ZOOM', () => {
   it.each<[string, string[], string[]]>([
     ['ZOOM E', ['zoomExtents()'], []],
@@ -87,12 +95,7 @@ describe('ZOOM', () => {
     ['ZOOM S 0.5 XP', ['zoomScale(0.5, false)'], []],
     ['ZOOM SCALE', ['zoomScale(1, true)'], []],
     ['ZOOM Q', [], ['未知 ZOOM 选项: Q。可用: E/W/P/C/S/IN/OUT']],
-  ])('%s calls %j and prints %j', (line, calls, printed) => {
-    const r = recording();
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-  });
+  ])('%s calls %j and prints %j', (line, calls, printed) => expectLine(line, {}, calls, printed));
 
   it('P without a previous view says so', () => {
     const r = recording({ zoomPrevious: () => ({ status: 'empty', message: 'no previous view' }) });
@@ -141,12 +144,7 @@ describe('the setting commands', () => {
     ['PICKADD 2', ['setSysvar("PICKADD", "2")'], ['PICKADD = 2 (Shift切换)']],
     ['PICKADD 0', ['setSysvar("PICKADD", "0")'], ['PICKADD = 0 (替换)']],
     ['PICKADD 3', ['getSysvarValue("PICKADD")'], ['当前 PICKADD: 1（用法: PICKADD <0|1|2>）']],
-  ])('%s', (line, calls, printed) => {
-    const r = recording();
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-  });
+  ])('%s', (line, calls, printed) => expectLine(line, {}, calls, printed));
 
   it('shows the value the engine holds in the usage', () => {
     const r = recording({ getSysvarValue: () => 4 });
@@ -174,12 +172,7 @@ describe('GETVAR and SETVAR', () => {
     ['SETVAR clayer wall', { layers: () => [{ name: '0' }, { name: 'Wall' }] }, ['setSysvar("CLAYER", "Wall")'], ['SETVAR CLAYER = Wall']],
     ['SETVAR clayer wall', { layers: () => [{ name: '0' }] }, ['setSysvar("CLAYER", "wall")'], ['SETVAR CLAYER = wall']],
     ['SETVAR TILEMODE 0', {}, ['setTileMode(0)', 'setSysvar("TILEMODE", "0")'], ['SETVAR TILEMODE = 0']],
-  ])('%s', (line, answers, calls, printed) => {
-    const r = recording(answers);
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-  });
+  ])('%s', expectLine);
 });
 
 describe('engine commands under fixed names', () => {
@@ -206,12 +199,7 @@ describe('engine commands under fixed names', () => {
     ['XCLIP', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("XCLIP")'], ['XCLIP 启动失败']],
     ['DIMRADIUS', {}, [], ['请先选择圆/弧']],
     ['DIMDIAMETER', { selectionIds: () => ['c'], entityJson: () => ({ cx: 1, cy: 2, r: 3 }) }, ['entityJson("c")', 'dimDiameter(1, 2, 6)'], ['标注完成']],
-  ])('%s', (line, answers, calls, printed) => {
-    const r = recording(answers);
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-  });
+  ])('%s', expectLine);
 });
 
 describe('the fall-through', () => {
@@ -228,12 +216,7 @@ describe('the fall-through', () => {
     ['(+ 1 2)', { runLisp: () => ({ status: 'ok', created: 2 }) }, ['runLisp("(+ 1 2)")'], ['LISP 执行成功，创建 2 个对象']],
     ['(car 1)', { runLisp: () => ({ status: 'error', message: 'bad argument' }) }, ['runLisp("(car 1)")'], ['LISP 错误: bad argument']],
     ['(x)', { runLisp: () => ({ status: 'error' }) }, ['runLisp("(x)")'], ['LISP 错误: 未知']],
-  ])('%s', (line, answers, calls, printed) => {
-    const r = recording(answers);
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-  });
+  ])('%s', expectLine);
 
   it('MOVE puts only the prompt on the command line', () => {
     const r = recording({ beginCommand: () => ({ status: 'ok', prompt: '选择对象:', message: 'ignored' }) });
@@ -260,12 +243,7 @@ describe('the client cases', () => {
     ['QUIT', [], ['EXIT: Web 端请关闭浏览器标签；桌面版请用窗口关闭', 'EXIT']],
     ['OPTIONS', [], ['选项：使用状态栏开关与捕捉设置面板']],
     ['DWGSETUP', [], ['Web 模式无需转换器：DWGIMPORT 走内置 WASM 子集解码（AC1015）', '完整 DWG 请用桌面端（LibreDWG/ODA 转换）或另存 R2000 DXF']],
-  ])('%s', (line, calls, printed) => {
-    const r = recording();
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-  });
+  ])('%s', (line, calls, printed) => expectLine(line, {}, calls, printed));
 
   it.each<[string, string[]]>([
     ['CANCEL', ['cancel']],
