@@ -56,6 +56,17 @@ describe('typed lines on the page', () => {
     expect(await d.run((h) => h.bridge.view().scale)).toBeCloseTo(before * 2, 9);
   });
 
+  it('ZOOM E fits the drawing, not the xline through it', async () => {
+    const d = await openDrawing();
+    await d.run((h) => void h.executeCommand('LINE', { points: [[0, 0], [100, 50]] }));
+    await enter(d, 'XLINE', '0,0', '1,1');
+    await d.page.keyboard.press('Escape');
+    expect(await d.run((h) => h.entityCount())).toBe(2);
+    await enter(d, 'ZOOM E');
+    // 100 units across 90 per cent of the canvas: several pixels per unit.
+    expect(await d.run((h) => h.bridge.view().scale)).toBeGreaterThan(1);
+  });
+
   it('GETVAR of a name the engine does not hold prints its error answer', async () => {
     const d = await openDrawing();
     await enter(d, 'GETVAR FOO');
