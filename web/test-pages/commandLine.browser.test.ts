@@ -58,9 +58,18 @@ describe('typed lines on the page', () => {
 
   it('ZOOM E fits the drawing, not the xline through it', async () => {
     const d = await openDrawing();
-    await d.run((h) => void h.executeCommand('LINE', { points: [[0, 0], [100, 50]] }));
-    await enter(d, 'XLINE', '0,0', '1,1');
-    await d.page.keyboard.press('Escape');
+    const dxf = [
+      '0', 'SECTION', '2', 'HEADER', '9', '$ACADVER', '1', 'AC1027', '0', 'ENDSEC',
+      '0', 'SECTION', '2', 'ENTITIES',
+      '0', 'LINE', '8', '0', '10', '0', '20', '0', '30', '0', '11', '100', '21', '50', '31', '0',
+      '0', 'XLINE', '8', '0', '10', '0', '20', '0', '30', '0', '11', '1', '21', '1', '31', '0',
+      '0', 'ENDSEC', '0', 'EOF', '',
+    ].join('\n');
+    const loaded = await d.page.evaluate(
+      (text) => (window as unknown as { __cad_test_hooks: { bridge: { loadDxf(t: string): { status: string } } } }).__cad_test_hooks.bridge.loadDxf(text),
+      dxf,
+    );
+    expect(loaded.status).toBe('ok');
     expect(await d.run((h) => h.entityCount())).toBe(2);
     await enter(d, 'ZOOM E');
     // 100 units across 90 per cent of the canvas: several pixels per unit.
