@@ -1,4 +1,4 @@
-// Runs the Canvas2D benchmark pages in headless Chromium and prints their figures.
+// Runs the Canvas2D, canvas input and command-line benchmark pages in headless Chromium and prints their figures.
 // Run by hand after "npm run build": cd web && npx vite-node ../bench/web-canvas/run.ts
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
@@ -40,11 +40,22 @@ async function inputBench(browser: Browser): Promise<unknown> {
   }
 }
 
+/** The command line's output list after 100 and after 100,000 prints. */
+async function commandLineBench(browser: Browser): Promise<unknown> {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+  page.on('pageerror', (error) => console.error(String(error)));
+  await page.setContent('<!doctype html><html><body><div id="command-line-container"></div></body></html>');
+  await page.addScriptTag({ content: await bundle(join(import.meta.dirname, 'commandLineBenchPage.ts')) });
+  return waitResult(page);
+}
+
 const browser = await launch();
 try {
   const which = process.argv[2];
-  if (which !== 'input') console.log(JSON.stringify({ renderer: await rendererBench(browser) }, null, 2));
-  if (which !== 'renderer') console.log(JSON.stringify({ input: await inputBench(browser) }, null, 2));
+  const wanted = (name: string) => which === undefined || which === name;
+  if (wanted('renderer')) console.log(JSON.stringify({ renderer: await rendererBench(browser) }, null, 2));
+  if (wanted('input')) console.log(JSON.stringify({ input: await inputBench(browser) }, null, 2));
+  if (wanted('commandline')) console.log(JSON.stringify({ commandLine: await commandLineBench(browser) }, null, 2));
 } finally {
   await browser.close();
 }

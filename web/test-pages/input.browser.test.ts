@@ -3,76 +3,10 @@
 // and crossing selection, the wheel, the one-shot snap override, DIST, the
 // Escape texts, the right button during LINE, a refused ARC step and typed
 // answers gathered in the command line.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launch } from './browser';
-import { serveDist, type ServedPage } from './staticServer';
+import { describe, expect, it } from 'vitest';
+import { drawingPages, type Drawing, type Hooks } from './drawingPage';
 
-type Bridge = {
-  setView(scale: number, offsetX: number, offsetY: number): unknown;
-  view(): { scale: number; offsetX: number; offsetY: number };
-  beginCommand(name: string): { status: string };
-  commandState(): { status: string; command?: string; prompt?: string };
-};
-type Hooks = {
-  bridge: Bridge;
-  executeCommand(name: string, args?: object): Record<string, unknown>;
-  selectionCount(): number;
-  sysvar(name: string): unknown;
-  entityCount(): number;
-  overlay(): { snap: { x: number; y: number; type: string } | null; grips: unknown[] };
-};
-const hooks = 'window.__cad_test_hooks';
-
-let served: ServedPage;
-let browser: Browser;
-const pageErrors: string[] = [];
-const contexts: { close(): Promise<void> }[] = [];
-
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await launch();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
-
-afterEach(async () => {
-  await Promise.all(contexts.splice(0).map((context) => context.close()));
-  expect(pageErrors.splice(0)).toEqual([]);
-});
-
-/** The canvas's page position: the drawing's CSS pixels are offset by it. */
-interface Drawing {
-  page: Page;
-  /** Page pixels of a world point in the view set up below (10 pixels per unit, world origin at canvas (100, 400)). */
-  at(x: number, y: number): { x: number; y: number };
-  outputs(): Promise<string[]>;
-  prompt(): Promise<string>;
-  run<T>(fn: (h: Hooks) => T): Promise<T>;
-}
-
-async function openDrawing(): Promise<Drawing> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
-  contexts.push(context);
-  const page = await context.newPage();
-  page.on('pageerror', (error) => pageErrors.push(String(error)));
-  await page.goto(`${served.url}/?renderBackend=canvas`);
-  await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
-  const box = (await page.locator('#canvas').boundingBox())!;
-  const run = <T>(fn: (h: Hooks) => T): Promise<T> =>
-    page.evaluate(`(${fn.toString()})(${hooks})`) as Promise<T>;
-  await run((h) => h.bridge.setView(10, 100, 400));
-  return {
-    page,
-    at: (x, y) => ({ x: box.x + 100 + x * 10, y: box.y + 400 - y * 10 }),
-    outputs: () => page.$$eval('#command-history .command-output-item', (items) => items.map((item) => item.textContent ?? '')),
-    prompt: async () => (await page.textContent('#command-prompt-display')) ?? '',
-    run,
-  };
-}
+const openDrawing = drawingPages();
 
 /** The colour of a canvas pixel (CSS pixels from the canvas's corner) after drawing a frame at once. */
 async function canvasPixel(d: Drawing, x: number, y: number): Promise<number[]> {

@@ -37,6 +37,9 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
     dispatchEvent: (event: Event) => target.dispatchEvent(event),
   });
   const prompts: string[] = [];
+  const placeholders: string[] = [];
+  const textModes: boolean[] = [];
+  const line = { onCommand: (_first: string, _rest: string[]) => undefined as void, onCancel: () => undefined as void };
   const typed: string[] = [];
   const shownPrompts: string[] = [];
   const windowTarget = new EventTarget();
@@ -68,7 +71,12 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
     createCommandLine: () => ({
       addOutput: (text: string) => void outputs.push(text),
       getOutputs: () => [...outputs],
+      getHistory: () => [],
       setPrompt: (text: string) => void prompts.push(text),
+      setPlaceholder: (text: string) => void placeholders.push(text),
+      setTextInputMode: (on: boolean) => void textModes.push(on),
+      onCommand: (callback: (first: string, rest: string[]) => void) => void (line.onCommand = callback),
+      onCancel: (callback: () => void) => void (line.onCancel = callback),
       typeIntoInput: (text: string) => void typed.push(text),
     }),
     createPromptDisplay: () => ({
@@ -85,7 +93,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
   const advance = (ms: number) => void (clock += ms);
   return {
     controller, engine, bridge, frames, timers, steps, outputs, hooks, ready, runFrame, canvasTarget, windowTarget, documentTarget,
-    openListeners, prompts, typed, shownPrompts, advance,
+    openListeners, prompts, typed, shownPrompts, advance, placeholders, textModes, line,
   };
 }
 
@@ -227,6 +235,42 @@ describe('AppController results and page events', () => {
     s.controller.updateCommandLinePrompt({ status: 'completed' });
     expect(s.prompts.at(-1)).toBe('命令: ');
     expect(s.shownPrompts.at(-1)).toBe('');
+  });
+
+  it.each([
+    ['a prompt that requires input', { status: 'ok', prompt: '输入文字:', requiresInput: true }, '{"status":"idle"}', true, '输入命令或别名 (如 LINE, L, CIRCLE, C)...'],
+    ['a result that says no input', { status: 'ok', prompt: '输入文字:', requiresInput: false }, '{"requiresInput":true,"status":"active"}', false, '输入命令或别名 (如 LINE, L, CIRCLE, C)...'],
+    ['requiresInput without a prompt', { status: 'ok', requiresInput: true }, '{"status":"idle"}', false, '输入命令或别名 (如 LINE, L, CIRCLE, C)...'],
+    ['no word on input: the running command\'s', { status: 'ok' }, '{"prompt":"p","requiresInput":true,"status":"needs_input"}', true, '输入命令或别名 (如 LINE, L, CIRCLE, C)...'],
+    ['a value expected by the result', { status: 'ok', prompt: '半径:', expectsValue: true }, '{"status":"idle"}', false, '键入数值（半径/角度）…'],
+    ['a value expected by the running command', { status: 'ok' }, '{"expectsValue":true,"prompt":"半径:","status":"active"}', false, '键入数值（半径/角度）…'],
+  ])('text input mode and placeholder after %s', async (_name, result, state, mode, placeholder) => {
+    const s = setup({ search: '?renderBackend=canvas', operations: { command_state: () => state } });
+    await s.controller.initialize();
+    s.controller.updateCommandLinePrompt(result);
+    expect(s.textModes.at(-1)).toBe(mode);
+    expect(s.placeholders.at(-1)).toBe(placeholder);
+  });
+
+  it('routes entered lines: a refused answer prints "无效输入: " and Escape ends a pending PURGE', async () => {
+    const sent: string[] = [];
+    const s = setup({
+      search: '?renderBackend=canvas',
+      operations: {
+        command_state: () => '{"command":"LINE","prompt":"指定下一点:","status":"active"}',
+        enter_text: (text: string) => (sent.push(text), '{"status":"ignored"}'),
+        cancel_command: () => '{"status":"idle"}',
+      },
+    });
+    await s.controller.initialize();
+    s.line.onCommand('3', ['4']);
+    expect(sent).toEqual(['3,4']);
+    expect(s.outputs.at(-1)).toBe('无效输入: 3 4');
+    s.engine.command_state = () => '{"status":"idle"}';
+    s.line.onCommand('PURGE', []);
+    expect(s.controller.session.awaitingPurgeConfirm).toBe(true);
+    s.line.onCancel();
+    expect(s.controller.session.awaitingPurgeConfirm).toBe(false);
   });
 
   it('applies a chosen snap override until the next pick, and ignores an unknown mode', async () => {

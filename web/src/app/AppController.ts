@@ -2,15 +2,18 @@
 // user-interface parts, runs the client's start-up, schedules redraws and
 // keeps the drawing-aid toggles in step with the engine's system variables.
 // It only wires parts together: canvas input lives in input/, the command
-// table in commands/, the prompt display and the snap override menu in ui/.
+// table and the routing of entered lines in commands/, the command line, the
+// text window, the prompt display and the snap override menu in ui/.
 import { getEngineBridge } from '../bridge/bridgeInstance';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
-import { COMMAND_AREAS } from '../commands/areas';
+import { COMMAND_AREAS, engineFallThrough } from '../commands/areas';
 import type { CommandContext } from '../commands/commandContext';
+import { handleCommandLine } from '../commands/commandLineRouter';
 import { CommandDispatcher } from '../commands/dispatcher';
+import { newCommandSession, type CommandSession } from '../commands/session';
 import { world, type WorldPoint } from '../geometry/spaces';
-import { t } from '../i18n';
+import { getLocale, setLocale, t } from '../i18n';
 import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
 import { IDLE_PROMPT } from '../input/clientPicks';
 import { optionTexts } from '../input/commandOptions';
@@ -18,7 +21,9 @@ import { commandActive, initialInputState, type ContextMenuRequest, type InputPo
 import { OsnapOverride } from '../input/osnapOverride';
 import type { FrameClock } from '../input/pointerFrameLoop';
 import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRenderer';
-import { CommandLine } from '../ui/commandLine/CommandLine';
+import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine';
+import type { HistoryEntry } from '../ui/commandLine/commandCatalogue';
+import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { DynamicInput } from '../ui/DynamicInput';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
 import { exposeTestHooks } from './automationHooks';
@@ -29,6 +34,8 @@ import { performanceTrace, type StartupTrace } from './startupTrace';
 import { restoreStoredAliases } from './storedAliases';
 
 export const READY_MESSAGE = 'Quillmar 引擎就绪。输入命令或点击工具栏开始绘图。';
+const COMMAND_PLACEHOLDER = '输入命令或别名 (如 LINE, L, CIRCLE, C)...';
+const VALUE_PLACEHOLDER = '键入数值（半径/角度）…';
 
 export interface ControllerCallbacks {
   onEngineReady?: () => void;
@@ -41,13 +48,26 @@ export type ControllerCanvas = DrawingCanvas &
     style?: { cursor: string };
   };
 
-/** What the controller prints to and prompts on. */
+/** What the controller prints to, prompts on and takes entered lines from. */
 export interface OutputLine {
   addOutput(text: string): void;
   getOutputs(): string[];
+  getHistory(): HistoryEntry[];
   setPrompt(text: string): void;
+  setPlaceholder(text: string): void;
+  /** When on, an entered line is passed whole, as typed. */
+  setTextInputMode(on: boolean): void;
+  onCommand(callback: CommandCallback): void;
+  onCancel(callback: () => void): void;
   /** Appends typed characters to the input field and focuses it. */
   typeIntoInput(text: string): void;
+}
+
+/** The text window over the page. */
+export interface TextWindowPort {
+  toggle(lines?: string): void;
+  hide(): void;
+  isVisible(): boolean;
 }
 
 /** The prompt display near the canvas. */
@@ -84,7 +104,7 @@ export interface ControllerEnvironment {
   bridge: EngineBridge;
   frames: FrameClock;
   setTimer(callback: () => void, ms: number): void;
-  window: ListenerTarget;
+  window: PageEvents;
   document: PageEvents;
   /** Milliseconds of the page's high-resolution clock. */
   now(): number;
@@ -93,6 +113,8 @@ export interface ControllerEnvironment {
   hookTarget: Record<string, unknown>;
   createRenderer(canvas: ControllerCanvas, bridge: EngineBridge): CanvasRenderer;
   createCommandLine(containerId: string): OutputLine;
+  /** The text window, made on first use. */
+  createTextWindow(): TextWindowPort;
   /** The prompt display in the canvas's parent, when it has one. */
   createPromptDisplay(canvas: ControllerCanvas): PromptDisplay | null;
   /** The one-shot snap override menu. */
@@ -124,6 +146,7 @@ const BROWSER: EnvironmentDefaults = {
   hookTarget: () => window as unknown as Record<string, unknown>,
   createRenderer: () => (canvas, bridge) => new CanvasRenderer(canvas, bridge),
   createCommandLine: () => (id) => new CommandLine(id),
+  createTextWindow: () => () => new TextWindow(document),
   createPromptDisplay: () => (canvas) => {
     const parent = (canvas as unknown as HTMLCanvasElement).parentElement;
     return parent ? new DynamicInput(parent) : null;
@@ -146,6 +169,9 @@ export class AppController {
   documentTabs: DocumentTabsPort | null = null;
   dynamicInput: PromptDisplay | null = null;
   contextMenu: ContextMenuPort | null = null;
+  textWindow: TextWindowPort | null = null;
+  /** LISP mode and the answers a ZOOM or PURGE waits for. */
+  readonly session: CommandSession = newCommandSession();
   /** The pointer modes and points shared by the canvas input modules. */
   readonly inputState: InputState = initialInputState();
   switchingDoc = false;
@@ -156,6 +182,7 @@ export class AppController {
   private readonly input: CanvasInput;
   private readonly osnapOverride: OsnapOverride;
   private readonly dispatcher: CommandDispatcher<CommandContext>;
+  private readonly commandContext: CommandContext;
   private readonly aids: DrawingAids;
   private readonly modifiedSinceOpen = new ModifiedSinceOpen();
   /** Texts printed before the command line exists, shown when it is made. */
@@ -174,12 +201,30 @@ export class AppController {
     this.aids = new DrawingAids(this.bridge);
     const context: CommandContext = {
       bridge: this.bridge,
+      session: this.session,
+      pointer: this.inputState,
       flash: (text) => this.flash(text),
       render: () => this.render(),
+      showResult: (result) => this.updateCommandLinePrompt(result),
+      setPrompt: (text) => this.setPrompt(text),
+      setCursor: (cursor) => this.setCursor(cursor),
       applyFnToggle: (command) => this.applyFnToggle(command),
+      toggleAid: (command) => {
+        const on = this.aids.toggle(command);
+        if (on !== null) this.syncStatusToggles();
+        return on;
+      },
       startClientPick: (kind) => this.input.picks.start(kind),
+      handleEnter: () => this.handleEnter(),
+      cancelActive: () => this.cancelActive(),
+      syncSelectionUi: () => this.syncSelectionUi(),
+      toggleTextWindow: () => this.toggleTextWindow(),
+      dispatchWindowEvent: (type) => void this.env.window.dispatchEvent(new CustomEvent(type)),
+      locale: () => getLocale(),
+      setLocale: (locale) => setLocale(locale),
     };
-    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context);
+    this.commandContext = context;
+    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough);
   }
 
   /** The world point last under the pointer. */
@@ -201,17 +246,19 @@ export class AppController {
       flash: (text) => this.flash(text),
       showResult: (result) => this.updateCommandLinePrompt(result),
       setPrompt: (text) => this.setPrompt(text),
-      setCursor: (cursor) => {
-        if (this.canvas.style) this.canvas.style.cursor = cursor === 'default' ? 'crosshair' : cursor;
-      },
+      setCursor: (cursor) => this.setCursor(cursor),
       dispatch: (type, detail) => void this.env.document.dispatchEvent(new CustomEvent(type, { detail })),
       selectionChanged: (ids) => this.callbacks.onSelectionChange?.(ids),
       // The property panel is fed here once the workspace has one.
       feedPropertyPanel: () => undefined,
       openContextMenu: (request) => this.contextMenu?.show(request),
       typeIntoCommandLine: (text) => this.commandLine?.typeIntoInput(text),
-      // The text window closes here once the workspace has one.
-      closeTextWindow: () => false,
+      closeTextWindow: () => {
+        if (!this.textWindow?.isVisible()) return false;
+        this.textWindow.hide();
+        return true;
+      },
+      endPendingAnswers: () => this.endPendingAnswers(),
     };
   }
 
@@ -296,6 +343,8 @@ export class AppController {
   private setupUi(): void {
     this.commandLine = this.env.createCommandLine('command-line-container');
     for (const text of this.pendingOutput.splice(0)) this.commandLine.addOutput(text);
+    this.commandLine.onCommand((first, rest) => this.handleCommandLine(first, rest));
+    this.commandLine.onCancel(() => this.cancelActive());
     const menu = this.env.createOsnapMenu();
     if (menu) this.disposers.push(() => menu.dispose());
     this.dynamicInput = this.env.createPromptDisplay(this.canvas);
@@ -361,6 +410,27 @@ export class AppController {
     if (!this.disposed && this.bridge.isReady()) this.dispatcher.execute(line);
   }
 
+  /** A line entered on the command line: its first word and the others. */
+  handleCommandLine(first: string, rest: string[]): void {
+    if (this.disposed || !this.bridge.isReady()) return;
+    handleCommandLine(first, rest, this.commandContext, (line) => this.dispatcher.execute(line));
+  }
+
+  /** Escape ends the answer a ZOOM or PURGE waits for. */
+  private endPendingAnswers(): void {
+    this.session.zoomOptionPending = false;
+    this.session.awaitingPurgeConfirm = false;
+    this.session.pendingPurgeSub = '';
+  }
+
+  /** F2: the text window with the history and every printed text. */
+  toggleTextWindow(): void {
+    this.textWindow ??= this.env.createTextWindow();
+    const line = this.commandLine;
+    const history = line ? line.getHistory().map((entry) => entry.command) : [];
+    this.textWindow.toggle(textWindowContent(history, line ? line.getOutputs() : this.pendingOutput));
+  }
+
   // ---- pointer and keyboard ------------------------------------------------------
 
   /** One pick at a world point. */
@@ -386,24 +456,35 @@ export class AppController {
   // ---- messages -----------------------------------------------------------------
 
   /**
-   * Shows an engine result: prints its message, and shows its prompt (or the
-   * active command's) with its options, or the idle prompt.
+   * Shows an engine result: prints its message once, and shows its prompt (or
+   * the running command's) with its options, or the idle prompt; the input
+   * mode and the placeholder follow the prompt.
    */
   updateCommandLinePrompt(result: EngineResult): void {
     if (typeof result.message === 'string' && result.message !== '') this.flash(result.message);
     let prompt = typeof result.prompt === 'string' ? result.prompt : '';
     let options = optionTexts(result.options);
-    if (prompt === '') {
-      const state = this.bridge.commandState();
-      if (commandActive(state)) {
-        prompt = typeof state.prompt === 'string' ? state.prompt : '';
-        const stateOptions = optionTexts(state.options);
-        if (stateOptions.length > 0) options = stateOptions;
-      }
+    let expectsValue = result.expectsValue === true;
+    const statesInput = 'requiresInput' in result;
+    const state = prompt === '' || !statesInput ? this.bridge.commandState() : null;
+    const running = state !== null && commandActive(state);
+    if (prompt === '' && running) {
+      prompt = typeof state.prompt === 'string' ? state.prompt : '';
+      const stateOptions = optionTexts(state.options);
+      if (stateOptions.length > 0) options = stateOptions;
+      if (typeof state.expectsValue === 'boolean') expectsValue = state.expectsValue;
     }
-    this.commandLine?.setPrompt(prompt === '' ? t(IDLE_PROMPT) : prompt);
+    const textInput = statesInput ? prompt !== '' && result.requiresInput === true : running && state.requiresInput === true;
+    const line = this.commandLine;
+    line?.setTextInputMode(textInput);
+    line?.setPrompt(prompt === '' ? t(IDLE_PROMPT) : prompt);
+    line?.setPlaceholder(t(expectsValue ? VALUE_PLACEHOLDER : COMMAND_PLACEHOLDER));
     if (prompt === '') this.dynamicInput?.clear();
     else this.dynamicInput?.update(prompt, options);
+  }
+
+  private setCursor(cursor: 'default' | 'grab' | 'grabbing'): void {
+    if (this.canvas.style) this.canvas.style.cursor = cursor === 'default' ? 'crosshair' : cursor;
   }
 
   /** Sets the prompt text; the display near the canvas follows it. */

@@ -95,17 +95,26 @@ export class DrawingAids {
   }
 
   /**
+   * Switches one of the five plain toggles (grid, snap, ortho, polar, object
+   * snap) as its function key does; answers the new state, or null for any
+   * other command.
+   */
+  toggle(command: string): boolean | null {
+    const plain = FN_TOGGLES[command];
+    if (!plain) return null;
+    const on = !this.getSysvarBool(plain.variable);
+    this.engine.setSysvar(plain.variable, on ? '1' : '0');
+    if (command === 'TOGGLE_OSNAP') this.setObjectSnap(on);
+    return on;
+  }
+
+  /**
    * The function-key toggles; answers the text to print, or null for a
    * command that is not a toggle of this kind.
    */
   applyFnToggle(command: string): string | null {
     const plain = FN_TOGGLES[command];
-    if (plain) {
-      const wasOn = this.getSysvarBool(plain.variable);
-      this.engine.setSysvar(plain.variable, wasOn ? '0' : '1');
-      if (command === 'TOGGLE_OSNAP') this.setObjectSnap(!wasOn);
-      return `${t(plain.label)} ${onOff(!wasOn)}`;
-    }
+    if (plain) return `${t(plain.label)} ${onOff(this.toggle(command)!)}`;
     switch (command) {
       case 'TOGGLE_OTRACK': {
         const autosnap = number(this.safeValue('AUTOSNAP')) ?? DEFAULT_AUTOSNAP;

@@ -1,16 +1,41 @@
-// What the handlers of the command table may use: the engine bridge and the
-// few controller services that print, redraw and switch the drawing aids.
+// What the handlers of the command table may use: the engine bridge, the
+// command-line modes, the pointer modes the view commands set, and the
+// controller services that print, prompt, redraw and switch the drawing aids.
 // The controller hands the dispatcher one of these.
 import type { EngineBridge } from '../bridge/engineBridge';
+import type { EngineResult } from '../bridge/types';
+import type { InputState } from '../input/inputPorts';
+import type { CommandSession } from './session';
 
 export interface CommandContext {
   readonly bridge: EngineBridge;
+  readonly session: CommandSession;
+  /** The pointer modes ZOOM W and PAN switch on. */
+  readonly pointer: Pick<InputState, 'zoomWindowPending' | 'panTool'>;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Requests a redraw. */
   render(): void;
-  /** The function-key toggle commands (TOGGLE_GRID, TOGGLE_OSNAP, ...). */
+  /** Shows an engine result: its message once, its prompt, options and input mode. */
+  showResult(result: EngineResult): void;
+  setPrompt(text: string): void;
+  setCursor(cursor: 'default' | 'grab'): void;
+  /** The function-key toggle commands (TOGGLE_GRID, TOGGLE_OSNAP, ...); answers the printed text. */
   applyFnToggle(command: string): void;
+  /** Toggles a drawing aid as its function key does; answers the new state, or null for no such aid. */
+  toggleAid(command: string): boolean | null;
   /** Starts a point pick the page makes itself (DIST, ID). */
   startClientPick(kind: 'DIST' | 'ID'): void;
+  /** Enter: confirm the active command, else repeat the last one. */
+  handleEnter(): void;
+  /** Escape: cancel the command, or clear the selection. */
+  cancelActive(): void;
+  /** Pushes the engine's selection to the overlay and the panels. */
+  syncSelectionUi(): void;
+  toggleTextWindow(): void;
+  /** Sends an event on the page's window. */
+  dispatchWindowEvent(type: string): void;
+  /** The page's language and its change (which reloads the page). */
+  locale(): 'zh-CN' | 'en';
+  setLocale(locale: 'zh-CN' | 'en'): void;
 }

@@ -85,6 +85,7 @@ function setup(answers: Answers = {}, options: { live?: boolean; osmode?: number
     },
     setPrompt: (text) => void prompts.push(text),
     setCursor: () => undefined,
+    endPendingAnswers: () => undefined,
     dispatch: (type, detail) => void events.push([type, detail]),
     selectionChanged: () => undefined,
     feedPropertyPanel: () => undefined,

@@ -70,6 +70,7 @@ export class CommandInput {
     state.gripEdit = false;
     state.winSelect.downClient = null;
     if (state.modify !== 'none') this.picks.end();
+    ports.endPendingAnswers();
     ports.setCursor('default');
     ports.setPrompt(t(IDLE_PROMPT));
     ports.view()?.setOverlay({ rubberBand: null, windowRect: null, hotGrip: null, dynInput: null });

@@ -144,6 +144,8 @@ export interface InputPorts {
   typeIntoCommandLine(text: string): void;
   /** Closes the text window when it is open; answers whether it was. */
   closeTextWindow(): boolean;
+  /** Escape also ends what the command line waits for (a ZOOM option, a PURGE confirmation). */
+  endPendingAnswers(): void;
 }
 
 /** A command is active or waiting for input. */

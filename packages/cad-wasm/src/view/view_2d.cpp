@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cad/core/entity_bounds.h"
 #include "cad/core/json_text.h"
 
 namespace cad {
@@ -21,6 +22,35 @@ std::optional<Box3> measure_extents(Document& doc) {
   auto box = drawing_extents(doc);
   doc.clear_extents_stale();
   return box;
+}
+
+// XLines and rays reach ±1e10 (their boxes stand for "unbounded"): fitted
+// with the rest of a drawing they would shrink it to nothing on screen.
+bool is_unbounded(const EntityRecord& entity) {
+  const EntityKind kind = kind_of(entity);
+  return kind == EntityKind::XLine || kind == EntityKind::Ray;
+}
+
+// What zoom extents fits: the shown entities other than xlines and rays, or,
+// when the drawing shows nothing else, the whole drawing extents.
+std::optional<Box3> fit_extents(Document& doc) {
+  std::optional<Box3> bounded;
+  doc.store().for_each_ordered([&](const EntityRecord& entity) {
+    const EntityId& id = id_of(entity);
+    if (is_unbounded(entity) || doc.is_block_member(id) || is_entity_hidden(doc.layers(), entity)) return;
+    const auto box = doc.store().box_of(id);
+    if (!box || !has_finite_x_range(*box)) return;
+    if (!bounded) {
+      bounded = *box;
+      return;
+    }
+    bounded->min.x = std::fmin(bounded->min.x, box->min.x);
+    bounded->min.y = std::fmin(bounded->min.y, box->min.y);
+    bounded->max.x = std::fmax(bounded->max.x, box->max.x);
+    bounded->max.y = std::fmax(bounded->max.y, box->max.y);
+  });
+  const auto all = measure_extents(doc);
+  return bounded ? bounded : all;
 }
 
 std::string point_answer(Point2D p) { return json_text(Json{{"x", p.x}, {"y", p.y}}); }
@@ -114,7 +144,7 @@ std::string View2D::zoom_scale(double factor, bool relative, Document& doc) {
 }
 
 std::string View2D::zoom_extents(Document& doc) {
-  const auto box = measure_extents(doc);
+  const auto box = fit_extents(doc);
   if (!box) {
     view_ = {1.0, width_ / 2.0, height_ / 2.0};
     return json_text(Json{{"status", "empty"}});

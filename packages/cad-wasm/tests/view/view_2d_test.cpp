@@ -138,6 +138,36 @@ TEST(View2D, ZoomExtentsFitsTheDrawingAndClearsTheStaleFlag) {
   EXPECT_EQ(view.history_size(), 0u) << "zoom extents pushes no history";
 }
 
+TEST(View2D, ZoomExtentsLeavesXLinesAndRaysOutWhenTheDrawingHoldsAnythingElse) {
+  Document doc;
+  doc.add_entity(XLine{EntityProperties::fresh(), {0, 0, 0}, {1, 1, 0}});
+  doc.add_entity(Ray{EntityProperties::fresh(), {5, 5, 0}, {0, 1, 0}});
+  doc.add_entity(make::line({-50, 0, 0}, {50, 100, 0}));
+  View2D view;
+  EXPECT_EQ(view.zoom_extents(doc), R"({"scale":5.4,"status":"ok"})");
+  expect_view(view, 5.4, 400.0, 300.0 + 50.0 * 5.4);
+  EXPECT_FALSE(doc.extents_stale());
+  EXPECT_EQ(drawing_extents(doc)->max.x, 1e10) << "the drawing extents still take them in";
+}
+
+TEST(View2D, ZoomExtentsOfOnlyAnXLineFitsItsBox) {
+  Document doc;
+  doc.add_entity(XLine{EntityProperties::fresh(), {0, 0, 0}, {1, 0, 0}});
+  View2D view;
+  view.zoom_extents(doc);
+  EXPECT_DOUBLE_EQ(view.transform().scale, 540.0 / 2e10);
+}
+
+TEST(View2D, ZoomExtentsFitsWhatIsShown) {
+  Document doc;
+  doc.add_entity(make::line({0, 0, 0}, {100, 100, 0}));
+  auto hidden = make::line({0, 0, 0}, {1000, 1000, 0});
+  hidden.props.visible = false;
+  doc.add_entity(hidden);
+  View2D view;
+  EXPECT_EQ(view.zoom_extents(doc), R"({"scale":5.4,"status":"ok"})");
+}
+
 TEST(View2D, ZoomExtentsOnAnEmptyDrawingCentresTheOrigin) {
   Document doc;
   View2D view;

@@ -3,6 +3,19 @@
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
 import { clientPickCommands } from './clientPicks';
+import { engineCommands } from './engineCommands';
+import { sessionCommands } from './session';
+import { settingCommands } from './settings';
 import { toggleCommands } from './toggles';
+import { viewCommands } from './view';
 
-export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [toggleCommands, clientPickCommands];
+export { engineFallThrough } from './engineCommands';
+
+export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
+  toggleCommands,
+  clientPickCommands,
+  viewCommands,
+  settingCommands,
+  sessionCommands,
+  engineCommands,
+];

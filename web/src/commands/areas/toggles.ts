@@ -1,5 +1,5 @@
 // The drawing-aid toggles that the function keys, the status bar and typed
-// lines name. TOGGLE_TEXT joins them with the text window.
+// lines name, and the text window's.
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
 
@@ -20,5 +20,6 @@ export const toggleCommands: HandlerArea<CommandContext> = {
       ],
       run: ({ word }, context) => context.applyFnToggle(word),
     },
+    { words: ['TOGGLE_TEXT'], run: (_words, context) => context.toggleTextWindow() },
   ],
 };

@@ -1,18 +1,42 @@
-// The strip under the drawing where prompts and every message of the page
-// are shown. This holds its elements, the prompt and the output list; typed
-// input, history and suggestions are routed by the controller's command-line
-// handling.
-import { tRawHtml } from '../../i18n';
+// The strip under the drawing where the user types commands and answers
+// prompts, and where every message of the page is printed. It owns the input
+// field and its keys, the prompt, the history, the suggestions with Tab
+// completion and the output list; where an entered line goes is the
+// controller's (handleCommandLine). Every text is inserted as text.
+import { t, tRawHtml } from '../../i18n';
+import {
+  commandCatalogue,
+  completion,
+  historyStep,
+  suggestionsFor,
+  withHistoryEntry,
+  type CatalogueEntry,
+  type HistoryEntry,
+} from './commandCatalogue';
 
 const MAX_OUTPUTS = 200;
 const MAX_OUTPUT_ELEMENTS = 30;
+const MAX_SUGGESTIONS = 10;
+const HISTORY_ITEMS_SHOWN = 10;
+const HIDE_SUGGESTIONS_AFTER_BLUR_MS = 200;
+
+export type CommandCallback = (first: string, rest: string[]) => void;
 
 export class CommandLine {
+  private history: HistoryEntry[] = [];
+  private historyIndex = -1;
   private readonly outputs: string[] = [];
+  private readonly commands: CatalogueEntry[] = commandCatalogue(t);
   private readonly promptElement: HTMLElement;
   private readonly inputElement: HTMLInputElement;
   private readonly historyElement: HTMLElement;
+  private readonly suggestionsElement: HTMLElement;
   private currentPrompt = '命令:';
+  private currentOptions: string[] = [];
+  private textInputMode = false;
+  private onCommandCallback: CommandCallback | null = null;
+  private onCancelCallback: (() => void) | null = null;
+  private onOptionSelectCallback: ((option: string) => void) | null = null;
 
   constructor(containerId: string, doc: Document = document) {
     const container = doc.getElementById(containerId);
@@ -31,11 +55,130 @@ export class CommandLine {
     this.promptElement = container.querySelector<HTMLElement>('#command-prompt-display')!;
     this.inputElement = container.querySelector<HTMLInputElement>('#command-input')!;
     this.historyElement = container.querySelector<HTMLElement>('#command-history')!;
+    this.suggestionsElement = container.querySelector<HTMLElement>('#command-suggestions')!;
     this.currentPrompt = this.promptElement.textContent ?? '';
+    this.suggestionsElement.style.display = 'none';
+
+    const input = this.inputElement;
+    input.addEventListener('keydown', (event) => this.keyDown(event));
+    input.addEventListener('input', () => this.showSuggestions(input.value));
+    input.addEventListener('blur', () => {
+      const timer = doc.defaultView?.setTimeout ?? setTimeout;
+      timer(() => this.hideSuggestions(), HIDE_SUGGESTIONS_AFTER_BLUR_MS);
+    });
+  }
+
+  private keyDown(event: KeyboardEvent): void {
+    switch (event.key) {
+      case 'Enter':
+        event.preventDefault();
+        this.executeCommand();
+        return;
+      case 'Escape':
+        this.inputElement.value = '';
+        this.hideSuggestions();
+        this.onCancelCallback?.();
+        return;
+      case 'ArrowUp':
+      case 'ArrowDown': {
+        event.preventDefault();
+        this.historyIndex = historyStep(this.historyIndex, event.key, this.history.length);
+        const entry = this.history[this.historyIndex];
+        if (entry) this.inputElement.value = entry.command;
+        return;
+      }
+      case 'Tab':
+        event.preventDefault();
+        this.autoComplete();
+        return;
+    }
+  }
+
+  /** Runs what the field holds. */
+  executeCommand(): void {
+    const text = this.inputElement.value.trim();
+    if (text === '') {
+      this.onCommandCallback?.('', []);
+      this.hideSuggestions();
+      return;
+    }
+    this.addToHistory(text);
+    // The field is emptied before the line runs, so a command that prints
+    // or prompts finds it ready for the next answer.
+    this.inputElement.value = '';
+    this.hideSuggestions();
+    if (this.textInputMode) this.onCommandCallback?.(text, []);
+    else {
+      const [first = '', ...rest] = text.split(/\s+/);
+      this.onCommandCallback?.(first.toUpperCase(), rest);
+    }
+  }
+
+  private addToHistory(command: string): void {
+    const before = this.history;
+    this.history = withHistoryEntry(before, command, Date.now());
+    if (this.history[0] === before[0]) return;
+    this.historyIndex = -1;
+    for (const item of [...this.historyElement.querySelectorAll('.history-item')]) item.remove();
+    const doc = this.historyElement.ownerDocument;
+    for (const entry of this.history.slice(0, HISTORY_ITEMS_SHOWN)) {
+      const item = doc.createElement('div');
+      item.className = 'history-item';
+      item.textContent = entry.command;
+      this.historyElement.appendChild(item);
+    }
+  }
+
+  private showSuggestions(text: string): void {
+    const found = suggestionsFor(text, this.commands).slice(0, MAX_SUGGESTIONS);
+    if (found.length === 0) {
+      this.hideSuggestions();
+      return;
+    }
+    const doc = this.suggestionsElement.ownerDocument;
+    const span = (className: string, content: string): HTMLElement => {
+      const element = doc.createElement('span');
+      element.className = className;
+      element.textContent = content;
+      return element;
+    };
+    this.suggestionsElement.replaceChildren(
+      ...found.map((entry) => {
+        const row = doc.createElement('div');
+        row.className = 'suggestion-item';
+        row.dataset.command = entry.name;
+        row.append(span('suggestion-name', entry.name));
+        if (entry.aliases.length > 0) row.append(span('suggestion-aliases', ` (${entry.aliases.join(', ')})`));
+        row.append(span('suggestion-desc', entry.description));
+        // The press, not the click: the field's blur would hide the row first.
+        row.addEventListener('mousedown', (event) => {
+          event.preventDefault();
+          this.inputElement.value = entry.name;
+          this.executeCommand();
+        });
+        return row;
+      }),
+    );
+    this.suggestionsElement.style.display = '';
+  }
+
+  private hideSuggestions(): void {
+    this.suggestionsElement.replaceChildren();
+    this.suggestionsElement.style.display = 'none';
+  }
+
+  /** Tab: the one matching name, or the longer common prefix of several. */
+  autoComplete(): void {
+    const text = this.inputElement.value;
+    const completed = completion(text, this.commands);
+    if (completed === text) return;
+    this.inputElement.value = completed;
+    this.showSuggestions(completed);
   }
 
   setPrompt(text: string): void {
     this.currentPrompt = text;
+    this.currentOptions = [];
     this.promptElement.textContent = text;
   }
 
@@ -43,8 +186,36 @@ export class CommandLine {
     return this.currentPrompt;
   }
 
+  /** Shows the prompt followed by its options in brackets and keeps the options. */
+  setPromptWithOptions(prompt: string, options: readonly string[]): void {
+    this.setPrompt(options.length > 0 ? `${prompt} [${options.join('/')}]` : prompt);
+    this.currentPrompt = prompt;
+    this.currentOptions = [...options];
+  }
+
+  getOptions(): string[] {
+    return [...this.currentOptions];
+  }
+
   setPlaceholder(text: string): void {
     this.inputElement.placeholder = text;
+  }
+
+  /** When set, an entered line is passed whole, as typed. */
+  setTextInputMode(on: boolean): void {
+    this.textInputMode = on;
+  }
+
+  onCommand(callback: CommandCallback): void {
+    this.onCommandCallback = callback;
+  }
+
+  onCancel(callback: () => void): void {
+    this.onCancelCallback = callback;
+  }
+
+  setOnOptionSelect(callback: (option: string) => void): void {
+    this.onOptionSelectCallback = callback;
   }
 
   /** Prints one entry at the top of the output list. */
@@ -60,6 +231,18 @@ export class CommandLine {
 
   getOutputs(): string[] {
     return [...this.outputs];
+  }
+
+  getHistory(): HistoryEntry[] {
+    return this.history.map((entry) => ({ ...entry }));
+  }
+
+  getCommands(): CatalogueEntry[] {
+    return this.commands.map((entry) => ({ ...entry, aliases: [...entry.aliases] }));
+  }
+
+  addCommand(entry: CatalogueEntry): void {
+    this.commands.push({ ...entry, aliases: [...entry.aliases] });
   }
 
   focus(): void {

@@ -1,0 +1,50 @@
+// The command line's entered lines, routed as lineRouting.ts decides: the
+// purge answer, LISP, Enter, the ZOOM option, input for the running command
+// (whose refusal is printed with the line) or a command for the dispatcher.
+import { t } from '../i18n';
+import { answerPurge } from './areas/session';
+import { runLisp } from './areas/engineCommands';
+import type { CommandContext } from './commandContext';
+import { routeLine } from './lineRouting';
+
+export function handleCommandLine(first: string, rest: readonly string[], context: CommandContext, execute: (line: string) => void): void {
+  const { session, bridge } = context;
+  const route = routeLine(first, rest, {
+    purgePending: session.awaitingPurgeConfirm,
+    lispMode: session.lispMode,
+    zoomOptionPending: session.zoomOptionPending,
+    state: bridge.commandState(),
+  });
+  switch (route.kind) {
+    case 'purge':
+      answerPurge(route.confirmed, context);
+      return;
+    case 'lisp':
+      runLisp(context, route.text);
+      return;
+    case 'enter':
+      context.handleEnter();
+      return;
+    case 'zoom-exit':
+      session.zoomOptionPending = false;
+      context.flash(t('ZOOM: 已退出（实时缩放未实现，可用 ZOOM IN/OUT）'));
+      return;
+    case 'zoom':
+      session.zoomOptionPending = false;
+      execute(route.line);
+      return;
+    case 'zoom-invalid':
+      session.zoomOptionPending = false;
+      context.flash(t('无效 ZOOM 选项: ') + route.word);
+      return;
+    case 'input': {
+      const result = bridge.enterText(route.text);
+      context.showResult(result);
+      if (result.status === 'ignored') context.flash(t('无效输入: ') + [first, ...rest].join(' '));
+      context.render();
+      return;
+    }
+    case 'dispatch':
+      execute(route.line);
+  }
+}

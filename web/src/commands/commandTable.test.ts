@@ -1,0 +1,352 @@
+// The command table and the routing of entered lines over a recording
+// context: which engine calls each line makes and what it prints.
+import { describe, expect, it } from 'vitest';
+import type { EngineBridge } from '../bridge/engineBridge';
+import type { EngineResult } from '../bridge/types';
+import { COMMAND_AREAS, engineFallThrough } from './areas';
+import type { CommandContext } from './commandContext';
+import { handleCommandLine } from './commandLineRouter';
+import { CommandDispatcher } from './dispatcher';
+import { newCommandSession } from './session';
+
+type Answers = Record<string, (...args: unknown[]) => unknown>;
+
+const DEFAULTS: Answers = {
+  commandState: () => ({ status: 'idle' }),
+  selectionIds: () => [],
+  layers: () => [{ name: '0' }],
+  getSysvarValue: () => null,
+  getSysvar: () => '',
+  getTileMode: () => 1,
+  extents: () => null,
+  entityJson: () => null,
+  zoomPrevious: () => ({ status: 'ok' }),
+};
+
+/** A context whose bridge records every call as "name(arg, ...)" and answers from the table, else {status "ok"}. */
+function recording(answers: Answers = {}) {
+  const calls: string[] = [];
+  const printed: string[] = [];
+  const prompts: string[] = [];
+  const events: string[] = [];
+  const table = { ...DEFAULTS, ...answers };
+  const bridge = new Proxy(
+    {},
+    {
+      get: (_target, name: string) =>
+        (...args: unknown[]) => {
+          if (!['commandState', 'selectionIds', 'layers'].includes(name)) calls.push(`${name}(${args.map((a) => (a === undefined ? "undefined" : JSON.stringify(a))).join(', ')})`);
+          return table[name] ? table[name](...args) : { status: 'ok' };
+        },
+    },
+  ) as unknown as EngineBridge;
+  const session = newCommandSession();
+  const pointer = { zoomWindowPending: false, panTool: false };
+  const context: CommandContext = {
+    bridge,
+    session,
+    pointer,
+    flash: (text) => void (text && printed.push(text)),
+    render: () => undefined,
+    showResult: (result: EngineResult) => {
+      if (typeof result.message === 'string' && result.message) printed.push(result.message);
+      if (typeof result.prompt === 'string') prompts.push(result.prompt);
+    },
+    setPrompt: (text) => void prompts.push(text),
+    setCursor: (cursor) => void events.push(`cursor ${cursor}`),
+    applyFnToggle: (command) => void events.push(command),
+    toggleAid: (command) => (events.push(command), true),
+    startClientPick: (kind) => void events.push(`pick ${kind}`),
+    handleEnter: () => void events.push('enter'),
+    cancelActive: () => void events.push('cancel'),
+    syncSelectionUi: () => void events.push('sync selection'),
+    toggleTextWindow: () => void events.push('text window'),
+    dispatchWindowEvent: (type) => void events.push(`event ${type}`),
+    locale: () => 'zh-CN',
+    setLocale: (locale) => void events.push(`locale ${locale}`),
+  };
+  const dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough);
+  const type = (line: string) => {
+    const [first = '', ...rest] = line.trim() === '' ? [''] : line.trim().split(/\s+/);
+    handleCommandLine(first.toUpperCase(), rest, context, (l) => dispatcher.execute(l));
+  };
+  return { calls, printed, prompts, events, session, pointer, execute: (line: string) => dispatcher.execute(line), type };
+}
+
+/** Runs one line through the table and checks the engine calls it made and what it printed. */
+function expectLine(line: string, answers: Answers, calls: string[], printed: string[]): void {
+  const r = recording(answers);
+  r.execute(line);
+  expect(r.calls).toEqual(calls);
+  expect(r.printed).toEqual(printed);
+}
+
+describe('ZOOM', () => {
+  it.each<[string, string[], string[]]>([
+    ['ZOOM E', ['zoomExtents()'], []],
+    ['zoom extents', ['zoomExtents()'], []],
+    ['ZOOM A', ['zoomExtents()'], []],
+    ['ZOOM IN', ['zoomAt(1.25, 0, 0)'], []],
+    ['ZOOM OUT', ['zoomAt(0.8, 0, 0)'], []],
+    ['ZOOM P', ['zoomPrevious()'], []],
+    ['ZOOM C 10 20 5', ['zoomCenter(10, 20, 5)'], []],
+    ['ZOOM C', ['zoomCenter(0, 0, undefined)'], []],
+    ['ZOOM S 2', ['zoomScale(2, true)'], []],
+    ['ZOOM S 0.5 XP', ['zoomScale(0.5, false)'], []],
+    ['ZOOM SCALE', ['zoomScale(1, true)'], []],
+    ['ZOOM Q', [], ['未知 ZOOM 选项: Q。可用: E/W/P/C/S/IN/OUT']],
+  ])('%s calls %j and prints %j', (line, calls, printed) => expectLine(line, {}, calls, printed));
+
+  it('P without a previous view says so', () => {
+    const r = recording({ zoomPrevious: () => ({ status: 'empty', message: 'no previous view' }) });
+    r.execute('ZOOM P');
+    expect(r.printed).toEqual(['没有上一个视图']);
+  });
+
+  it('W waits for the drag window', () => {
+    const r = recording();
+    r.execute('ZOOM W');
+    expect(r.pointer.zoomWindowPending).toBe(true);
+    expect(r.printed).toEqual(['拖拽框选缩放窗口…']);
+  });
+
+  it.each<[string, string[], string[]]>([
+    ['2', ['zoomScale(2, true)'], []],
+    ['e', ['zoomExtents()'], []],
+    ['X', [], ['无效 ZOOM 选项: X']],
+    ['', [], ['ZOOM: 已退出（实时缩放未实现，可用 ZOOM IN/OUT）']],
+  ])('alone, then the line %j: %j', (line, calls, printed) => {
+    const r = recording();
+    r.type('ZOOM');
+    expect(r.session.zoomOptionPending).toBe(true);
+    expect(r.printed).toEqual(['ZOOM: 指定窗口角点或输入选项 [全部(A)/中心(C)/范围(E)/上一个(P)/比例(S)/窗口(W)] <实时>:']);
+    r.printed.length = 0;
+    r.type(line);
+    expect(r.session.zoomOptionPending).toBe(false);
+    expect(r.calls).toEqual(calls);
+    expect(r.printed).toEqual(printed);
+  });
+});
+
+describe('the setting commands', () => {
+  it.each<[string, string[], string[]]>([
+    ['TEXTSIZE 3.5', ['setSysvar("TEXTSIZE", "3.5")'], ['TEXTSIZE = 3.5']],
+    ['TEXTSIZE', ['getSysvarValue("TEXTSIZE")'], ['当前文字高度: 2.5（用法: TEXTSIZE <值>）']],
+    ['TEXTSIZE -1', ['getSysvarValue("TEXTSIZE")'], ['当前文字高度: 2.5（用法: TEXTSIZE <值>）']],
+    ['LTSCALE 2', ['setSysvar("LTSCALE", "2")'], ['LTSCALE = 2']],
+    ['LTSCALE 0', ['getSysvarValue("LTSCALE")'], ['当前线型比例: 1（用法: LTSCALE <值>）']],
+    ['LTSCALE abc', ['getSysvarValue("LTSCALE")'], ['当前线型比例: 1（用法: LTSCALE <值>）']],
+    ['PSLTSCALE 0', ['setSysvar("PSLTSCALE", "0")'], ['PSLTSCALE = 0']],
+    ['PSLTSCALE 2', ['getSysvarValue("PSLTSCALE")'], ['当前 PSLTSCALE: 1（用法: PSLTSCALE <0|1>）']],
+    ['PICKFIRST 1', ['setSysvar("PICKFIRST", "1")'], ['PICKFIRST = 1 (先选后命令)']],
+    ['PICKFIRST 0', ['setSysvar("PICKFIRST", "0")'], ['PICKFIRST = 0 (先命令后选)']],
+    ['PICKFIRST', ['getSysvarValue("PICKFIRST")'], ['当前 PICKFIRST: 1（用法: PICKFIRST <0|1>）']],
+    ['PICKADD 2', ['setSysvar("PICKADD", "2")'], ['PICKADD = 2 (Shift切换)']],
+    ['PICKADD 0', ['setSysvar("PICKADD", "0")'], ['PICKADD = 0 (替换)']],
+    ['PICKADD 3', ['getSysvarValue("PICKADD")'], ['当前 PICKADD: 1（用法: PICKADD <0|1|2>）']],
+  ])('%s', (line, calls, printed) => expectLine(line, {}, calls, printed));
+
+  it('shows the value the engine holds in the usage', () => {
+    const r = recording({ getSysvarValue: () => 4 });
+    r.execute('LTSCALE 0');
+    expect(r.printed).toEqual(['当前线型比例: 4（用法: LTSCALE <值>）']);
+  });
+});
+
+describe('GETVAR and SETVAR', () => {
+  it.each<[string, Answers, string[], string[]]>([
+    ['GETVAR', {}, [], ['GETVAR <变量名>']],
+    ['getvar osmode', { getSysvarValue: () => 33 }, ['getSysvarValue("OSMODE")'], ['OSMODE = 33']],
+    ['GETVAR TILEMODE', {}, ['getTileMode()'], ['TILEMODE = 1']],
+    [
+      'GETVAR FOO',
+      { getSysvar: () => '{"message":"unknown system variable","status":"error"}' },
+      ['getSysvarValue("FOO")', 'getSysvar("FOO")'],
+      ['FOO = {"message":"unknown system variable","status":"error"}'],
+    ],
+    ['GETVAR BAR', {}, ['getSysvarValue("BAR")', 'getSysvar("BAR")'], ['BAR = (undefined)']],
+    ['SETVAR', {}, [], ['SETVAR <变量名> <值>']],
+    ['SETVAR OSMODE', {}, [], ['SETVAR <变量名> <值>']],
+    ['setvar osmode 0', {}, ['setSysvar("OSMODE", "0")'], ['SETVAR OSMODE = 0']],
+    ['SETVAR clayer wall', { layers: () => [{ name: '0' }, { name: 'wall' }, { name: 'WALL' }] }, ['setSysvar("CLAYER", "wall")'], ['SETVAR CLAYER = wall']],
+    ['SETVAR clayer wall', { layers: () => [{ name: '0' }, { name: 'Wall' }] }, ['setSysvar("CLAYER", "Wall")'], ['SETVAR CLAYER = Wall']],
+    ['SETVAR clayer wall', { layers: () => [{ name: '0' }] }, ['setSysvar("CLAYER", "wall")'], ['SETVAR CLAYER = wall']],
+    ['SETVAR TILEMODE 0', {}, ['setTileMode(0)', 'setSysvar("TILEMODE", "0")'], ['SETVAR TILEMODE = 0']],
+  ])('%s', expectLine);
+});
+
+describe('engine commands under fixed names', () => {
+  it.each<[string, Answers, string[], string[]]>([
+    ['TRIM all of it', {}, ['beginCommand("TRIM")'], []],
+    ['MA', {}, ['beginCommand("MATCHPROP")'], []],
+    ['-la', {}, ['beginCommand("-LAYER")'], []],
+    ['DIMALIGNED', {}, ['beginCommand("DIMALIGNED")'], []],
+    ['TRIM', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("TRIM")'], ['TRIM 启动失败']],
+    ['FILLET', { beginCommand: () => ({ status: 'error', message: 'no' }) }, ['beginCommand("FILLET")'], ['no']],
+    ['ARRAYPOLAR', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("ARRAY POLAR")'], ['ARRAYPOLAR 启动失败']],
+    ['ARRAY', {}, ['beginCommand("ARRAY")'], []],
+    ['ARRAY', { selectionIds: () => ['a', 'b'] }, ['beginCommand("ARRAY sel:a,b")'], []],
+    ['ERASE', { beginCommand: () => ({ status: 'completed' }) }, ['beginCommand("ERASE")'], ['ERASE 启动失败']],
+    ['EXPLODE', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("EXPLODE")'], ['诚实: XCLIP/clip_boundary 仅作用于显示；EXPLODE 不 bake 裁剪，子实体保留完整定义范围。详见 EXPLODEMATRIX。', 'EXPLODE 启动失败']],
+    ['DRAWORDERFRONT', { selectionIds: () => ['a'] }, ['beginCommand("DRAWORDER FRONT")', 'enterText("")'], ['置于顶层']],
+    ['DRAWORDERBACK', {}, ['beginCommand("DRAWORDER BACK")'], []],
+    ['LIST', { selectionIds: () => ['a'], enterText: () => ({ status: 'completed', message: 'LINE …' }) }, ['beginCommand("LIST")', 'enterText("")'], ['LINE …']],
+    ['SPE', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("SPLINEDIT")'], ['SPLINEDIT: 无法启动']],
+    ['REGION', {}, ['beginCommand("REGION")'], ['REGION: 面域命令已启动']],
+    ['XCLIP ON', {}, [], ['XCLIP ON: 使用 XCLIP NEW 设置剪裁边界']],
+    ['XCLIP off', {}, ['beginCommand("XCLIP OFF")', 'enterText("OFF")'], []],
+    ['XCLIP N', {}, ['beginCommand("XCLIP NEW")'], []],
+    ['XCLIP', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("XCLIP")'], ['XCLIP 启动失败']],
+    ['DIMRADIUS', {}, [], ['请先选择圆/弧']],
+    ['DIMDIAMETER', { selectionIds: () => ['c'], entityJson: () => ({ cx: 1, cy: 2, r: 3 }) }, ['entityJson("c")', 'dimDiameter(1, 2, 6)'], ['标注完成']],
+  ])('%s', expectLine);
+});
+
+describe('the fall-through', () => {
+  const unknown = (name: unknown) =>
+    name === 'FOO' || String(name).startsWith('FOO ') ? { status: 'error', message: 'Unknown command' } : { status: 'ok' };
+  it.each<[string, Answers, string[], string[]]>([
+    ['MOVE 5', {}, ['beginCommand("MOVE")'], []],
+    ['CHPROP X', {}, ['beginCommand("CHPROP X")'], []],
+    ['line', {}, ['beginCommand("LINE")'], []],
+    ['FOO', { beginCommand: unknown, executeCommandString: () => ({ status: 'error' }) }, ['beginCommand("FOO")', 'executeCommandString("FOO")'], ['未知命令: FOO（输入 HELP 查看帮助）']],
+    ['foo bar', { beginCommand: unknown, executeCommandString: () => ({ status: 'ok' }) }, ['beginCommand("FOO BAR")', 'executeCommandString("FOO BAR")'], []],
+    ['LAYER', { beginCommand: () => ({ status: 'ui_only', command: 'LAYER', message: '图层面板在页面上' }) }, ['beginCommand("LAYER")'], ['图层面板在页面上']],
+    ['ROTATE', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("ROTATE")'], ['ROTATE 启动失败']],
+    ['(+ 1 2)', { runLisp: () => ({ status: 'ok', created: 2 }) }, ['runLisp("(+ 1 2)")'], ['LISP 执行成功，创建 2 个对象']],
+    ['(car 1)', { runLisp: () => ({ status: 'error', message: 'bad argument' }) }, ['runLisp("(car 1)")'], ['LISP 错误: bad argument']],
+    ['(x)', { runLisp: () => ({ status: 'error' }) }, ['runLisp("(x)")'], ['LISP 错误: 未知']],
+  ])('%s', expectLine);
+
+  it('MOVE puts only the prompt on the command line', () => {
+    const r = recording({ beginCommand: () => ({ status: 'ok', prompt: '选择对象:', message: 'ignored' }) });
+    r.execute('MOVE');
+    expect(r.prompts).toEqual(['选择对象:']);
+    expect(r.printed).toEqual([]);
+  });
+});
+
+describe('the client cases', () => {
+  it.each<[string, string[], string[]]>([
+    ['HELP', [], ['命令: LINE CIRCLE ARC RECTANGLE POLYLINE | MOVE COPY ROTATE SCALE MIRROR OFFSET | ERASE TRIM EXTEND FILLET | UNDO REDO | ZOOM E/P/W | OPEN SAVE | F3 捕捉 F7 栅格 F8 正交 F10 极轴 F11 追踪 F12 动态输入 | QSELECT | GRIPINFO | EXPLODEMATRIX | XREFMATRIX | XREFNEST | SPLINEDITMATRIX | LIMITATIONS']],
+    ['QSELECT', [], ['QSELECT: 面板未初始化']],
+    ['U', ['undo()'], ['撤销']],
+    ['REDO', ['redo()'], ['重做']],
+    ['REGEN', ['regenDimensions()'], []],
+    ['hidden', ['setVisualStyle("hidden")'], ['视觉样式: HIDDEN']],
+    ['TILEMODE 2', [], ['TILEMODE 需要 0(图纸空间) 或 1(模型空间)']],
+    ['TILEMODE 0', ['setTileMode(0)'], ['PSPACE - TILEMODE=0 图纸空间模式']],
+    ['MSPACE', ['setTileMode(1)'], ['MSPACE: 进入模型空间（TILEMODE=1）']],
+    ['TEXTSTYLE Notes', ['setSysvar("TEXTSTYLE", "Notes")'], ['TEXTSTYLE = Notes']],
+    ['TEXTSTYLE', ['beginCommand("TEXTSTYLE")'], []],
+    ['CLOSE', [], ['CLOSE：桌面版暂未实现']],
+    ['QUIT', [], ['EXIT: Web 端请关闭浏览器标签；桌面版请用窗口关闭', 'EXIT']],
+    ['OPTIONS', [], ['选项：使用状态栏开关与捕捉设置面板']],
+    ['DWGSETUP', [], ['Web 模式无需转换器：DWGIMPORT 走内置 WASM 子集解码（AC1015）', '完整 DWG 请用桌面端（LibreDWG/ODA 转换）或另存 R2000 DXF']],
+  ])('%s', (line, calls, printed) => expectLine(line, {}, calls, printed));
+
+  it.each<[string, string[]]>([
+    ['CANCEL', ['cancel']],
+    ['__enter__', ['enter']],
+    ['__LANG_ZH__', []],
+    ['__LANG_EN__', ['locale en']],
+    ['TOGGLE_TEXT', ['text window']],
+    ['IMPORTDWG', ['event vantrel:importdwg']],
+    ['DIST', ['pick DIST']],
+    ['PAN', ['cursor grab']],
+    ['OSNAP', ['TOGGLE_OSNAP']],
+    ['grid', ['TOGGLE_GRID']],
+  ])('%s', (line, events) => {
+    const r = recording();
+    r.execute(line);
+    expect(r.events).toEqual(events);
+  });
+
+  it('SNAP prints the word and the new state', () => {
+    const r = recording();
+    r.execute('SNAP');
+    expect(r.printed).toEqual(['SNAP 开']);
+  });
+
+  it('LISP toggles LISP mode, in which every line runs as LISP until LISP again', () => {
+    const r = recording({ runLisp: () => ({ status: 'ok' }) });
+    r.type('LISP');
+    expect(r.session.lispMode).toBe(true);
+    expect(r.prompts).toEqual(['LISP> ']);
+    r.type('1');
+    expect(r.calls).toEqual(['runLisp("1")']);
+    r.type('lisp');
+    expect(r.session.lispMode).toBe(false);
+    expect(r.prompts.at(-1)).toBe('命令: ');
+    expect(r.printed.at(-1)).toBe('退出 LISP 模式');
+  });
+
+  it('SELECT_ALL takes a crossing window over the extents', () => {
+    const r = recording({ extents: () => ({ minX: 0, minY: 1, maxX: 2, maxY: 3 }), selectWindow: () => ['a', 'b'] });
+    r.execute('SELECT_ALL');
+    expect(r.calls).toEqual(['extents()', 'selectWindow(0, 1, 2, 3, "crossing")']);
+    expect(r.events).toEqual(['sync selection']);
+    expect(r.printed).toEqual(['全选 2 个对象']);
+  });
+});
+
+describe('PURGE', () => {
+  it.each<[string, string, string[]]>([
+    ['PURGE', '所有未使用项（图层/线型/块定义）', []],
+    ['PU layers', '未使用的 LAYERS', []],
+  ])('%s asks first', (line, target) => {
+    const r = recording();
+    r.type(line);
+    expect(r.printed).toEqual([`⚠️ 即将清理: ${target}`, '输入 Y 确认，或按 ESC 取消']);
+    expect(r.calls).toEqual([]);
+    expect(r.session.awaitingPurgeConfirm).toBe(true);
+  });
+
+  it('N cancels and purges nothing; the next line is a command again', () => {
+    const r = recording();
+    r.type('PURGE');
+    r.type('N');
+    expect(r.printed.at(-1)).toBe('❌ 已取消清理操作');
+    expect(r.calls).toEqual([]);
+    r.type('LINE');
+    expect(r.calls).toEqual(['beginCommand("LINE")']);
+  });
+
+  it('Y begins the engine PURGE and sends the remembered word', () => {
+    const r = recording({ enterText: () => ({ status: 'completed', message: '已清理 2 项' }) });
+    r.type('PU blocks');
+    r.type('y');
+    expect(r.calls).toEqual(['beginCommand("PURGE")', 'enterText("BLOCKS")']);
+    expect(r.printed.at(-1)).toBe('已清理 2 项');
+    expect(r.session.awaitingPurgeConfirm).toBe(false);
+  });
+
+  it('Y prints what the engine answers when it has no PURGE command', () => {
+    const r = recording({ beginCommand: () => ({ status: 'error', message: 'Unknown command: PURGE' }) });
+    r.type('PURGE');
+    r.type('YES');
+    expect(r.calls).toEqual(['beginCommand("PURGE")']);
+    expect(r.printed.at(-1)).toBe('Unknown command: PURGE');
+  });
+});
+
+describe('input for the running command', () => {
+  const line = { commandState: () => ({ status: 'active', command: 'LINE', prompt: '指定下一点:' }) };
+  it.each<[string, string]>([
+    ['3 4', '3,4'],
+    ['(3 4)', '3,4'],
+    ['@3，4', '@3,4'],
+    ['1,2,3', '1,2,3'],
+  ])('%s goes to the engine as %s', (typed, sent) => {
+    const r = recording(line);
+    r.type(typed);
+    expect(r.calls).toEqual([`enterText(${JSON.stringify(sent)})`]);
+  });
+
+  it('a refused line prints "无效输入: " with the line, and the command stays', () => {
+    const r = recording({ ...line, enterText: () => ({ status: 'ignored' }) });
+    r.type('@abc');
+    expect(r.printed).toEqual(['无效输入: @ABC']);
+    expect(r.calls).toEqual(['enterText("@ABC")']);
+  });
+});

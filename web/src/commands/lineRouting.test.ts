@@ -1,0 +1,77 @@
+import { describe, expect, it } from 'vitest';
+import type { EngineResult } from '../bridge/types';
+import { parseCoord, parseTypedPoint, routeLine, type LineSituation, type Route } from './lineRouting';
+
+describe('parseCoord', () => {
+  it.each([
+    ['10,20', { x: 10, y: 20 }, '10,20'],
+    ['-3.5,4', { x: -3.5, y: 4 }, '-3.5,4'],
+    ['3 4', { x: 3, y: 4 }, '3,4'],
+    ['3\t4', { x: 3, y: 4 }, '3,4'],
+    ['(3 4)', { x: 3, y: 4 }, '3,4'],
+    ['(3,4)', { x: 3, y: 4 }, '3,4'],
+    ['3，4', { x: 3, y: 4 }, '3,4'],
+    ['@5,0', { x: 5, y: 0 }, '@5,0'],
+    ['@3，4', { x: 3, y: 4 }, '@3,4'],
+    ['@(3 4)', { x: 3, y: 4 }, '@3,4'],
+  ])('%j is the point %j, sent to the engine as %j', (text, point, engineText) => {
+    expect(parseCoord(text)).toEqual(point);
+    expect(parseTypedPoint(text)?.engineText).toBe(engineText);
+  });
+
+  it.each(['1,2,3', '3  4', '3, 4', '(3 4', '3 4)', '1.,2', '.5,1', 'a,b', '@5<30', '12.5', '', '3,4 ', '+3,4'])('%j is not a point', (text) => {
+    expect(parseCoord(text)).toBeNull();
+  });
+});
+
+const IDLE: EngineResult = { status: 'idle' };
+const LINE: EngineResult = { status: 'active', command: 'LINE', prompt: '指定下一点:' };
+const situation = (fields: Partial<LineSituation> = {}): LineSituation => ({
+  purgePending: false,
+  lispMode: false,
+  zoomOptionPending: false,
+  state: IDLE,
+  ...fields,
+});
+const words = (line: string): [string, string[]] => {
+  const [first = '', ...rest] = line === '' ? [''] : line.split(' ');
+  return [first, rest];
+};
+
+describe('routeLine', () => {
+  it.each<[string, string, Partial<LineSituation>, Route]>([
+    ['purge Y', 'Y', { purgePending: true }, { kind: 'purge', confirmed: true }],
+    ['purge yes', 'yes', { purgePending: true }, { kind: 'purge', confirmed: true }],
+    ['purge N', 'N', { purgePending: true }, { kind: 'purge', confirmed: false }],
+    ['purge anything, even a command', 'LINE', { purgePending: true, state: LINE }, { kind: 'purge', confirmed: false }],
+    ['LISP form while idle', '(+ 1 2)', {}, { kind: 'lisp', text: '(+ 1 2)' }],
+    ['LISP mode takes any line', 'LINE', { lispMode: true }, { kind: 'lisp', text: 'LINE' }],
+    ['LISP mode: the word LISP leaves it', 'LISP', { lispMode: true }, { kind: 'dispatch', line: 'LISP' }],
+    ['empty line: Enter', '', {}, { kind: 'enter' }],
+    ['empty line with a ZOOM option pending', '', { zoomOptionPending: true }, { kind: 'zoom-exit' }],
+    ['ZOOM option', 'e', { zoomOptionPending: true }, { kind: 'zoom', line: 'ZOOM E' }],
+    ['ZOOM option with words', 'C 1 2', { zoomOptionPending: true }, { kind: 'zoom', line: 'ZOOM C 1 2' }],
+    ['ZOOM number is a scale', '2', { zoomOptionPending: true }, { kind: 'zoom', line: 'ZOOM S 2' }],
+    ['ZOOM anything else', 'X', { zoomOptionPending: true }, { kind: 'zoom-invalid', word: 'X' }],
+    ['during LINE: x,y', '10,20', { state: LINE }, { kind: 'input', text: '10,20' }],
+    ['during LINE: @5,0', '@5,0', { state: LINE }, { kind: 'input', text: '@5,0' }],
+    ['during LINE: (3 4) is a point, not LISP', '(3 4)', { state: LINE }, { kind: 'input', text: '3,4' }],
+    ['during LINE: full-width comma', '3，4', { state: LINE }, { kind: 'input', text: '3,4' }],
+    ['during LINE: 3 4', '3 4', { state: LINE }, { kind: 'input', text: '3,4' }],
+    ['during LINE: a number', '12.5', { state: LINE }, { kind: 'input', text: '12.5' }],
+    ['during LINE: 1,2,3 as typed', '1,2,3', { state: LINE }, { kind: 'input', text: '1,2,3' }],
+    ['during LINE: 1, 2 ,3 as typed', '1, 2 ,3', { state: LINE }, { kind: 'input', text: '1, 2 ,3' }],
+    ['during LINE: @ polar as typed', '@5<30', { state: LINE }, { kind: 'input', text: '@5<30' }],
+    ['during LINE: CIRCLE starts a new command', 'CIRCLE', { state: LINE }, { kind: 'dispatch', line: 'CIRCLE' }],
+    ['during LINE: a LISP form is still LISP', '(setq a 1)', { state: LINE }, { kind: 'lisp', text: '(setq a 1)' }],
+    ['a state with requiresInput takes LINE as text', 'LINE', { state: { status: 'needs_input', requiresInput: true } }, { kind: 'input', text: 'LINE' }],
+    ['during TEXT any line is text', 'LINE', { state: { status: 'active', command: 'TEXT' } }, { kind: 'input', text: 'LINE' }],
+    ['during MTEXT any line is text', 'hello world', { state: { status: 'active', command: 'MTEXT' } }, { kind: 'input', text: 'hello world' }],
+    ['options shown: a keyword goes to the command', 'D', { state: { status: 'active', command: 'CIRCLE', options: ['直径(D)'] } }, { kind: 'input', text: 'D' }],
+    ['idle: a point is a command word', '10,20', {}, { kind: 'dispatch', line: '10,20' }],
+    ['idle: a command', 'MOVE 5', {}, { kind: 'dispatch', line: 'MOVE 5' }],
+  ])('%s', (_name, line, fields, route) => {
+    const [first, rest] = words(line);
+    expect(routeLine(first, rest, situation(fields))).toEqual(route);
+  });
+});

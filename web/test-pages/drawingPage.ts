@@ -1,0 +1,86 @@
+// The built page opened in headless Chromium for the page tests: the real
+// engine, the automation hooks, a view of 10 pixels per unit with the world
+// origin at canvas (100, 400), and readers of the command line; one browser
+// and one served page per test file, no page errors allowed.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { launch } from './browser';
+import { serveDist, type ServedPage } from './staticServer';
+
+export type Bridge = {
+  setView(scale: number, offsetX: number, offsetY: number): unknown;
+  view(): { scale: number; offsetX: number; offsetY: number };
+  beginCommand(name: string): { status: string };
+  commandState(): { status: string; command?: string; prompt?: string };
+};
+export type Hooks = {
+  bridge: Bridge;
+  executeCommand(name: string, args?: object): Record<string, unknown>;
+  selectionCount(): number;
+  sysvar(name: string): unknown;
+  entityCount(): number;
+  overlay(): { snap: { x: number; y: number; type: string } | null; grips: unknown[] };
+};
+const hooks = 'window.__cad_test_hooks';
+
+/** The canvas's page position: the drawing's CSS pixels are offset by it. */
+export interface Drawing {
+  page: Page;
+  /** Page pixels of a world point in the view set up below (10 pixels per unit, world origin at canvas (100, 400)). */
+  at(x: number, y: number): { x: number; y: number };
+  outputs(): Promise<string[]>;
+  prompt(): Promise<string>;
+  run<T>(fn: (h: Hooks) => T): Promise<T>;
+}
+
+/** Opens the page; its errors go to `pageErrors`, its browser context to `contexts` for closing. */
+export async function openDrawing(
+  browser: Browser,
+  url: string,
+  pageErrors: string[],
+  contexts: { close(): Promise<void> }[],
+): Promise<Drawing> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+  contexts.push(context);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  await page.goto(`${url}/?renderBackend=canvas`);
+  await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+  const box = (await page.locator('#canvas').boundingBox())!;
+  const run = <T>(fn: (h: Hooks) => T): Promise<T> =>
+    page.evaluate(`(${fn.toString()})(${hooks})`) as Promise<T>;
+  await run((h) => h.bridge.setView(10, 100, 400));
+  return {
+    page,
+    at: (x, y) => ({ x: box.x + 100 + x * 10, y: box.y + 400 - y * 10 }),
+    outputs: () => page.$$eval('#command-history .command-output-item', (items) => items.map((item) => item.textContent ?? '')),
+    prompt: async () => (await page.textContent('#command-prompt-display')) ?? '',
+    run,
+  };
+}
+
+
+/** Serves the built page and starts Chromium for the test file; answers the opener of a fresh drawing. */
+export function drawingPages(): () => Promise<Drawing> {
+  let served: ServedPage;
+  let browser: Browser;
+  const pageErrors: string[] = [];
+  const contexts: { close(): Promise<void> }[] = [];
+
+  beforeAll(async () => {
+    served = await serveDist();
+    browser = await launch();
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await served?.close();
+  });
+
+  afterEach(async () => {
+    await Promise.all(contexts.splice(0).map((context) => context.close()));
+    expect(pageErrors.splice(0)).toEqual([]);
+  });
+
+  return () => openDrawing(browser, served.url, pageErrors, contexts);
+}
