@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libfast-float-dev libboost-dev libspdlog-dev
   emscripten
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev xvfb xauth dbus
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libayatana-appindicator3-dev libxtst-dev xvfb xauth dbus
   chromium fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   python3-ezdxf
 )

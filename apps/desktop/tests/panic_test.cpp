@@ -18,7 +18,7 @@ using vantrel::testing::read_bytes;
 
 class PanicTest : public ::testing::Test {
  protected:
-  bool write(const std::string& text) { return write_private_file(log_.c_str(), text.data(), text.size()); }
+  bool write(const std::string& text) { return write_private_file(log_.c_str(), text.data(), text.size()) == 0; }
   std::filesystem::perms mode() const {
     return std::filesystem::status(log_).permissions() & std::filesystem::perms::all;
   }

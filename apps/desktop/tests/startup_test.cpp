@@ -6,22 +6,13 @@
 
 #include <sstream>
 
+#include "fake_shell.h"
 #include "test_files.h"
 
 namespace vantrel::host {
 namespace {
 
-class FakeApp : public shell::App {
- public:
-  explicit FakeApp(std::filesystem::path config_dir) : config_dir_(std::move(config_dir)) {}
-  std::optional<std::filesystem::path> config_dir() const override { return config_dir_; }
-  shell::Window* window(std::string_view) override { return nullptr; }
-  void emit_all(std::string_view, std::string_view) override {}
-  void exit(int) override {}
-
- private:
-  std::filesystem::path config_dir_;
-};
+using testing::FakeApp;
 
 // Records what start-up asks of the shell, and runs setup as the shell would.
 class FakeBuilder : public shell::Builder {

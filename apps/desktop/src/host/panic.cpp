@@ -18,14 +18,17 @@ namespace {
 // Fixed storage: the signal handler may not allocate.
 char g_log_path[PATH_MAX] = {};
 
-void write_all(int fd, const char* data, std::size_t size) {
+// 0, or the errno of the failed write.
+int write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return 0;
 }
 
 const char* signal_name(int signal) {
@@ -104,19 +107,20 @@ std::filesystem::path default_panic_log_path() {
   return directory / "vantrel-panic.log";
 }
 
-bool write_private_file(const char* path, const char* data, std::size_t size) {
+int write_private_file(const char* path, const char* data, std::size_t size) {
   // O_NONBLOCK keeps a planted FIFO from blocking the open.
   int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   struct stat info;
-  bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
-  if (!ours || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     ::close(fd);
-    return false;
+    return EPERM;
   }
-  write_all(fd, data, size);
-  ::close(fd);
-  return true;
+  int failure = 0;
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0) failure = errno;
+  if (!failure) failure = write_all(fd, data, size);
+  if (::close(fd) != 0 && !failure) failure = errno;
+  return failure;
 }
 
 void install_panic_hook(const std::filesystem::path& log_path) {

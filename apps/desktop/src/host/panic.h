@@ -35,7 +35,7 @@ void report_panic(std::string_view text);
 
 // Replaces the file at `path` with `data`: never through a symbolic link, never
 // a file of another user or a non-regular file, readable only by the user.
-// Async-signal-safe. False when nothing was written.
-bool write_private_file(const char* path, const char* data, std::size_t size);
+// Async-signal-safe. 0, or the errno of what failed.
+int write_private_file(const char* path, const char* data, std::size_t size);
 
 }  // namespace vantrel::host

@@ -12,11 +12,12 @@
 #include "host/context_thread.h"
 #include "host/panic.h"
 #include "host/setup.h"
+#include "host/window_behaviour.h"
 
 namespace vantrel::host {
 namespace {
 
-shell::ShellConfig shell_config(const context::AppContext& context) {
+shell::ShellConfig shell_config(const context::AppContext& context, const TestHooks& hooks) {
   auto server = std::make_shared<assets::AssetServer>(*context.assets, context.policy, context.global_hashes);
   auto table = context.assets;  // the server refers to the table: keep it alive with it
   auto permissions = std::make_shared<context::PermissionSet>(context.permissions);
@@ -27,6 +28,8 @@ shell::ShellConfig shell_config(const context::AppContext& context) {
       .permits = [permissions](std::string_view label,
                                std::string_view command) { return permissions->allows(label, command); },
       .page_scripts = context.global_scripts,
+      .data_folder = context.config.identifier,
+      .test = hooks.seams,
   };
 }
 
@@ -39,17 +42,14 @@ int run_host(shell::Builder& builder, assets::EmbeddedAssets assets, const TestH
   builder.add_plugin({shell::PluginKind::FileSystem, {}});
   builder.add_plugin({shell::PluginKind::Shell, {}});
   builder.add_plugin({shell::PluginKind::Clipboard, {}});
-  // A second launch hands over to this process; focusing the main window is
-  // the single-instance handler's job.
-  builder.add_plugin({shell::PluginKind::SingleInstance, [](shell::App&) {}});
+  builder.add_plugin({shell::PluginKind::SingleInstance, handle_second_instance});
 
   const std::string test_script = hooks.script;
-  builder.on_window_event([test_script](shell::App&, shell::Window& window, shell::WindowEvent event) {
-    if (event == shell::WindowEvent::PageLoaded && !test_script.empty() && window.label() == "main") {
+  builder.on_window_event([test_script](shell::App& app, shell::Window& window, shell::WindowEvent event) {
+    if (event == shell::WindowEvent::CloseRequested) return handle_close_request(app, window);
+    if (event == shell::WindowEvent::PageLoaded && !test_script.empty() && window.label() == kMainWindow) {
       run_test_script(window, test_script);
     }
-    // Closing a window ends it until the native menu offers Quit; then a close
-    // request hides the window instead.
     return false;
   });
   builder.on_setup(run_setup);
@@ -68,7 +68,7 @@ int run_host(shell::Builder& builder, assets::EmbeddedAssets assets, const TestH
     return kPanicExitCode;
   }
 
-  auto outcome = builder.run(shell_config(*context));
+  auto outcome = builder.run(shell_config(*context, hooks));
   if (outcome.error) {
     try {
       panic(*outcome.error);

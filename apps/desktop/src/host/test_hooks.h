@@ -4,7 +4,11 @@
 //                              context panic, to test the exit code 101 path;
 //   VANTREL_TEST_SCRIPT        the body of an async function run in the main
 //                              window once its page has loaded; the result is
-//                              logged as "Test script result: <JSON>".
+//                              logged as "Test script result: <JSON>";
+//   VANTREL_TEST_TRAY          "status-icon", "indicator" or "none": the tray
+//                              back-end, as Xvfb offers no tray host;
+//   VANTREL_TEST_DIALOGS       a JSON array of answers for the dialogs, in
+//                              order (a path, or "" to cancel).
 #pragma once
 
 #include <string>
@@ -16,6 +20,7 @@ namespace vantrel::host {
 struct TestHooks {
   bool fail_context = false;
   std::string script;
+  shell::TestSeams seams;
 };
 
 TestHooks read_test_hooks();

@@ -1,13 +1,23 @@
 #include "shell/gtk_shell.h"
 
+#include <glib-unix.h>
 #include <libsoup/soup.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <map>
 
+#include "shell/gtk_dialogs.h"
+#include "shell/gtk_menu.h"
+#include "shell/gtk_tray.h"
 #include "shell/gtk_window.h"
 
 namespace vantrel::shell {
 namespace {
+
+// Where a page's download (an export, a written block) is saved.
+constexpr const char* kDownloadChooserTitle = "保存文件";
 
 class GtkShellApp : public App {
  public:
@@ -18,7 +28,20 @@ class GtkShellApp : public App {
         plugins_(std::move(plugins)),
         window_events_(std::move(window_events)),
         setup_(std::move(setup)),
-        commands_(std::move(commands)) {}
+        commands_(std::move(commands)),
+        dialogs_(config_.test) {
+    // No cap on the workers: a task waiting for a chooser never holds up another.
+    pool_ = g_thread_pool_new(
+        [](gpointer work, gpointer) {
+          std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(work));
+          (*task)();
+        },
+        nullptr, -1, FALSE, nullptr);
+  }
+
+  ~GtkShellApp() override {
+    if (pool_) g_thread_pool_free(pool_, TRUE, FALSE);
+  }
 
   std::optional<std::filesystem::path> config_dir() const override {
     const char* base = g_get_user_config_dir();
@@ -31,6 +54,12 @@ class GtkShellApp : public App {
     return it == windows_.end() ? nullptr : it->second.get();
   }
 
+  std::optional<std::string> open_window(const WindowSpec& spec) override {
+    if (windows_.count(spec.label)) return "a window with label `" + spec.label + "` already exists";
+    add_window(spec).show();
+    return std::nullopt;
+  }
+
   void emit_all(std::string_view event, std::string_view payload_json) override {
     for (auto& [label, window] : windows_) window->emit(event, payload_json);
   }
@@ -38,6 +67,88 @@ class GtkShellApp : public App {
   void exit(int code) override {
     exit_code_ = code;
     g_application_quit(G_APPLICATION(application_));
+  }
+
+  std::optional<std::string> set_menu(const Menu& menu) override {
+    if (!menu_) {
+      menu_ = std::make_unique<GtkMenuBar>(application_, [this](std::string_view id) {
+        if (menu_events_) menu_events_(*this, id);
+      });
+    }
+    return menu_->install(menu);
+  }
+
+  void on_menu_event(MenuEventHandler handler) override { menu_events_ = std::move(handler); }
+
+  std::optional<std::string> create_tray(const TraySpec& spec, TrayEventHandler handler) override {
+    const std::string kind = config_.test.tray.empty() ? detect_tray_kind() : config_.test.tray;
+    if (kind != "status-icon" && kind != "indicator" && kind != "none") return "unknown tray kind " + kind;
+    static int counter = 0;
+    const std::string id = std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    TraySpec shown = spec;
+    if (!tray_show_label_.empty()) shown.show_label = tray_show_label_;
+    tray_ = make_tray(kind, id, shown, [this, handler](TrayEvent event) { handler(*this, event); });
+    if (!config_.test.tray.empty()) {
+      g_unix_signal_add(SIGUSR1, +[](gpointer self) {
+        static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::LeftRelease);
+        return gboolean(G_SOURCE_CONTINUE);
+      }, this);
+      g_unix_signal_add(SIGUSR2, +[](gpointer self) {
+        static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::RightRelease);
+        return gboolean(G_SOURCE_CONTINUE);
+      }, this);
+    }
+    return std::nullopt;
+  }
+
+  void set_tray_show_label(const std::string& label) override {
+    tray_show_label_ = label;
+    if (tray_) tray_->set_show_label(label);
+  }
+
+  bool tray_reachable() const override { return tray_ && tray_->reachable(); }
+
+  void choose_open_file(const OpenChooser& chooser, std::function<void(ChooserOutcome)> done) override {
+    dialogs_.choose_open(main_gtk_window(), chooser, std::move(done));
+  }
+  void choose_save_file(const SaveChooser& chooser, std::function<void(ChooserOutcome)> done) override {
+    dialogs_.choose_save(main_gtk_window(), chooser, std::move(done));
+  }
+  void show_message(const MessageDialog& dialog, std::function<void()> done) override {
+    dialogs_.message(main_gtk_window(), dialog, std::move(done));
+  }
+
+  void read_clipboard(std::function<void(ClipboardText)> done) override {
+    auto* callback = new std::function<void(ClipboardText)>(std::move(done));
+    gtk_clipboard_request_text(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+        [](GtkClipboard*, const gchar* text, gpointer data) {
+          std::unique_ptr<std::function<void(ClipboardText)>> callback(
+              static_cast<std::function<void(ClipboardText)>*>(data));
+          ClipboardText answer;
+          if (text) answer.text = text;
+          (*callback)(std::move(answer));
+        },
+        callback);
+  }
+
+  std::optional<std::string> write_clipboard(const std::string& text) override {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.data(), static_cast<gint>(text.size()));
+    return std::nullopt;
+  }
+
+  void run_task(std::function<void()> work) override {
+    g_thread_pool_push(pool_, new std::function<void()>(std::move(work)), nullptr);
+  }
+
+  void run_on_main(std::function<void()> work) override {
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) {
+          (*static_cast<std::function<void()>*>(data))();
+          return gboolean(G_SOURCE_REMOVE);
+        },
+        new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
   }
 
   // The first activation runs setup and opens the configured windows; later
@@ -50,18 +161,8 @@ class GtkShellApp : public App {
       return;
     }
     started_ = true;
-    register_scheme();
-    for (const auto& spec : config_.windows) {
-      WindowCallbacks callbacks{
-          .on_event = [this](
-                          Window& window,
-                          WindowEvent event) { return window_events_ ? window_events_(*this, window, event) : false; },
-          .on_command = [this](Window& window, CommandRequest request,
-                               Reply reply) { dispatch(window, std::move(request), std::move(reply)); },
-      };
-      windows_[spec.label] =
-          std::make_unique<GtkShellWindow>(application_, context_, spec, config_.page_scripts, std::move(callbacks));
-    }
+    make_web_context();
+    for (const auto& spec : config_.windows) add_window(spec);
     if (setup_) {
       if (auto error = setup_(*this)) {
         error_ = error;
@@ -72,11 +173,34 @@ class GtkShellApp : public App {
     for (auto& [label, window] : windows_) window->show();
   }
 
-  void shutdown() { windows_.clear(); }
+  void shutdown() {
+    windows_.clear();
+    tray_.reset();
+    menu_.reset();
+    if (context_) g_object_unref(context_);
+    context_ = nullptr;
+  }
 
   RunOutcome outcome() const { return {error_, exit_code_}; }
 
  private:
+  GtkShellWindow& add_window(const WindowSpec& spec) {
+    WindowCallbacks callbacks{
+        .on_event = [this](Window& window,
+                           WindowEvent event) { return window_events_ ? window_events_(*this, window, event) : false; },
+        .on_command = [this](Window& window, CommandRequest request,
+                             Reply reply) { dispatch(window, std::move(request), std::move(reply)); },
+    };
+    auto& window = windows_[spec.label];
+    window = std::make_unique<GtkShellWindow>(application_, context_, spec, config_.page_scripts, std::move(callbacks));
+    return *window;
+  }
+
+  GtkWindow* main_gtk_window() {
+    auto it = windows_.find("main");
+    return it == windows_.end() ? nullptr : it->second->gtk_window();
+  }
+
   // Host commands first; anything else is a shell command, allowed only when
   // the permission set lists it for the asking window.
   void dispatch(Window&, CommandRequest request, Reply reply) {
@@ -85,16 +209,61 @@ class GtkShellApp : public App {
       reply(CommandResult::failure(request.name + " not allowed on window \"" + request.window_label + "\""));
       return;
     }
+    // Listeners live in the page; the shell only grants them.
+    if (request.name == "plugin:event|listen" || request.name == "plugin:event|unlisten") {
+      reply(CommandResult::success());
+      return;
+    }
     reply(CommandResult::failure("command " + request.name + " not found"));
   }
 
-  void register_scheme() {
-    context_ = webkit_web_context_get_default();
+  // One web context for every window: the application's pages, with their
+  // local storage kept under the user's data directory across runs, and the
+  // page's downloads saved where the user chooses.
+  void make_web_context() {
+    if (config_.data_folder.empty()) {
+      context_ = WEBKIT_WEB_CONTEXT(g_object_ref(webkit_web_context_get_default()));
+    } else {
+      const std::string data = std::string(g_get_user_data_dir()) + "/" + config_.data_folder;
+      const std::string cache = std::string(g_get_user_cache_dir()) + "/" + config_.data_folder;
+      WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+          "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+      context_ = webkit_web_context_new_with_website_data_manager(manager);
+      g_object_unref(manager);
+    }
     const std::string scheme(kSchemeName);
     webkit_web_context_register_uri_scheme(context_, scheme.c_str(), serve, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
+  }
+
+  static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), self);
+    g_signal_connect(download, "finished", G_CALLBACK(+[](WebKitDownload* download, gpointer) {
+                       if (const char* destination = webkit_download_get_destination(download)) {
+                         spdlog::info("Download saved: {}", destination);
+                       }
+                     }),
+                     nullptr);
+  }
+
+  static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
+    auto* app = static_cast<GtkShellApp*>(self);
+    g_object_ref(download);
+    app->choose_save_file({kDownloadChooserTitle, suggested ? suggested : ""}, [download](ChooserOutcome outcome) {
+      if (outcome.path) {
+        gchar* uri = g_filename_to_uri(outcome.path->c_str(), nullptr, nullptr);
+        webkit_download_set_allow_overwrite(download, TRUE);  // the chooser asked before replacing
+        webkit_download_set_destination(download, uri);
+        g_free(uri);
+      } else {
+        webkit_download_cancel(download);
+      }
+      g_object_unref(download);
+    });
+    return TRUE;
   }
 
   static void serve(WebKitURISchemeRequest* request, gpointer self) {
@@ -135,8 +304,14 @@ class GtkShellApp : public App {
   WindowEventHandler window_events_;
   SetupHandler setup_;
   CommandHandler commands_;
+  GtkDialogs dialogs_;
+  GThreadPool* pool_ = nullptr;
   WebKitWebContext* context_ = nullptr;
   std::map<std::string, std::unique_ptr<GtkShellWindow>> windows_;
+  std::unique_ptr<GtkMenuBar> menu_;
+  MenuEventHandler menu_events_;
+  std::unique_ptr<Tray> tray_;
+  std::string tray_show_label_;
   bool started_ = false;
   std::optional<std::string> error_;
   int exit_code_ = 0;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "shell/file_drop.h"
 #include "shell/page_interface.h"
 
 namespace vantrel::shell {
@@ -35,6 +36,14 @@ gboolean deliver_reply(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+bool offers_uri_list(GdkDragContext* context) {
+  GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
+  for (GList* target = gdk_drag_context_list_targets(context); target; target = target->next) {
+    if (GDK_POINTER_TO_ATOM(target->data) == uri_list) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 GtkShellWindow::GtkShellWindow(GtkApplication* app, WebKitWebContext* context, const WindowSpec& spec,
@@ -57,9 +66,15 @@ GtkShellWindow::GtkShellWindow(GtkApplication* app, WebKitWebContext* context, c
   g_object_unref(content);
   g_object_ref_sink(view_);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "drag-motion", G_CALLBACK(on_drag_motion), this);
+  g_signal_connect(view_, "drag-drop", G_CALLBACK(on_drag_drop), this);
+  g_signal_connect(view_, "drag-leave", G_CALLBACK(on_drag_leave), this);
+  g_signal_connect(view_, "drag-data-received", G_CALLBACK(on_drag_data_received), this);
 
   window_ = gtk_application_window_new(app);
   g_object_ref_sink(window_);
+  gtk_widget_set_name(window_, label_.c_str());
   gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), spec.width, spec.height);
   GdkGeometry limits{};
@@ -68,7 +83,9 @@ GtkShellWindow::GtkShellWindow(GtkApplication* app, WebKitWebContext* context, c
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &limits, GDK_HINT_MIN_SIZE);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
 
   webkit_web_view_load_uri(view_, (std::string(kOrigin) + spec.page).c_str());
 }
@@ -84,7 +101,10 @@ GtkShellWindow::~GtkShellWindow() {
 
 void GtkShellWindow::show() { gtk_widget_show(window_); }
 void GtkShellWindow::hide() { gtk_widget_hide(window_); }
-void GtkShellWindow::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+void GtkShellWindow::minimize() { gtk_window_iconify(GTK_WINDOW(window_)); }
+void GtkShellWindow::focus() {
+  if (gtk_widget_get_visible(window_)) gtk_window_present(GTK_WINDOW(window_));
+}
 
 void GtkShellWindow::evaluate_script(const std::string& script, std::function<void(std::optional<std::string>)> done) {
   auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
@@ -139,6 +159,75 @@ bool GtkShellWindow::shows_own_origin() const { return has_own_origin(webkit_web
 gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<GtkShellWindow*>(self);
   return window->callbacks_.on_event(*window, WindowEvent::CloseRequested) ? TRUE : FALSE;
+}
+
+// GTK gives a window's accelerators the first look at a key; here the page
+// gets it first. The web view takes every key and answers asynchronously: a
+// key the page leaves unhandled comes back through the event loop, and only
+// then do the accelerators (and the view's own bindings) see it.
+gboolean GtkShellWindow::on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+  if (!focus || !WEBKIT_IS_WEB_VIEW(focus)) return FALSE;
+  const auto& last = window->key_for_page_;
+  if (last && last->time == event->time && last->keyval == event->keyval &&
+      last->keycode == event->hardware_keycode && last->state == event->state) {
+    window->key_for_page_.reset();
+    return FALSE;
+  }
+  window->key_for_page_ = KeyPress{event->time, event->keyval, event->hardware_keycode,
+                                   static_cast<GdkModifierType>(event->state)};
+  return gtk_window_propagate_key_event(GTK_WINDOW(widget), event);
+}
+
+// The view never leaves the application's pages for a local file (a dropped
+// file, or a link to one).
+gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && g_str_has_prefix(uri, "file:")) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Dragged files are the host's: the web view sees none of them.
+gboolean GtkShellWindow::on_drag_motion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer) {
+  if (!offers_uri_list(context)) return FALSE;
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  return TRUE;
+}
+
+gboolean GtkShellWindow::on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time,
+                                      gpointer self) {
+  if (!offers_uri_list(context)) return FALSE;
+  static_cast<GtkShellWindow*>(self)->dropping_files_ = true;
+  gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"), time);
+  return TRUE;
+}
+
+void GtkShellWindow::on_drag_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer) {
+  if (offers_uri_list(context)) g_signal_stop_emission_by_name(widget, "drag-leave");
+}
+
+void GtkShellWindow::on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint,
+                                           GtkSelectionData* data, guint, guint time, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  if (!window->dropping_files_) return;
+  window->dropping_files_ = false;
+  g_signal_stop_emission_by_name(widget, "drag-data-received");
+  gint length = 0;
+  const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
+  auto paths = paths_from_uri_list(
+      std::string_view(reinterpret_cast<const char*>(bytes), bytes && length > 0 ? static_cast<std::size_t>(length) : 0));
+  gtk_drag_finish(context, !paths.empty(), FALSE, time);
+  if (!paths.empty()) window->emit(kFileDropEvent, file_drop_payload(paths));
 }
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -14,12 +14,13 @@ std::string_view core_page_script() {
   const invoke = (cmd, args) =>
     channel.postMessage({ cmd: String(cmd), args: args === undefined ? {} : args })
       .then((answer) => (answer.ok ? answer.value : Promise.reject(answer.error)));
-  const listen = (event, callback) => {
-    const id = nextId++;
-    if (!listeners.has(event)) listeners.set(event, new Map());
-    listeners.get(event).set(id, callback);
-    return Promise.resolve(() => { const set = listeners.get(event); if (set) set.delete(id); });
-  };
+  const listen = (event, callback) =>
+    invoke('plugin:event|listen', { event: String(event) }).then(() => {
+      const id = nextId++;
+      if (!listeners.has(event)) listeners.set(event, new Map());
+      listeners.get(event).set(id, callback);
+      return () => { const set = listeners.get(event); if (set) set.delete(id); };
+    });
   const deliver = (event, payload) => {
     for (const [id, callback] of [...(listeners.get(event) || [])]) {
       try { callback({ event, id, payload }); } catch (error) { console.error(error); }

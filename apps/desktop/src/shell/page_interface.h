@@ -1,7 +1,8 @@
 // The window shell's global page interface: a script put into every page of
 // the shell's windows before the page's own scripts. It gives the page
 // window.__VANTREL__ with core.invoke(command, args) (a promise answered by the
-// host, or rejected with its error text) and event.listen(event, callback).
+// host, or rejected with its error text) and event.listen(event, callback),
+// which the shell grants only where the permission set allows listening.
 #pragma once
 
 #include <string>

@@ -1,0 +1,35 @@
+// The native menu bar on GTK: a GMenu model on the application, whose items
+// activate one action carrying the item's id, with the accelerators bound to
+// that action. GtkApplication also publishes the model and the action on the
+// session bus.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace vantrel::shell {
+
+class GtkMenuBar {
+ public:
+  GtkMenuBar(GtkApplication* application, std::function<void(std::string_view id)> on_item);
+  ~GtkMenuBar();
+  GtkMenuBar(const GtkMenuBar&) = delete;
+  GtkMenuBar& operator=(const GtkMenuBar&) = delete;
+
+  // Replaces the menu bar whole; an error (nothing changed) for an
+  // accelerator GTK cannot read.
+  std::optional<std::string> install(const Menu& menu);
+
+ private:
+  GtkApplication* application_;
+  std::function<void(std::string_view)> on_item_;
+  GSimpleAction* action_ = nullptr;
+  std::vector<std::string> bound_;  // detailed action names holding accelerators
+};
+
+}  // namespace vantrel::shell
