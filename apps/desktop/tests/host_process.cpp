@@ -94,6 +94,11 @@ std::optional<int> HostProcess::wait_for_exit(std::chrono::seconds timeout) {
   return g_subprocess_get_exit_status(process_);
 }
 
+int HostProcess::pid() const {
+  const char* id = g_subprocess_get_identifier(process_);
+  return id ? std::stoi(id) : -1;
+}
+
 void HostProcess::terminate() {
   {
     std::lock_guard lock(mutex_);

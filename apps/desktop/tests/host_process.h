@@ -33,6 +33,7 @@ class HostProcess {
   // (or ended by a signal).
   std::optional<int> wait_for_exit(std::chrono::seconds timeout);
   void terminate();
+  int pid() const;
 
  private:
   void read_lines(GInputStream* stream, bool is_stdout);

@@ -1,7 +1,7 @@
 // Functional tests of the desktop program: each starts the real executable on
 // the test's display and session bus, and checks its log lines, what it
 // serves to its own page, its exit code and its files.
-#include "host_process.h"
+#include "host_fixture.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-constexpr auto kStartTimeout = 90s;  // a web view on a software display under a loaded machine
 
 const std::filesystem::path kWebDist = VANTREL_WEB_DIST;
 const std::filesystem::path kFixtureDist = VANTREL_FIXTURE_DIST;
@@ -63,38 +61,6 @@ for (const path of paths) {
 )JS" + more +
          "\nreturn result;";
 }
-
-class HostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* dir : {"tmp", "config", "data", "cache"}) std::filesystem::create_directories(home_ / dir);
-  }
-
-  std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const {
-    extra["TMPDIR"] = (home_ / "tmp").string();
-    extra["XDG_CONFIG_HOME"] = (home_ / "config").string();
-    extra["XDG_DATA_HOME"] = (home_ / "data").string();
-    extra["XDG_CACHE_HOME"] = (home_ / "cache").string();
-    return extra;
-  }
-
-  // Starts `executable` with `script` run in its main window; answers the
-  // script's result.
-  json run_script(HostProcess& host) {
-    const std::string prefix = "Test script result: ";
-    auto line = host.wait_for_prefix(prefix, kStartTimeout);
-    if (!line) {
-      ADD_FAILURE() << "no script result; output:\n"
-                    << ::testing::PrintToString(host.lines()) << "\nstderr:\n"
-                    << host.standard_error();
-      return json();
-    }
-    return json::parse(line->substr(line->find(prefix) + prefix.size()));
-  }
-
-  TestFolder folder_{"vantrel-host-test"};
-  const std::filesystem::path home_ = folder_.path();
-};
 
 TEST_F(HostTest, StartsLogsAndShowsTheWebBuildFromItsAssetTable) {
   const auto keys = asset_keys(kWebDist);

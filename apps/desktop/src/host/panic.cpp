@@ -77,7 +77,13 @@ extern "C" void on_fatal_signal(int signal) {
   write_all(STDERR_FILENO, text, length);
   write_all(STDERR_FILENO, "\n", 1);
   errno = saved_errno;
-  // The handler was reset on entry: the signal now ends the process as usual.
+  // The default action ends the process as usual. Set it here and not only
+  // through the reset on entry: a library that installed its own handler later
+  // (WebKit's JavaScript engine does) and calls this one in a chain would
+  // otherwise get the signal back, and the process would report it forever.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  ::sigaction(signal, &default_action, nullptr);
   ::raise(signal);
 }
 

@@ -69,7 +69,15 @@ void accept_when_holding(GtkWidget* dialog, const std::string& path) {
   *check = [dialog, holds, check] {
     if (!holds()) return;
     g_signal_handlers_disconnect_by_data(dialog, check);
-    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    // Not from inside the chooser's own signal: it goes on using its widgets
+    // after emitting it.
+    g_idle_add(
+        [](gpointer data) {
+          gtk_dialog_response(GTK_DIALOG(data), GTK_RESPONSE_ACCEPT);
+          g_object_unref(data);
+          return gboolean(G_SOURCE_REMOVE);
+        },
+        g_object_ref(dialog));
   };
   auto on_change = G_CALLBACK(+[](GtkFileChooser*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); });
   g_signal_connect(dialog, "selection-changed", on_change, check);

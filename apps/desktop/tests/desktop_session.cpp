@@ -1,0 +1,190 @@
+#include "desktop_session.h"
+
+#include <X11/Xlib.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gio/gio.h>
+#include <poll.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace vantrel::testing {
+namespace {
+
+constexpr const char* kBusName = "com.vantrel.desktop";
+constexpr const char* kObjectPath = "/com/vantrel/desktop";
+
+GDBusConnection* session_bus() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) throw std::runtime_error("no session bus");
+  return bus;
+}
+
+}  // namespace
+
+XSession::XSession() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the X display");
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+}
+
+XSession::~XSession() { XCloseDisplay(display_); }
+
+std::optional<XWindow> XSession::find_window(XWindow parent, const std::string& title) {
+  ::Window root_return, parent_return;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, parent, &root_return, &parent_return, &children, &count)) return std::nullopt;
+  std::optional<XWindow> found;
+  for (unsigned i = count; i-- > 0 && !found;) {
+    char* name = nullptr;
+    if (XFetchName(display_, children[i], &name) && name) {
+      if (title == name && is_mapped(children[i])) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool XSession::wait_for_event(std::chrono::steady_clock::time_point deadline) {
+  while (XPending(display_)) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    return true;
+  }
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+  ::poll(&connection, 1, static_cast<int>(left.count()));
+  return true;
+}
+
+std::optional<XWindow> XSession::wait_for_window(const std::string& title, std::chrono::seconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (auto found = find_window(DefaultRootWindow(display_), title)) return found;
+  } while (wait_for_event(deadline));
+  return std::nullopt;
+}
+
+bool XSession::is_mapped(XWindow window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool XSession::wait_for_mapped(XWindow window, bool mapped, std::chrono::seconds timeout) {
+  XSelectInput(display_, window, StructureNotifyMask);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (is_mapped(window) == mapped) return true;
+  } while (wait_for_event(deadline));
+  return false;
+}
+
+void XSession::request_close(XWindow window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+void XSession::type_chords(XWindow window, const std::vector<std::string>& chords) {
+  static const std::map<std::string, KeySym> kKeys = {
+      {"ctrl", XK_Control_L}, {"shift", XK_Shift_L}, {"space", XK_space}, {"c", XK_c},
+      {"r", XK_r},            {"v", XK_v},           {"F1", XK_F1},       {"a", XK_a},
+  };
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  for (const auto& chord : chords) {
+    std::vector<KeyCode> codes;
+    std::string rest = chord;
+    while (!rest.empty()) {
+      auto plus = rest.find('+');
+      codes.push_back(XKeysymToKeycode(display_, kKeys.at(rest.substr(0, plus))));
+      rest = plus == std::string::npos ? "" : rest.substr(plus + 1);
+    }
+    for (auto code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
+bool activate_app_action(const std::string& name, const std::string& parameter) {
+  GDBusConnection* bus = session_bus();
+  GVariantBuilder parameters;
+  g_variant_builder_init(&parameters, G_VARIANT_TYPE("av"));
+  g_variant_builder_add(&parameters, "v", g_variant_new_string(parameter.c_str()));
+  GError* error = nullptr;
+  GVariant* answer = g_dbus_connection_call_sync(
+      bus, kBusName, kObjectPath, "org.gtk.Actions", "Activate",
+      g_variant_new("(sava{sv})", name.c_str(), &parameters, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, 30000,
+      nullptr, &error);
+  g_object_unref(bus);
+  if (error) g_error_free(error);
+  if (answer) g_variant_unref(answer);
+  return answer != nullptr;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> published_menu() {
+  GDBusConnection* bus = session_bus();
+  // Group -> menu -> items, each item's label and the (group, menu) of its submenu.
+  struct Entry {
+    std::string label;
+    std::optional<std::pair<guint32, guint32>> submenu;
+  };
+  std::map<std::pair<guint32, guint32>, std::vector<Entry>> menus;
+  auto start = [&](std::vector<guint32> groups) {
+    GVariantBuilder ids;
+    g_variant_builder_init(&ids, G_VARIANT_TYPE("au"));
+    for (auto group : groups) g_variant_builder_add(&ids, "u", group);
+    GVariant* answer = g_dbus_connection_call_sync(bus, kBusName, (std::string(kObjectPath) + "/menus/menubar").c_str(),
+                                                   "org.gtk.Menus", "Start", g_variant_new("(au)", &ids),
+                                                   G_VARIANT_TYPE("(a(uuaa{sv}))"), G_DBUS_CALL_FLAGS_NONE, 30000,
+                                                   nullptr, nullptr);
+    if (!answer) return;
+    GVariantIter* iter = nullptr;
+    g_variant_get(answer, "(a(uuaa{sv}))", &iter);
+    guint32 group = 0, menu = 0;
+    GVariantIter* items = nullptr;
+    while (g_variant_iter_loop(iter, "(uuaa{sv})", &group, &menu, &items)) {
+      GVariant* item = nullptr;
+      while ((item = g_variant_iter_next_value(items))) {
+        Entry entry;
+        const char* label = nullptr;
+        if (g_variant_lookup(item, "label", "&s", &label)) entry.label = label;
+        guint32 sub_group = 0, sub_menu = 0;
+        if (g_variant_lookup(item, ":submenu", "(uu)", &sub_group, &sub_menu)) entry.submenu = {{sub_group, sub_menu}};
+        menus[{group, menu}].push_back(entry);
+        g_variant_unref(item);
+      }
+    }
+    g_variant_iter_free(iter);
+    g_variant_unref(answer);
+  };
+  start({0});
+  std::vector<guint32> groups;
+  for (const auto& entry : menus[{0, 0}]) {
+    if (entry.submenu) groups.push_back(entry.submenu->first);
+  }
+  start(groups);
+  std::vector<std::pair<std::string, std::vector<std::string>>> result;
+  for (const auto& entry : menus[{0, 0}]) {
+    std::vector<std::string> labels;
+    if (entry.submenu) {
+      for (const auto& item : menus[*entry.submenu]) labels.push_back(item.label);
+    }
+    result.emplace_back(entry.label, labels);
+  }
+  g_object_unref(bus);
+  return result;
+}
+
+}  // namespace vantrel::testing
