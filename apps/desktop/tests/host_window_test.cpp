@@ -101,6 +101,19 @@ TEST_F(HostTest, CloseHidesTheMainWindowTheTrayShowsItAndASecondLaunchOnlyFocuse
   EXPECT_FALSE(host.wait_for_exit(0s));  // the first lives on
 }
 
+TEST_F(HostTest, TheIndicatorsShowItemBringsTheMainWindowBack) {
+  HostProcess host(VANTREL_FIXTURE_EXE,
+                   environment({{"VANTREL_TEST_SCRIPT", "return 'ready';"}, {"VANTREL_TEST_TRAY", "indicator"}}));
+  EXPECT_EQ(run_script(host), "ready");
+  XSession x;
+  auto window = x.wait_for_window(kMain, kStartTimeout);
+  ASSERT_TRUE(window);
+  x.request_close(*window);
+  EXPECT_TRUE(x.wait_for_mapped(*window, false, kStartTimeout));
+  ::kill(host.pid(), SIGUSR1);  // the indicator's "显示 Quillmar" item
+  EXPECT_TRUE(x.wait_for_mapped(*window, true, kStartTimeout));
+}
+
 TEST_F(HostTest, WithoutATrayClosingTheMainWindowLeavesItReachable) {
   HostProcess host(VANTREL_FIXTURE_EXE,
                    environment({{"VANTREL_TEST_SCRIPT", "return 'ready';"}, {"VANTREL_TEST_TRAY", "none"}}));

@@ -95,6 +95,9 @@ TEST_F(StartupTest, HandsTheShellTheMainWindowAssetsAndPermissions) {
   EXPECT_TRUE(page.content_security_policy);
   EXPECT_TRUE(config.permits("main", "plugin:window|title"));
   EXPECT_FALSE(config.permits("main", "plugin:clipboard-manager|read_text"));
+  // Only the main page may listen to events, so only it acts on the menu.
+  EXPECT_TRUE(config.permits("main", "plugin:event|listen"));
+  EXPECT_FALSE(config.permits("drawing 2", "plugin:event|listen"));
   EXPECT_EQ(config.page_scripts.size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "host/panic.h"
@@ -66,6 +67,29 @@ bool is_white_space(gunichar c) {
          (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
+// UTF-8 validation with a fast path for the ASCII runs that make up nearly
+// all of a DXF file.
+bool is_utf8(std::string_view text) {
+  const char* data = text.data();
+  std::size_t size = text.size(), i = 0;
+  while (i < size) {
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i + 8 > size) break;
+    // A stretch holding non-ASCII bytes: validate it up to the next ASCII byte
+    // after them (a character never spans an ASCII byte).
+    std::size_t end = i;
+    while (end < size && (static_cast<unsigned char>(data[end]) & 0x80 || end - i < 8)) ++end;
+    if (!g_utf8_validate_len(data + i, end - i, nullptr)) return false;
+    i = end;
+  }
+  return g_utf8_validate_len(data + i, size - i, nullptr);
+}
+
 }  // namespace
 
 std::string_view trim_white_space(std::string_view text) {
@@ -93,7 +117,8 @@ TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
   std::string text;
   // One allocation for a regular file that keeps its size: one byte more
   // than recorded, so that the end shows without growing the buffer.
-  text.resize(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
+  const std::size_t capacity = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024;
+  text.resize(capacity);
   std::size_t used = 0;
   while (true) {
     if (used == text.size()) text.resize(text.size() * 2);
@@ -104,7 +129,7 @@ TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
     used += static_cast<std::size_t>(n);
   }
   text.resize(used);
-  if (!g_utf8_validate_len(text.data(), text.size(), nullptr)) {
+  if (!is_utf8(text)) {
     return TextOutcome::failure("stream did not contain valid UTF-8");
   }
   return TextOutcome::success(std::move(text));
