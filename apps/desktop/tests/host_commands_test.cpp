@@ -81,8 +81,8 @@ class CommandTest : public ::testing::Test {
 
   shell::CommandResult invoke(const std::string& name, json args = json::object()) {
     std::optional<shell::CommandResult> answer;
-    bool taken = route_host_command(app_, {"main", name, std::move(args)},
-                                    [&](shell::CommandResult result) { answer = std::move(result); });
+    shell::CommandRequest request{"main", name, std::move(args)};
+    bool taken = route_host_command(app_, request, [&](shell::CommandResult result) { answer = std::move(result); });
     EXPECT_TRUE(taken) << name;
     EXPECT_TRUE(answer) << name;
     return answer.value_or(shell::CommandResult::failure("no answer"));
@@ -109,7 +109,8 @@ TEST_F(CommandTest, TheRouterTakesExactlyTheFifteenNames) {
                                              "convert_dwg_to_dxf", "check_dwg_converter", "get_clipboard",
                                              "set_clipboard"}));
   for (const char* other : {"Read_dxf_file", "read_dxf_file ", "plugin:fs|read_text_file", ""}) {
-    EXPECT_FALSE(route_host_command(app_, {"main", other, json::object()}, [](shell::CommandResult) {})) << other;
+    shell::CommandRequest request{"main", other, json::object()};
+    EXPECT_FALSE(route_host_command(app_, request, [](shell::CommandResult) {})) << other;
   }
   // Only debug_log and set_app_locale run inline; the rest are tasks.
   for (const auto& command : commands::host_commands()) {

@@ -78,53 +78,55 @@ input.focus();
   EXPECT_EQ(result["typed"], " a");
 }
 
-TEST_F(HostTest, CloseHidesTheMainWindowTheTrayShowsItAndASecondLaunchOnlyFocuses) {
-  auto env = environment({{"VANTREL_TEST_SCRIPT", "return 'ready';"}, {"VANTREL_TEST_TRAY", "status-icon"}});
-  HostProcess host(VANTREL_FIXTURE_EXE, env);
-  EXPECT_EQ(run_script(host), "ready");
-  XSession x;
-  auto window = x.wait_for_window(kMain, kStartTimeout);
-  ASSERT_TRUE(window);
+// The program with the tray back-end `tray`, its page loaded, and its main window.
+class TrayTest : public HostTest {
+ protected:
+  void start(const std::string& tray) {
+    env_ = environment({{"VANTREL_TEST_SCRIPT", "return 'ready';"}, {"VANTREL_TEST_TRAY", tray}});
+    host_.emplace(VANTREL_FIXTURE_EXE, env_);
+    EXPECT_EQ(run_script(*host_), "ready");
+    window_ = x_.wait_for_window(kMain, kStartTimeout);
+    ASSERT_TRUE(window_);
+  }
+  void close_main() { x_.request_close(*window_); }
 
-  x.request_close(*window);
-  EXPECT_TRUE(x.wait_for_mapped(*window, false, kStartTimeout));
-  ::kill(host.pid(), SIGUSR2);  // a right-button release does nothing
-  ::kill(host.pid(), SIGUSR1);  // a left-button release shows "main"
-  EXPECT_TRUE(x.wait_for_mapped(*window, true, kStartTimeout));
+  std::map<std::string, std::string> env_;
+  std::optional<HostProcess> host_;
+  XSession x_;
+  std::optional<XWindow> window_;
+};
 
-  x.request_close(*window);
-  EXPECT_TRUE(x.wait_for_mapped(*window, false, kStartTimeout));
-  HostProcess second(VANTREL_FIXTURE_EXE, env);
+TEST_F(TrayTest, CloseHidesTheMainWindowTheTrayShowsItAndASecondLaunchOnlyFocuses) {
+  ASSERT_NO_FATAL_FAILURE(start("status-icon"));
+  close_main();
+  EXPECT_TRUE(x_.wait_for_mapped(*window_, false, kStartTimeout));
+  ::kill(host_->pid(), SIGUSR2);  // a right-button release does nothing
+  ::kill(host_->pid(), SIGUSR1);  // a left-button release shows "main"
+  EXPECT_TRUE(x_.wait_for_mapped(*window_, true, kStartTimeout));
+
+  close_main();
+  EXPECT_TRUE(x_.wait_for_mapped(*window_, false, kStartTimeout));
+  HostProcess second(VANTREL_FIXTURE_EXE, env_);
   EXPECT_EQ(second.wait_for_exit(kStartTimeout), 0);
   EXPECT_TRUE(activate_app_action("menu", "regen"));  // the first process has handled the launch
-  EXPECT_FALSE(x.is_mapped(*window));
-  EXPECT_FALSE(host.wait_for_exit(0s));  // the first lives on
+  EXPECT_FALSE(x_.is_mapped(*window_));
+  EXPECT_FALSE(host_->wait_for_exit(0s));  // the first lives on
 }
 
-TEST_F(HostTest, TheIndicatorsShowItemBringsTheMainWindowBack) {
-  HostProcess host(VANTREL_FIXTURE_EXE,
-                   environment({{"VANTREL_TEST_SCRIPT", "return 'ready';"}, {"VANTREL_TEST_TRAY", "indicator"}}));
-  EXPECT_EQ(run_script(host), "ready");
-  XSession x;
-  auto window = x.wait_for_window(kMain, kStartTimeout);
-  ASSERT_TRUE(window);
-  x.request_close(*window);
-  EXPECT_TRUE(x.wait_for_mapped(*window, false, kStartTimeout));
-  ::kill(host.pid(), SIGUSR1);  // the indicator's "显示 Quillmar" item
-  EXPECT_TRUE(x.wait_for_mapped(*window, true, kStartTimeout));
+TEST_F(TrayTest, TheIndicatorsShowItemBringsTheMainWindowBack) {
+  ASSERT_NO_FATAL_FAILURE(start("indicator"));
+  close_main();
+  EXPECT_TRUE(x_.wait_for_mapped(*window_, false, kStartTimeout));
+  ::kill(host_->pid(), SIGUSR1);  // the indicator's "显示 Quillmar" item
+  EXPECT_TRUE(x_.wait_for_mapped(*window_, true, kStartTimeout));
 }
 
-TEST_F(HostTest, WithoutATrayClosingTheMainWindowLeavesItReachable) {
-  HostProcess host(VANTREL_FIXTURE_EXE,
-                   environment({{"VANTREL_TEST_SCRIPT", "return 'ready';"}, {"VANTREL_TEST_TRAY", "none"}}));
-  EXPECT_EQ(run_script(host), "ready");
-  XSession x;
-  auto window = x.wait_for_window(kMain, kStartTimeout);
-  ASSERT_TRUE(window);
-  x.request_close(*window);
+TEST_F(TrayTest, WithoutATrayClosingTheMainWindowLeavesItReachable) {
+  ASSERT_NO_FATAL_FAILURE(start("none"));
+  close_main();
   EXPECT_TRUE(activate_app_action("menu", "regen"));
-  EXPECT_TRUE(x.is_mapped(*window));  // minimised at most (no window manager here to iconify it)
-  EXPECT_FALSE(host.wait_for_exit(0s));
+  EXPECT_TRUE(x_.is_mapped(*window_));  // minimised at most (no window manager here to iconify it)
+  EXPECT_FALSE(host_->wait_for_exit(0s));
 }
 
 TEST_F(HostTest, TheChoosersAreModalToMainAndAnsweredOrCancelled) {

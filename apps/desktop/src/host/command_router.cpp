@@ -4,7 +4,7 @@
 
 namespace vantrel::host {
 
-bool route_host_command(shell::App& app, const shell::CommandRequest& request, const shell::Reply& reply) {
+bool route_host_command(shell::App& app, shell::CommandRequest& request, const shell::Reply& reply) {
   const commands::HostCommand* command = commands::find_host_command(request.name);
   if (!command) return false;
   commands::Arguments args;

@@ -7,6 +7,6 @@
 
 namespace vantrel::host {
 
-bool route_host_command(shell::App& app, const shell::CommandRequest& request, const shell::Reply& reply);
+bool route_host_command(shell::App& app, shell::CommandRequest& request, const shell::Reply& reply);
 
 }  // namespace vantrel::host

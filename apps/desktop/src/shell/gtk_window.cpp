@@ -22,18 +22,67 @@ struct PendingReply {
   CommandResult result;
 };
 
+JSCValue* string_value(JSCContext* context, const std::string& text) {
+  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+  g_bytes_unref(bytes);
+  return value;
+}
+
+// The answer {ok, value} or {ok, error}. A text answer (a whole drawing, as
+// often as not) goes over as a string value, not through a JSON text the page
+// would parse again.
 gboolean deliver_reply(gpointer data) {
   auto* pending = static_cast<PendingReply*>(data);
-  nlohmann::json answer = pending->result.ok ? nlohmann::json{{"ok", true}, {"value", pending->result.value}}
-                                             : nlohmann::json{{"ok", false}, {"error", pending->result.error}};
-  std::string text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  JSCValue* value = jsc_value_new_from_json(pending->context, text.c_str());
-  webkit_script_message_reply_return_value(pending->reply, value);
-  g_object_unref(value);
+  JSCContext* context = pending->context;
+  const CommandResult& result = pending->result;
+  JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
+  JSCValue* ok = jsc_value_new_boolean(context, result.ok);
+  jsc_value_object_set_property(answer, "ok", ok);
+  g_object_unref(ok);
+  JSCValue* payload = nullptr;
+  if (!result.ok) {
+    payload = string_value(context, result.error);
+  } else if (result.value.is_string()) {
+    payload = string_value(context, result.value.get_ref<const std::string&>());
+  } else {
+    std::string text = result.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    payload = jsc_value_new_from_json(context, text.c_str());
+  }
+  jsc_value_object_set_property(answer, result.ok ? "value" : "error", payload);
+  g_object_unref(payload);
+  webkit_script_message_reply_return_value(pending->reply, answer);
+  g_object_unref(answer);
   webkit_script_message_reply_unref(pending->reply);
-  g_object_unref(pending->context);
+  g_object_unref(context);
   delete pending;
   return G_SOURCE_REMOVE;
+}
+
+// A request's arguments: string values taken as they are (a drawing's text
+// among them), anything else through JSON.
+std::optional<nlohmann::json> read_args(JSCValue* args) {
+  nlohmann::json read = nlohmann::json::object();
+  if (jsc_value_is_undefined(args)) return read;
+  if (!jsc_value_is_object(args) || jsc_value_is_array(args) || jsc_value_is_function(args)) return std::nullopt;
+  gchar** names = jsc_value_object_enumerate_properties(args);
+  for (gchar** name = names; name && *name; ++name) {
+    JSCValue* value = jsc_value_object_get_property(args, *name);
+    if (jsc_value_is_string(value)) {
+      GBytes* bytes = jsc_value_to_string_as_bytes(value);
+      gsize size = 0;
+      const char* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+      read[*name] = std::string(text ? text : "", size);
+      g_bytes_unref(bytes);
+    } else if (!jsc_value_is_undefined(value)) {
+      gchar* json = jsc_value_to_json(value, 0);
+      read[*name] = nlohmann::json::parse(json ? json : "null", nullptr, false);
+      g_free(json);
+    }
+    g_object_unref(value);
+  }
+  g_strfreev(names);
+  return read;
 }
 
 bool offers_uri_list(GdkDragContext* context) {
@@ -251,20 +300,25 @@ gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* message
     answer(CommandResult::failure("requests are accepted only from the application's own pages"));
     return TRUE;
   }
-  gchar* json = jsc_value_to_json(message, 0);
-  auto request = nlohmann::json::parse(json ? json : "null", nullptr, false);
-  g_free(json);
-  if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
+  JSCValue* command = jsc_value_is_object(message) ? jsc_value_object_get_property(message, "cmd") : nullptr;
+  if (!command || !jsc_value_is_string(command)) {
+    if (command) g_object_unref(command);
     answer(CommandResult::failure("invalid request"));
     return TRUE;
   }
-  nlohmann::json args = request.value("args", nlohmann::json::object());
-  if (!args.is_object()) {
+  gchar* name = jsc_value_to_string(command);
+  g_object_unref(command);
+  JSCValue* given = jsc_value_object_get_property(message, "args");
+  auto args = read_args(given);
+  g_object_unref(given);
+  if (!args) {
+    g_free(name);
     answer(CommandResult::failure("invalid args: expected an object"));
     return TRUE;
   }
-  window->callbacks_.on_command(*window, CommandRequest{window->label_, request["cmd"].get<std::string>(), args},
-                                answer);
+  CommandRequest request{window->label_, name, std::move(*args)};
+  g_free(name);
+  window->callbacks_.on_command(*window, std::move(request), answer);
   return TRUE;
 }
 

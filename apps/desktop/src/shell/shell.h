@@ -163,9 +163,10 @@ enum class WindowEvent { CloseRequested, PageLoaded };
 using WindowEventHandler = std::function<bool(App&, Window&, WindowEvent)>;
 // Runs once before the first window is shown; an error text fails start-up.
 using SetupHandler = std::function<std::optional<std::string>(App&)>;
-// The host's command router: true when it took the request (and will reply),
-// false to leave the request to the shell.
-using CommandHandler = std::function<bool(App&, const CommandRequest&, const Reply&)>;
+// The host's command router: true when it took the request (and will reply;
+// it may then take the request's arguments), false to leave the request, as it
+// came, to the shell.
+using CommandHandler = std::function<bool(App&, CommandRequest&, const Reply&)>;
 
 enum class PluginKind { Dialog, FileSystem, Shell, Clipboard, SingleInstance };
 

@@ -22,7 +22,7 @@ const HostCommand* find_host_command(std::string_view name) {
   return found == table.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> read_arguments(const HostCommand& command, const nlohmann::json& args, Arguments& out) {
+std::optional<std::string> read_arguments(const HostCommand& command, nlohmann::json& args, Arguments& out) {
   for (auto key : command.arguments) {
     auto problem = [&](std::string_view what) {
       return "invalid args `" + std::string(key) + "` for command `" + std::string(command.name) + "`: " +
@@ -33,7 +33,7 @@ std::optional<std::string> read_arguments(const HostCommand& command, const nloh
       return problem("command " + std::string(command.name) + " missing required key " + std::string(key));
     }
     if (!value->is_string()) return problem("invalid type: " + std::string(value->type_name()) + ", expected a string");
-    out.emplace(std::string(key), value->get<std::string>());
+    out.emplace(std::string(key), std::move(value->get_ref<std::string&>()));
   }
   return std::nullopt;
 }

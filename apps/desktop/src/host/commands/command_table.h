@@ -42,8 +42,8 @@ std::vector<HostCommand> clipboard_commands();
 const std::vector<HostCommand>& host_commands();
 const HostCommand* find_host_command(std::string_view name);
 
-// The command's arguments from the request's JSON object, or the shell's
-// argument error for a missing or ill-typed one.
-std::optional<std::string> read_arguments(const HostCommand& command, const nlohmann::json& args, Arguments& out);
+// The command's arguments, taken out of the request's JSON object, or the
+// shell's argument error for a missing or ill-typed one.
+std::optional<std::string> read_arguments(const HostCommand& command, nlohmann::json& args, Arguments& out);
 
 }  // namespace vantrel::host::commands
