@@ -44,8 +44,8 @@ int main() {
   double direct = 1e9, converted = 1e9;
   for (int round = 0; round < kRounds; ++round) {
     auto start = std::chrono::steady_clock::now();
-    GSubprocess* child = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, fake.c_str(), "-o",
-                                          direct_output.c_str(), input.c_str(), nullptr);
+    GSubprocess* child = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, fake.c_str(), "-o", direct_output.c_str(),
+                                          input.c_str(), nullptr);
     g_subprocess_wait(child, nullptr, nullptr);
     g_object_unref(child);
     std::filesystem::remove(direct_output);

@@ -1,8 +1,7 @@
 #include "desktop_session.h"
 
-#include <X11/Xlib.h>
-
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -99,8 +98,8 @@ void XSession::request_close(XWindow window) {
 
 void XSession::type_chords(XWindow window, const std::vector<std::string>& chords) {
   static const std::map<std::string, KeySym> kKeys = {
-      {"ctrl", XK_Control_L}, {"shift", XK_Shift_L}, {"space", XK_space}, {"c", XK_c},
-      {"r", XK_r},            {"v", XK_v},           {"F1", XK_F1},       {"a", XK_a},
+      {"ctrl", XK_Control_L}, {"shift", XK_Shift_L}, {"space", XK_space}, {"c", XK_c}, {"r", XK_r}, {"v", XK_v},
+      {"F1", XK_F1},          {"a", XK_a},
   };
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   for (const auto& chord : chords) {
@@ -123,10 +122,9 @@ bool activate_app_action(const std::string& name, const std::string& parameter) 
   g_variant_builder_init(&parameters, G_VARIANT_TYPE("av"));
   g_variant_builder_add(&parameters, "v", g_variant_new_string(parameter.c_str()));
   GError* error = nullptr;
-  GVariant* answer = g_dbus_connection_call_sync(
-      bus, kBusName, kObjectPath, "org.gtk.Actions", "Activate",
-      g_variant_new("(sava{sv})", name.c_str(), &parameters, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, 30000,
-      nullptr, &error);
+  GVariant* answer = g_dbus_connection_call_sync(bus, kBusName, kObjectPath, "org.gtk.Actions", "Activate",
+                                                 g_variant_new("(sava{sv})", name.c_str(), &parameters, nullptr),
+                                                 nullptr, G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
   g_object_unref(bus);
   if (error) g_error_free(error);
   if (answer) g_variant_unref(answer);
@@ -145,10 +143,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> published_menu() {
     GVariantBuilder ids;
     g_variant_builder_init(&ids, G_VARIANT_TYPE("au"));
     for (auto group : groups) g_variant_builder_add(&ids, "u", group);
-    GVariant* answer = g_dbus_connection_call_sync(bus, kBusName, (std::string(kObjectPath) + "/menus/menubar").c_str(),
-                                                   "org.gtk.Menus", "Start", g_variant_new("(au)", &ids),
-                                                   G_VARIANT_TYPE("(a(uuaa{sv}))"), G_DBUS_CALL_FLAGS_NONE, 30000,
-                                                   nullptr, nullptr);
+    GVariant* answer = g_dbus_connection_call_sync(
+        bus, kBusName, (std::string(kObjectPath) + "/menus/menubar").c_str(), "org.gtk.Menus", "Start",
+        g_variant_new("(au)", &ids), G_VARIANT_TYPE("(a(uuaa{sv}))"), G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, nullptr);
     if (!answer) return;
     GVariantIter* iter = nullptr;
     g_variant_get(answer, "(a(uuaa{sv}))", &iter);

@@ -49,10 +49,10 @@ class DwgConverterTest : public ::testing::Test {
 
 TEST_F(DwgConverterTest, TheProductionCandidatesAreProbedInTheirOrder) {
   EXPECT_EQ(std::vector<std::string_view>(kConverterCandidates.begin(), kConverterCandidates.end()),
-            (std::vector<std::string_view>{
-                "dwg2dxf", "/opt/homebrew/bin/dwg2dxf", "/usr/local/bin/dwg2dxf",
-                "/Applications/ODAFileConverter.app/Contents/MacOS/ODAFileConverter",
-                "/Applications/ODAFileConverter.app/Contents/MacOS/ODAFileConverterGUI", "ODAFileConverter"}));
+            (std::vector<std::string_view>{"dwg2dxf", "/opt/homebrew/bin/dwg2dxf", "/usr/local/bin/dwg2dxf",
+                                           "/Applications/ODAFileConverter.app/Contents/MacOS/ODAFileConverter",
+                                           "/Applications/ODAFileConverter.app/Contents/MacOS/ODAFileConverterGUI",
+                                           "ODAFileConverter"}));
   EXPECT_FALSE(find_dwg_converter());
 
   testing::write_fake_oda(bin_ / "ODAFileConverter", args_);

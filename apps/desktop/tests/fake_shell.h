@@ -50,7 +50,8 @@ class FakeWindow : public shell::Window {
 
 class FakeApp : public shell::App {
  public:
-  explicit FakeApp(std::optional<std::filesystem::path> config_dir = std::nullopt) : config_dir_(std::move(config_dir)) {}
+  explicit FakeApp(std::optional<std::filesystem::path> config_dir = std::nullopt)
+      : config_dir_(std::move(config_dir)) {}
 
   std::optional<std::filesystem::path> config_dir() const override { return config_dir_; }
   shell::Window* window(std::string_view label) override {

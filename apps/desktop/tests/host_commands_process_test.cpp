@@ -23,7 +23,8 @@ const outcome = async (name, args) => {
 TEST_F(HostTest, CommandsAnswerThePageAndRefuseBadArguments) {
   const auto drawing = home_ / "drawing.dxf";
   const std::string script = page_script(R"JS(
-const path = )JS" + json(drawing.string()).dump() + R"JS(;
+const path = )JS" + json(drawing.string()).dump() +
+                                         R"JS(;
 return {
   noArgs: await outcome('read_dxf_file', {}),
   badType: await outcome('read_dxf_file', { path: 42 }),
@@ -59,7 +60,8 @@ return {
   EXPECT_EQ(result["again"]["error"], "a window with label `second` already exists");
   EXPECT_EQ(result["updates"]["error"], "更新检查在本地开发模式暂未启用");
   EXPECT_EQ(result["about"], json({{"ok", nullptr}}));
-  EXPECT_EQ(result["upload"]["ok"], (home_ / "tmp" / ("vantrel-upload-" + std::to_string(host.pid()) + "-plan.dwg")).string());
+  EXPECT_EQ(result["upload"]["ok"],
+            (home_ / "tmp" / ("vantrel-upload-" + std::to_string(host.pid()) + "-plan.dwg")).string());
   EXPECT_EQ(result["log"], json({{"ok", nullptr}}));
 
   EXPECT_TRUE(host.wait_for_prefix("[info] [web] from the page", 1s));
@@ -89,19 +91,19 @@ const cancelled = await outcome('native_open_dxf');
 const text = calls.length ? await invoke('read_dxf_file', { path: calls[0][0] }) : null;
 return { answered, cancelled, calls, text };)JS");
   const char* path = std::getenv("PATH");
-  HostProcess host(VANTREL_FIXTURE_EXE,
-                   environment({{"VANTREL_TEST_SCRIPT", script},
-                                {"VANTREL_TEST_DIALOGS", json({dwg.string(), ""}).dump()},
-                                {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")}}));
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script},
+                                                     {"VANTREL_TEST_DIALOGS", json({dwg.string(), ""}).dump()},
+                                                     {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")}}));
   json result = run_script(host);
   EXPECT_EQ(result["answered"], json({{"ok", nullptr}}));
   EXPECT_EQ(result["cancelled"], json({{"ok", nullptr}}));
   const auto temp = home_ / "tmp" / ("vantrel-open-" + std::to_string(host.pid()) + ".dxf");
   EXPECT_EQ(result["calls"], json::array({json::array({temp.string(), (home_ / "PLAN.dxf").string(), nullptr})}));
   EXPECT_EQ(result["text"], "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
-  EXPECT_EQ(read_lines(home_ / "args.txt"),
-            (std::vector<std::string>{"-o", (home_ / "tmp" / ("vantrel-dwg-" + std::to_string(host.pid()) + ".dxf")).string(),
-                                      dwg.string()}));
+  EXPECT_EQ(
+      read_lines(home_ / "args.txt"),
+      (std::vector<std::string>{"-o", (home_ / "tmp" / ("vantrel-dwg-" + std::to_string(host.pid()) + ".dxf")).string(),
+                                dwg.string()}));
 }
 
 TEST_F(HostTest, TheLocaleCommandWritesTheFileAndRebuildsTheMenuInEnglish) {
@@ -134,7 +136,8 @@ return before;)JS";
     HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", first},
                                                        {"VANTREL_TEST_DIALOGS", json({target.string()}).dump()}}));
     EXPECT_TRUE(run_script(host).is_null());
-    EXPECT_TRUE(host.wait_for_prefix("[info] Download saved: ", kStartTimeout)) << ::testing::PrintToString(host.lines());
+    EXPECT_TRUE(host.wait_for_prefix("[info] Download saved: ", kStartTimeout))
+        << ::testing::PrintToString(host.lines());
     auto chooser = host.wait_for_prefix("Test dialog: ", 1s);
     ASSERT_TRUE(chooser);
     json dialog = json::parse(chooser->substr(chooser->find('{')));

@@ -53,9 +53,10 @@ TEST(Base64, DecodesLenientlyAndNamesTheFirstBadCharacter) {
 
 TEST(UploadName, KeepsOnlyTheLastNormalName) {
   const std::pair<std::string, std::string> cases[] = {
-      {"plan.dwg", "plan.dwg"},   {"a/../b/c.dwg", "c.dwg"}, {"dir/", "dir"},         {"/abs/x.dxf", "x.dxf"},
-      {"./x.dxf", "x.dxf"},       {"x.dxf/.", "x.dxf"},      {"..", "upload.bin"},    {"a/..", "upload.bin"},
-      {"", "upload.bin"},         {"/", "upload.bin"},       {"图纸 1.dwg", "图纸 1.dwg"}, {"bad\xff.dwg", "bad\xef\xbf\xbd.dwg"},
+      {"plan.dwg", "plan.dwg"}, {"a/../b/c.dwg", "c.dwg"},    {"dir/", "dir"},
+      {"/abs/x.dxf", "x.dxf"},  {"./x.dxf", "x.dxf"},         {"x.dxf/.", "x.dxf"},
+      {"..", "upload.bin"},     {"a/..", "upload.bin"},       {"", "upload.bin"},
+      {"/", "upload.bin"},      {"图纸 1.dwg", "图纸 1.dwg"}, {"bad\xff.dwg", "bad\xef\xbf\xbd.dwg"},
   };
   for (const auto& [name, safe] : cases) EXPECT_EQ(commands::safe_upload_name(name), safe) << name;
 }
@@ -103,11 +104,11 @@ class CommandTest : public ::testing::Test {
 TEST_F(CommandTest, TheRouterTakesExactlyTheFifteenNames) {
   std::vector<std::string> names;
   for (const auto& command : commands::host_commands()) names.emplace_back(command.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"debug_log", "set_app_locale", "open_file_dialog", "save_file_dialog",
-                                             "show_about_dialog", "create_new_window", "check_for_updates",
-                                             "native_open_dxf", "read_dxf_file", "write_dxf_file", "write_temp_bytes",
-                                             "convert_dwg_to_dxf", "check_dwg_converter", "get_clipboard",
-                                             "set_clipboard"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"debug_log", "set_app_locale", "open_file_dialog", "save_file_dialog",
+                                      "show_about_dialog", "create_new_window", "check_for_updates", "native_open_dxf",
+                                      "read_dxf_file", "write_dxf_file", "write_temp_bytes", "convert_dwg_to_dxf",
+                                      "check_dwg_converter", "get_clipboard", "set_clipboard"}));
   for (const char* other : {"Read_dxf_file", "read_dxf_file ", "plugin:fs|read_text_file", ""}) {
     shell::CommandRequest request{"main", other, json::object()};
     EXPECT_FALSE(route_host_command(app_, request, [](shell::CommandResult) {})) << other;
@@ -160,7 +161,8 @@ TEST_F(CommandTest, ReadsUtf8FilesOnly) {
   EXPECT_EQ(error_of("read_dxf_file", {{"path", latin1.string()}}), "读取文件失败: stream did not contain valid UTF-8");
   EXPECT_EQ(error_of("read_dxf_file", {{"path", (folder_.path() / "none.dxf").string()}}),
             "读取文件失败: No such file or directory (os error 2)");
-  EXPECT_EQ(error_of("read_dxf_file", {{"path", folder_.path().string()}}), "读取文件失败: Is a directory (os error 21)");
+  EXPECT_EQ(error_of("read_dxf_file", {{"path", folder_.path().string()}}),
+            "读取文件失败: Is a directory (os error 21)");
   EXPECT_NE(log_.text().find("error Failed to read file: No such file or directory (os error 2)\n"), std::string::npos);
 }
 
@@ -171,8 +173,7 @@ TEST_F(CommandTest, WritesReplaceTheDrawingAtomicallyKeepingLinksAndModes) {
   ::chmod(target.c_str(), 0640);
   EXPECT_TRUE(invoke("write_dxf_file", {{"path", target.string()}, {"content", "second 图纸"}}).ok);
   EXPECT_EQ(read_bytes(target), "second 图纸");
-  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all, std::filesystem::perms(0640));
 
   const auto link = folder_.path() / "link.dxf";
   std::filesystem::create_symlink(target, link);
@@ -270,7 +271,8 @@ TEST_F(CommandTest, TheConverterCheckListsTheCandidates) {
   json expected_candidates = json::array();
   for (auto candidate : kConverterCandidates) expected_candidates.push_back(candidate);
   auto none = invoke("check_dwg_converter").value;
-  EXPECT_EQ(none.dump(), json({{"available", false}, {"candidates", expected_candidates}, {"isOda", false}, {"tool", ""}}).dump());
+  EXPECT_EQ(none.dump(),
+            json({{"available", false}, {"candidates", expected_candidates}, {"isOda", false}, {"tool", ""}}).dump());
   testing::write_fake_oda(bin / "ODAFileConverter", folder_.path() / "args");
   auto oda = invoke("check_dwg_converter").value;
   EXPECT_EQ(oda.dump(), R"({"available":true,"candidates":)" + expected_candidates.dump() +
@@ -322,8 +324,8 @@ TEST_F(NativeOpenTest, ADwgIsConvertedAndNamedDxf) {
 
   std::filesystem::remove(bin / "dwg2dxf");
   EXPECT_TRUE(invoke("native_open_dxf").ok);
-  EXPECT_EQ(main().scripts.at(1),
-            call_ + "null, " + json(drawing.string()).dump() + ", " + json(std::string(kNoConverterError)).dump() + ")");
+  EXPECT_EQ(main().scripts.at(1), call_ + "null, " + json(drawing.string()).dump() + ", " +
+                                      json(std::string(kNoConverterError)).dump() + ")");
 }
 
 TEST_F(NativeOpenTest, ReadAndTemporaryFileFailuresReachThePage) {
@@ -339,8 +341,8 @@ TEST_F(NativeOpenTest, ReadAndTemporaryFileFailuresReachThePage) {
   std::filesystem::create_directory(temp_file_);  // the temporary file cannot be written
   app_.chooser_answer = {drawing.string(), std::nullopt};
   EXPECT_TRUE(invoke("native_open_dxf").ok);
-  EXPECT_EQ(main().scripts.at(1), call_ + "null, " + json(drawing.string()).dump() +
-                                      ", \"写入临时文件失败: Is a directory (os error 21)\")");
+  EXPECT_EQ(main().scripts.at(1),
+            call_ + "null, " + json(drawing.string()).dump() + ", \"写入临时文件失败: Is a directory (os error 21)\")");
   EXPECT_NE(log_.text().find("error write open temp failed: Is a directory (os error 21)\n"), std::string::npos);
   std::filesystem::remove(temp_file_);
 }

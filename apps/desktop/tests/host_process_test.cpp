@@ -1,8 +1,6 @@
 // Functional tests of the desktop program: each starts the real executable on
 // the test's display and session bus, and checks its log lines, what it
 // serves to its own page, its exit code and its files.
-#include "host_fixture.h"
-
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include "assets/content_types.h"
 #include "assets/script_hash.h"
 #include "context/app_config.h"
+#include "host_fixture.h"
 #include "shell/page_interface.h"
 #include "test_files.h"
 

@@ -23,19 +23,21 @@ const seen = [];
 for (const name of names) await api.event.listen(name, (e) => seen.push([e.event, e.payload]));
 const done = new Promise((resolve) => api.event.listen()JS" +
          json(last).dump() + R"JS(, resolve));
-)JS" + setup + R"JS(
+)JS" + setup +
+         R"JS(
 await api.core.invoke('debug_log', { msg: 'ready' });
 await done;
 await new Promise((resolve) => setTimeout(resolve, 0));
 const result = { seen };
-)JS" + more + "\nreturn result;";
+)JS" + more +
+         "\nreturn result;";
 }
 
 TEST_F(HostTest, MenuItemsReachThePageAsEventsAndQuitEndsWithCodeZero) {
-  HostProcess host(VANTREL_FIXTURE_EXE,
-                   environment({{"VANTREL_TEST_SCRIPT", record_events({"menu-open", "menu-save-as", "menu-zoom-fit",
-                                                                        "menu-copy"},
-                                                                       "menu-check-update")}}));
+  HostProcess host(
+      VANTREL_FIXTURE_EXE,
+      environment({{"VANTREL_TEST_SCRIPT",
+                    record_events({"menu-open", "menu-save-as", "menu-zoom-fit", "menu-copy"}, "menu-check-update")}}));
   ASSERT_TRUE(host.wait_for_prefix("[web] ready", kStartTimeout)) << ::testing::PrintToString(host.lines());
   for (const char* id : {"open", "no_such_item", "save_as", "copy", "zoom_fit", "check_update"}) {
     EXPECT_TRUE(activate_app_action("menu", id)) << id;
@@ -64,10 +66,10 @@ const input = document.createElement('input');
 document.body.appendChild(input);
 input.focus();
 )JS";
-  HostProcess host(VANTREL_FIXTURE_EXE,
-                   environment({{"VANTREL_TEST_SCRIPT",
-                                 record_events({"menu-copy", "menu-pan", "menu-regen"}, "menu-regen", setup,
-                                               "result.typed = input.value;")}}));
+  HostProcess host(
+      VANTREL_FIXTURE_EXE,
+      environment({{"VANTREL_TEST_SCRIPT", record_events({"menu-copy", "menu-pan", "menu-regen"}, "menu-regen", setup,
+                                                         "result.typed = input.value;")}}));
   ASSERT_TRUE(host.wait_for_prefix("[web] ready", kStartTimeout)) << ::testing::PrintToString(host.lines());
   XSession x;
   auto window = x.wait_for_window(kMain, kStartTimeout);
@@ -155,8 +157,9 @@ return {
     if (at != std::string::npos) dialogs.push_back(json::parse(line.substr(at + 13)));
   }
   ASSERT_EQ(dialogs.size(), 3u);
-  const json open = {{"kind", "open"},       {"title", "打开 CAD 文件"}, {"modal", true},
-                     {"parent", "main"},     {"listed", true},          {"patterns", {"*.dxf", "*.dwg", "*.DXF", "*.DWG"}}};
+  const json open = {{"kind", "open"}, {"title", "打开 CAD 文件"},
+                     {"modal", true},  {"parent", "main"},
+                     {"listed", true}, {"patterns", {"*.dxf", "*.dwg", "*.DXF", "*.DWG"}}};
   EXPECT_EQ(dialogs[0], open);
   EXPECT_EQ(dialogs[1], open);
   EXPECT_EQ(dialogs[2], json({{"kind", "save"},
@@ -167,8 +170,8 @@ return {
                               {"patterns", json::array()},
                               {"name", "untitled.dxf"},
                               {"overwriteConfirmation", true}}));
-  for (const char* line : {"[info] open_file_dialog invoked", "[info] Selected file: (cancelled)",
-                           "[info] save_file_dialog invoked"}) {
+  for (const char* line :
+       {"[info] open_file_dialog invoked", "[info] Selected file: (cancelled)", "[info] save_file_dialog invoked"}) {
     EXPECT_TRUE(host.wait_for_prefix(line, 1s)) << line;
   }
 }

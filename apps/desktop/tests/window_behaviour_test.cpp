@@ -37,9 +37,12 @@ TEST(WindowBehaviour, OnlyALeftReleaseOrTheShowItemBringsTheMainWindowBack) {
     Calls calls;
   };
   const Case cases[] = {
-      {shell::TrayEvent::LeftRelease, {"show", "focus"}}, {shell::TrayEvent::ShowItem, {"show", "focus"}},
-      {shell::TrayEvent::LeftPress, {}},                  {shell::TrayEvent::RightPress, {}},
-      {shell::TrayEvent::RightRelease, {}},               {shell::TrayEvent::MiddleRelease, {}},
+      {shell::TrayEvent::LeftRelease, {"show", "focus"}},
+      {shell::TrayEvent::ShowItem, {"show", "focus"}},
+      {shell::TrayEvent::LeftPress, {}},
+      {shell::TrayEvent::RightPress, {}},
+      {shell::TrayEvent::RightRelease, {}},
+      {shell::TrayEvent::MiddleRelease, {}},
       {shell::TrayEvent::DoubleClick, {}},
   };
   for (const auto& c : cases) {

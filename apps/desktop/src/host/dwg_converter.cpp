@@ -124,7 +124,8 @@ std::string command_probe_script(std::string_view name) {
 std::optional<FoundConverter> find_dwg_converter(std::span<const std::string_view> candidates) {
   for (auto candidate : candidates) {
     bool present = candidate.find('/') != std::string_view::npos ? exists(candidate) : on_search_path(candidate);
-    if (present) return FoundConverter{std::string(candidate), candidate.find("ODAFileConverter") != std::string_view::npos};
+    if (present)
+      return FoundConverter{std::string(candidate), candidate.find("ODAFileConverter") != std::string_view::npos};
   }
   return std::nullopt;
 }

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/panic.h"
@@ -106,7 +106,9 @@ std::string_view trim_white_space(std::string_view text) {
 
 std::filesystem::path temp_directory() { return g_get_tmp_dir(); }
 
-std::string os_error(int errnum) { return std::string(g_strerror(errnum)) + " (os error " + std::to_string(errnum) + ")"; }
+std::string os_error(int errnum) {
+  return std::string(g_strerror(errnum)) + " (os error " + std::to_string(errnum) + ")";
+}
 
 TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0)));

@@ -63,8 +63,8 @@ shell::Menu build_native_menu(std::string_view locale) {
     shell::Submenu built{std::string(submenu.id), std::string(pick(locale, submenu.chinese, submenu.english)), {}};
     for (const auto& entry : kEntries) {
       if (entry.submenu != submenu.id) continue;
-      built.items.push_back(
-          {std::string(entry.id), std::string(pick(locale, entry.chinese, entry.english)), std::string(entry.accelerator)});
+      built.items.push_back({std::string(entry.id), std::string(pick(locale, entry.chinese, entry.english)),
+                             std::string(entry.accelerator)});
     }
     menu.submenus.push_back(std::move(built));
   }

@@ -17,7 +17,8 @@ TestHooks read_test_hooks() {
     auto answers = nlohmann::json::parse(dialogs, nullptr, false);
     hooks.seams.answers_dialogs = true;
     if (answers.is_array()) {
-      for (const auto& answer : answers) hooks.seams.dialog_answers.push_back(answer.is_string() ? answer.get<std::string>() : "");
+      for (const auto& answer : answers)
+        hooks.seams.dialog_answers.push_back(answer.is_string() ? answer.get<std::string>() : "");
     }
   }
   return hooks;

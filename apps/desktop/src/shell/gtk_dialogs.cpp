@@ -89,9 +89,9 @@ void accept_when_holding(GtkWidget* dialog, const std::string& path) {
 }  // namespace
 
 void GtkDialogs::choose_open(GtkWindow* parent, const OpenChooser& chooser, std::function<void(ChooserOutcome)> done) {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(chooser.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                  "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT,
-                                                  nullptr);
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(chooser.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileFilter* filter = gtk_file_filter_new();
   std::string name;
   for (const auto& extension : chooser.extensions) {
@@ -104,9 +104,9 @@ void GtkDialogs::choose_open(GtkWindow* parent, const OpenChooser& chooser, std:
 }
 
 void GtkDialogs::choose_save(GtkWindow* parent, const SaveChooser& chooser, std::function<void(ChooserOutcome)> done) {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(chooser.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE,
-                                                  "_Cancel", GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT,
-                                                  nullptr);
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(chooser.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                  GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), chooser.default_name.c_str());
   run_chooser(dialog, std::move(done));
@@ -134,8 +134,8 @@ void GtkDialogs::run_chooser(GtkWidget* dialog, std::function<void(ChooserOutcom
 }
 
 void GtkDialogs::message(GtkWindow* parent, const MessageDialog& shown, std::function<void()> done) {
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
-                                             shown.text.c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", shown.text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), shown.title.c_str());
   gtk_dialog_add_button(GTK_DIALOG(dialog), shown.button.c_str(), GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);

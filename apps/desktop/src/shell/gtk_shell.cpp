@@ -89,14 +89,20 @@ class GtkShellApp : public App {
     if (!tray_show_label_.empty()) shown.show_label = tray_show_label_;
     tray_ = make_tray(kind, id, shown, [this, handler](TrayEvent event) { handler(*this, event); });
     if (!config_.test.tray.empty()) {
-      g_unix_signal_add(SIGUSR1, +[](gpointer self) {
-        static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::LeftRelease);
-        return gboolean(G_SOURCE_CONTINUE);
-      }, this);
-      g_unix_signal_add(SIGUSR2, +[](gpointer self) {
-        static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::RightRelease);
-        return gboolean(G_SOURCE_CONTINUE);
-      }, this);
+      g_unix_signal_add(
+          SIGUSR1,
+          +[](gpointer self) {
+            static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::LeftRelease);
+            return gboolean(G_SOURCE_CONTINUE);
+          },
+          this);
+      g_unix_signal_add(
+          SIGUSR2,
+          +[](gpointer self) {
+            static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::RightRelease);
+            return gboolean(G_SOURCE_CONTINUE);
+          },
+          this);
     }
     return std::nullopt;
   }
@@ -148,7 +154,8 @@ class GtkShellApp : public App {
           (*static_cast<std::function<void()>*>(data))();
           return gboolean(G_SOURCE_REMOVE);
         },
-        new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(work)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
   }
 
   // The first activation runs setup and opens the configured windows; later

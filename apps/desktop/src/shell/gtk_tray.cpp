@@ -34,9 +34,8 @@ class StatusIconTray : public Tray {
   bool reachable() const override { return true; }
 
   void synthesize(TrayEvent event) override {
-    GdkEvent* button = gdk_event_new(event == TrayEvent::LeftPress || event == TrayEvent::RightPress
-                                         ? GDK_BUTTON_PRESS
-                                         : GDK_BUTTON_RELEASE);
+    GdkEvent* button = gdk_event_new(
+        event == TrayEvent::LeftPress || event == TrayEvent::RightPress ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
     button->button.button = event == TrayEvent::RightRelease || event == TrayEvent::RightPress ? 3 : 1;
     gboolean handled = FALSE;
     g_signal_emit_by_name(icon_, button->type == GDK_BUTTON_PRESS ? "button-press-event" : "button-release-event",
@@ -89,7 +88,9 @@ class IndicatorTray : public Tray {
     g_object_unref(menu_);
   }
 
-  void set_show_label(const std::string& label) override { gtk_menu_item_set_label(GTK_MENU_ITEM(item_), label.c_str()); }
+  void set_show_label(const std::string& label) override {
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item_), label.c_str());
+  }
   bool reachable() const override { return true; }
   void synthesize(TrayEvent event) override {
     if (event == TrayEvent::LeftRelease) gtk_menu_item_activate(GTK_MENU_ITEM(item_));
@@ -119,10 +120,10 @@ bool xembed_tray_runs() {
 bool status_notifier_host_runs() {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return false;
-  GVariant* answer = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", "org.kde.StatusNotifierWatcher"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-      nullptr, nullptr);
+  GVariant* answer =
+      g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", g_variant_new("(s)", "org.kde.StatusNotifierWatcher"),
+                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
   gboolean owned = FALSE;
   if (answer) {
     g_variant_get(answer, "(b)", &owned);

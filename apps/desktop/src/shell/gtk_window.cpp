@@ -219,20 +219,20 @@ gboolean GtkShellWindow::on_key_press(GtkWidget* widget, GdkEventKey* event, gpo
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
   if (!focus || !WEBKIT_IS_WEB_VIEW(focus)) return FALSE;
   const auto& last = window->key_for_page_;
-  if (last && last->time == event->time && last->keyval == event->keyval &&
-      last->keycode == event->hardware_keycode && last->state == event->state) {
+  if (last && last->time == event->time && last->keyval == event->keyval && last->keycode == event->hardware_keycode &&
+      last->state == event->state) {
     window->key_for_page_.reset();
     return FALSE;
   }
-  window->key_for_page_ = KeyPress{event->time, event->keyval, event->hardware_keycode,
-                                   static_cast<GdkModifierType>(event->state)};
+  window->key_for_page_ =
+      KeyPress{event->time, event->keyval, event->hardware_keycode, static_cast<GdkModifierType>(event->state)};
   return gtk_window_propagate_key_event(GTK_WINDOW(widget), event);
 }
 
 // The view never leaves the application's pages for a local file (a dropped
 // file, or a link to one).
-gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                          WebKitPolicyDecisionType type, gpointer) {
+gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                          gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
@@ -273,8 +273,8 @@ void GtkShellWindow::on_drag_data_received(GtkWidget* widget, GdkDragContext* co
   g_signal_stop_emission_by_name(widget, "drag-data-received");
   gint length = 0;
   const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
-  auto paths = paths_from_uri_list(
-      std::string_view(reinterpret_cast<const char*>(bytes), bytes && length > 0 ? static_cast<std::size_t>(length) : 0));
+  auto paths = paths_from_uri_list(std::string_view(reinterpret_cast<const char*>(bytes),
+                                                    bytes && length > 0 ? static_cast<std::size_t>(length) : 0));
   gtk_drag_finish(context, !paths.empty(), FALSE, time);
   if (!paths.empty()) window->emit(kFileDropEvent, file_drop_payload(paths));
 }

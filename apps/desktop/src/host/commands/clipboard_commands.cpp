@@ -15,7 +15,8 @@ shell::CommandResult get_clipboard(shell::App& app, const Arguments&) {
 
 shell::CommandResult set_clipboard(shell::App& app, const Arguments& args) {
   const std::string& text = args.at("text");
-  auto error = wait_on_main<std::optional<std::string>>(app, [&app, &text](auto done) { done(app.write_clipboard(text)); });
+  auto error =
+      wait_on_main<std::optional<std::string>>(app, [&app, &text](auto done) { done(app.write_clipboard(text)); });
   if (error) return shell::CommandResult::failure("设置剪贴板失败: " + *error);
   return shell::CommandResult::success();
 }

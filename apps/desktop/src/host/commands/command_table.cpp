@@ -18,15 +18,16 @@ const std::vector<HostCommand>& host_commands() {
 
 const HostCommand* find_host_command(std::string_view name) {
   const auto& table = host_commands();
-  auto found = std::find_if(table.begin(), table.end(), [&](const HostCommand& command) { return command.name == name; });
+  auto found =
+      std::find_if(table.begin(), table.end(), [&](const HostCommand& command) { return command.name == name; });
   return found == table.end() ? nullptr : &*found;
 }
 
 std::optional<std::string> read_arguments(const HostCommand& command, nlohmann::json& args, Arguments& out) {
   for (auto key : command.arguments) {
     auto problem = [&](std::string_view what) {
-      return "invalid args `" + std::string(key) + "` for command `" + std::string(command.name) + "`: " +
-             std::string(what);
+      return "invalid args `" + std::string(key) + "` for command `" + std::string(command.name) +
+             "`: " + std::string(what);
     };
     auto value = args.is_object() ? args.find(key) : args.end();
     if (!args.is_object() || value == args.end() || value->is_null()) {

@@ -85,8 +85,8 @@ std::string open_result_script(const std::optional<std::string>& path, const std
   auto literal = [](const std::optional<std::string>& value) {
     return json_or_null(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
-  return "window.__vantrel_open_result && window.__vantrel_open_result(" + literal(path) + ", " + literal(name) +
-         ", " + literal(error) + ")";
+  return "window.__vantrel_open_result && window.__vantrel_open_result(" + literal(path) + ", " + literal(name) + ", " +
+         literal(error) + ")";
 }
 
 std::vector<HostCommand> file_commands() {

@@ -15,9 +15,8 @@ template <class T>
 T wait_on_main(shell::App& app, std::function<void(std::function<void(T)>)> start) {
   auto promise = std::make_shared<std::promise<T>>();
   auto answer = promise->get_future();
-  app.run_on_main([start = std::move(start), promise] {
-    start([promise](T value) { promise->set_value(std::move(value)); });
-  });
+  app.run_on_main(
+      [start = std::move(start), promise] { start([promise](T value) { promise->set_value(std::move(value)); }); });
   return answer.get();
 }
 

@@ -19,7 +19,8 @@ namespace {
 const shell::OpenChooser kOpenCadFile{"打开 CAD 文件", {"dxf", "dwg", "DXF", "DWG"}};
 
 shell::ChooserOutcome choose_open(shell::App& app) {
-  return wait_on_main<shell::ChooserOutcome>(app, [&app](auto done) { app.choose_open_file(kOpenCadFile, std::move(done)); });
+  return wait_on_main<shell::ChooserOutcome>(
+      app, [&app](auto done) { app.choose_open_file(kOpenCadFile, std::move(done)); });
 }
 
 std::string describe(const shell::ChooserOutcome& outcome) {
