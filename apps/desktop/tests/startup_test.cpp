@@ -1,12 +1,10 @@
 #include "host/startup.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
-#include <sstream>
 
 #include "fake_shell.h"
+#include "log_capture.h"
 #include "test_files.h"
 
 namespace vantrel::host {
@@ -47,17 +45,9 @@ class FakeBuilder : public shell::Builder {
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = spdlog::default_logger();
-    auto logger = std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::ostream_sink_mt>(log_));
-    logger->set_pattern("%l %v");
-    logger->set_level(spdlog::level::debug);
-    spdlog::set_default_logger(logger);
-  }
-  void TearDown() override { spdlog::set_default_logger(previous_); }
+  std::string log() const { return log_.text(); }
 
-  std::shared_ptr<spdlog::logger> previous_;
-  std::ostringstream log_;
+  vantrel::testing::LogCapture log_;
   vantrel::testing::TestFolder folder_{"vantrel-startup-test"};
   const std::filesystem::path config_dir_ = folder_.path() / "config";
 };
@@ -68,7 +58,7 @@ TEST_F(StartupTest, RegistersThePluginsInOrderThenTheHandlersThenRuns) {
   EXPECT_EQ(builder.calls,
             (std::vector<std::string>{"dialog", "fs", "shell", "clipboard", "single-instance", "window-event handler",
                                       "setup handler", "command router", "run"}));
-  EXPECT_EQ(log_.str(), "info Vantrel Desktop starting...\ndebug Locale: zh-CN\ninfo Vantrel Desktop initialized\n");
+  EXPECT_EQ(log(), "info Vantrel Desktop starting...\ndebug Locale: zh-CN\ninfo Vantrel Desktop initialized\n");
   EXPECT_FALSE(std::filesystem::exists(config_dir_));  // reading the locale creates nothing
 }
 
@@ -77,7 +67,7 @@ TEST_F(StartupTest, SetupReadsTheLocaleFile) {
   { std::ofstream(config_dir_ / "locale.txt") << "en\n"; }
   FakeBuilder builder(config_dir_);
   run_host(builder, assets::embedded_assets());
-  EXPECT_NE(log_.str().find("debug Locale: en\n"), std::string::npos) << log_.str();
+  EXPECT_NE(log().find("debug Locale: en\n"), std::string::npos) << log();
 }
 
 TEST_F(StartupTest, HandsTheShellTheMainWindowAssetsAndPermissions) {
