@@ -116,6 +116,74 @@ void XSession::type_chords(XWindow window, const std::vector<std::string>& chord
   XSync(display_, False);
 }
 
+bool XSession::drop_uri_list(XWindow target, const std::string& uri_list, std::chrono::seconds timeout) {
+  auto atom = [&](const char* name) { return XInternAtom(display_, name, False); };
+  const Atom selection = atom("XdndSelection"), uri_type = atom("text/uri-list");
+  XWindow source = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display_, selection, source, CurrentTime);
+  auto send = [&](const char* message, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = atom(message);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(display_, target, False, NoEventMask, &event);
+    XFlush(display_);
+  };
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display_, target, &attributes);
+  int x = 0, y = 0;
+  XWindow child;
+  XTranslateCoordinates(display_, target, DefaultRootWindow(display_), attributes.width / 2, attributes.height / 2, &x,
+                        &y, &child);
+
+  // Version 5, up to three types listed in the message itself.
+  send("XdndEnter", 5L << 24, static_cast<long>(uri_type), 0, 0);
+  send("XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime, static_cast<long>(atom("XdndActionCopy")));
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool accepted = false, dropped = false, finished = false;
+  while (!finished && std::chrono::steady_clock::now() < deadline) {
+    if (!XPending(display_)) {
+      wait_for_event(deadline);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus")) {
+      accepted = event.xclient.data.l[1] & 1;
+      if (!accepted) break;
+      if (!dropped) send("XdndDrop", 0, CurrentTime, 0, 0);
+      dropped = true;
+    } else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) {
+      finished = true;
+    } else if (event.type == SelectionRequest) {
+      XSelectionRequestEvent request = event.xselectionrequest;
+      XEvent answer{};
+      answer.xselection.type = SelectionNotify;
+      answer.xselection.requestor = request.requestor;
+      answer.xselection.selection = request.selection;
+      answer.xselection.target = request.target;
+      answer.xselection.time = request.time;
+      answer.xselection.property = None;
+      if (request.target == uri_type) {
+        XChangeProperty(display_, request.requestor, request.property, uri_type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(uri_list.data()), static_cast<int>(uri_list.size()));
+        answer.xselection.property = request.property;
+      }
+      XSendEvent(display_, request.requestor, False, NoEventMask, &answer);
+      XFlush(display_);
+    }
+  }
+  XDestroyWindow(display_, source);
+  XFlush(display_);
+  return accepted && finished;
+}
+
 bool activate_app_action(const std::string& name, const std::string& parameter) {
   GDBusConnection* bus = session_bus();
   GVariantBuilder parameters;

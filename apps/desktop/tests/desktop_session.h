@@ -34,6 +34,10 @@ class XSession {
   // Gives `window` the keyboard focus and presses each chord in turn
   // ("ctrl+c", "space", "ctrl+r").
   void type_chords(XWindow window, const std::vector<std::string>& chords);
+  // Drags `uri_list` (text/uri-list) from a window of the test's own onto
+  // the middle of `window` and drops it, as a file manager would (XDND);
+  // false when the target refused or never finished the drop.
+  bool drop_uri_list(XWindow window, const std::string& uri_list, std::chrono::seconds timeout);
 
  private:
   std::optional<XWindow> find_window(XWindow parent, const std::string& title);

@@ -1,6 +1,7 @@
 // Functional tests of the native menu, the tray, the windows' behaviour and
 // the file choosers: the real program on the test's display and session bus,
 // driven as a desktop session would drive it.
+#include <glib.h>
 #include <signal.h>
 
 #include "desktop_session.h"
@@ -21,8 +22,10 @@ std::string record_events(const std::vector<std::string>& events, const std::str
 const api = window.__VANTREL__;
 const seen = [];
 for (const name of names) await api.event.listen(name, (e) => seen.push([e.event, e.payload]));
-const done = new Promise((resolve) => api.event.listen()JS" +
-         json(last).dump() + R"JS(, resolve));
+let finish;
+const done = new Promise((resolve) => { finish = resolve; });
+await api.event.listen()JS" +
+         json(last).dump() + R"JS(, finish);
 )JS" + setup +
          R"JS(
 await api.core.invoke('debug_log', { msg: 'ready' });
@@ -129,6 +132,34 @@ TEST_F(TrayTest, WithoutATrayClosingTheMainWindowLeavesItReachable) {
   EXPECT_TRUE(activate_app_action("menu", "regen"));
   EXPECT_TRUE(x_.is_mapped(*window_));  // minimised at most (no window manager here to iconify it)
   EXPECT_FALSE(host_->wait_for_exit(0s));
+}
+
+TEST_F(HostTest, DroppedFilesReachThePageAsPathsAndTheViewStaysOnItsPage) {
+  const auto drawing = home_ / "my drawings" / "a b.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  { std::ofstream(drawing) << "0\nEOF\n"; }
+  const std::string script = R"JS(
+const api = window.__VANTREL__;
+let take;
+const dropped = new Promise((resolve) => { take = resolve; });
+await api.event.listen('vantrel://file-drop', take);
+await api.core.invoke('debug_log', { msg: 'ready' });
+const event = await dropped;
+await new Promise((resolve) => setTimeout(resolve, 0));
+return { event: event.event, payload: event.payload, href: location.href };)JS";
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  ASSERT_TRUE(host.wait_for_prefix("[web] ready", kStartTimeout)) << ::testing::PrintToString(host.lines());
+  XSession x;
+  auto window = x.wait_for_window(kMain, kStartTimeout);
+  ASSERT_TRUE(window);
+  gchar* uri = g_filename_to_uri(drawing.c_str(), nullptr, nullptr);
+  const std::string list = std::string(uri) + "\r\nhttps://example.com/x.dxf\r\n";
+  g_free(uri);
+  EXPECT_TRUE(x.drop_uri_list(*window, list, kStartTimeout));
+  json result = run_script(host);
+  EXPECT_EQ(result["event"], "vantrel://file-drop");
+  EXPECT_EQ(result["payload"], json({{"paths", {drawing.string()}}}));
+  EXPECT_EQ(result["href"], "vantrel://localhost/index.html");
 }
 
 TEST_F(HostTest, TheChoosersAreModalToMainAndAnsweredOrCancelled) {
