@@ -106,6 +106,8 @@ TEST_F(TrayTest, CloseHidesTheMainWindowTheTrayShowsItAndASecondLaunchOnlyFocuse
   close_main();
   EXPECT_TRUE(x_.wait_for_mapped(*window_, false, kStartTimeout));
   ::kill(host_->pid(), SIGUSR2);  // a right-button release does nothing
+  EXPECT_TRUE(activate_app_action("menu", "regen"));  // a round trip through the event loop
+  EXPECT_FALSE(x_.is_mapped(*window_));
   ::kill(host_->pid(), SIGUSR1);  // a left-button release shows "main"
   EXPECT_TRUE(x_.wait_for_mapped(*window_, true, kStartTimeout));
 

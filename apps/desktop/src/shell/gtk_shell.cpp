@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <list>
 #include <map>
 
 #include "shell/gtk_dialogs.h"
@@ -89,20 +90,18 @@ class GtkShellApp : public App {
     if (!tray_show_label_.empty()) shown.show_label = tray_show_label_;
     tray_ = make_tray(kind, id, shown, [this, handler](TrayEvent event) { handler(*this, event); });
     if (!config_.test.tray.empty()) {
-      g_unix_signal_add(
-          SIGUSR1,
-          +[](gpointer self) {
-            static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::LeftRelease);
-            return gboolean(G_SOURCE_CONTINUE);
-          },
-          this);
-      g_unix_signal_add(
-          SIGUSR2,
-          +[](gpointer self) {
-            static_cast<GtkShellApp*>(self)->tray_->synthesize(TrayEvent::RightRelease);
-            return gboolean(G_SOURCE_CONTINUE);
-          },
-          this);
+      // Stand-ins for a click on the icon, which Xvfb has no tray to receive.
+      for (auto [signal, event] : {std::pair{SIGUSR1, TrayEvent::LeftRelease}, {SIGUSR2, TrayEvent::RightRelease}}) {
+        tray_signals_.push_back({this, event});
+        g_unix_signal_add(
+            signal,
+            +[](gpointer data) {
+              auto* click = static_cast<TraySignal*>(data);
+              click->app->tray_->synthesize(click->event);
+              return gboolean(G_SOURCE_CONTINUE);
+            },
+            &tray_signals_.back());
+      }
     }
     return std::nullopt;
   }
@@ -319,6 +318,11 @@ class GtkShellApp : public App {
   MenuEventHandler menu_events_;
   std::unique_ptr<Tray> tray_;
   std::string tray_show_label_;
+  struct TraySignal {
+    GtkShellApp* app;
+    TrayEvent event;
+  };
+  std::list<TraySignal> tray_signals_;  // stable addresses for the signal sources
   bool started_ = false;
   std::optional<std::string> error_;
   int exit_code_ = 0;
