@@ -32,6 +32,29 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
 
 XSession::~XSession() { XCloseDisplay(display_); }
 
+// The window's title: _NET_WM_NAME (UTF-8), else WM_NAME.
+std::string XSession::window_title(XWindow window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(display_, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
+      data && format == 8) {
+    title.assign(reinterpret_cast<char*>(data), items);
+  } else {
+    char* name = nullptr;
+    if (XFetchName(display_, window, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  return title;
+}
+
 std::optional<XWindow> XSession::find_window(XWindow parent, const std::string& title) {
   ::Window root_return, parent_return;
   ::Window* children = nullptr;
@@ -39,11 +62,7 @@ std::optional<XWindow> XSession::find_window(XWindow parent, const std::string& 
   if (!XQueryTree(display_, parent, &root_return, &parent_return, &children, &count)) return std::nullopt;
   std::optional<XWindow> found;
   for (unsigned i = count; i-- > 0 && !found;) {
-    char* name = nullptr;
-    if (XFetchName(display_, children[i], &name) && name) {
-      if (title == name && is_mapped(children[i])) found = children[i];
-      XFree(name);
-    }
+    if (window_title(children[i]) == title && is_mapped(children[i])) found = children[i];
   }
   if (children) XFree(children);
   return found;
@@ -98,8 +117,8 @@ void XSession::request_close(XWindow window) {
 
 void XSession::type_chords(XWindow window, const std::vector<std::string>& chords) {
   static const std::map<std::string, KeySym> kKeys = {
-      {"ctrl", XK_Control_L}, {"shift", XK_Shift_L}, {"space", XK_space}, {"c", XK_c}, {"r", XK_r}, {"v", XK_v},
-      {"F1", XK_F1},          {"a", XK_a},
+      {"ctrl", XK_Control_L}, {"shift", XK_Shift_L}, {"space", XK_space},   {"c", XK_c}, {"r", XK_r}, {"v", XK_v},
+      {"F1", XK_F1},          {"a", XK_a},           {"escape", XK_Escape},
   };
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   for (const auto& chord : chords) {

@@ -41,6 +41,7 @@ class XSession {
 
  private:
   std::optional<XWindow> find_window(XWindow parent, const std::string& title);
+  std::string window_title(XWindow window);
   bool wait_for_event(std::chrono::steady_clock::time_point deadline);
 
   _XDisplay* display_ = nullptr;

@@ -78,6 +78,27 @@ return {
   for (const auto& line : host.lines()) EXPECT_EQ(line.find("Reading DXF file: 42"), std::string::npos);
 }
 
+TEST_F(HostTest, AReadDoesNotWaitBehindAnOpenChooser) {
+  const auto drawing = home_ / "plan.dxf";
+  std::ofstream(drawing) << "  0\nEOF\n";
+  const std::string script = page_script(R"JS(
+const chooser = outcome('open_file_dialog');
+const text = await invoke('read_dxf_file', { path: )JS" +
+                                         json(drawing.string()).dump() + R"JS( });
+await invoke('debug_log', { msg: 'read while the chooser is open' });
+return { text, chooser: await chooser };)JS");
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  ASSERT_TRUE(host.wait_for_prefix("[web] read while the chooser is open", kStartTimeout))
+      << ::testing::PrintToString(host.lines());
+  XSession x;
+  auto chooser = x.wait_for_window("打开 CAD 文件", kStartTimeout);
+  ASSERT_TRUE(chooser);
+  x.type_chords(*chooser, {"escape"});  // the user closes the chooser: a cancel
+  json result = run_script(host);
+  EXPECT_EQ(result["text"], "  0\nEOF\n");
+  EXPECT_EQ(result["chooser"], json({{"ok", nullptr}}));
+}
+
 TEST_F(HostTest, NativeOpenConvertsADwgAndCallsThePage) {
   const auto bin = home_ / "bin";
   write_fake_dwg2dxf(bin / "dwg2dxf", home_ / "args.txt");
