@@ -281,6 +281,10 @@ TEST_F(CommandTest, TheConverterCheckListsTheCandidates) {
 
 class NativeOpenTest : public CommandTest {
  protected:
+  void TearDown() override {
+    std::filesystem::remove_all(temp_file_);
+    CommandTest::TearDown();
+  }
   const std::filesystem::path temp_file_ = temp_directory() / ("vantrel-open-" + pid_ + ".dxf");
   testing::FakeWindow& main() { return *app_.windows["main"]; }
   const std::string call_ = "window.__vantrel_open_result && window.__vantrel_open_result(";
