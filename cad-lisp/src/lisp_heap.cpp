@@ -38,9 +38,15 @@ SpecialForm special_form_named(std::string_view name) {
 
 }  // namespace
 
-// The arena's first block is small: most runs are one short expression.
-LispHeap::LispHeap(const LispBuiltinTable& builtins)
-    : arena_(4096), builtins_(builtins), symbols_(&arena_) {}
+void LispArena::grow(std::size_t at_least) {
+  // The first block is small: most runs are one short expression.
+  const std::size_t size = std::max(at_least, capacity_ == 0 ? std::size_t{4096} : capacity_ * 2);
+  blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
+  used_ = 0;
+  capacity_ = size;
+}
+
+LispHeap::LispHeap(const LispBuiltinTable& builtins) : builtins_(builtins) {}
 
 LispValue LispHeap::cons(LispValue first, LispValue rest) { return LispValue::cons(make<LispCons>(first, rest)); }
 
@@ -79,7 +85,7 @@ std::span<LispSymbol* const> LispHeap::symbols(std::span<LispSymbol* const> from
   return {copy, from.size()};
 }
 
-LispEnv* LispHeap::environment(LispEnv* parent) { return make<LispEnv>(&arena_, parent); }
+LispEnv* LispHeap::environment(LispEnv* parent) { return make<LispEnv>(arena_, parent); }
 
 void LispListBuilder::push(LispValue v) {
   const LispValue cell = heap_.cons(v, LispValue());
@@ -104,7 +110,7 @@ LispValue* LispEnv::find_here(const LispSymbol& name) {
     LispSymbol& key = *name.key;
     return key.has_global ? &key.global : nullptr;
   }
-  for (Binding& b : bindings_)
+  for (Binding& b : bindings())
     if (b.key == name.key) return &b.value;
   return nullptr;
 }
@@ -125,7 +131,14 @@ void LispEnv::define(LispSymbol& name, LispValue value) {
     *slot = value;
     return;
   }
-  bindings_.push_back({name.key, value});
+  if (size_ == capacity_) {
+    const std::size_t capacity = capacity_ == 0 ? 4 : capacity_ * 2;
+    Binding* bigger = arena_.allocate_array<Binding>(capacity);
+    std::copy(bindings_, bindings_ + size_, bigger);
+    bindings_ = bigger;
+    capacity_ = capacity;
+  }
+  bindings_[size_++] = {name.key, value};
 }
 
 }  // namespace cad::lisp

@@ -76,7 +76,7 @@ void LispReader::skip_blanks() {
 std::optional<LispValue> LispReader::next() {
   skip_blanks();
   if (pos_ >= text_.size()) return std::nullopt;
-  return read(1);
+  return read();
 }
 
 std::vector<LispValue> LispReader::read_all() {
@@ -85,53 +85,72 @@ std::vector<LispValue> LispReader::read_all() {
   return all;
 }
 
-LispValue LispReader::read(int depth) {
-  skip_blanks();
-  if (pos_ >= text_.size()) throw LispError::parse("Unexpected end of input");
-  const char c = text_[pos_];
-  // Nesting the evaluator could not take is refused here, before it costs
-  // native stack.
-  if ((c == '(' || c == '\'') && depth > LispInterpreter::kMaxDepth) throw LispError::stack_overflow();
-  switch (c) {
-    case '(':
-      ++pos_;
-      return read_list(depth);
-    case ')': throw LispError::parse("Unexpected ')'");
-    case '"':
-      ++pos_;
-      return read_string();
-    case '\'': {
-      ++pos_;
-      const LispValue quoted = read(depth + 1);
-      return heap_.cons(heap_.symbol("QUOTE"), heap_.cons(quoted, LispValue()));
-    }
-    default: return read_atom();
-  }
-}
-
-LispValue LispReader::read_list(int depth) {
-  LispListBuilder items(heap_);
+// Lists and quotes still open are kept in a vector, not on the native stack:
+// nesting as deep as the evaluator allows costs heap memory only.
+LispValue LispReader::read() {
+  enum class State { Items, AfterDot, AfterTail };
+  struct Open {
+    bool is_list;
+    State state;
+    LispListBuilder items;
+  };
+  std::vector<Open> open;
   for (;;) {
     skip_blanks();
-    if (pos_ >= text_.size()) throw LispError::parse("Unclosed list");
-    if (text_[pos_] == ')') {
-      ++pos_;
-      return items.take();
-    }
-    // A lone "." after at least one item makes the next expression the tail.
-    if (!items.empty() && text_[pos_] == '.' && ends_atom(text_.substr(pos_ + 1))) {
-      ++pos_;
-      skip_blanks();
+    LispValue value;
+    if (!open.empty() && open.back().is_list) {
+      Open& list = open.back();
       if (pos_ >= text_.size()) throw LispError::parse("Unclosed list");
-      if (text_[pos_] == ')') throw LispError::parse("Expected ')' after dotted pair");
-      items.set_tail(read(depth + 1));
-      skip_blanks();
-      if (pos_ >= text_.size()) throw LispError::parse("Unclosed list");
-      if (text_[pos_] != ')') throw LispError::parse("Expected ')' after dotted pair");
-      ++pos_;
-      return items.take();
+      const char c = text_[pos_];
+      if (list.state == State::AfterTail && c != ')') throw LispError::parse("Expected ')' after dotted pair");
+      if (c == ')') {
+        if (list.state == State::AfterDot) throw LispError::parse("Expected ')' after dotted pair");
+        ++pos_;
+        value = list.items.take();
+        open.pop_back();
+        goto complete;
+      }
+      // A lone "." after at least one item makes the next expression the tail.
+      if (list.state == State::Items && !list.items.empty() && c == '.' && ends_atom(text_.substr(pos_ + 1))) {
+        ++pos_;
+        list.state = State::AfterDot;
+        continue;
+      }
+    } else if (pos_ >= text_.size()) {
+      throw LispError::parse("Unexpected end of input");
     }
-    items.push(read(depth + 1));
+    switch (const char c = text_[pos_]; c) {
+      case '(':
+      case '\'':
+        // Nesting the evaluator could not take is refused before evaluation.
+        if (open.size() >= static_cast<std::size_t>(LispInterpreter::kMaxDepth)) throw LispError::stack_overflow();
+        ++pos_;
+        open.push_back({c == '(', State::Items, LispListBuilder(heap_)});
+        continue;
+      case ')': throw LispError::parse("Unexpected ')'");
+      case '"':
+        ++pos_;
+        value = read_string();
+        break;
+      default: value = read_atom();
+    }
+  complete:
+    for (;;) {
+      if (open.empty()) return value;
+      Open& top = open.back();
+      if (!top.is_list) {
+        value = heap_.cons(heap_.symbol("QUOTE"), heap_.cons(value, LispValue()));
+        open.pop_back();
+        continue;
+      }
+      if (top.state == State::AfterDot) {
+        top.items.set_tail(value);
+        top.state = State::AfterTail;
+      } else {
+        top.items.push(value);
+      }
+      break;
+    }
   }
 }
 

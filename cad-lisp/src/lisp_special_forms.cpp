@@ -1,5 +1,7 @@
 // The special forms: the heads the evaluator handles itself, before any
 // function call, because they decide what of their arguments is evaluated.
+// Each starts here and, when it waits for a sub-expression, resumes from
+// its frame with that value (see the frame kinds in lisp_interpreter.h).
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -17,62 +19,15 @@ LispValue third(LispValue list) { return car(cdr(cdr(list))); }
 
 [[noreturn]] void bad_syntax(std::string_view form) { throw LispError::eval(fmt::format("{}: bad syntax", form)); }
 
+void check_clause(LispValue clause) {
+  if (!clause.is_cons() || proper_length(clause) < 0) throw LispError::eval("cond: bad clause");
+}
+
+void check_setq_name(LispValue name) {
+  if (!name.is_sym()) throw LispError::eval("setq: first arg must be symbol");
+}
+
 }  // namespace
-
-LispInterpreter::Next LispInterpreter::special_form(SpecialForm form, LispValue args, LispEnv* env) {
-  const auto value = [](LispValue v) { return Next{false, v, nullptr}; };
-  switch (form) {
-    case SpecialForm::Quote: return value(form_quote(args));
-    case SpecialForm::If: return form_if(args, env);
-    case SpecialForm::Cond: return form_cond(args, env);
-    case SpecialForm::While: return value(form_while(args, env));
-    case SpecialForm::Setq: return value(form_setq(args, env));
-    case SpecialForm::Set: return value(form_set(args, env));
-    case SpecialForm::Foreach: return value(form_foreach(args, env));
-    case SpecialForm::Repeat: return value(form_repeat(args, env));
-    case SpecialForm::And: return value(form_and_or(args, env, true));
-    case SpecialForm::Or: return value(form_and_or(args, env, false));
-    case SpecialForm::Progn: return form_progn(args, env);
-    case SpecialForm::Lambda: return value(form_lambda(args, env));
-    case SpecialForm::Defun: return value(form_defun(args, env));
-    case SpecialForm::Mapcar: return value(form_mapcar(args, env));
-    case SpecialForm::Apply: return value(form_apply(args, env));
-    case SpecialForm::None: break;
-  }
-  return value(LispValue());
-}
-
-LispValue LispInterpreter::form_quote(LispValue args) { return first(args); }
-
-LispInterpreter::Next LispInterpreter::form_if(LispValue args, LispEnv* env) {
-  const std::int64_t n = proper_length(args);
-  if (n < 0) bad_syntax("if");
-  if (n < 2) throw LispError::wrong_args(3, n);
-  if (eval_in(first(args), env).truthy()) return {true, second(args), env};
-  if (n >= 3) return {true, third(args), env};
-  return {false, LispValue(), nullptr};
-}
-
-LispInterpreter::Next LispInterpreter::form_cond(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 0) bad_syntax("cond");
-  for (; args.is_cons(); args = args.as_cons().rest) {
-    const LispValue clause = args.as_cons().first;
-    if (!clause.is_cons() || proper_length(clause) < 0) throw LispError::eval("cond: bad clause");
-    const LispValue test = eval_in(clause.as_cons().first, env);
-    if (!test.truthy()) continue;
-    // Only the first expression after the test counts.
-    if (clause.as_cons().rest.is_cons()) return {true, second(clause), env};
-    return {false, test, nullptr};
-  }
-  return {false, LispValue(), nullptr};
-}
-
-LispValue LispInterpreter::form_while(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 1) bad_syntax("while");
-  LispValue result;
-  while (eval_in(first(args), env).truthy()) result = eval_body(cdr(args), env);
-  return result;
-}
 
 void LispInterpreter::assign(LispSymbol& name, LispValue value, LispEnv* env) {
   if (LispValue* slot = env->find(name)) {
@@ -82,76 +37,257 @@ void LispInterpreter::assign(LispSymbol& name, LispValue value, LispEnv* env) {
   }
 }
 
-LispValue LispInterpreter::form_setq(LispValue args, LispEnv* env) {
+void LispInterpreter::start_form(SpecialForm form, LispValue args, Registers& r) {
+  LispEnv* env = r.env;
   const std::int64_t n = proper_length(args);
-  if (n <= 0) bad_syntax("setq");
-  if (n % 2 != 0) throw LispError::eval("setq: requires even number of arguments");
-  LispValue result;
-  for (; args.is_cons(); args = cdr(cdr(args))) {
-    const LispValue name = first(args);
-    if (!name.is_sym()) throw LispError::eval("setq: first arg must be symbol");
-    result = eval_in(second(args), env);
-    assign(name.as_sym(), result, env);
+  switch (form) {
+    case SpecialForm::Quote: return give(r, first(args));
+    case SpecialForm::If: {
+      if (n < 0) bad_syntax("if");
+      if (n < 2) throw LispError::wrong_args(3, n);
+      Frame& f = push(FrameKind::If, env);
+      f.a = args;
+      f.n = n;
+      return eval_next(r, first(args), env);
+    }
+    case SpecialForm::Cond:
+      if (n < 0) bad_syntax("cond");
+      if (n == 0) return give(r, LispValue());
+      check_clause(first(args));
+      push(FrameKind::Cond, env).a = args;
+      return eval_next(r, first(first(args)), env);
+    case SpecialForm::While:
+      if (n < 1) bad_syntax("while");
+      push(FrameKind::WhileTest, env).a = args;
+      return eval_next(r, first(args), env);
+    case SpecialForm::Setq:
+      if (n <= 0) bad_syntax("setq");
+      if (n % 2 != 0) throw LispError::eval("setq: requires even number of arguments");
+      check_setq_name(first(args));
+      push(FrameKind::Setq, env).a = args;
+      return eval_next(r, second(args), env);
+    case SpecialForm::Set:
+      if (n != 2) bad_syntax("set");
+      push(FrameKind::SetName, env).a = args;
+      return eval_next(r, first(args), env);
+    case SpecialForm::Foreach:
+      if (n < 2) bad_syntax("foreach");
+      if (!first(args).is_sym()) throw LispError::eval("foreach: first arg must be symbol");
+      push(FrameKind::ForeachList, env).a = args;
+      return eval_next(r, second(args), env);
+    case SpecialForm::Repeat:
+      if (n < 1) bad_syntax("repeat");
+      push(FrameKind::RepeatCount, env).a = args;
+      return eval_next(r, first(args), env);
+    case SpecialForm::And:
+    case SpecialForm::Or: {
+      const bool is_and = form == SpecialForm::And;
+      if (n < 0) bad_syntax(is_and ? "and" : "or");
+      // Both answer T or nil, whatever the values tested were.
+      if (n == 0) return give(r, is_and ? LispValue::boolean(true) : LispValue());
+      Frame& f = push(FrameKind::AndOr, env);
+      f.a = cdr(args);
+      f.flag = is_and;
+      return eval_next(r, first(args), env);
+    }
+    case SpecialForm::Progn:
+      if (n < 0) bad_syntax("progn");
+      return sequence(args, env, r);
+    case SpecialForm::Lambda: return give(r, form_lambda(args, env));
+    case SpecialForm::Defun: return give(r, form_defun(args, env));
+    case SpecialForm::Mapcar:
+      if (n < 2) bad_syntax("mapcar");
+      push(FrameKind::MapcarFn, env).a = args;
+      return eval_next(r, first(args), env);
+    case SpecialForm::Apply:
+      if (n < 2) bad_syntax("apply");
+      push(FrameKind::ApplyFn, env).a = args;
+      return eval_next(r, first(args), env);
+    case SpecialForm::None: break;
   }
-  return result;
+  give(r, LispValue());
 }
 
-LispValue LispInterpreter::form_set(LispValue args, LispEnv* env) {
-  if (proper_length(args) != 2) bad_syntax("set");
-  const LispValue name = eval_in(first(args), env);
-  if (!name.is_sym()) bad_syntax("set");
-  const LispValue result = eval_in(second(args), env);
-  assign(name.as_sym(), result, env);
-  return result;
-}
-
-LispValue LispInterpreter::form_foreach(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 2) bad_syntax("foreach");
-  const LispValue name = first(args);
-  if (!name.is_sym()) throw LispError::eval("foreach: first arg must be symbol");
-  LispValue list = eval_in(second(args), env);
-  if (proper_length(list) < 0) bad_syntax("foreach");
-  LispEnv* loop_env = heap_.environment(env);
-  const LispValue body = cdr(cdr(args));
-  LispValue result;
-  for (; list.is_cons(); list = list.as_cons().rest) {
-    loop_env->define(name.as_sym(), list.as_cons().first);
-    result = eval_body(body, loop_env);
+void LispInterpreter::resume_form(Frame& f, Registers& r) {
+  const LispValue value = r.value;
+  LispEnv* env = f.env;
+  switch (f.kind) {
+    case FrameKind::If: {
+      const LispValue args = f.a;
+      const std::int64_t n = f.n;
+      frames_.pop_back();  // the branch is in tail position
+      if (value.truthy()) return eval_next(r, second(args), env);
+      if (n >= 3) return eval_next(r, third(args), env);
+      return give(r, LispValue());
+    }
+    case FrameKind::Cond: {
+      const LispValue clause = first(f.a);
+      if (value.truthy()) {
+        frames_.pop_back();
+        // Only the first expression after the test counts, in tail position.
+        if (clause.as_cons().rest.is_cons()) return eval_next(r, second(clause), env);
+        return give(r, value);
+      }
+      f.a = cdr(f.a);
+      if (!f.a.is_cons()) {
+        frames_.pop_back();
+        return give(r, LispValue());
+      }
+      check_clause(first(f.a));
+      return eval_next(r, first(first(f.a)), env);
+    }
+    case FrameKind::WhileTest:
+      if (!value.truthy()) {
+        const LispValue last = f.c;
+        frames_.pop_back();
+        return give(r, last);
+      }
+      f.kind = FrameKind::WhileBody;
+      f.d = cdr(f.a);
+      return next_round(r);
+    case FrameKind::WhileBody:
+    case FrameKind::ForeachBody:
+    case FrameKind::RepeatBody:
+      f.c = value;
+      return next_round(r);
+    case FrameKind::Setq:
+      assign(first(f.a).as_sym(), value, env);
+      f.a = cdr(cdr(f.a));
+      if (!f.a.is_cons()) {
+        frames_.pop_back();
+        return give(r, value);
+      }
+      check_setq_name(first(f.a));
+      return eval_next(r, second(f.a), env);
+    case FrameKind::SetName:
+      if (!value.is_sym()) bad_syntax("set");
+      f.b = value;
+      f.kind = FrameKind::SetValue;
+      return eval_next(r, second(f.a), env);
+    case FrameKind::SetValue: {
+      LispSymbol& name = f.b.as_sym();
+      frames_.pop_back();
+      assign(name, value, env);
+      return give(r, value);
+    }
+    case FrameKind::ForeachList:
+      if (proper_length(value) < 0) bad_syntax("foreach");
+      f.env = heap_.environment(env);  // the loop variable lives here
+      f.b = value;
+      f.kind = FrameKind::ForeachBody;
+      return next_round(r);
+    case FrameKind::RepeatCount:
+      if (value.kind() == LispKind::Int) {
+        f.n = value.as_int();
+      } else if (value.kind() == LispKind::Float && std::isfinite(value.as_float())) {
+        f.n = static_cast<std::int64_t>(std::clamp(value.as_float(), -9.0e18, 9.0e18));
+      } else {
+        bad_syntax("repeat");
+      }
+      f.kind = FrameKind::RepeatBody;
+      return next_round(r);
+    case FrameKind::AndOr: {
+      const bool is_and = f.flag;
+      if (value.truthy() != is_and) {
+        frames_.pop_back();
+        return give(r, is_and ? LispValue() : LispValue::boolean(true));
+      }
+      if (!f.a.is_cons()) {
+        frames_.pop_back();
+        return give(r, is_and ? LispValue::boolean(true) : LispValue());
+      }
+      const LispValue next = first(f.a);
+      f.a = cdr(f.a);
+      return eval_next(r, next, env);
+    }
+    case FrameKind::MapcarFn:
+      f.b = value;
+      f.kind = FrameKind::MapcarList;
+      return eval_next(r, second(f.a), env);  // further lists are not used
+    case FrameKind::MapcarList:
+      if (proper_length(value) < 0) bad_syntax("mapcar");
+      f.c = value;
+      f.kind = FrameKind::MapcarCall;
+      return mapcar_next(r);
+    case FrameKind::MapcarCall: {
+      const LispValue cell = heap_.cons(value, LispValue());
+      if (f.e.is_nil()) {
+        f.d = cell;
+      } else {
+        f.e.as_cons().rest = cell;
+      }
+      f.e = cell;
+      return mapcar_next(r);
+    }
+    case FrameKind::ApplyFn:
+      f.b = value;
+      f.kind = FrameKind::ApplyList;
+      return eval_next(r, second(f.a), env);
+    case FrameKind::ApplyList: {
+      if (proper_length(value) < 0) bad_syntax("apply");
+      const LispValue fn = f.b;
+      frames_.pop_back();
+      const std::size_t base = arg_stack_.size();
+      for (LispValue v = value; v.is_cons(); v = v.as_cons().rest) arg_stack_.push_back(v.as_cons().first);
+      return apply_values(fn, base, env, r);
+    }
+    default: break;
   }
-  return result;
 }
 
-LispValue LispInterpreter::form_repeat(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 1) bad_syntax("repeat");
-  const LispValue count = eval_in(first(args), env);
-  std::int64_t n = 0;
-  if (count.kind() == LispKind::Int) {
-    n = count.as_int();
-  } else if (count.kind() == LispKind::Float && std::isfinite(count.as_float())) {
-    n = static_cast<std::int64_t>(std::clamp(count.as_float(), -9.0e18, 9.0e18));
-  } else {
-    bad_syntax("repeat");
+// The body of WHILE, FOREACH or REPEAT: its next expression, or the next
+// round (a new test, element or count), or the loop's value when done.
+void LispInterpreter::next_round(Registers& r) {
+  Frame& f = frames_.back();
+  for (;;) {
+    if (f.d.is_cons()) {
+      const LispValue next = f.d.as_cons().first;
+      f.d = f.d.as_cons().rest;
+      return eval_next(r, next, f.env);
+    }
+    count_step();  // an empty body still takes time per round
+    bool again = false;
+    switch (f.kind) {
+      case FrameKind::WhileBody:
+        f.kind = FrameKind::WhileTest;
+        return eval_next(r, first(f.a), f.env);
+      case FrameKind::ForeachBody:
+        if (f.b.is_cons()) {
+          f.env->define(first(f.a).as_sym(), f.b.as_cons().first);
+          f.b = f.b.as_cons().rest;
+          f.d = cdr(cdr(f.a));
+          again = true;
+        }
+        break;
+      case FrameKind::RepeatBody:
+        if (f.n > 0) {
+          --f.n;
+          f.d = cdr(f.a);
+          again = true;
+        }
+        break;
+      default: break;
+    }
+    if (!again) {
+      const LispValue last = f.c;
+      frames_.pop_back();
+      return give(r, last);
+    }
   }
-  LispValue result;
-  for (std::int64_t i = 0; i < n; ++i) result = eval_body(cdr(args), env);
-  return result;
 }
 
-// Both answer T or nil, as a truth value, whatever the values tested were.
-LispValue LispInterpreter::form_and_or(LispValue args, LispEnv* env, bool is_and) {
-  if (proper_length(args) < 0) bad_syntax(is_and ? "and" : "or");
-  for (; args.is_cons(); args = args.as_cons().rest) {
-    const bool value = eval_in(args.as_cons().first, env).truthy();
-    if (value != is_and) return is_and ? LispValue() : LispValue::boolean(true);
+void LispInterpreter::mapcar_next(Registers& r) {
+  Frame& f = frames_.back();
+  if (!f.c.is_cons()) {
+    const LispValue results = f.d;
+    frames_.pop_back();
+    return give(r, results);
   }
-  return is_and ? LispValue::boolean(true) : LispValue();
-}
-
-LispInterpreter::Next LispInterpreter::form_progn(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 0) bad_syntax("progn");
-  if (!args.is_cons()) return {false, LispValue(), nullptr};
-  for (; args.as_cons().rest.is_cons(); args = args.as_cons().rest) eval_in(args.as_cons().first, env);
-  return {true, args.as_cons().first, env};
+  const LispValue element = f.c.as_cons().first;
+  f.c = f.c.as_cons().rest;
+  const std::size_t base = arg_stack_.size();
+  arg_stack_.push_back(element);  // passed as it is, never evaluated again
+  apply_values(f.b, base, f.env, r);
 }
 
 LispValue LispInterpreter::make_lambda(LispValue params, LispValue body, LispEnv* env, std::string_view form) {
@@ -180,30 +316,6 @@ LispValue LispInterpreter::form_defun(LispValue args, LispEnv* env) {
   if (!name.is_sym()) throw LispError::eval("defun: first arg must be symbol");
   env->define(name.as_sym(), make_lambda(second(args), cdr(cdr(args)), env, "defun"));
   return LispValue::symbol(name.as_sym().key);
-}
-
-LispValue LispInterpreter::form_mapcar(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 2) bad_syntax("mapcar");
-  const LispValue fn = eval_in(first(args), env);
-  LispValue list = eval_in(second(args), env);  // further lists are not used
-  if (proper_length(list) < 0) bad_syntax("mapcar");
-  LispListBuilder results(heap_);
-  for (; list.is_cons(); list = list.as_cons().rest) {
-    ArgFrame frame(arg_stack_);
-    arg_stack_.push_back(list.as_cons().first);
-    results.push(call(fn, frame.base(), 1, *env));
-  }
-  return results.take();
-}
-
-LispValue LispInterpreter::form_apply(LispValue args, LispEnv* env) {
-  if (proper_length(args) < 2) bad_syntax("apply");
-  const LispValue fn = eval_in(first(args), env);
-  LispValue list = eval_in(second(args), env);
-  if (proper_length(list) < 0) bad_syntax("apply");
-  ArgFrame frame(arg_stack_);
-  for (; list.is_cons(); list = list.as_cons().rest) arg_stack_.push_back(list.as_cons().first);
-  return call(fn, frame.base(), frame.count(), *env);
 }
 
 }  // namespace cad::lisp

@@ -5,8 +5,8 @@
 // run's heap and may be shared by any number of lambdas.
 #pragma once
 
-#include <memory_resource>
-#include <vector>
+#include <cstddef>
+#include <span>
 
 #include "cad/lisp/lisp_heap.h"
 
@@ -15,7 +15,7 @@ namespace cad::lisp {
 class LispEnv {
  public:
   // A frame under `parent`; null makes the global environment.
-  LispEnv(std::pmr::memory_resource* arena, LispEnv* parent) : parent_(parent), bindings_(arena) {}
+  LispEnv(LispArena& arena, LispEnv* parent) : arena_(arena), parent_(parent) {}
 
   LispEnv* parent() const { return parent_; }
   bool is_global() const { return parent_ == nullptr; }
@@ -32,8 +32,14 @@ class LispEnv {
     LispSymbol* key;
     LispValue value;
   };
+  std::span<Binding> bindings() const { return {bindings_, size_}; }
+
+  LispArena& arena_;
   LispEnv* parent_;
-  std::pmr::vector<Binding> bindings_;
+  // Frames hold few names (a call's parameters): an array in the arena,
+  // moved to a bigger one when full.
+  Binding* bindings_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 }  // namespace cad::lisp

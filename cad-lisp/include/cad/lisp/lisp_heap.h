@@ -1,21 +1,54 @@
 // Where every cell, text, symbol, function and environment of one LISP run
-// lives: a monotonic arena released in one piece when the run's interpreter
+// lives: an arena released in one piece when the run's interpreter
 // goes. Nothing is freed one by one, so a lambda stored in the environment it
 // captures leaks nothing and a long list is never torn down recursively.
 // Symbols are interned per run; each carries its global value cell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "cad/lisp/lisp_value.h"
 
 namespace cad::lisp {
 
 class LispEnv;
+
+// Memory handed out from large blocks and given back only all at once, when
+// the arena goes. Blocks grow geometrically, so a run that allocates little
+// asks the system allocator only once or twice.
+class LispArena {
+ public:
+  LispArena() = default;
+  LispArena(const LispArena&) = delete;
+  LispArena& operator=(const LispArena&) = delete;
+
+  void* allocate(std::size_t size, std::size_t align) {
+    std::size_t at = (used_ + align - 1) & ~(align - 1);
+    if (at + size > capacity_) {
+      grow(size + align);
+      at = (used_ + align - 1) & ~(align - 1);
+    }
+    used_ = at + size;
+    return blocks_.back().get() + at;
+  }
+  template <class T>
+  T* allocate_array(std::size_t n) {
+    return static_cast<T*>(allocate(n * sizeof(T), alignof(T)));
+  }
+
+ private:
+  void grow(std::size_t at_least);
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t used_ = 0, capacity_ = 0;
+};
 
 // The special forms, which the evaluator handles before any function call.
 enum class SpecialForm : std::uint8_t {
@@ -65,7 +98,7 @@ class LispHeap {
   LispHeap(const LispHeap&) = delete;
   LispHeap& operator=(const LispHeap&) = delete;
 
-  std::pmr::memory_resource* arena() { return &arena_; }
+  LispArena& arena() { return arena_; }
 
   LispValue cons(LispValue first, LispValue rest);
   LispValue string(std::string_view text);
@@ -82,9 +115,9 @@ class LispHeap {
   }
 
  private:
-  std::pmr::monotonic_buffer_resource arena_;
+  LispArena arena_;
   const LispBuiltinTable& builtins_;
-  std::pmr::unordered_map<std::string_view, LispSymbol*> symbols_;
+  std::unordered_map<std::string_view, LispSymbol*> symbols_;
 };
 
 // Builds a proper list in order, one cell per element.

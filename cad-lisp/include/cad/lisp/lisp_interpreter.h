@@ -4,8 +4,8 @@
 //
 // The evaluator loops on tail positions (the chosen branch of IF and COND,
 // the last expression of PROGN and of a function body), so tail calls take
-// neither depth nor native stack; every other nested evaluation counts one
-// level of depth up to kMaxDepth. kMaxSteps evaluations end a run, so a loop
+// no depth; every other nested evaluation counts one level of depth up to
+// kMaxDepth. kMaxSteps evaluations end a run, so a loop
 // that never ends cannot hold the single-threaded page for good.
 #pragma once
 
@@ -50,81 +50,83 @@ class LispInterpreter {
   std::uint64_t steps() const { return steps_; }
 
  private:
-  // What a special form hands back: its value, or (loop) an expression to
-  // evaluate next in tail position, in env.
-  struct Next {
-    bool loop;
-    LispValue value;
-    LispEnv* env;
+  // The evaluator keeps its pending work in frames_, not on the native
+  // stack: nesting 10000 deep costs heap memory only, which matters in the
+  // browser, where the native stack is small and its overflow would leave
+  // the engine unusable. Each frame waits for the value of one
+  // sub-expression.
+  enum class FrameKind : std::uint8_t {
+    CallHead,     // a call's head, when it is not a symbol
+    CallArgs,     // a call's arguments: a = those left, b = the function
+    Body,         // a = the expressions after the current one
+    If,           // a = the arguments, n = their count
+    Cond,         // a = the clauses from the current one
+    WhileTest,    // a = the arguments, c = the last body value
+    WhileBody,    // d = the body expressions left
+    Setq,         // a = the pairs from the current one
+    SetName,      // a = the arguments
+    SetValue,     // b = the symbol
+    ForeachList,  // a = the arguments
+    ForeachBody,  // b = the elements left, c = the last value, d = the body left
+    RepeatCount,  // a = the arguments
+    RepeatBody,   // n = the rounds left, c = the last value, d = the body left
+    AndOr,        // a = the arguments left, flag = AND
+    MapcarFn,     // a = the arguments
+    MapcarList,   // b = the function
+    MapcarCall,   // c = the elements left, d = the results, e = their last cell
+    ApplyFn,      // a = the arguments
+    ApplyList,    // b = the function
   };
-  class ArgFrame;
-  class DepthGuard;
+  struct Frame {
+    FrameKind kind;
+    bool flag;
+    LispEnv* env;
+    LispValue a, b, c, d, e;
+    std::int64_t n;
+    std::size_t base;  // where the call's arguments start on arg_stack_
+  };
+  // What the evaluator does next: evaluate x in env, or hand value to the
+  // newest frame.
+  struct Registers {
+    LispValue x;
+    LispEnv* env = nullptr;
+    LispValue value;
+    bool evaluating = false;
+  };
+  static constexpr int kMaxNestedRuns = 100;
 
-  LispValue eval_in(LispValue x, LispEnv* env);
-  Next special_form(SpecialForm form, LispValue args, LispEnv* env);
+  template <class Start>
+  LispValue run(Start start);
+  void step(Registers& r);
+  void resume(Registers& r);
+  Frame& push(FrameKind kind, LispEnv* env);
+  static void eval_next(Registers& r, LispValue x, LispEnv* env);
+  static void give(Registers& r, LispValue value);
+  void next_argument(Registers& r);
+  void apply_values(LispValue fn, std::size_t base, LispEnv* env, Registers& r);
+  void sequence(LispValue body, LispEnv* env, Registers& r);
   // A symbol's value seen from env, or its primitive when it is bound nowhere.
   LispValue function_named(LispSymbol& name, LispEnv& env);
   LispValue lookup(LispSymbol& name, LispEnv& env);
   LispEnv* bind_call(const LispLambda& fn, std::size_t base, std::size_t count);
-  LispValue call(LispValue fn, std::size_t base, std::size_t count, LispEnv& env);
-  LispValue eval_body(LispValue body, LispEnv* env);
   void count_step();
 
-  LispValue form_quote(LispValue args);
-  Next form_if(LispValue args, LispEnv* env);
-  Next form_cond(LispValue args, LispEnv* env);
-  LispValue form_while(LispValue args, LispEnv* env);
-  LispValue form_setq(LispValue args, LispEnv* env);
-  LispValue form_set(LispValue args, LispEnv* env);
-  LispValue form_foreach(LispValue args, LispEnv* env);
-  LispValue form_repeat(LispValue args, LispEnv* env);
-  LispValue form_and_or(LispValue args, LispEnv* env, bool is_and);
-  Next form_progn(LispValue args, LispEnv* env);
+  void start_form(SpecialForm form, LispValue args, Registers& r);
+  void resume_form(Frame& f, Registers& r);
+  void next_round(Registers& r);
+  void mapcar_next(Registers& r);
+  LispValue make_lambda(LispValue params, LispValue body, LispEnv* env, std::string_view form);
   LispValue form_lambda(LispValue args, LispEnv* env);
   LispValue form_defun(LispValue args, LispEnv* env);
-  LispValue form_mapcar(LispValue args, LispEnv* env);
-  LispValue form_apply(LispValue args, LispEnv* env);
-  LispValue make_lambda(LispValue params, LispValue body, LispEnv* env, std::string_view form);
   void assign(LispSymbol& name, LispValue value, LispEnv* env);
 
   LispHeap heap_;
   LispEnv* global_;
   LispBindingContext* bindings_ = nullptr;
   std::vector<LispValue> arg_stack_;
-  int depth_ = 0;
+  std::vector<Frame> frames_;
+  int nested_runs_ = 0;
   std::uint64_t steps_ = 0;
-};
-
-// Keeps the arguments of one call on the argument stack and drops them when
-// the call is done, also when it fails.
-class LispInterpreter::ArgFrame {
- public:
-  explicit ArgFrame(std::vector<LispValue>& stack) : stack_(stack), base_(stack.size()) {}
-  ~ArgFrame() { stack_.resize(base_); }
-  ArgFrame(const ArgFrame&) = delete;
-  ArgFrame& operator=(const ArgFrame&) = delete;
-  std::size_t base() const { return base_; }
-  std::size_t count() const { return stack_.size() - base_; }
-
- private:
-  std::vector<LispValue>& stack_;
-  std::size_t base_;
-};
-
-class LispInterpreter::DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) {
-    if (++depth_ > kMaxDepth) {
-      --depth_;
-      throw LispError::stack_overflow();
-    }
-  }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  int& depth_;
 };
 
 }  // namespace cad::lisp

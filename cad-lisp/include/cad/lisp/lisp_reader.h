@@ -27,8 +27,7 @@ class LispReader {
 
  private:
   void skip_blanks();
-  LispValue read(int depth);
-  LispValue read_list(int depth);
+  LispValue read();
   LispValue read_string();
   LispValue read_atom();
 
