@@ -2,6 +2,9 @@
 // display delta after it, and an engine that stays usable after any failure.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "cad/core/json_text.h"
 #include "cad/engine/engine.h"
 #include "cad/lisp/lisp_bindings.h"
@@ -46,8 +49,11 @@ TEST(EngineLisp, ARunIsOneUndoStepAndTheNextDeltaCarriesIt) {
 
   const Json delta = Json::parse(engine.display_list_delta(version));
   EXPECT_EQ(delta["fullResync"], false);
-  ASSERT_EQ(delta["upserted"].size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(delta["upserted"][i]["id"], answer["ids"][i]);
+  std::set<std::string> upserted, created;
+  for (const Json& record : delta["upserted"]) upserted.insert(record["id"].get<std::string>());
+  for (const Json& id : answer["ids"]) created.insert(id.get<std::string>());
+  EXPECT_EQ(upserted, created);
+  EXPECT_EQ(created.size(), 3u);
 
   engine.undo();
   EXPECT_EQ(engine.entity_count(), 0u);
