@@ -31,7 +31,9 @@ LispValue fold(LispArgs args, double start, Op op) {
   return all_int ? to_int_result(acc) : LispValue::real(acc);
 }
 
-LispValue add(LispInterpreter&, LispArgs args) { return fold(args, 0.0, [](double a, double b) { return a + b; }); }
+LispValue add(LispInterpreter&, LispArgs args) {
+  return fold(args, 0.0, [](double a, double b) { return a + b; });
+}
 
 LispValue multiply(LispInterpreter&, LispArgs args) {
   return fold(args, 1.0, [](double a, double b) { return a * b; });
@@ -58,7 +60,7 @@ LispValue less(LispInterpreter&, LispArgs args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const LispValue a = args[i - 1], b = args[i];
     const bool ordered = a.kind() == LispKind::Int && b.kind() == LispKind::Int ? a.as_int() < b.as_int()
-                                                                                  : a.as_number() < b.as_number();
+                                                                                : a.as_number() < b.as_number();
     if (!ordered) return LispValue::boolean(false);
   }
   return LispValue::boolean(true);

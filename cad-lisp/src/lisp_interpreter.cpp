@@ -7,7 +7,8 @@ namespace cad::lisp {
 LispInterpreter::LispInterpreter(const LispBuiltinTable& builtins)
     : heap_(builtins), global_(heap_.environment(nullptr)) {
   for (const std::string_view name : builtins.value_names())
-    if (const LispBuiltin* builtin = builtins.find(name)) global_->define(heap_.intern(name), LispValue::builtin(builtin));
+    if (const LispBuiltin* builtin = builtins.find(name))
+      global_->define(heap_.intern(name), LispValue::builtin(builtin));
 }
 
 std::vector<LispValue> LispInterpreter::read_all(std::string_view text) { return LispReader(heap_, text).read_all(); }
@@ -96,11 +97,15 @@ void LispInterpreter::step(Registers& r) {
   count_step();
   const LispValue x = r.x;
   switch (x.kind()) {
-    case LispKind::Sym: return give(r, lookup(x.as_sym(), *r.env));
-    case LispKind::Cons: break;
+    case LispKind::Sym:
+      return give(r, lookup(x.as_sym(), *r.env));
+    case LispKind::Cons:
+      break;
     case LispKind::Lambda:
-    case LispKind::Builtin: throw LispError::eval("Cannot eval: " + print_value(x));
-    default: return give(r, x);
+    case LispKind::Builtin:
+      throw LispError::eval("Cannot eval: " + print_value(x));
+    default:
+      return give(r, x);
   }
   const LispValue head = x.as_cons().first;
   const LispValue args = x.as_cons().rest;
@@ -151,7 +156,8 @@ void LispInterpreter::apply_values(LispValue fn, std::size_t base, LispEnv* env,
       arg_stack_.resize(base);
       return give(r, value);
     }
-    default: throw LispError::not_a_function(fn);
+    default:
+      throw LispError::not_a_function(fn);
   }
 }
 
@@ -181,7 +187,8 @@ void LispInterpreter::resume(Registers& r) {
       }
       return eval_next(r, rest.as_cons().first, env);
     }
-    default: return resume_form(f, r);
+    default:
+      return resume_form(f, r);
   }
 }
 

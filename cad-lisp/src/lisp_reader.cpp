@@ -48,7 +48,8 @@ bool ends_atom(std::string_view rest) {
 
 std::optional<LispValue> read_number_token(std::string_view token) {
   switch (number_shape(token)) {
-    case NumberShape::None: return std::nullopt;
+    case NumberShape::None:
+      return std::nullopt;
     case NumberShape::Integer:
       if (const auto n = parse_int(token)) return LispValue::integer(*n);
       throw LispError::parse(fmt::format("Invalid integer: {}", token));
@@ -127,12 +128,14 @@ LispValue LispReader::read() {
         ++pos_;
         open.push_back({c == '(', State::Items, LispListBuilder(heap_)});
         continue;
-      case ')': throw LispError::parse("Unexpected ')'");
+      case ')':
+        throw LispError::parse("Unexpected ')'");
       case '"':
         ++pos_;
         value = read_string();
         break;
-      default: value = read_atom();
+      default:
+        value = read_atom();
     }
   complete:
     for (;;) {
@@ -166,11 +169,21 @@ LispValue LispReader::read_string() {
     if (pos_ >= text_.size()) throw LispError::parse("Unclosed escape");
     const char e = text_[pos_++];
     switch (e) {
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      case 't': text += '\t'; break;
-      case '\\': text += '\\'; break;
-      case '"': text += '"'; break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      case '"':
+        text += '"';
+        break;
       default:
         text += '\\';
         text += e;

@@ -41,7 +41,8 @@ void LispInterpreter::start_form(SpecialForm form, LispValue args, Registers& r)
   LispEnv* env = r.env;
   const std::int64_t n = proper_length(args);
   switch (form) {
-    case SpecialForm::Quote: return give(r, first(args));
+    case SpecialForm::Quote:
+      return give(r, first(args));
     case SpecialForm::If: {
       if (n < 0) bad_syntax("if");
       if (n < 2) throw LispError::wrong_args(3, n);
@@ -93,8 +94,10 @@ void LispInterpreter::start_form(SpecialForm form, LispValue args, Registers& r)
     case SpecialForm::Progn:
       if (n < 0) bad_syntax("progn");
       return sequence(args, env, r);
-    case SpecialForm::Lambda: return give(r, form_lambda(args, env));
-    case SpecialForm::Defun: return give(r, form_defun(args, env));
+    case SpecialForm::Lambda:
+      return give(r, form_lambda(args, env));
+    case SpecialForm::Defun:
+      return give(r, form_defun(args, env));
     case SpecialForm::Mapcar:
       if (n < 2) bad_syntax("mapcar");
       push(FrameKind::MapcarFn, env).a = args;
@@ -103,7 +106,8 @@ void LispInterpreter::start_form(SpecialForm form, LispValue args, Registers& r)
       if (n < 2) bad_syntax("apply");
       push(FrameKind::ApplyFn, env).a = args;
       return eval_next(r, first(args), env);
-    case SpecialForm::None: break;
+    case SpecialForm::None:
+      break;
   }
   give(r, LispValue());
 }
@@ -231,7 +235,8 @@ void LispInterpreter::resume_form(Frame& f, Registers& r) {
       for (LispValue v = value; v.is_cons(); v = v.as_cons().rest) arg_stack_.push_back(v.as_cons().first);
       return apply_values(fn, base, env, r);
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -266,7 +271,8 @@ void LispInterpreter::next_round(Registers& r) {
           again = true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (!again) {
       const LispValue last = f.c;

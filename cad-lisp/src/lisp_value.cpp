@@ -18,15 +18,23 @@ std::int64_t proper_length(LispValue list) {
 
 std::string_view type_name(LispValue v) {
   switch (v.kind()) {
-    case LispKind::Int: return "INT";
-    case LispKind::Float: return "REAL";
-    case LispKind::Str: return "STR";
-    case LispKind::Sym: return "SYM";
-    case LispKind::Bool: return v.as_bool() ? "T" : "NIL";
-    case LispKind::Cons: return "LIST";
-    case LispKind::Nil: return "NIL";
+    case LispKind::Int:
+      return "INT";
+    case LispKind::Float:
+      return "REAL";
+    case LispKind::Str:
+      return "STR";
+    case LispKind::Sym:
+      return "SYM";
+    case LispKind::Bool:
+      return v.as_bool() ? "T" : "NIL";
+    case LispKind::Cons:
+      return "LIST";
+    case LispKind::Nil:
+      return "NIL";
     case LispKind::Lambda:
-    case LispKind::Builtin: return "SUBR";
+    case LispKind::Builtin:
+      return "SUBR";
   }
   return "NIL";
 }
@@ -42,26 +50,41 @@ bool equal_atoms(LispValue a, LispValue b) {
   }
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
-    case LispKind::Str: return a.as_str() == b.as_str();
-    case LispKind::Sym: return a.as_sym().name == b.as_sym().name;
-    case LispKind::Bool: return a.as_bool() == b.as_bool();
-    case LispKind::Nil: return true;
-    default: return false;  // functions equal nothing
+    case LispKind::Str:
+      return a.as_str() == b.as_str();
+    case LispKind::Sym:
+      return a.as_sym().name == b.as_sym().name;
+    case LispKind::Bool:
+      return a.as_bool() == b.as_bool();
+    case LispKind::Nil:
+      return true;
+    default:
+      return false;  // functions equal nothing
   }
 }
 
 void print_atom(std::string& out, LispValue v) {
   switch (v.kind()) {
-    case LispKind::Int: fmt::format_to(std::back_inserter(out), "{}", v.as_int()); return;
-    case LispKind::Float: out += format_real_fixed(v.as_float()); return;
+    case LispKind::Int:
+      fmt::format_to(std::back_inserter(out), "{}", v.as_int());
+      return;
+    case LispKind::Float:
+      out += format_real_fixed(v.as_float());
+      return;
     case LispKind::Str:
       out += '"';
       out += v.as_str();
       out += '"';
       return;
-    case LispKind::Sym: out += v.as_sym().name; return;
-    case LispKind::Bool: out += v.as_bool() ? "T" : "nil"; return;
-    case LispKind::Nil: out += "nil"; return;
+    case LispKind::Sym:
+      out += v.as_sym().name;
+      return;
+    case LispKind::Bool:
+      out += v.as_bool() ? "T" : "nil";
+      return;
+    case LispKind::Nil:
+      out += "nil";
+      return;
     case LispKind::Lambda: {
       out += "(lambda (";
       bool first = true;
@@ -78,7 +101,8 @@ void print_atom(std::string& out, LispValue v) {
       out += v.as_builtin().name;
       out += '>';
       return;
-    case LispKind::Cons: return;  // printed by print_value
+    case LispKind::Cons:
+      return;  // printed by print_value
   }
 }
 

@@ -55,7 +55,8 @@ TEST(LispPrinter, NamesTypes) {
   };
   for (const TypeCase& c : cases) {
     EXPECT_EQ(type_name(c.value), c.type);
-    EXPECT_EQ(LispError::type("number", c.value).message(), std::string("Type error: expected number, got ") + c.in_errors);
+    EXPECT_EQ(LispError::type("number", c.value).message(),
+              std::string("Type error: expected number, got ") + c.in_errors);
   }
 }
 

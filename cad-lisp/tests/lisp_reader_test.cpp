@@ -1,8 +1,9 @@
+#include "cad/lisp/lisp_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "cad/lisp/lisp_reader.h"
 #include "lisp_test_support.h"
 
 using namespace cad::lisp;
@@ -38,7 +39,9 @@ TEST(LispReader, ReadsTheForms) {
       {"abc 中文 -x .5 1+ 1- + -", "ABC | 中文 | -X | .5 | 1+ | 1- | + | -"},
       {"12 -3.5 +5 1e3 1. 2.5E-1", "12 | -3.5 | 5 | 1000 | 1 | 0.25"},
       {"1e 1.5.2 12abc", "1E | 1.5.2 | 12ABC"},
-      {"(1\xe3\x80\x80 2\xc2\xa0" "3\t\r\n\v\f4)", "(1 2 3 4)"},
+      {"(1\xe3\x80\x80 2\xc2\xa0"
+       "3\t\r\n\v\f4)",
+       "(1 2 3 4)"},
       {"a ; a comment (with a paren\n b", "A | B"},
       {"(+ 1 2);c", "(+ 1 2)"},
       {"\"a;b\"", "\"a;b\""},

@@ -1,3 +1,5 @@
+#include "cad/lisp/run_lisp.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "cad/lisp/lisp_bindings.h"
 #include "cad/lisp/lisp_interpreter.h"
 #include "cad/lisp/lisp_reader.h"
-#include "cad/lisp/run_lisp.h"
 
 using namespace cad;
 using namespace cad::lisp;

@@ -23,7 +23,8 @@ TEST(EngineLisp, AnswersOkWithTheCreatedIdsOrTheFirstError) {
       {"(+ 1 2)", R"({"created":0,"ids":[],"status":"ok"})"},
       {"", R"({"created":0,"ids":[],"status":"ok"})"},
       {"(setq a 1 b)", R"({"message":"Evaluation error: setq: requires even number of arguments","status":"error"})"},
-      {"(defun f (x) (* x 2)) (f 3 4)", R"({"message":"Wrong number of arguments: expected 1, got 2","status":"error"})"},
+      {"(defun f (x) (* x 2)) (f 3 4)",
+       R"({"message":"Wrong number of arguments: expected 1, got 2","status":"error"})"},
       {"(foo)", R"({"message":"Undefined variable: FOO","status":"error"})"},
       {"(1 2)", R"({"message":"Not a function: 1","status":"error"})"},
       {"(+ 1 . 2)", R"({"message":"Evaluation error: bad function call","status":"error"})"},
@@ -98,8 +99,9 @@ TEST(EngineLisp, RefusesARunWhileTheBindingsAreInUse) {
   lisp::LispHeap heap(lisp::lisp_builtins());
   lisp::LispBindingContext context(engine.drawing().doc(), heap);
   const lisp::LispBindingActivation active(context);
-  EXPECT_EQ(engine.run_lisp("(point 1 1)"),
-            R"({"message":"Evaluation error: the drawing bindings are already in use by another run","status":"error"})");
+  EXPECT_EQ(
+      engine.run_lisp("(point 1 1)"),
+      R"({"message":"Evaluation error: the drawing bindings are already in use by another run","status":"error"})");
   EXPECT_EQ(engine.entity_count(), 0u);
 }
 
