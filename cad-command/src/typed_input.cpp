@@ -75,6 +75,12 @@ std::string_view trim_unicode(std::string_view text) {
   return text;
 }
 
+std::size_t leading_space_length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto [c, length] = decode(text);
+  return is_white_space(c) ? length : 0;
+}
+
 FirstWord split_first_word(std::string_view text) {
   const auto [at, length] = find_space(text, 0);
   if (at == std::string_view::npos) return {trim_unicode(text), std::nullopt};

@@ -216,6 +216,7 @@ class CadEngine {
   std::string execute_command_string(std::string text) {
     return change([&] { return engine_.execute_command_string(text); });
   }
+  std::string run_lisp(std::string source) { return change([&] { return engine_.run_lisp(source); }); }
 
   std::string select_window(double x1, double y1, double x2, double y2, bool crossing) {
     return change([&] { return engine_.select_window(x1, y1, x2, y2, crossing); });
@@ -348,6 +349,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("last_command_name", &CadEngine::last_command_name)
       .function("repeat_last_command", &CadEngine::repeat_last_command)
       .function("execute_command", &CadEngine::execute_command)
+      .function("run_lisp", &CadEngine::run_lisp)
       .function("select_window", &CadEngine::select_window)
       .function("select_by_ids", &CadEngine::select_by_ids)
       .function("selection_ids", &CadEngine::selection_ids)

@@ -100,3 +100,20 @@ test('DXF text with characters beyond ASCII arrives intact', async () => {
   assert.throws(() => engine.load_dxf(42));
   engine.delete();
 });
+
+test('run_lisp answers, and deep or long runs fit the WebAssembly stack', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  assert.equal(engine.run_lisp('(line 0,0 10,10)').replace(/"ids":\["[0-9a-f-]{36}"\]/, '"ids":[ID]'),
+    '{"created":1,"ids":[ID],"status":"ok"}');
+  const down = '(defun down (n) (if (= n 0) 0 (+ 1 (down (- n 1))))) ';
+  assert.equal(engine.run_lisp(`${down}(down 9900)`), '{"created":0,"ids":[],"status":"ok"}',
+    'nearly the whole evaluation depth fits');
+  assert.equal(engine.run_lisp(`${down}(down 100000)`), '{"message":"Stack overflow","status":"error"}');
+  assert.equal(engine.run_lisp('('.repeat(100000)), '{"message":"Stack overflow","status":"error"}');
+  assert.equal(engine.run_lisp('(defun loop (n) (if (= n 0) 0 (loop (- n 1)))) (loop 100000)'),
+    '{"created":0,"ids":[],"status":"ok"}', 'a tail recursion of 100,000 calls');
+  assert.equal(JSON.parse(engine.run_lisp('(point 1 1)')).created, 1, 'the engine answers normally afterwards');
+  assert.equal(engine.entity_count(), 2);
+  engine.delete();
+});

@@ -15,8 +15,7 @@ describe('the bridge over the real engine', () => {
     expect(bridge.displayList()).toEqual([]);
     expect(bridge.beginCommand('LINE')).toMatchObject({ status: 'ok', prompt: '指定起点' });
     bridge.cancelCommand();
-    // The LISP interpreter is not in the engine yet: its wrapper answers the fallback.
-    expect(bridge.runLisp('(+ 1 2)')).toEqual({ status: 'error' });
+    expect(bridge.runLisp('(+ 1 2)')).toEqual({ status: 'ok', created: 0, ids: [] });
     expect(bridge.layoutList()).toMatchObject({ status: 'ok', layouts: [{ name: 'Model' }] });
     const before = bridge.dataVersion();
     bridge.clear();

@@ -144,7 +144,7 @@ export const ENGINE_OPERATIONS = {
   repeat_last_command:        { args: [], answer: 'json', use: 'bound' },
   execute_command:            { args: ['text', 'json'], answer: 'json', use: 'bound' },
   executeCommandString:       { args: ['text'], answer: 'any', use: 'bound' },
-  run_lisp:                   { args: ['text'], answer: 'json', use: 'later' },
+  run_lisp:                   { args: ['text'], answer: 'json', use: 'bound' },
   // selection and grips
   select_window:              { args: ['num', 'num', 'num', 'num', 'flag'], answer: 'json', use: 'bound' },
   select_by_ids:              { args: ['json'], answer: 'json', use: 'bound' },

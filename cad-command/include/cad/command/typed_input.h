@@ -14,6 +14,9 @@ namespace cad {
 
 // UTF-8 text without Unicode white space at either end.
 std::string_view trim_unicode(std::string_view text);
+// Byte length of the Unicode white-space character the text starts with, 0
+// when it starts with anything else.
+std::size_t leading_space_length(std::string_view text);
 
 // The text before its first Unicode white-space character (trimmed) and,
 // when there is such a character, the trimmed text after it.

@@ -106,6 +106,10 @@ class Engine {
   std::string execute_command(const std::string& name, const std::string& args_json);
   std::string execute_command_string(const std::string& text);
 
+  // --- LISP -------------------------------------------------------------------------
+  // {"created":n,"ids":[...],"status":"ok"} or {"message":...,"status":"error"}.
+  std::string run_lisp(const std::string& source);
+
   // --- selection and grips -----------------------------------------------------------
   std::string select_window(double x1, double y1, double x2, double y2, bool crossing);
   std::string select_by_ids(const std::string& ids_json) { return selection_.select_by_ids(ids_json); }

@@ -1,0 +1,85 @@
+// Cost of LISP runs through the engine: a loop of 100,000 and of 1,000,000
+// rounds of (setq i (+ i 1)) (time should grow with the rounds, about ten
+// times; the memory a run takes is given back when it ends), and run_lisp of
+// "(+ 1 2)" in an empty drawing and in a 1,000,000-entity drawing (a run
+// never walks the drawing, so the two should cost about the same). Ratios
+// are what this reports. bench/lisp/run.mjs measures the same under Node.
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "cad/core/entity_factory.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+std::string loop_of(long rounds) {
+  return "(setq i 0) (while (< i " + std::to_string(rounds) + ") (setq i (+ i 1))) i";
+}
+
+struct LoopRun {
+  double ms;
+  long long heap_change;
+};
+
+LoopRun time_loop(Engine& engine, long rounds) {
+  const std::string source = loop_of(rounds);
+  const std::size_t before = heap_in_use();
+  const auto start = Clock::now();
+  const std::string answer = engine.run_lisp(source);
+  const double ms = milliseconds(Clock::now() - start);
+  if (answer.find("\"ok\"") == std::string::npos) std::printf("loop failed: %s\n", answer.c_str());
+  return {ms, static_cast<long long>(heap_in_use()) - static_cast<long long>(before)};
+}
+
+double microseconds_per_small_run(Engine& engine, int runs) {
+  const auto start = Clock::now();
+  for (int i = 0; i < runs; ++i) engine.run_lisp("(+ 1 2)");
+  return milliseconds(Clock::now() - start) * 1000.0 / runs;
+}
+
+}  // namespace
+
+int main() {
+  Engine engine;
+  time_loop(engine, 10'000);  // warm up
+  const LoopRun small = time_loop(engine, 100'000);
+  const LoopRun large = time_loop(engine, 1'000'000);
+  std::printf("%-44s %12s %12s %8s\n", "loop of (setq i (+ i 1))", "100,000", "1,000,000", "ratio");
+  std::printf("%-44s %12.1f %12.1f %8.2f\n", "  time (ms)", small.ms, large.ms, large.ms / small.ms);
+  std::printf("%-44s %12lld %12lld\n", "  heap in use after the run - before (bytes)", small.heap_change,
+              large.heap_change);
+
+  const int runs = 20'000;
+  Engine empty;
+  Engine full;
+  Document& doc = full.drawing().doc();
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
+  doc.store_for_loading().begin_bulk_load();
+  for (int i = 0; i < 1'000'000; ++i) {
+    const Point3D a{coord(rng), coord(rng), 0};
+    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
+  }
+  doc.store_for_loading().end_bulk_load();
+  // Best of three, taken in turns, so warming up favours neither drawing.
+  double empty_us = 1e300, full_us = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    empty_us = std::min(empty_us, microseconds_per_small_run(empty, runs));
+    full_us = std::min(full_us, microseconds_per_small_run(full, runs));
+  }
+  std::printf("%-44s %12s %12s %8s\n", "run_lisp \"(+ 1 2)\" (us)", "empty", "1,000,000", "ratio");
+  std::printf("%-44s %12.2f %12.2f %8.2f\n", "", empty_us, full_us, full_us / empty_us);
+  return 0;
+}

@@ -1,0 +1,163 @@
+#include "cad/lisp/run_lisp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "cad/core/document.h"
+#include "cad/lisp/lisp_bindings.h"
+#include "cad/lisp/lisp_interpreter.h"
+#include "cad/lisp/lisp_reader.h"
+
+using namespace cad;
+using namespace cad::lisp;
+
+namespace {
+
+struct RunOutcome {
+  std::size_t created;
+  std::string error;
+};
+
+class RunLisp : public ::testing::Test {
+ protected:
+  RunOutcome run(std::string_view source) {
+    const LispRunResult result = run_lisp(doc, source);
+    return {result.created.size(), result.error.value_or("")};
+  }
+  template <class T>
+  const T& entity(const EntityId& id) {
+    return std::get<T>(*doc.get_entity(id));
+  }
+  Document doc;
+};
+
+TEST_F(RunLisp, DrawsDirectFormsWithoutEvaluating) {
+  struct Case {
+    const char* source;
+    std::size_t created;
+  };
+  const Case cases[] = {
+      {"(line 0,0 10,10)", 1},
+      {"(line 0 0 10 10)", 1},
+      {"(LINE 0 0 10 10)", 1},
+      {"(line 0 0 10)", 0},
+      {"(circle 1 2 3)", 1},
+      {"(circle 1 2)", 0},
+      {"(point 1,2)", 1},
+      {"(arc 0 0 5 0 90)", 1},
+      {"(arc 0 0 5 0)", 0},
+      // computed or foreign arguments make nothing and are not evaluated
+      {"(circle 0 0 (* 2 5))", 0},
+      {"(line a 0 1 1)", 0},
+      {"(point \"1\" 2)", 0},
+      {"(circle 0 0 1e999)", 0},
+      {"(line 0,0,0 1,1,1)", 0},
+      {"(point undefined-variable)", 0},
+      // a comment or a string is no form
+      {"; (line 0 0 1 1)\n(+ 1 2)", 0},
+      {"\"(line 0 0 1 1)\"", 0},
+      {"(line 0 0 1 1) (circle 0 0 1) (point 0 0)", 3},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = doc.entity_count();
+    const RunOutcome r = run(c.source);
+    EXPECT_EQ(r.error, "") << c.source;
+    EXPECT_EQ(r.created, c.created) << c.source;
+    EXPECT_EQ(doc.entity_count() - before, c.created) << c.source;
+  }
+}
+
+TEST_F(RunLisp, DirectFormsReadNumbersAsTheReaderDoes) {
+  const LispRunResult line = run_lisp(doc, "(line 1e3 -2.5 +3 4.)");
+  ASSERT_EQ(line.created.size(), 1u);
+  EXPECT_EQ(entity<Line>(line.created[0]).start, (Point3D{1000, -2.5, 0}));
+  EXPECT_EQ(entity<Line>(line.created[0]).end, (Point3D{3, 4, 0}));
+
+  const LispRunResult arc = run_lisp(doc, "(arc 1 2 5 90 180)");
+  const Arc& a = entity<Arc>(arc.created[0]);
+  EXPECT_EQ(a.center, (Point3D{1, 2, 0}));
+  EXPECT_DOUBLE_EQ(a.radius, 5);
+  EXPECT_DOUBLE_EQ(a.start_angle, std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(a.end_angle, std::numbers::pi);
+}
+
+TEST_F(RunLisp, DirectFormsTakeTheCurrentProperties) {
+  doc.sysvars().set_text("CECOLOR", "1");
+  const LispRunResult r = run_lisp(doc, "(circle 0 0 5)");
+  EXPECT_EQ(entity<Circle>(r.created[0]).props.color, Color::aci(1));
+}
+
+TEST_F(RunLisp, AnswersTheFirstError) {
+  struct Case {
+    const char* source;
+    const char* error;
+    std::size_t kept;  // entities of direct forms made before the error
+  };
+  const std::string deep(100'000, '(');
+  const Case cases[] = {
+      {"(setq a 1 b)", "Evaluation error: setq: requires even number of arguments", 0},
+      {"(foo)", "Undefined variable: FOO", 0},
+      {"(line 0 0 1 1) (foo)", "Undefined variable: FOO", 1},
+      // the whole text is read before anything is evaluated
+      {"(line 0 0 1 1) (foo) (+ 1", "Parse error: Unclosed list", 1},
+      {"(+ 1 1e999)", "Parse error: Invalid float: 1e999", 0},
+      {"(+ 1 2) (undefined) (undefined-too)", "Undefined variable: UNDEFINED", 0},
+      {"(while t)", "Evaluation error: step limit exceeded", 0},
+      {deep.c_str(), "Stack overflow", 0},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = doc.entity_count();
+    const RunOutcome r = run(c.source);
+    EXPECT_EQ(r.error, c.error) << c.source;
+    EXPECT_EQ(doc.entity_count() - before, c.kept) << c.source;
+  }
+}
+
+TEST_F(RunLisp, EachRunStartsFresh) {
+  EXPECT_EQ(run("(setq kept 1)").error, "");
+  EXPECT_EQ(run("kept").error, "Undefined variable: KEPT");
+  EXPECT_EQ(run("(defun f () 1)").error, "");
+  EXPECT_EQ(run("(f)").error, "Undefined variable: F");
+}
+
+TEST_F(RunLisp, CutsTopLevelFormsOutsideStringsAndComments) {
+  const auto pieces = split_top_level("(a \"(\" b) x ; (c\n(d (e)) (f");
+  std::vector<std::string> texts;
+  for (const SourcePiece& p : pieces) texts.push_back(std::string(p.is_form ? "F:" : "T:") + std::string(p.text));
+  EXPECT_EQ(texts, (std::vector<std::string>{"F:(a \"(\" b)", "T: x ; (c\n", "F:(d (e))", "T: ", "T:(f"}));
+}
+
+TEST_F(RunLisp, RefusesASecondActivationOfTheBindings) {
+  LispHeap heap(lisp_builtins());
+  LispBindingContext context(doc, heap);
+  {
+    const LispBindingActivation active(context);
+    EXPECT_EQ(LispBindingActivation::active(), &context);
+    const RunOutcome r = run("(line 0 0 1 1) (+ 1 2)");
+    EXPECT_EQ(r.error, "Evaluation error: the drawing bindings are already in use by another run");
+    EXPECT_EQ(doc.entity_count(), 0u);
+  }
+  EXPECT_EQ(LispBindingActivation::active(), nullptr);
+  EXPECT_EQ(run("(line 0 0 1 1)").created, 1u);
+}
+
+TEST_F(RunLisp, WritesDrawableBindingRecordsAtTheEnd) {
+  LispHeap heap(lisp_builtins());
+  LispBindingContext context(doc, heap);
+  const auto data = [&](std::string_view text) { return *LispReader(heap, text).next(); };
+  EXPECT_EQ(context.add_record("LINE", data("((0 . \"LINE\") (10 . 1) (20 . 2) (11 . 3) (21 . 4))")), "E1");
+  EXPECT_EQ(context.add_record("TEXT", data("((0 . \"TEXT\") (1 . \"t\"))")), "E2");
+  context.add_record("ARC", data("((10 . 1) (40 . 2) (50 . 90) (51 . 180.0))"));
+  context.add_record("POINT", LispValue());
+  const std::vector<EntityId> ids = context.write_entities();
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(entity<Line>(ids[0]).start, (Point3D{1, 2, 0}));
+  EXPECT_EQ(entity<Line>(ids[0]).end, (Point3D{3, 4, 0}));
+  EXPECT_DOUBLE_EQ(entity<Arc>(ids[1]).end_angle, std::numbers::pi);
+  EXPECT_EQ(entity<PointEntity>(ids[2]).location, (Point3D{0, 0, 0}));
+}
+
+}  // namespace
