@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
+#include <map>
 #include <numbers>
+#include <set>
 
 #include "cad/core/entity_factory.h"
 #include "dxf_writer_test_support.h"
@@ -31,21 +32,41 @@ struct EntityCase {
   std::string expected;  // the ENTITIES section's body
 };
 
-std::string record(const std::string& type, const std::string& codes) { return "  0\n" + type + "\n" + kCommon + codes; }
+std::string record(const std::string& type, const std::string& codes) {
+  return "  0\n" + type + "\n" + kCommon + codes;
+}
 
 const std::vector<EntityCase>& cases() {
   static const std::vector<EntityCase> all = {
-      {"Line", [] { return Line{plain(), {1, 2, 0}, {3.5, -4, 0.25}}; },
+      {"Line",
+       [] {
+         return Line{plain(), {1, 2, 0}, {3.5, -4, 0.25}};
+       },
        record("LINE", " 10\n1\n 20\n2\n 30\n0\n 11\n3.5\n 21\n-4\n 31\n0.25\n")},
-      {"Circle", [] { return Circle{plain(), {0, 0, 0}, 0.1}; },
+      {"Circle",
+       [] {
+         return Circle{plain(), {0, 0, 0}, 0.1};
+       },
        record("CIRCLE", " 10\n0\n 20\n0\n 30\n0\n 40\n0.1\n")},
-      {"ArcInDegrees", [] { return Arc{plain(), {0, 0, 0}, 2, 0, std::numbers::pi / 2}; },
+      {"ArcInDegrees",
+       [] {
+         return Arc{plain(), {0, 0, 0}, 2, 0, std::numbers::pi / 2};
+       },
        record("ARC", " 10\n0\n 20\n0\n 30\n0\n 40\n2\n 50\n0\n 51\n90\n")},
-      {"Point", [] { return PointEntity{plain(), {0.0000001, 1e20, 0}}; },
+      {"Point",
+       [] {
+         return PointEntity{plain(), {0.0000001, 1e20, 0}};
+       },
        record("POINT", " 10\n0.0000001\n 20\n100000000000000000000\n 30\n0\n")},
-      {"XLine", [] { return XLine{plain(), {0, 0, 0}, {1, 0, 0}}; },
+      {"XLine",
+       [] {
+         return XLine{plain(), {0, 0, 0}, {1, 0, 0}};
+       },
        record("XLINE", " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n")},
-      {"Ray", [] { return Ray{plain(), {0, 0, 0}, {0, 1, 0}}; },
+      {"Ray",
+       [] {
+         return Ray{plain(), {0, 0, 0}, {0, 1, 0}};
+       },
        record("RAY", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n1\n 31\n0\n")},
       {"Ellipse",
        [] {
@@ -70,13 +91,24 @@ const std::vector<EntityCase>& cases() {
        },
        record("LWPOLYLINE",
               " 70\n1\n 90\n3\n 10\n0\n 20\n0\n 42\n0.5\n 40\n0.25\n 10\n1\n 20\n0\n 42\n0\n 10\n1\n 20\n1\n")},
-      {"Polyline3d", [] { return Polyline{plain(), {{0, 0, 1}, {1, 2, 3}}, {}, false, true, {}}; },
-       record("POLYLINE", " 66\n1\n 70\n8\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n1\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n"
-                          " 30\n3\n  0\nSEQEND\n")},
-      {"PolyMesh", [] { return PolyMesh{plain(), 1, 2, {{0, 0, 0}, {1, 0, 0}}, false, true}; },
-       record("POLYLINE", " 70\n16\n 71\n1\n 72\n2\n 74\n1\n  0\nVERTEX\n 70\n32\n 10\n0\n 20\n0\n 30\n0\n"
-                          "  0\nVERTEX\n 70\n32\n 10\n1\n 20\n0\n 30\n0\n  0\nSEQEND\n")},
-      {"PolyFaceCountsFirst", [] { return PolyFaceMesh{plain(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}}}; },
+      {"Polyline3d",
+       [] {
+         return Polyline{plain(), {{0, 0, 1}, {1, 2, 3}}, {}, false, true, {}};
+       },
+       record("POLYLINE",
+              " 66\n1\n 70\n8\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n1\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n"
+              " 30\n3\n  0\nSEQEND\n")},
+      {"PolyMesh",
+       [] {
+         return PolyMesh{plain(), 1, 2, {{0, 0, 0}, {1, 0, 0}}, false, true};
+       },
+       record("POLYLINE",
+              " 70\n16\n 71\n1\n 72\n2\n 74\n1\n  0\nVERTEX\n 70\n32\n 10\n0\n 20\n0\n 30\n0\n"
+              "  0\nVERTEX\n 70\n32\n 10\n1\n 20\n0\n 30\n0\n  0\nSEQEND\n")},
+      {"PolyFaceCountsFirst",
+       [] {
+         return PolyFaceMesh{plain(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}}};
+       },
        "  0\nPFACE\n 71\n3\n 72\n1\n" + kCommon +
            " 10\n0\n 20\n0\n 30\n0\n 10\n1\n 20\n0\n 30\n0\n 10\n0\n 20\n1\n 30\n0\n 71\n1\n 72\n2\n 73\n3\n"},
       {"Text",
@@ -87,7 +119,9 @@ const std::vector<EntityCase>& cases() {
          t.style_name = "Mono";
          return t;
        },
-       record("TEXT", " 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n 50\n180\n  1\nHi\n 41\n0.8\n 72\n1\n  7\nMono\n")},
+       record("TEXT",
+              " 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n 50\n180\n  1\nHi\n 41\n0.8\n  7\nMono\n 72\n1\n 11\n1\n 21\n2\n"
+              " 31\n0\n")},
       {"TextWithParagraphIsMText",
        [] {
          TextEntity t{plain(), {0, 0, 0}, "a\\Pb", 1};
@@ -114,8 +148,9 @@ const std::vector<EntityCase>& cases() {
          b.attributes = {{"TAG", "V1", 0, {1, 1, 0}, 2.5}};
          return b;
        },
-       record("INSERT", "  2\nDoor\n 10\n5\n 20\n0\n 30\n0\n 41\n1\n 42\n2\n 43\n1\n 50\n90\n 66\n1\n  0\nATTRIB\n  1\nV1\n"
-                        "  2\nTAG\n 10\n1\n 20\n1\n 30\n0\n 40\n2.5\n 70\n0\n  0\nSEQEND\n")},
+       record("INSERT",
+              "  2\nDoor\n 10\n5\n 20\n0\n 30\n0\n 41\n1\n 42\n2\n 43\n1\n 50\n90\n 66\n1\n  0\nATTRIB\n  1\nV1\n"
+              " 10\n1\n 20\n1\n 30\n0\n 40\n2.5\n  2\nTAG\n 70\n0\n  0\nSEQEND\n")},
       {"LinearDimensionWithRotation",
        [] {
          DimensionEntity d;
@@ -128,8 +163,9 @@ const std::vector<EntityCase>& cases() {
          d.text_override = "<>";
          return d;
        },
-       record("DIMENSION", " 10\n10\n 20\n5\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n 13\n0\n 23\n0\n 14\n10\n 24\n0\n 50\n90\n"
-                           " 70\n0\n 42\n10\n  1\n<>\n")},
+       record("DIMENSION",
+              " 10\n10\n 20\n5\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n 70\n0\n 42\n10\n  1\n<>\n 13\n0\n 23\n0\n 14\n10\n"
+              " 24\n0\n 50\n90\n")},
       {"AngularDimension",
        [] {
          DimensionEntity d;
@@ -137,7 +173,8 @@ const std::vector<EntityCase>& cases() {
          d.dimension_type = dimension::Angular{{1, 2, 0}, 0, std::numbers::pi};
          return d;
        },
-       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 15\n1\n 25\n2\n 50\n0\n 51\n180\n 70\n2\n")},
+       record("DIMENSION",
+              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n2\n 15\n1\n 25\n2\n 50\n0\n 51\n180\n")},
       {"DiametricDimension",
        [] {
          DimensionEntity d;
@@ -145,7 +182,7 @@ const std::vector<EntityCase>& cases() {
          d.dimension_type = dimension::Diametric{{1, 2, 0}, 3};
          return d;
        },
-       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 15\n1\n 25\n2\n 40\n3\n 50\n0\n 70\n4\n")},
+       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n4\n 15\n1\n 25\n2\n 40\n3\n 50\n0\n")},
       {"OrdinateDimensionAlongY",
        [] {
          DimensionEntity d;
@@ -154,7 +191,7 @@ const std::vector<EntityCase>& cases() {
          return d;
        },
        record("DIMENSION",
-              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 13\n1\n 23\n2\n 14\n3\n 24\n4\n 50\n0\n 70\n134\n")},
+              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n134\n 13\n1\n 23\n2\n 14\n3\n 24\n4\n 50\n0\n")},
       {"ArcLengthDimension",
        [] {
          DimensionEntity d;
@@ -163,7 +200,7 @@ const std::vector<EntityCase>& cases() {
          return d;
        },
        record("DIMENSION",
-              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 15\n0\n 25\n0\n 40\n4\n 50\n0\n 51\n90\n 70\n8\n")},
+              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n8\n 15\n0\n 25\n0\n 40\n4\n 50\n0\n 51\n90\n")},
       {"JoggedDimension",
        [] {
          DimensionEntity d;
@@ -171,8 +208,9 @@ const std::vector<EntityCase>& cases() {
          d.dimension_type = dimension::Jogged{{1, 1, 0}, 5, 0.75, 2};
          return d;
        },
-       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 40\n5\n 15\n1\n 25\n1\n 52\n0.75\n 41\n2\n"
-                           " 50\n0\n 70\n5\n")},
+       record("DIMENSION",
+              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n5\n 40\n5\n 15\n1\n 25\n1\n 52\n0.75\n 41\n2\n"
+              " 50\n0\n")},
       {"Hatch",
        [] {
          Hatch h;
@@ -182,19 +220,35 @@ const std::vector<EntityCase>& cases() {
          h.pattern_angle = std::numbers::pi / 4;
          return h;
        },
-       record("HATCH", "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 97\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n 20\n1\n"
-                       " 52\n45\n 41\n1\n")},
-      {"Mline", [] { return MlineEntity{plain(), {{0, 0, 0}, {2, 0, 0}}, 1.5, 2, "Wall"}; },
+       record("HATCH",
+              "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 97\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n 20\n1\n"
+              " 52\n45\n 41\n1\n")},
+      {"Mline",
+       [] {
+         return MlineEntity{plain(), {{0, 0, 0}, {2, 0, 0}}, 1.5, 2, "Wall"};
+       },
        record("MLINE", "  2\nWall\n 40\n1.5\n 70\n2\n 10\n0\n 20\n0\n 10\n2\n 20\n0\n")},
-      {"Region", [] { return RegionEntity{plain(), {{0, 0, 0}, {4, 0, 0}}, {{{1, 1, 0}}}}; },
+      {"Region",
+       [] {
+         return RegionEntity{plain(), {{0, 0, 0}, {4, 0, 0}}, {{{1, 1, 0}}}};
+       },
        record("REGION", " 90\n2\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n 92\n1\n 10\n1\n 20\n1\n")},
-      {"Wipeout", [] { return WipeoutEntity{plain(), {{0, 0, 0}, {1, 1, 0}}, true}; },
-       record("WIPEOUT", " 10\n0\n 20\n0\n 10\n1\n 20\n1\n290\n1\n")},
-      {"Tolerance", [] { return ToleranceEntity{plain(), {1, 1, 0}, 0, "{\\Fgdt;j}", {"0.1", "M"}, {"A"}}; },
+      {"Wipeout",
+       [] {
+         return WipeoutEntity{plain(), {{0, 0, 0}, {1, 1, 0}}, true};
+       },
+       record("WIPEOUT", " 13\n1\n 23\n1\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n290\n1\n")},
+      {"Tolerance",
+       [] {
+         return ToleranceEntity{plain(), {1, 1, 0}, 0, "{\\Fgdt;j}", {"0.1", "M"}, {"A"}};
+       },
        record("TOLERANCE", " 10\n1\n 20\n1\n 30\n0\n 50\n0\n  1\n{\\Fgdt;j}\n  2\n0.1\n  3\nM\n  4\nA\n")},
       {"Underlay",
-       [] { return UnderlayEntity{plain(), "plan.dwf", UnderlayType::Dwf, {0, 0, 0}, 2, 0, {{0, 0, 0}, {5, 5, 0}}}; },
-       record("DWFUNDERLAY", "  1\nplan.dwf\n 10\n0\n 20\n0\n 30\n0\n 41\n2\n 50\n0\n 11\n0\n 21\n0\n 11\n5\n 21\n5\n")},
+       [] {
+         return UnderlayEntity{plain(), "plan.dwf", UnderlayType::Dwf, {0, 0, 0}, 2, 0, {{0, 0, 0}, {5, 5, 0}}};
+       },
+       record("DWFUNDERLAY",
+              "  1\nplan.dwf\n 10\n0\n 20\n0\n 30\n0\n 41\n2\n 50\n0\n 11\n0\n 21\n0\n 11\n5\n 21\n5\n")},
       {"Viewport",
        [] {
          ViewportEntity v;
@@ -209,9 +263,10 @@ const std::vector<EntityCase>& cases() {
          v.frozen_layers = {LayerId{}};
          return v;
        },
-       record("VIEWPORT", " 10\n100\n 20\n50\n 30\n0\n 40\n80\n 41\n60\n 69\n2\n 12\n0\n 22\n0\n 32\n0\n 45\n60\n 51\n0\n"
-                          " 68\n0\n 71\n100\n 90\n1\n 91\n0\n 46\n1\n  1\n1:2\n 70\n1\n"
-                          "341\n00000000-0000-0000-0000-000000000000\n")},
+       record("VIEWPORT",
+              " 10\n100\n 20\n50\n 30\n0\n 40\n80\n 41\n60\n 69\n2\n 12\n0\n 22\n0\n 32\n0\n 45\n60\n 51\n0\n"
+              " 68\n0\n 71\n100\n 90\n1\n 91\n0\n 46\n1\n  1\n1:2\n 70\n1\n"
+              "341\n00000000-0000-0000-0000-000000000000\n")},
       {"AttDef",
        [] {
          AttDefEntity a;
@@ -225,12 +280,20 @@ const std::vector<EntityCase>& cases() {
          a.rotation = 0.5;
          return a;
        },
-       record("ATTDEF", " 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n28.64788975654116\n  1\n1\n  2\nNO\n  3\nNumber\n 70\n10\n  7\nStandard\n")},
-      {"SolidTriangle", [] { return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, std::nullopt, 2}; },
-       record("SOLID", " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n"
-                       " 39\n2\n")},
+       record("ATTDEF",
+              " 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n 50\n28.64788975654116\n  1\n1\n  7\nStandard\n  2\nNO\n"
+              "  3\nNumber\n 70\n10\n")},
+      {"SolidTriangle",
+       [] {
+         return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, std::nullopt, 2};
+       },
+       record("SOLID",
+              " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n"
+              " 39\n2\n")},
       {"Face3d",
-       [] { return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {1, 1, 1}, Point3D{0, 1, 1}, 0, true}; },
+       [] {
+         return SolidEntity{plain(), {0, 0, 0}, {1, 0, 0}, {1, 1, 1}, Point3D{0, 1, 1}, 0, true};
+       },
        record("3DFACE",
               " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n1\n 22\n1\n 32\n1\n 13\n0\n 23\n1\n 33\n1\n")},
       {"MLeaderWithText",
@@ -245,8 +308,9 @@ const std::vector<EntityCase>& cases() {
          m.content = MLeaderMText{text};
          return m;
        },
-       record("MULTILEADER", "  2\nStandard\n 40\n2.5\n 41\n1\n 90\n1\n 10\n0\n 20\n0\n 30\n0\n 91\n1\n 11\n5\n 21\n5\n"
-                             " 31\n0\n  3\nStandard\n 12\n6\n 22\n5\n 32\n0\n  1\nNote\n 12\n6\n 22\n5\n 32\n0\n 42\n4\n")},
+       record("MULTILEADER",
+              "  2\nStandard\n 40\n2.5\n 41\n1\n 90\n1\n 10\n0\n 20\n0\n 30\n0\n 91\n1\n 11\n5\n 21\n5\n"
+              " 31\n0\n  3\nStandard\n 12\n6\n 22\n5\n 32\n0\n  1\nNote\n 12\n6\n 22\n5\n 32\n0\n 42\n4\n")},
       {"Table",
        [] {
          TableEntity t;
@@ -260,8 +324,9 @@ const std::vector<EntityCase>& cases() {
          t.style.column_widths = {20, 30};
          return t;
        },
-       record("TABLE", " 10\n1\n 20\n2\n 91\n1\n 92\n2\n  1\nStandard\n140\n8\n141\n6\n142\n20\n142\n30\n176\n1\n  1\nA\n"
-                       "281\n0\n176\n1\n  1\nB\n281\n1\n")},
+       record("TABLE",
+              " 10\n1\n 20\n2\n 91\n1\n 92\n2\n  1\nStandard\n140\n8\n141\n6\n142\n20\n142\n30\n176\n1\n  1\nA\n"
+              "281\n0\n176\n1\n  1\nB\n281\n1\n")},
   };
   return all;
 }
@@ -272,11 +337,71 @@ TEST_P(EntityRecords, WrittenByteForByte) {
   const EntityCase& c = cases()[GetParam()];
   Document doc;
   doc.add_entity(c.make());
-  EXPECT_EQ(section_body(written(doc), "ENTITIES"), c.expected) << c.name;
+  EXPECT_EQ(record_fields(section_body(written(doc), "ENTITIES")), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, EntityRecords, ::testing::Range<std::size_t>(0, cases().size()),
                          [](const auto& info) { return std::string(cases()[info.param].name); });
+
+// Other readers find a record's fields by its subclass markers (100): every
+// record and sub-record opens with AcDbEntity, then the classes of its kind.
+TEST(EntityRecords, SubclassMarkersOfEachKind) {
+  const std::map<std::string, std::string> expected = {
+      {"Line", "AcDbEntity AcDbLine"},
+      {"Circle", "AcDbEntity AcDbCircle"},
+      {"ArcInDegrees", "AcDbEntity AcDbCircle AcDbArc"},
+      {"Point", "AcDbEntity AcDbPoint"},
+      {"XLine", "AcDbEntity AcDbXline"},
+      {"Ray", "AcDbEntity AcDbRay"},
+      {"Ellipse", "AcDbEntity AcDbEllipse"},
+      {"Spline", "AcDbEntity AcDbSpline"},
+      {"LightweightPolyline", "AcDbEntity AcDbPolyline"},
+      {"Polyline3d",
+       "AcDbEntity AcDb3dPolyline AcDbEntity AcDbVertex AcDb3dPolylineVertex AcDbEntity AcDbVertex "
+       "AcDb3dPolylineVertex AcDbEntity"},
+      {"PolyMesh",
+       "AcDbEntity AcDbPolygonMesh AcDbEntity AcDbVertex AcDbPolygonMeshVertex AcDbEntity AcDbVertex "
+       "AcDbPolygonMeshVertex AcDbEntity"},
+      {"PolyFaceCountsFirst", "AcDbEntity"},
+      {"Text", "AcDbEntity AcDbText AcDbText"},
+      {"TextWithParagraphIsMText", "AcDbEntity AcDbMText"},
+      {"MTextWithWidth", "AcDbEntity AcDbMText"},
+      {"InsertWithAttributes", "AcDbEntity AcDbBlockReference AcDbEntity AcDbText AcDbAttribute AcDbEntity"},
+      {"LinearDimensionWithRotation", "AcDbEntity AcDbDimension AcDbAlignedDimension AcDbRotatedDimension"},
+      {"AngularDimension", "AcDbEntity AcDbDimension AcDb2LineAngularDimension"},
+      {"DiametricDimension", "AcDbEntity AcDbDimension AcDbDiametricDimension"},
+      {"OrdinateDimensionAlongY", "AcDbEntity AcDbDimension AcDbOrdinateDimension"},
+      {"ArcLengthDimension", "AcDbEntity AcDbDimension AcDbArcDimension"},
+      {"JoggedDimension", "AcDbEntity AcDbDimension AcDbRadialDimensionLarge"},
+      {"Hatch", "AcDbEntity AcDbHatch"},
+      {"Mline", "AcDbEntity AcDbMline"},
+      {"Region", "AcDbEntity AcDbModelerGeometry"},
+      {"Wipeout", "AcDbEntity AcDbRasterImage"},
+      {"Tolerance", "AcDbEntity AcDbFcf"},
+      {"Underlay", "AcDbEntity AcDbUnderlayReference"},
+      {"Viewport", "AcDbEntity AcDbViewport"},
+      {"AttDef", "AcDbEntity AcDbText AcDbAttributeDefinition"},
+      {"SolidTriangle", "AcDbEntity AcDbTrace"},
+      {"Face3d", "AcDbEntity AcDbFace"},
+      {"MLeaderWithText", "AcDbEntity AcDbMLeader"},
+      {"Table", "AcDbEntity AcDbBlockReference"},
+  };
+  for (const EntityCase& c : cases()) {
+    Document doc;
+    doc.add_entity(c.make());
+    const std::string body = section_body(written(doc), "ENTITIES");
+    std::string markers;
+    for (std::size_t at = 0; at < body.size();) {  // pair by pair: code line, value line
+      const std::size_t code_end = body.find('\n', at);
+      const std::size_t value_end = body.find('\n', code_end + 1);
+      if (body.compare(at, code_end - at, "100") == 0)
+        markers += (markers.empty() ? "" : " ") + body.substr(code_end + 1, value_end - code_end - 1);
+      at = value_end + 1;
+    }
+    ASSERT_TRUE(expected.count(c.name)) << c.name;
+    EXPECT_EQ(markers, expected.at(c.name)) << c.name;
+  }
+}
 
 TEST(EntityRecords, EveryKindHasACase) {
   std::set<std::size_t> kinds;
@@ -318,12 +443,13 @@ TEST(EntityProperties, LayerColourLineweightAndSpace) {
     p.props.lineweight = c.lineweight;
     p.props.space = c.space;
     one.add_entity(p);
-    EXPECT_EQ(section_body(written(one), "ENTITIES"), "  0\nPOINT\n" + c.expected + " 10\n0\n 20\n0\n 30\n0\n");
+    EXPECT_EQ(record_fields(section_body(written(one), "ENTITIES")),
+              "  0\nPOINT\n" + c.expected + " 10\n0\n 20\n0\n 30\n0\n");
   }
 }
 
 TEST(EntityProperties, AnEntityOnAMissingLayerIsWrittenOnLayerZero) {
   Document doc;
   doc.add_entity(make::point({0, 0, 0}));  // its layer id names no layer
-  EXPECT_EQ(section_body(written(doc), "ENTITIES").substr(0, 20), "  0\nPOINT\n  8\n0\n 62\n");
+  EXPECT_EQ(record_fields(section_body(written(doc), "ENTITIES")).substr(0, 20), "  0\nPOINT\n  8\n0\n 62\n");
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "cad/io_dxf/dxf_writer.h"
@@ -40,9 +43,8 @@ inline std::string table_text(const std::string& dxf, const std::string& name, s
   return dxf.substr(start, end + close.size() - start);
 }
 
-// The text with its handle (5, and 105 of a dimension style) and owner (330)
-// pairs taken out, for tests of what records say rather than where they hang.
-inline std::string without_links(const std::string& text) {
+// The text with the pairs of the given codes taken out.
+inline std::string without_codes(const std::string& text, std::initializer_list<std::string_view> codes) {
   std::string out;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -51,10 +53,18 @@ inline std::string without_links(const std::string& text) {
     const std::size_t value_end = text.find('\n', code_end + 1);
     const std::size_t end = value_end == std::string::npos ? text.size() : value_end + 1;
     const std::string_view code(text.data() + at, code_end - at);
-    if (code != "  5" && code != "105" && code != "330") out.append(text, at, end - at);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) out.append(text, at, end - at);
     at = end;
   }
   return out;
 }
+
+// The text with its handle (5, and 105 of a dimension style) and owner (330)
+// pairs taken out, for tests of what records say rather than where they hang.
+inline std::string without_links(const std::string& text) { return without_codes(text, {"  5", "105", "330"}); }
+
+// What a record says in its own fields: links and subclass markers (100) taken
+// out. The markers are checked on their own, kind by kind.
+inline std::string record_fields(const std::string& text) { return without_codes(text, {"  5", "105", "330", "100"}); }
 
 }  // namespace cad::dxf::testing

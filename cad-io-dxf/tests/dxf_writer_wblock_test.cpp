@@ -82,7 +82,7 @@ TEST(WriteBlock, SelectedEntitiesGoToANewDocumentWithTheirLayers) {
   EXPECT_EQ(json["count"], 2);
   EXPECT_EQ(answer.substr(0, 10), "{\"count\":2");  // keys in byte order
   const std::string dxf = json["dxf"];
-  const std::string entities = section_body(dxf, "ENTITIES");
+  const std::string entities = record_fields(section_body(dxf, "ENTITIES"));
   EXPECT_NE(entities.find("  0\nLINE\n  8\nWalls\n"), std::string::npos) << entities;
   EXPECT_NE(entities.find("  0\nCIRCLE\n  8\n0\n"), std::string::npos) << entities;
   EXPECT_NE(table_text(dxf, "LAYER").find("  2\nWalls\n 62\n3\n"), std::string::npos);
@@ -116,10 +116,15 @@ TEST(WriteBlock, AnInsertTakesItsBlockDefinitionAlong) {
   ASSERT_EQ(json["status"], "ok");
   EXPECT_EQ(json["count"], 1);
   const std::string dxf = json["dxf"];
-  EXPECT_EQ(section_body(dxf, "BLOCKS"),
-            "  0\nBLOCK\n  2\nMark\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nMark\n"
-            "  0\nPOINT\n  8\nWalls\n 62\n256\n370\n-1\n 10\n1\n 20\n1\n 30\n0\n  0\nENDBLK\n");
-  EXPECT_EQ(section_body(dxf, "ENTITIES").substr(0, 16), "  0\nINSERT\n  8\n0");
+  // After the model and paper space blocks that every file carries.
+  const std::string blocks = record_fields(section_body(dxf, "BLOCKS"));
+  const std::string mark = "  0\nBLOCK\n  8\n0\n  2\nMark\n";
+  ASSERT_NE(blocks.find(mark), std::string::npos) << blocks;
+  EXPECT_EQ(blocks.substr(blocks.find(mark)),
+            mark +
+                " 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nMark\n"
+                "  0\nPOINT\n  8\nWalls\n 62\n256\n370\n-1\n 10\n1\n 20\n1\n 30\n0\n  0\nENDBLK\n  8\n0\n");
+  EXPECT_EQ(record_fields(section_body(dxf, "ENTITIES")).substr(0, 16), "  0\nINSERT\n  8\n0");
 }
 
 TEST(WriteBlock, ABlockByItsTrimmedName) {
@@ -130,8 +135,14 @@ TEST(WriteBlock, ABlockByItsTrimmedName) {
   EXPECT_EQ(answer.substr(0, 26), "{\"block\":\"Mark\",\"count\":1,");
   const std::string dxf = json["dxf"];
   // The members become ordinary entities of the written drawing.
-  EXPECT_EQ(section_body(dxf, "ENTITIES"), "  0\nPOINT\n  8\nWalls\n 62\n256\n370\n-1\n 10\n1\n 20\n1\n 30\n0\n");
-  EXPECT_EQ(section_body(dxf, "BLOCKS"), "");
+  EXPECT_EQ(record_fields(section_body(dxf, "ENTITIES")),
+            "  0\nPOINT\n  8\nWalls\n 62\n256\n370\n-1\n 10\n1\n 20\n1\n 30\n0\n");
+  // Only the model and paper space blocks that every file carries.
+  EXPECT_EQ(record_fields(section_body(dxf, "BLOCKS")),
+            "  0\nBLOCK\n  8\n0\n  2\n*Model_Space\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\n*Model_Space\n"
+            "  0\nENDBLK\n  8\n0\n"
+            "  0\nBLOCK\n  8\n0\n  2\n*Paper_Space\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\n*Paper_Space\n"
+            "  0\nENDBLK\n  8\n0\n");
 }
 
 TEST(WriteBlock, AWriteErrorIsAnswered) {
