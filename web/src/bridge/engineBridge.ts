@@ -23,6 +23,8 @@ const ENGINE_ONLY_VARS = new Set(['LTSCALE', 'PSLTSCALE', 'PICKFIRST', 'PICKADD'
 
 export class EngineBridge {
   engine: CadEngine | null = null;
+  /** The module instance the engine came from; the GPU layers are taken from it. */
+  module: EngineModule | null = null;
   initPromise: Promise<void> | null = null;
   readonly layouts = new PageLayouts();
   readonly dimensions = new PageDimensions();
@@ -91,6 +93,7 @@ export class EngineBridge {
     if (this.engine) return Promise.resolve();
     if (!this.initPromise) {
       this.initPromise = this.loadModule().then((module) => {
+        this.module = module;
         this.engine = new module.CadEngine();
         this.layouts.reset();
         this.#json('enter_model_space', null);

@@ -1,8 +1,12 @@
 // Draws the drawing and the interaction overlay on the page's drawing canvas
 // with the 2D canvas interface. The entities are kept in an off-screen canvas
 // that is redrawn only when its cache key changes; each frame copies it and
-// draws the overlay on top.
+// draws the overlay on top. It can hand the entities to the WebGL back-end,
+// which draws on a canvas above this one; what the back-end leaves (the
+// hybrid list) is still drawn here, and the overlay goes on a third canvas.
 import type { DisplayRecord } from '../../display/displayRecord';
+import type { EngineModule } from '../../engine/engineModule';
+import type { WebGlEntityBackend } from '../webgl/webGlEntityBackend';
 import { BACKGROUND } from './colors';
 import { drawOrder, type ClipPath } from './clipGroups';
 import { paintRecord } from './entityPainter';
@@ -20,6 +24,8 @@ export interface RendererBridge extends SettingsSource {
   dataVersion(): number;
   setCanvasSize(width: number, height: number): unknown;
   screenToWorld(x: number, y: number): { x: number; y: number };
+  /** The engine module instance, whose GPU layers the WebGL back-end uses. */
+  readonly module?: EngineModule | null;
 }
 
 /** The canvas element as the renderer uses it (a subset of HTMLCanvasElement). */
@@ -32,6 +38,34 @@ export interface DrawingCanvas {
   ownerDocument: { createElement(tag: 'canvas'): HTMLCanvasElement; defaultView?: { devicePixelRatio?: number } | null };
 }
 
+interface BuiltFrame {
+  view: { scale: number; offsetX: number; offsetY: number };
+  width: number;
+  height: number;
+  dataVersion: number;
+  selection: string;
+  /** The settings that change the picture without a new data version (join style among them). */
+  settings: string;
+}
+
+interface WebGlState {
+  backend: WebGlEntityBackend;
+  glCanvas: HTMLCanvasElement;
+  overlayCanvas: HTMLCanvasElement;
+  overlayCtx: CanvasRenderingContext2D;
+  hybrid: DisplayRecord[] | null;
+  built: BuiltFrame | null;
+  /** The view the GPU canvas shows (built or presented). */
+  shown: { scale: number; offsetX: number; offsetY: number } | null;
+  rebuildTimer: ReturnType<typeof setTimeout> | null;
+}
+
+/** How long after the last pan or zoom the GPU geometry is built anew for the view. */
+export const WEBGL_REBUILD_DELAY_MS = 150;
+
+const sameView = (a: { scale: number; offsetX: number; offsetY: number }, b: { scale: number; offsetX: number; offsetY: number }) =>
+  Math.abs(a.scale - b.scale) < 1e-9 && Math.abs(a.offsetX - b.offsetX) < 1e-6 && Math.abs(a.offsetY - b.offsetY) < 1e-6;
+
 export class CanvasRenderer {
   readonly ctx: CanvasRenderingContext2D;
   dpr = 1;
@@ -42,6 +76,9 @@ export class CanvasRenderer {
   private overlay: Overlay = emptyOverlay();
   private snapshot: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 0, dpr: 1, widthCss: 1, heightCss: 1 };
   private onBackendFallback: (() => void) | null = null;
+  private webgl: WebGlState | null = null;
+  private webglRequested = false;
+  private fallbackNotified = false;
 
   constructor(
     private readonly canvas: DrawingCanvas,
@@ -67,6 +104,14 @@ export class CanvasRenderer {
     if (!changed && !force) return;
     this.canvas.width = width;
     this.canvas.height = height;
+    if (this.webgl) {
+      for (const extra of [this.webgl.glCanvas, this.webgl.overlayCanvas]) {
+        extra.width = width;
+        extra.height = height;
+      }
+      this.placeOverCanvas();
+      this.webgl.backend.resize(width, height);
+    }
     this.bridge.setCanvasSize(width, height);
   }
 
@@ -85,6 +130,15 @@ export class CanvasRenderer {
       heightCss: this.canvas.height / this.dpr,
     };
     const settings = readFrameSettings(this.bridge);
+    if (this.webgl) {
+      if (this.webgl.backend.available()) {
+        this.renderWebGl(settings);
+        return;
+      }
+      // The context was lost: back to 2D for good.
+      this.tearDownWebGl();
+      this.notifyFallback();
+    }
     const entityCtx = this.ensureEntityCanvas();
     const key = this.cacheKey(settings);
     if (key !== this.entityCacheKey) {
@@ -137,7 +191,8 @@ export class CanvasRenderer {
     return this.entityCtx;
   }
 
-  private redrawEntities(ctx: CanvasRenderingContext2D, settings: FrameSettings): void {
+  /** The background, the grid and the records: the display list, or the hybrid list when given. */
+  private redrawEntities(ctx: CanvasRenderingContext2D, settings: FrameSettings, hybrid?: { list: DisplayRecord[]; textOnly: ReadonlySet<DisplayRecord> }): void {
     const version = this.safeDataVersion();
     this.hatch.syncVersion(version);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
@@ -146,11 +201,12 @@ export class CanvasRenderer {
     if (settings.gridOn) paintGrid(ctx, this.snapshot);
     let list: DisplayRecord[];
     try {
-      list = this.bridge.displayList();
+      list = hybrid ? hybrid.list : this.bridge.displayList();
     } catch {
       return;
     }
     const frame: FrameContext = {
+      textOnly: hybrid?.textOnly,
       ctx,
       view: this.snapshot,
       settings,
@@ -203,20 +259,179 @@ export class CanvasRenderer {
 
   // ---- back-end ----------------------------------------------------------------------
 
-  /** The WebGL back-end is not part of this build: the renderer stays on the 2D canvas. */
-  enableWebGl(): boolean {
-    return false;
+  /**
+   * Switches the entities to the WebGL back-end: a GPU canvas over the
+   * drawing canvas and an overlay canvas above it. False (and the page as it
+   * was) when WebGL cannot be had.
+   */
+  async enableWebGl(): Promise<boolean> {
+    if (this.webgl?.backend.available()) return true;
+    this.webglRequested = true;
+    const page = this.canvas as unknown as HTMLCanvasElement;
+    const doc = this.canvas.ownerDocument as Document;
+    let glCanvas: HTMLCanvasElement | null = null;
+    let overlayCanvas: HTMLCanvasElement | null = null;
+    try {
+      const parent = page.parentElement;
+      if (!parent) return false;
+      const { WebGlEntityBackend } = await import('../webgl/webGlEntityBackend');
+      glCanvas = this.placedCanvas(doc, 'webgl-entity-layer', 1);
+      overlayCanvas = this.placedCanvas(doc, 'canvas-overlay', 2);
+      if (doc.defaultView?.getComputedStyle(parent).position === 'static') parent.style.position = 'relative';
+      page.after(glCanvas, overlayCanvas);
+      const overlayCtx = overlayCanvas.getContext('2d');
+      const search = doc.defaultView?.location?.search ?? '';
+      const fills = new URLSearchParams(search).get('fillBackend') !== 'canvas';
+      const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, (this.bridge.module ?? null) as never, { fills }) : null;
+      if (!backend || !overlayCtx) throw new Error('WebGL back-end unavailable');
+      this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null };
+      this.placeOverCanvas();
+      this.entityCacheKey = '';
+      return true;
+    } catch {
+      glCanvas?.remove();
+      overlayCanvas?.remove();
+      return false;
+    }
   }
+
+  private placedCanvas(doc: Document, testId: string, z: number): HTMLCanvasElement {
+    const c = doc.createElement('canvas');
+    c.width = this.canvas.width;
+    c.height = this.canvas.height;
+    c.dataset.testid = testId;
+    Object.assign(c.style, { position: 'absolute', pointerEvents: 'none', zIndex: String(z) });
+    return c;
+  }
+
+  /** The extra canvases cover the drawing canvas exactly. */
+  private placeOverCanvas(): void {
+    if (!this.webgl) return;
+    const page = this.canvas as unknown as HTMLCanvasElement;
+    for (const extra of [this.webgl.glCanvas, this.webgl.overlayCanvas]) {
+      Object.assign(extra.style, {
+        left: `${page.offsetLeft ?? 0}px`,
+        top: `${page.offsetTop ?? 0}px`,
+        width: `${this.canvas.clientWidth}px`,
+        height: `${this.canvas.clientHeight}px`,
+      });
+    }
+  }
+
+  /**
+   * A frame through the GPU: nothing when nothing changed; the kept geometry
+   * shown with the new view after a pan or zoom (built anew a moment after
+   * the view settles); else a full build, with the hybrid list drawn here.
+   */
+  private renderWebGl(settings: FrameSettings): void {
+    const state = this.webgl!;
+    const v = this.snapshot;
+    const view = { scale: v.scale, offsetX: v.offsetX, offsetY: v.offsetY };
+    const now: Omit<BuiltFrame, 'view'> = {
+      width: this.canvas.width,
+      height: this.canvas.height,
+      dataVersion: this.safeDataVersion(),
+      selection: this.overlay.selectionIds.join(','),
+      settings: settings.fingerprint,
+    };
+    const b = state.built;
+    const sameFrame = b !== null && b.width === now.width && b.height === now.height && b.dataVersion === now.dataVersion && b.selection === now.selection && b.settings === now.settings;
+    if (sameFrame && state.hybrid && state.shown && sameView(state.shown, view)) {
+      // nothing to rebuild
+    } else if (sameFrame && state.hybrid && state.backend.presentView(view)) {
+      state.shown = view;
+      this.paintHybrid(settings);
+      this.scheduleRebuild();
+    } else if (!this.buildWebGlFrame(settings, view, now)) {
+      this.tearDownWebGl();
+      this.notifyFallback();
+      this.render();
+      return;
+    }
+    const ctx = state.overlayCtx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
+    paintOverlay(ctx, this.snapshot, this.overlay);
+  }
+
+  private buildWebGlFrame(settings: FrameSettings, view: BuiltFrame['view'], now: Omit<BuiltFrame, 'view'>): boolean {
+    const state = this.webgl!;
+    this.cancelRebuild();
+    let list: DisplayRecord[];
+    try {
+      list = this.bridge.displayList();
+    } catch {
+      list = [];
+    }
+    const hybrid = state.backend.renderFrame(list, this.snapshot, {
+      selectedIds: new Set(this.overlay.selectionIds),
+      settings,
+      dataVersion: now.dataVersion,
+    });
+    if (!hybrid) return false;
+    state.hybrid = hybrid;
+    state.built = { ...now, view };
+    state.shown = view;
+    this.paintHybrid(settings);
+    return true;
+  }
+
+  private paintHybrid(settings: FrameSettings): void {
+    const state = this.webgl!;
+    this.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    this.redrawEntities(this.ctx, settings, { list: state.hybrid ?? [], textOnly: state.backend.routing.textOnly });
+  }
+
+  /**
+   * After a pan or zoom the GPU shows geometry built for the old view (cut
+   * to it, with its curve steps); it is built anew once the view has rested.
+   */
+  private scheduleRebuild(): void {
+    const state = this.webgl!;
+    this.cancelRebuild();
+    state.rebuildTimer = setTimeout(() => {
+      state.rebuildTimer = null;
+      if (this.webgl !== state) return;
+      state.built = null;
+      this.render();
+    }, WEBGL_REBUILD_DELAY_MS);
+  }
+
+  private cancelRebuild(): void {
+    if (this.webgl?.rebuildTimer) clearTimeout(this.webgl.rebuildTimer);
+    if (this.webgl) this.webgl.rebuildTimer = null;
+  }
+
+  private tearDownWebGl(): void {
+    const state = this.webgl;
+    if (!state) return;
+    this.cancelRebuild();
+    this.webgl = null;
+    state.backend.dispose();
+    state.glCanvas.remove();
+    state.overlayCanvas.remove();
+    this.entityCacheKey = '';
+  }
+
+  private notifyFallback(): void {
+    if (!this.webglRequested || this.fallbackNotified) return;
+    this.fallbackNotified = true;
+    this.onBackendFallback?.();
+  }
+
   getBackendName(): 'webgl' | 'canvas' {
-    return 'canvas';
+    return this.webgl?.backend.available() ? 'webgl' : 'canvas';
   }
-  getWebGlStats(): null {
-    return null;
+  getWebGlStats(): ReturnType<WebGlEntityBackend['frameInfo']> | null {
+    return this.webgl?.backend.frameInfo() ?? null;
   }
   setOnBackendFallback(callback: () => void): void {
     this.onBackendFallback = callback;
   }
   dispose(): void {
+    this.tearDownWebGl();
     this.onBackendFallback = null;
     this.entityCanvas = null;
     this.entityCtx = null;

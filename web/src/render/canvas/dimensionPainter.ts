@@ -1,12 +1,14 @@
 // Dimension records: extension and dimension lines, end marks and the
 // measurement text, with settings from the record or the frame's variables.
-import type { DisplayRecord } from '../../display/displayRecord';
-import type { ScreenPoint } from '../../geometry/spaces';
+// The pieces are made in world units, so the Canvas2D painter and the WebGL
+// back-end draw the same construction.
+import type { XY } from '../../geometry/spaces';
 import { decodeTextCodes } from '../helpers';
 import type { FrameContext } from './frameContext';
+import type { DimensionSettings } from './frameSettings';
 import { normalizeColor } from './recordStyle';
 import { num, point, type Geometry } from './recordValues';
-import { textPx, worldLenToCss, worldToCss } from './view';
+import { textPx, worldToCss } from './view';
 
 const ARROW_HALF_ANGLE = 0.26;
 
@@ -31,56 +33,66 @@ function colorOr(value: unknown, fallback: string | null, base: string): string 
   return fallback ? normalizeColor(fallback) : base;
 }
 
-export function paintDimension(frame: FrameContext, record: DisplayRecord, g: Geometry, base: string, selected: boolean): void {
-  const { ctx, view } = frame;
-  const dim = frame.settings.dim;
+export interface DimensionLine {
+  a: XY;
+  b: XY;
+  color: string;
+  alpha: number;
+}
+
+export interface DimensionLabel {
+  text: string;
+  at: XY;
+  /** Angle on the screen (y down), before folding upright. */
+  screenAngle: number;
+  color: string;
+  height: number;
+}
+
+export interface DimensionPieces {
+  lines: DimensionLine[];
+  arrows: { triangle: [XY, XY, XY]; color: string }[];
+  labels: DimensionLabel[];
+}
+
+/**
+ * The lines, arrow triangles and labels of a dimension record in world units.
+ * `base` is the record's colour (the selection colour when selected);
+ * `pxPerUnit` is CSS pixels per unit, for the least sizes of the end marks.
+ */
+export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: string, selected: boolean, pxPerUnit: number): DimensionPieces {
+  const ppu = pxPerUnit > 0 && Number.isFinite(pxPerUnit) ? pxPerUnit : 1;
+  const pieces: DimensionPieces = { lines: [], arrows: [], labels: [] };
   const arrowSize = num(g.arrowSize) > 0 ? num(g.arrowSize) : dim.arrowSize;
   const textHeight = num(g.textHeight) > 0 ? num(g.textHeight) : dim.textHeight;
   const lineColor = selected ? base : colorOr(g.dimclrd, dim.colorLine, base);
   const extColor = selected ? base : colorOr(g.dimclre, dim.colorExtension, base);
   const textColor = selected ? base : colorOr(g.dimclrt, dim.colorText, base);
-  const S = (p: { x: number; y: number }) => worldToCss(view, p.x, p.y);
   const measurement = num(g.measurement);
   const kind = typeof g.dimType === 'string' ? g.dimType : '';
 
-  const segment = (a: ScreenPoint, b: ScreenPoint, color: string, alpha = 1) => {
-    ctx.globalAlpha = alpha;
-    ctx.strokeStyle = color;
-    ctx.beginPath();
-    ctx.moveTo(a.x, a.y);
-    ctx.lineTo(b.x, b.y);
-    ctx.stroke();
-    ctx.globalAlpha = 1;
-  };
-  // An end mark at `tip`, pointing away from `from` (screen space).
-  const endMark = (tip: ScreenPoint, from: ScreenPoint) => {
+  const segment = (a: XY, b: XY, color: string, alpha = 1) => pieces.lines.push({ a, b, color, alpha });
+  // An end mark at `tip`, pointing away from `from`.
+  const endMark = (tip: XY, from: XY) => {
     const angle = Math.atan2(tip.y - from.y, tip.x - from.x);
     if (dim.tickSize > 0) {
-      const half = Math.max(3, worldLenToCss(view, dim.tickSize)) / 2;
-      const a = angle + Math.PI / 4;
-      segment({ x: tip.x - Math.cos(a) * half, y: tip.y - Math.sin(a) * half } as ScreenPoint, { x: tip.x + Math.cos(a) * half, y: tip.y + Math.sin(a) * half } as ScreenPoint, lineColor);
+      const half = Math.max(3, dim.tickSize * ppu) / 2 / ppu;
+      // 45° to the line as the screen shows it, whose y runs down.
+      const a = angle - Math.PI / 4;
+      segment({ x: tip.x - Math.cos(a) * half, y: tip.y - Math.sin(a) * half }, { x: tip.x + Math.cos(a) * half, y: tip.y + Math.sin(a) * half }, lineColor);
       return;
     }
-    const length = Math.max(4, worldLenToCss(view, arrowSize));
-    ctx.fillStyle = lineColor;
-    ctx.beginPath();
-    ctx.moveTo(tip.x, tip.y);
-    ctx.lineTo(tip.x - length * Math.cos(angle - ARROW_HALF_ANGLE), tip.y - length * Math.sin(angle - ARROW_HALF_ANGLE));
-    ctx.lineTo(tip.x - length * Math.cos(angle + ARROW_HALF_ANGLE), tip.y - length * Math.sin(angle + ARROW_HALF_ANGLE));
-    ctx.closePath();
-    ctx.fill();
+    const length = Math.max(4, arrowSize * ppu) / ppu;
+    pieces.arrows.push({
+      triangle: [
+        tip,
+        { x: tip.x - length * Math.cos(angle - ARROW_HALF_ANGLE), y: tip.y - length * Math.sin(angle - ARROW_HALF_ANGLE) },
+        { x: tip.x - length * Math.cos(angle + ARROW_HALF_ANGLE), y: tip.y - length * Math.sin(angle + ARROW_HALF_ANGLE) },
+      ],
+      color: lineColor,
+    });
   };
-  const label = (text: string, at: ScreenPoint, screenAngle: number) => {
-    ctx.save();
-    ctx.translate(at.x, at.y);
-    ctx.rotate(readableAngle(screenAngle));
-    ctx.font = `${textPx(view, textHeight)}px monospace`;
-    ctx.fillStyle = textColor;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillText(text, 0, 0);
-    ctx.restore();
-  };
+  const label = (text: string, at: XY, screenAngle: number) => pieces.labels.push({ text, at, screenAngle, color: textColor, height: textHeight });
 
   const p1 = point(g.p1);
   const p2 = point(g.p2);
@@ -94,20 +106,20 @@ export function paintDimension(frame: FrameContext, record: DisplayRecord, g: Ge
     const len = Math.hypot(d.x, d.y) || 1;
     const u = { x: d.x / len, y: d.y / len };
     const through = def ?? p1;
-    const project = (p: { x: number; y: number }) => {
+    const project = (p: XY) => {
       const t = (p.x - through.x) * u.x + (p.y - through.y) * u.y;
       return { x: through.x + u.x * t, y: through.y + u.y * t };
     };
-    const q1 = S(project(p1));
-    const q2 = S(project(p2));
-    segment(S(p1), q1, extColor, 0.9);
-    segment(S(p2), q2, extColor, 0.9);
+    const q1 = project(p1);
+    const q2 = project(p2);
+    segment(p1, q1, extColor, 0.9);
+    segment(p2, q2, extColor, 0.9);
     segment(q1, q2, lineColor);
     endMark(q1, q2);
     endMark(q2, q1);
-    const at = textPoint ? S(textPoint) : ({ x: (q1.x + q2.x) / 2, y: (q1.y + q2.y) / 2 } as ScreenPoint);
-    label(text, at, Math.atan2(q2.y - q1.y, q2.x - q1.x));
-    return;
+    const at = textPoint ?? { x: (q1.x + q2.x) / 2, y: (q1.y + q2.y) / 2 };
+    label(text, at, -Math.atan2(q2.y - q1.y, q2.x - q1.x));
+    return pieces;
   }
   const center = point(g.center);
   if (center && num(g.radius) > 0) {
@@ -116,36 +128,90 @@ export function paintDimension(frame: FrameContext, record: DisplayRecord, g: Ge
     if (kind.startsWith('ArcLength')) {
       const a0 = num(g.startAngle);
       const a1 = num(g.endAngle);
-      ctx.strokeStyle = lineColor;
-      ctx.beginPath();
+      let previous: XY | null = null;
       for (let i = 0; i <= 24; i++) {
         const a = a0 + ((a1 - a0) * i) / 24;
-        const s = S({ x: center.x + radius * Math.cos(a), y: center.y + radius * Math.sin(a) });
-        if (i === 0) ctx.moveTo(s.x, s.y);
-        else ctx.lineTo(s.x, s.y);
+        const p = { x: center.x + radius * Math.cos(a), y: center.y + radius * Math.sin(a) };
+        if (previous) segment(previous, p, lineColor);
+        previous = p;
       }
-      ctx.stroke();
       const mid = (a0 + a1) / 2;
       const value = measurement > 0 ? measurement : radius * Math.abs(a1 - a0);
       const at = textPoint ?? { x: center.x + radius * Math.cos(mid), y: center.y + radius * Math.sin(mid) };
-      label(dimensionText(g, dim.precision, value), S(at), -mid - Math.PI / 2);
-      return;
+      label(dimensionText(g, dim.precision, value), at, -mid - Math.PI / 2);
+      return pieces;
     }
     const diametric = kind.startsWith('Diametric');
     const reach = diametric ? 2 * radius : radius;
     const start = diametric ? { x: center.x - radius * Math.cos(angle), y: center.y - radius * Math.sin(angle) } : center;
     const end = { x: start.x + reach * Math.cos(angle), y: start.y + reach * Math.sin(angle) };
-    segment(S(start), S(end), lineColor);
-    endMark(S(end), S(start));
+    segment(start, end, lineColor);
+    endMark(end, start);
     const overridden = typeof g.textOverride === 'string' && g.textOverride !== '' && g.textOverride !== '<>';
     const value = overridden ? text : diametric ? `⌀${(2 * measurement).toFixed(dim.precision)}` : `R${measurement.toFixed(dim.precision)}`;
-    label(value, S(textPoint ?? end), -angle);
-    return;
+    label(value, textPoint ?? end, -angle);
+    return pieces;
   }
   if (def && textPoint) {
-    segment(S(def), S(textPoint), lineColor);
-    label(text, S(textPoint), 0);
+    segment(def, textPoint, lineColor);
+    label(text, textPoint, 0);
   } else if (textPoint) {
-    label(text, S(textPoint), 0);
+    label(text, textPoint, 0);
+  }
+  return pieces;
+}
+
+/** Which parts of a dimension the 2D canvas draws; the rest is on the GPU. */
+export interface DimensionParts {
+  geometry: boolean;
+  text: boolean;
+}
+
+export function paintDimension(
+  frame: FrameContext,
+  g: Geometry,
+  base: string,
+  selected: boolean,
+  parts: DimensionParts = { geometry: true, text: true },
+): void {
+  const { ctx, view } = frame;
+  const S = (p: XY) => worldToCss(view, p.x, p.y);
+  const pieces = dimensionGeometry(g, frame.settings.dim, base, selected, view.scale / view.dpr);
+  if (parts.geometry) {
+    for (const line of pieces.lines) {
+      const a = S(line.a);
+      const b = S(line.b);
+      ctx.globalAlpha = line.alpha;
+      ctx.strokeStyle = line.color;
+      ctx.beginPath();
+      ctx.moveTo(a.x, a.y);
+      ctx.lineTo(b.x, b.y);
+      ctx.stroke();
+      ctx.globalAlpha = 1;
+    }
+    for (const arrow of pieces.arrows) {
+      ctx.fillStyle = arrow.color;
+      ctx.beginPath();
+      arrow.triangle.forEach((p, i) => {
+        const s = S(p);
+        if (i === 0) ctx.moveTo(s.x, s.y);
+        else ctx.lineTo(s.x, s.y);
+      });
+      ctx.closePath();
+      ctx.fill();
+    }
+  }
+  if (!parts.text) return;
+  for (const l of pieces.labels) {
+    const at = S(l.at);
+    ctx.save();
+    ctx.translate(at.x, at.y);
+    ctx.rotate(readableAngle(l.screenAngle));
+    ctx.font = `${textPx(view, l.height)}px monospace`;
+    ctx.fillStyle = l.color;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(l.text, 0, 0);
+    ctx.restore();
   }
 }

@@ -70,22 +70,24 @@ function offsetPolyline(pts: readonly XY[], offset: number): XY[] {
   });
 }
 
-function paintMLeader(frame: FrameContext, g: Geometry, color: string): void {
+function paintMLeader(frame: FrameContext, g: Geometry, color: string, geometryToo: boolean): void {
   const { ctx, view } = frame;
-  const geometry = multileaderGeometry(g, worldLenToCss(view, 1));
-  ctx.beginPath();
-  for (const { a, b } of geometry.segments) {
-    const sa = worldToCss(view, a.x, a.y);
-    const sb = worldToCss(view, b.x, b.y);
-    ctx.moveTo(sa.x, sa.y);
-    ctx.lineTo(sb.x, sb.y);
-  }
-  ctx.stroke();
-  ctx.fillStyle = color;
-  for (const triangle of geometry.triangles) {
+  if (geometryToo) {
+    const geometry = multileaderGeometry(g, worldLenToCss(view, 1));
     ctx.beginPath();
-    path(frame, triangle, true);
-    ctx.fill();
+    for (const { a, b } of geometry.segments) {
+      const sa = worldToCss(view, a.x, a.y);
+      const sb = worldToCss(view, b.x, b.y);
+      ctx.moveTo(sa.x, sa.y);
+      ctx.lineTo(sb.x, sb.y);
+    }
+    ctx.stroke();
+    ctx.fillStyle = color;
+    for (const triangle of geometry.triangles) {
+      ctx.beginPath();
+      path(frame, triangle, true);
+      ctx.fill();
+    }
   }
   const text = typeof g.text === 'string' ? g.text : '';
   if (text === '') return;
@@ -228,13 +230,13 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       return;
     }
     case 'MLeader':
-      paintMLeader(frame, g, color);
+      paintMLeader(frame, g, color, !frame.textOnly?.has(record));
       return;
     case 'Text':
       paintText(frame, record, g, color);
       return;
     case 'Dimension':
-      paintDimension(frame, record, g, color, selected);
+      paintDimension(frame, g, color, selected, { geometry: !frame.textOnly?.has(record), text: true });
       return;
     default:
       if (has(g, 'startX') && has(g, 'startY') && has(g, 'endX') && has(g, 'endY')) {

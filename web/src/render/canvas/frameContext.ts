@@ -1,4 +1,5 @@
 // What every painter of one off-screen redraw shares.
+import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box } from '../../geometry/spaces';
 import type { FrameSettings } from './frameSettings';
 import type { HatchCache } from './hatchPainter';
@@ -13,4 +14,6 @@ export interface FrameContext {
   visibleWorld: Box;
   hatch: HatchCache;
   dataVersion: number;
+  /** Records whose geometry the GPU drew: only their text is left to the canvas. */
+  textOnly?: ReadonlySet<DisplayRecord>;
 }

@@ -81,12 +81,56 @@ function clipToLoops(a: XY, b: XY, boundary: XY[][]): [XY, XY][] {
   return out;
 }
 
+/** A hatch's boundary loops of 2 or more points. */
+export function hatchLoops(g: Geometry): XY[][] {
+  return loops(g.boundaries).filter((loop) => loop.length >= 2);
+}
+
+/**
+ * The pattern lines of a hatch clipped to its loops, in world units, for a
+ * view of `perUnit` CSS pixels per unit showing `visible`; cached per record,
+ * pattern, scale, angle and zoom bucket. Null when nothing of it shows.
+ */
+export function hatchPatternSegments(
+  cache: HatchCache,
+  id: string,
+  g: Geometry,
+  boundary: XY[][],
+  perUnit: number,
+  visible: Box,
+): [XY, XY][] | null {
+  const families = hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '');
+  if (!(perUnit > 0) || !Number.isFinite(perUnit) || boundary.length === 0) return null;
+  const bucket = Math.round(4 * Math.log2(perUnit));
+  const scale = Math.max(1e-6, num(g.patternScale, 1));
+  const angle = num(g.patternAngleDeg);
+  const key = [id, String(g.pattern), String(g.patternScale), String(g.patternAngleDeg), bucket].join('|');
+  const bounds = loopBox(boundary);
+  const needed = intersect(bounds, visible);
+  if (!(needed.minX <= needed.maxX && needed.minY <= needed.maxY)) return null;
+  let segments = cache.get(key, bucket, needed);
+  if (!segments) {
+    // Made for the view grown by its own size each way, so panning reuses them.
+    const w = visible.maxX - visible.minX;
+    const h = visible.maxY - visible.minY;
+    const region = intersect(bounds, { minX: visible.minX - w, minY: visible.minY - h, maxX: visible.maxX + w, maxY: visible.maxY + h });
+    segments = [];
+    for (const family of families) {
+      const spacing = Math.max(family.spacing * scale, 4 / perUnit);
+      for (const line of hatchLines(boundary, spacing, family.angle + angle, region)) {
+        segments.push(...clipToLoops(line.a, line.b, boundary));
+      }
+    }
+    cache.set(key, bucket, region, segments);
+  }
+  return segments;
+}
+
 export function paintHatch(frame: FrameContext, record: DisplayRecord, g: Geometry): void {
   const { ctx, view } = frame;
-  const boundary = loops(g.boundaries).filter((loop) => loop.length >= 2);
+  const boundary = hatchLoops(g);
   if (boundary.length === 0) return;
-  const families = hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '');
-  if (families.length === 0) {
+  if (hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '').length === 0) {
     ctx.beginPath();
     for (const loop of boundary) {
       loop.forEach((p, i) => {
@@ -99,31 +143,8 @@ export function paintHatch(frame: FrameContext, record: DisplayRecord, g: Geomet
     ctx.fill('evenodd');
     return;
   }
-  const perUnit = worldLenToCss(view, 1);
-  if (!(perUnit > 0) || !Number.isFinite(perUnit)) return;
-  const bucket = Math.round(4 * Math.log2(perUnit));
-  const scale = Math.max(1e-6, num(g.patternScale, 1));
-  const angle = num(g.patternAngleDeg);
-  const key = [record.id, String(g.pattern), String(g.patternScale), String(g.patternAngleDeg), bucket].join('|');
-  const bounds = loopBox(boundary);
-  const needed = intersect(bounds, frame.visibleWorld);
-  if (!(needed.minX <= needed.maxX && needed.minY <= needed.maxY)) return;
-  let segments = frame.hatch.get(key, bucket, needed);
-  if (!segments) {
-    // Made for the view grown by its own size each way, so panning reuses them.
-    const v = frame.visibleWorld;
-    const w = v.maxX - v.minX;
-    const h = v.maxY - v.minY;
-    const region = intersect(bounds, { minX: v.minX - w, minY: v.minY - h, maxX: v.maxX + w, maxY: v.maxY + h });
-    segments = [];
-    for (const family of families) {
-      const spacing = Math.max(family.spacing * scale, 4 / perUnit);
-      for (const line of hatchLines(boundary, spacing, family.angle + angle, region)) {
-        segments.push(...clipToLoops(line.a, line.b, boundary));
-      }
-    }
-    frame.hatch.set(key, bucket, region, segments);
-  }
+  const segments = hatchPatternSegments(frame.hatch, record.id, g, boundary, worldLenToCss(view, 1), frame.visibleWorld);
+  if (!segments) return;
   ctx.beginPath();
   for (const [a, b] of segments) {
     const sa = worldToCss(view, a.x, a.y);

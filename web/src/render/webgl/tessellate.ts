@@ -1,0 +1,179 @@
+// Line-like display records as segments and joins for the GPU line layer.
+// Every segment carries the distance already travelled along its record, so
+// the layer's world-space dashes run on across vertices as the 2D canvas's do.
+import type { DisplayRecord } from '../../display/displayRecord';
+import type { Box, XY } from '../../geometry/spaces';
+import { polylinePoints } from '../canvas/entityPainter';
+import { clipInfiniteLine } from '../canvas/infiniteLines';
+import { geometryOf, has, num, points, type Geometry } from '../canvas/recordValues';
+import { ellipsePoints, splinePoints } from '../helpers';
+
+/** What tessellation calls on the GPU line layer. */
+export interface SegmentSink {
+  add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number): void;
+  add_join(x: number, y: number, inDx: number, inDy: number, outDx: number, outDy: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number, miter: boolean): void;
+}
+
+/** Colour (0-1), dash and gap in world units (0 for solid), width in device pixels. */
+export interface LineStyle {
+  r: number;
+  g: number;
+  b: number;
+  dash: number;
+  gap: number;
+  width: number;
+  miter: boolean;
+}
+
+/** What a record's shape depends on besides the record. */
+export interface TessellationView {
+  /** Device pixels per unit. */
+  scale: number;
+  dpr: number;
+  /** The world box the built geometry must cover (the view, grown for pans). */
+  cover: Box;
+}
+
+/** Kinds the GPU line layer draws; the rest go elsewhere. */
+export const GPU_LINE_TYPES: ReadonlySet<string> = new Set(['Line', 'Circle', 'Arc', 'Polyline', 'Ellipse', 'Spline', 'XLine', 'Ray', 'Point', 'Viewport']);
+
+/** Joins only matter for lines the layer draws as quads. */
+const THICK = 1.5;
+
+const finite = (...values: number[]) => values.every(Number.isFinite);
+
+/**
+ * Sends a path's segments (and, for thick lines, its joins) from `dist` on;
+ * answers the distance at its end. Repeated points are skipped.
+ */
+export function strokePath(sink: SegmentSink, raw: readonly XY[], closed: boolean, s: LineStyle, dist = 0): number {
+  const pts: XY[] = [];
+  for (const p of raw) {
+    const last = pts[pts.length - 1];
+    if (!last || Math.hypot(p.x - last.x, p.y - last.y) >= 1e-12) pts.push(p);
+  }
+  if (closed && pts.length > 1) {
+    const first = pts[0]!;
+    const last = pts[pts.length - 1]!;
+    if (Math.hypot(first.x - last.x, first.y - last.y) < 1e-12) pts.pop();
+  }
+  if (pts.length < 2) return dist;
+  const close = closed && pts.length > 2;
+  const thick = s.width > THICK;
+  const n = pts.length;
+  const join = (at: XY, from: XY, to: XY, d: number) =>
+    sink.add_join(at.x, at.y, at.x - from.x, at.y - from.y, to.x - at.x, to.y - at.y, s.r, s.g, s.b, s.dash, s.gap, s.width, d, s.miter);
+  let d = dist;
+  const segmentCount = close ? n : n - 1;
+  for (let i = 0; i < segmentCount; i++) {
+    const a = pts[i]!;
+    const b = pts[(i + 1) % n]!;
+    if (thick && (i > 0 || close)) join(a, pts[(i - 1 + n) % n]!, b, d);
+    sink.add_segment(a.x, a.y, b.x, b.y, s.r, s.g, s.b, s.dash, s.gap, s.width, d);
+    d += Math.hypot(b.x - a.x, b.y - a.y);
+  }
+  return d;
+}
+
+/** Segments of a circle: ⌈radius in CSS pixels / 2⌉, kept within 16 to 256. */
+export function circleSegments(radius: number, view: TessellationView): number {
+  const css = (radius * view.scale) / view.dpr;
+  return Math.min(256, Math.max(16, Math.ceil(css / 2)));
+}
+
+function arcPoints(cx: number, cy: number, r: number, a0: number, sweep: number, segments: number): XY[] {
+  const out: XY[] = [];
+  for (let i = 0; i <= segments; i++) {
+    const t = a0 + (sweep * i) / segments;
+    out.push({ x: cx + r * Math.cos(t), y: cy + r * Math.sin(t) });
+  }
+  return out;
+}
+
+/** Every point of a list is usable, or the record draws nothing. */
+function allPoints(value: unknown): XY[] {
+  if (!Array.isArray(value)) return [];
+  const pts = points(value);
+  return pts.length === value.length ? pts : [];
+}
+
+/** The paths of a line-like record (world units), or none for bad or empty geometry. */
+export function recordPaths(record: DisplayRecord, g: Geometry, view: TessellationView): { pts: XY[]; closed: boolean; restart?: boolean }[] {
+  const perPx = view.dpr / Math.max(view.scale, 1e-9);
+  switch (record.type) {
+    case 'Line': {
+      if (!['x1', 'y1', 'x2', 'y2'].every((k) => has(g, k))) return [];
+      return [{ pts: [{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }], closed: false }];
+    }
+    case 'Circle': {
+      const r = num(g.r, NaN);
+      if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !Number.isFinite(r)) return [];
+      const n = circleSegments(r, view);
+      const pts = arcPoints(num(g.cx), num(g.cy), r, 0, 2 * Math.PI, n);
+      pts.pop();
+      return [{ pts, closed: true }];
+    }
+    case 'Arc': {
+      const r = num(g.r, NaN);
+      const a0 = num(g.startAngle, NaN);
+      let a1 = num(g.endAngle, NaN);
+      if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !finite(r, a0, a1)) return [];
+      if (a1 < a0) a1 += 2 * Math.PI * Math.ceil((a0 - a1) / (2 * Math.PI));
+      const sweep = a1 - a0;
+      if (!(sweep > 1e-12)) return [];
+      const n = circleSegments(r, view);
+      const segments = Math.max(8, Math.ceil((n * sweep) / (2 * Math.PI)));
+      return [{ pts: arcPoints(num(g.cx), num(g.cy), r, a0, sweep, segments), closed: false }];
+    }
+    case 'Polyline': {
+      const raw = Array.isArray(g.vertices) ? g.vertices : [];
+      if (allPoints(raw).length !== raw.length) return [];
+      const { pts, closed } = polylinePoints(g);
+      return pts.every((p) => finite(p.x, p.y)) ? [{ pts, closed }] : [];
+    }
+    case 'Ellipse': {
+      const pts = ellipsePoints<XY>(num(g.cx, NaN), num(g.cy, NaN), num(g.mx, 0), num(g.my, 0), num(g.ratio, 1), num(g.startParam, 0), num(g.endParam, 2 * Math.PI), view.cover);
+      return [{ pts, closed: false }];
+    }
+    case 'Spline': {
+      const control = allPoints(g.controlPoints);
+      const fit = allPoints(g.fitPoints);
+      const through = control.length >= 2 ? control : fit.length >= 2 ? fit : [];
+      return through.length >= 2 ? [{ pts: splinePoints(through), closed: false }] : [];
+    }
+    case 'XLine':
+    case 'Ray': {
+      if (!has(g, 'ox') || !has(g, 'oy')) return [];
+      const segment = clipInfiniteLine({ x: num(g.ox), y: num(g.oy) }, { x: num(g.dx, 1), y: num(g.dy) }, view.cover, record.type === 'XLine');
+      return segment ? [{ pts: segment, closed: false }] : [];
+    }
+    case 'Point': {
+      if (!has(g, 'x') || !has(g, 'y')) return [];
+      const x = num(g.x);
+      const y = num(g.y);
+      const h = 3 * perPx;
+      return [
+        { pts: [{ x: x - h, y }, { x: x + h, y }], closed: false },
+        { pts: [{ x, y: y - h }, { x, y: y + h }], closed: false, restart: true },
+      ];
+    }
+    case 'Viewport': {
+      const w = num(g.width, NaN);
+      const h = num(g.height, NaN);
+      if (!has(g, 'cx') || !has(g, 'cy') || !(w > 0) || !(h > 0) || !finite(w, h)) return [];
+      const cx = num(g.cx);
+      const cy = num(g.cy);
+      return [{ pts: [{ x: cx - w / 2, y: cy - h / 2 }, { x: cx + w / 2, y: cy - h / 2 }, { x: cx + w / 2, y: cy + h / 2 }, { x: cx - w / 2, y: cy + h / 2 }], closed: true }];
+    }
+    default:
+      return [];
+  }
+}
+
+/** Sends a line-like record; each path goes on from the last one's distance unless it restarts. */
+export function tessellateRecord(sink: SegmentSink, record: DisplayRecord, view: TessellationView, style: LineStyle): void {
+  let dist = 0;
+  for (const path of recordPaths(record, geometryOf(record), view)) {
+    dist = strokePath(sink, path.pts, path.closed, style, path.restart ? 0 : dist);
+  }
+}

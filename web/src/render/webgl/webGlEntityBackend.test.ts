@@ -1,0 +1,333 @@
+import { describe, expect, it } from 'vitest';
+import type { DisplayRecord } from '../../display/displayRecord';
+import type { WebGlEntityLayer, WebGlFillLayer } from '../../engine/engineModule';
+import { readFrameSettings } from '../canvas/frameSettings';
+import type { ViewSnapshot } from '../canvas/view';
+import { WebGlEntityBackend } from './webGlEntityBackend';
+
+type Segment = { x1: number; y1: number; x2: number; y2: number; rgb: number[]; dash: number; gap: number; width: number; dist: number };
+
+function fakeLayers() {
+  const segments: Segment[] = [];
+  const joins: { miter: boolean; width: number }[] = [];
+  const triangles: number[][] = [];
+  let lost = false;
+  const entity = {
+    context: () => ({ clearColor() {}, clear() {}, COLOR_BUFFER_BIT: 0x4000 }),
+    resize() {},
+    set_view() {},
+    begin_frame() {
+      segments.length = 0;
+      joins.length = 0;
+    },
+    add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number) {
+      segments.push({ x1, y1, x2, y2, rgb: [r, g, b], dash, gap, width, dist });
+    },
+    add_join(_x: number, _y: number, _a: number, _b: number, _c: number, _d: number, _r: number, _g: number, _b2: number, _dash: number, _gap: number, width: number, _dist: number, miter: boolean) {
+      joins.push({ miter, width });
+    },
+    end_frame: () => 1,
+    present: () => 1,
+    present_without_clear: () => 1,
+    has_geometry: () => segments.length > 0,
+    bucket_count: () => 1,
+    vertex_count: () => segments.length * 2,
+    draw_call_count: () => 1,
+    is_context_lost: () => lost,
+    free_resources() {},
+    delete() {},
+  };
+  const fill = {
+    resize() {},
+    set_view() {},
+    begin_frame() {
+      triangles.length = 0;
+    },
+    add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number) {
+      triangles.push([x1, y1, x2, y2, x3, y3, r, g, b]);
+    },
+    end_frame: () => 1,
+    present: () => 1,
+    has_geometry: () => triangles.length > 0,
+    triangle_count: () => triangles.length,
+    draw_call_count: () => 1,
+    is_context_lost: () => lost,
+    free_resources() {},
+    delete() {},
+  };
+  return { entity, fill, segments, joins, triangles, lose: () => (lost = true) };
+}
+
+const VIEW: ViewSnapshot = { scale: 1, offsetX: 500, offsetY: 500, dpr: 1, widthCss: 1000, heightCss: 1000 };
+
+function settingsWith(vars: Record<string, unknown> = {}, layers: Record<string, unknown>[] = []) {
+  return readFrameSettings({ getSysvarValue: (name) => vars[name] ?? null, layers: () => layers });
+}
+
+function setup(options: { fills?: boolean } = {}) {
+  const fake = fakeLayers();
+  const backend = new WebGlEntityBackend(fake.entity as unknown as WebGlEntityLayer, options.fills === false ? null : (fake.fill as unknown as WebGlFillLayer));
+  const draw = (records: DisplayRecord[], more: { selected?: string[]; vars?: Record<string, unknown>; view?: ViewSnapshot; version?: number } = {}) =>
+    backend.renderFrame(records, more.view ?? VIEW, {
+      selectedIds: new Set(more.selected ?? []),
+      settings: settingsWith({ LWDISPLAY: 0, ...more.vars }),
+      dataVersion: more.version ?? 1,
+    });
+  return { ...fake, backend, draw };
+}
+
+const rec = (type: string, fields: Record<string, unknown>, id = 'r'): DisplayRecord => ({ id, type, layer: '0', color: '#ff0000', ...fields });
+
+describe('tessellation', () => {
+  it.each<[string, DisplayRecord, number]>([
+    ['a line', rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0 }), 1],
+    ['a circle of 10 px', rec('Circle', { cx: 0, cy: 0, r: 10 }), 16],
+    ['a circle of 100 px', rec('Circle', { cx: 0, cy: 0, r: 100 }), 50],
+    ['a circle of 1,000 px', rec('Circle', { cx: 0, cy: 0, r: 1000 }), 256],
+    ['a quarter arc of 100 px', rec('Arc', { cx: 0, cy: 0, r: 100, startAngle: 0, endAngle: Math.PI / 2 }), 13],
+    ['a small arc keeps 8 steps', rec('Arc', { cx: 0, cy: 0, r: 10, startAngle: 0, endAngle: 0.1 }), 8],
+    ['an arc ending below its start runs on through 2π', rec('Arc', { cx: 0, cy: 0, r: 100, startAngle: (3 * Math.PI) / 2, endAngle: 0 }), 13],
+    ['an open polyline', rec('Polyline', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }], closed: false }), 2],
+    ['a closed polyline', rec('Polyline', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }], closed: true }), 4],
+    ['a bulged polyline span', rec('Polyline', { vertices: [{ x: 0, y: 0, bulge: 1 }, { x: 10, y: 0 }], closed: false }), 12],
+    ['a whole ellipse', rec('Ellipse', { cx: 0, cy: 0, mx: 50, my: 0, ratio: 0.5, startParam: 0, endParam: 2 * Math.PI }), 72],
+    ['a spline through 3 points', rec('Spline', { controlPoints: [{ x: 0, y: 0 }, { x: 10, y: 10 }, { x: 20, y: 0 }] }), 32],
+    ['a spline of fit points', rec('Spline', { controlPoints: [], fitPoints: [{ x: 0, y: 0 }, { x: 10, y: 10 }] }), 1],
+    ['an xline', rec('XLine', { ox: 0, oy: 0, dx: 1, dy: 1 }), 1],
+    ['a ray', rec('Ray', { ox: 0, oy: 0, dx: 0, dy: 1 }), 1],
+    ['a point as a cross', rec('Point', { x: 0, y: 0 }), 2],
+    ['a viewport frame', rec('Viewport', { cx: 0, cy: 0, width: 40, height: 20 }), 4],
+  ])('%s: %i segments', (_name, record, count) => {
+    const t = setup();
+    expect(t.draw([record])).toEqual([]);
+    expect(t.segments).toHaveLength(count);
+  });
+
+  it('an xline spans the view whatever its origin, and a ray only one way', () => {
+    const t = setup();
+    t.draw([rec('XLine', { ox: 1e7, oy: 0, dx: 1, dy: 0 })]);
+    const [s] = t.segments;
+    expect(Math.min(s!.x1, s!.x2)).toBeLessThanOrEqual(-500);
+    expect(Math.max(s!.x1, s!.x2)).toBeGreaterThanOrEqual(500);
+    t.draw([rec('Ray', { ox: 0, oy: 0, dx: 1, dy: 0 })]);
+    expect(Math.min(t.segments[0]!.x1, t.segments[0]!.x2)).toBe(0);
+  });
+
+  it('dashes run on across vertices, in world units with LTSCALE × linetype scale', () => {
+    const t = setup();
+    const record = rec('Polyline', { vertices: [{ x: 0, y: 0 }, { x: 30, y: 0 }, { x: 30, y: 40 }, { x: 0, y: 40 }], closed: false, linetype: 'dashed', linetype_scale: 0.5 });
+    t.draw([record], { vars: { LTSCALE: 3 }, view: { ...VIEW, scale: 2 } });
+    expect(t.segments.map((s) => s.dist)).toEqual([0, 30, 70]);
+    // "dashed" is 8 and 4 px per unit of linetype scale; at 2 px per unit that is half in world units.
+    expect(t.segments[0]).toMatchObject({ dash: 6, gap: 3 });
+    t.draw([rec('Viewport', { cx: 0, cy: 0, width: 40, height: 20 })], { view: { ...VIEW, scale: 2 } });
+    expect(t.segments[0]).toMatchObject({ dash: 2, gap: 1.5 });
+    expect(t.segments.map((s) => s.dist)).toEqual([0, 40, 60, 100]);
+  });
+
+  it('the cross of a point starts each stroke at distance 0, 3 px each way', () => {
+    const t = setup();
+    t.draw([rec('Point', { x: 0, y: 0 })], { view: { ...VIEW, scale: 3 } });
+    expect(t.segments.map((s) => [s.dist, Math.hypot(s.x2 - s.x1, s.y2 - s.y1)])).toEqual([
+      [0, 2],
+      [0, 2],
+    ]);
+  });
+
+  it.each<[string, Record<string, unknown>, number, number]>([
+    ['thin lines have no joins', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }], closed: false, lineweight: 0.3 }, 0, 0],
+    ['a thick open path joins at its inner vertex', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }], closed: false, lineweight: 0.5 }, 1, 1],
+    ['a thick closed path joins at every vertex', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }], closed: true, lineweight: 0.5 }, 4, 1],
+  ])('%s', (_name, fields, joins, lwdisplay) => {
+    const t = setup();
+    t.draw([rec('Polyline', fields)], { vars: { LWDISPLAY: lwdisplay, JOINSTYLE: 1 } });
+    expect(t.joins).toHaveLength(joins);
+    expect(t.joins.every((j) => j.miter)).toBe(true);
+  });
+
+  it.each<[string, Record<string, unknown>, string[], number]>([
+    ['LWDISPLAY off: 1 px', { LWDISPLAY: 0 }, [], 1],
+    ['LWDISPLAY off, selected: 2 px', { LWDISPLAY: 0 }, ['r'], 2],
+    ['LWDISPLAY on: 3.78 px per mm of the record', { LWDISPLAY: 1 }, [], 3.78 * 0.5],
+    ['LWDISPLAY on, no record weight: the layer weight', { LWDISPLAY: 1, layerWeight: 0.7 }, [], 3.78 * 0.7],
+    ['LWDISPLAY on, neither: LWDEFAULT in hundredths', { LWDISPLAY: 1, LWDEFAULT: 35, noWeight: true }, [], 3.78 * 0.35],
+  ])('widths: %s', (_name, vars, selected, width) => {
+    const t = setup();
+    const layers = vars.layerWeight ? [{ name: '0', lineweight: vars.layerWeight }] : [];
+    const lineweight = vars.layerWeight || vars.noWeight ? null : 0.5;
+    t.backend.renderFrame([rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0, lineweight })], { ...VIEW, dpr: 2 }, {
+      selectedIds: new Set(selected),
+      settings: readFrameSettings({ getSysvarValue: (n) => (vars as Record<string, unknown>)[n] ?? null, layers: () => layers }),
+      dataVersion: 1,
+    });
+    expect(t.segments[0]!.width).toBeCloseTo(width * 2);
+  });
+
+  it('colours: the record colour, black and ACI 7 shown white, the selection colour', () => {
+    const t = setup();
+    t.draw([rec('Line', { x1: 0, y1: 0, x2: 1, y2: 0 }), rec('Line', { x1: 0, y1: 0, x2: 1, y2: 0, color: '#000000' }, 'b'), rec('Line', { x1: 0, y1: 0, x2: 1, y2: 0, color: '7' }, 'c'), rec('Line', { x1: 0, y1: 0, x2: 1, y2: 0 }, 's')], {
+      selected: ['s'],
+    });
+    expect(t.segments.map((s) => s.rgb)).toEqual([
+      [1, 0, 0],
+      [1, 1, 1],
+      [1, 1, 1],
+      [0, 229 / 255, 1],
+    ]);
+  });
+});
+
+describe('routing', () => {
+  const square = [
+    { x: 0, y: 0 },
+    { x: 10, y: 0 },
+    { x: 10, y: 10 },
+    { x: 0, y: 10 },
+  ];
+  const records: DisplayRecord[] = [
+    rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0 }, 'line'),
+    rec('Text', { x: 0, y: 0, text: 'A', height: 2.5 }, 'text'),
+    rec('Hatch', { pattern: 'SOLID', boundaries: [square] }, 'hatch'),
+    rec('Solid', { vertices: square }, 'solid'),
+    rec('Dimension', { dimType: 'Linear', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, defPoint: { x: 0, y: 5 }, textPoint: { x: 5, y: 5 }, measurement: 10 }, 'dim'),
+    rec('MLeader', { leaders: [{ vertices: [{ x: 0, y: 0 }, { x: 5, y: 5 }] }], text: 'note', textX: 5, textY: 5 }, 'ml'),
+    rec('MLeader', { leaders: [{ vertices: [{ x: 0, y: 0 }, { x: 5, y: 5 }] }], text: '' }, 'ml-bare'),
+    rec('Mline', { vertices: square }, 'mline'),
+    rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0, clip_boundary: { type: 'rectangular', vertices: [{ x: 0, y: 0 }, { x: 5, y: 5 }] } }, 'clipped'),
+    rec('Circle', { cx: 0, cy: 0, r: 5, visible: false }, 'hidden'),
+    rec('Line', { x1: 5000, y1: 5000, x2: 5001, y2: 5000 }, 'far'),
+    rec('Hatch', { pattern: 'SOLID', boundaries: [square], clip_boundary: { minX: 0, minY: 0, maxX: 5, maxY: 5 } }, 'clipped-hatch'),
+  ];
+
+  it.each<[string, boolean, string[]]>([
+    ['with the fill layer', true, ['text', 'dim', 'ml', 'mline', 'clipped', 'clipped-hatch']],
+    ['without it (fillBackend=canvas)', false, ['text', 'hatch', 'solid', 'dim', 'ml', 'ml-bare', 'mline', 'clipped', 'clipped-hatch']],
+  ])('%s the hybrid list keeps record order', (_name, fills, hybrid) => {
+    const t = setup({ fills });
+    expect(t.draw(records)!.map((r) => r.id)).toEqual(hybrid);
+    expect(t.backend.frameInfo().hybridCount).toBe(hybrid.length);
+  });
+
+  it('with the fill layer, fills and annotation geometry go to the GPU and dimension text stays for the canvas', () => {
+    const t = setup();
+    const hybrid = t.draw(records)!;
+    expect([...t.backend.routing.gpuFillIds]).toEqual(['hatch', 'solid']);
+    expect([...t.backend.routing.textOnly].map((r) => r.id)).toEqual(['dim', 'ml']);
+    expect(hybrid.filter((r) => t.backend.routing.textOnly.has(r)).map((r) => r.id)).toEqual(['dim', 'ml']);
+    // Two triangles each for the hatch and the solid, two arrows and one leader arrow.
+    expect(t.triangles).toHaveLength(2 + 2 + 2 + 2);
+    expect(t.backend.frameInfo().fillTriangles).toBe(8);
+  });
+
+  it('without the fill layer nothing reaches it', () => {
+    const t = setup({ fills: false });
+    t.draw(records);
+    expect(t.backend.frameInfo().fillTriangles).toBe(0);
+    expect(t.backend.routing.gpuFillIds.size).toBe(0);
+  });
+
+  it.each<[string, DisplayRecord]>([
+    ['a line without its end', rec('Line', { x1: 0, y1: 0, x2: 10 })],
+    ['a line at infinity', rec('Line', { x1: 0, y1: 0, x2: Infinity, y2: 0 })],
+    ['a circle of radius 0', rec('Circle', { cx: 0, cy: 0, r: 0 })],
+    ['a circle of NaN radius', rec('Circle', { cx: 0, cy: 0, r: NaN })],
+    ['an arc of no sweep', rec('Arc', { cx: 0, cy: 0, r: 5, startAngle: 1, endAngle: 1 })],
+    ['an arc of negative radius', rec('Arc', { cx: 0, cy: 0, r: -5, startAngle: 0, endAngle: 1 })],
+    ['a polyline with a broken vertex', rec('Polyline', { vertices: [{ x: 0, y: 0 }, { x: 'a', y: 1 }, { x: 5, y: 5 }] })],
+    ['a polyline of one vertex', rec('Polyline', { vertices: [{ x: 0, y: 0 }] })],
+    ['an ellipse without a centre', rec('Ellipse', { mx: 5, my: 0, ratio: 0.5 })],
+    ['a spline of one point', rec('Spline', { controlPoints: [{ x: 0, y: 0 }] })],
+    ['a viewport of no width', rec('Viewport', { cx: 0, cy: 0, width: 0, height: 5 })],
+    ['a point without y', rec('Point', { x: 0 })],
+    ['a hatch with empty loops', rec('Hatch', { pattern: 'SOLID', boundaries: [[], []] })],
+    ['a hatch with no boundaries', rec('Hatch', { pattern: 'SOLID', boundaries: 'x' })],
+    ['a solid of two vertices', rec('Solid', { vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }] })],
+    ['a solid with a broken vertex', rec('Solid', { vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }, null] })],
+    ['geometry that is not an object', rec('Line', { geometry: 5 })],
+  ])('%s draws nothing and does not throw', (_name, record) => {
+    const t = setup();
+    expect(t.draw([record])).toEqual([]);
+    expect(t.segments).toHaveLength(0);
+    expect(t.triangles).toHaveLength(0);
+  });
+
+  it('answers null once the context is lost', () => {
+    const t = setup();
+    expect(t.backend.available()).toBe(true);
+    t.lose();
+    expect(t.backend.available()).toBe(false);
+    expect(t.draw([rec('Line', { x1: 0, y1: 0, x2: 1, y2: 0 })])).toBeNull();
+  });
+
+  it('presentView: false with nothing kept, else the kept geometry shown', () => {
+    const t = setup();
+    expect(t.backend.presentView({ scale: 2, offsetX: 0, offsetY: 0 })).toBe(false);
+    t.draw([rec('Line', { x1: 0, y1: 0, x2: 1, y2: 0 })]);
+    expect(t.backend.presentView({ scale: 2, offsetX: 0, offsetY: 0 })).toBe(true);
+  });
+});
+
+describe('fills and annotations', () => {
+  it('a solid is filled and outlined, closing side included, undashed', () => {
+    const t = setup();
+    t.draw([rec('Solid', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }], linetype: 'dashed' })]);
+    expect(t.triangles).toHaveLength(1);
+    expect(t.segments).toHaveLength(3);
+    expect(t.segments.every((s) => s.dash === 0)).toBe(true);
+  });
+
+  it('a fill of more than 10,000 points goes to the canvas', () => {
+    const t = setup();
+    const ring = Array.from({ length: 10_001 }, (_, i) => ({ x: Math.cos((2 * Math.PI * i) / 10_001) * 100, y: Math.sin((2 * Math.PI * i) / 10_001) * 100 }));
+    const big = rec('Hatch', { pattern: 'SOLID', boundaries: [ring] }, 'big');
+    expect(t.draw([big])!.map((r) => r.id)).toEqual(['big']);
+    expect(t.triangles).toHaveLength(0);
+  });
+
+  it('pattern lines are cached per zoom bucket and drawn anew when the hatch moves', () => {
+    const t = setup();
+    const square = (dx: number) => [
+      { x: dx, y: 0 },
+      { x: dx + 100, y: 0 },
+      { x: dx + 100, y: 100 },
+      { x: dx, y: 100 },
+    ];
+    t.draw([rec('Hatch', { pattern: 'ANSI31', patternScale: 1, boundaries: [square(0)] })]);
+    const first = t.segments.map((s) => s.x1);
+    expect(first.length).toBeGreaterThan(10);
+    expect(Math.min(...first)).toBeGreaterThanOrEqual(-1e-9);
+    t.draw([rec('Hatch', { pattern: 'ANSI31', patternScale: 1, boundaries: [square(200)] })], { version: 2 });
+    expect(Math.min(...t.segments.map((s) => s.x1))).toBeGreaterThanOrEqual(200 - 1e-9);
+  });
+
+  it.each<[string, Record<string, unknown>, string[], number[][]]>([
+    ['the record colour', {}, [], [[1, 0, 0]]],
+    ['DIMCLRE and DIMCLRD', { DIMCLRE: '#00ff00', DIMCLRD: '#0000ff' }, [], [[0, 1, 0], [0, 1, 0], [0, 0, 1]]],
+    ['the record over the variables', { DIMCLRE: '#00ff00', DIMCLRD: '#0000ff', own: true }, [], [[1, 1, 0], [1, 1, 0], [1, 0, 1]]],
+    ['ByLayer leaves the record colour', { DIMCLRE: 'ByLayer', DIMCLRD: 'ByBlock' }, [], [[1, 0, 0]]],
+    ['the selection over all', { DIMCLRE: '#00ff00', DIMCLRD: '#0000ff' }, ['r'], [[0, 229 / 255, 1]]],
+  ])('dimension colours: %s', (_name, vars, selected, colours) => {
+    const t = setup();
+    const own = vars.own ? { dimclre: '#ffff00', dimclrd: '#ff00ff' } : {};
+    t.draw([rec('Dimension', { dimType: 'Linear', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, defPoint: { x: 0, y: 5 }, measurement: 10, textPoint: { x: 5, y: 5 }, ...own })], { vars, selected });
+    const seen = [...new Set(t.segments.map((s) => JSON.stringify(s.rgb)))].map((s) => JSON.parse(s) as number[]);
+    expect(seen).toEqual([...new Set(colours.map((c) => JSON.stringify(c)))].map((s) => JSON.parse(s)));
+    // Extension lines, the dimension line, and an arrow at each end in the line colour.
+    expect(t.segments).toHaveLength(3);
+    expect(t.triangles.map((tr) => tr.slice(6))).toEqual([colours.at(-1), colours.at(-1)]);
+  });
+
+  it('ticks in place of arrows with DIMTSZ', () => {
+    const t = setup();
+    t.draw([rec('Dimension', { dimType: 'Aligned', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, defPoint: { x: 0, y: 5 }, measurement: 10 })], { vars: { DIMTSZ: 1 } });
+    expect(t.triangles).toHaveLength(0);
+    expect(t.segments).toHaveLength(5);
+  });
+
+  it('a multileader: leader segments and one arrow triangle per leader', () => {
+    const t = setup();
+    t.draw([rec('MLeader', { leaders: [{ vertices: [{ x: 0, y: 0 }, { x: 5, y: 5 }, { x: 10, y: 5 }] }, { vertices: [{ x: 0, y: 10 }, { x: 5, y: 5 }] }], text: '' })]);
+    expect(t.segments).toHaveLength(3);
+    expect(t.triangles).toHaveLength(2);
+  });
+});
