@@ -81,8 +81,9 @@ describe('the page boots in Chinese', () => {
     expect(await page.getAttribute('#canvas', 'data-testid')).toBe('canvas');
     expect(await page.locator('.canvas-loading, .canvas-error').count()).toBe(0);
     expect(await page.textContent('#command-prompt-display')).toBe('命令:');
-    // Newest first: the ready message after the back-end notice (this build has no WebGL back-end).
-    expect(await outputs(page)).toEqual([READY_ZH, '渲染后端: WebGL 不可用，已回退 Canvas2D']);
+    // WebGL 2 is there (SwiftShader): the page switches without a notice.
+    expect(await outputs(page)).toEqual([READY_ZH]);
+    expect(await page.evaluate(() => (window.__cad_test_hooks as unknown as { renderBackend(): string }).renderBackend())).toBe('webgl');
 
     const state = await page.evaluate(() => {
       const hooks = window.__cad_test_hooks!;

@@ -111,6 +111,8 @@ export class CanvasRenderer {
       }
       this.placeOverCanvas();
       this.webgl.backend.resize(width, height);
+      // Setting a canvas's size empties it, even to the same size: draw everything again.
+      this.webgl.built = null;
     }
     this.bridge.setCanvasSize(width, height);
   }
