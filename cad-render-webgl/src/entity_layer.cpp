@@ -77,6 +77,14 @@ void EntityLayer::add_segment(double x1, double y1, double x2, double y2, double
   }
 }
 
+void EntityLayer::add_segments(std::span<const double> segments, double red, double green, double blue, double dash,
+                               double gap, double width) {
+  for (std::size_t i = 0; i + 5 <= segments.size(); i += 5) {
+    add_segment(segments[i], segments[i + 1], segments[i + 2], segments[i + 3], red, green, blue, dash, gap, width,
+                segments[i + 4]);
+  }
+}
+
 void EntityLayer::add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red,
                            double green, double blue, double dash, double gap, double width, double dist, bool miter) {
   LineStyle style;

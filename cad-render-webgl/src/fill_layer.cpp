@@ -36,4 +36,11 @@ void FillLayer::add_triangle(double x1, double y1, double x2, double y2, double 
   }
 }
 
+void FillLayer::add_triangles(std::span<const double> triangles, double red, double green, double blue, double alpha) {
+  for (std::size_t i = 0; i + 6 <= triangles.size(); i += 6) {
+    add_triangle(triangles[i], triangles[i + 1], triangles[i + 2], triangles[i + 3], triangles[i + 4], triangles[i + 5],
+                 red, green, blue, alpha);
+  }
+}
+
 }  // namespace cad::webgl

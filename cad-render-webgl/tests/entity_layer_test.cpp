@@ -106,6 +106,36 @@ TEST(EntityLayer, ThinVerticesCarryColourAndRunningDistance) {
   EXPECT_EQ(r.log->slots[0], (std::vector<float>{1, 2, 0.25f, 0.5f, 0.75f, 1, 10, 4, 6, 0.25f, 0.5f, 0.75f, 1, 15}));
 }
 
+TEST(EntityLayer, SegmentsAtOnceEqualSegmentsOneByOne) {
+  const struct {
+    const char* name;
+    std::vector<double> numbers;
+    double width;
+    std::size_t vertices;
+  } cases[] = {
+      {"two thin segments", {0, 0, 10, 0, 0, 10, 0, 10, 10, 10}, 1, 4},
+      {"a short group at the end is ignored", {0, 0, 10, 0, 0, 10, 0}, 1, 2},
+      {"a non-finite segment is skipped, not the rest", {0, 0, kNaN, 0, 0, 10, 0, 10, 10, 10}, 1, 2},
+      {"thick segments", {0, 0, 10, 0, 0, 10, 0, 10, 10, 10}, 4, 2 * kThickSegmentVertices},
+      {"nothing", {}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    Recorded<EntityLayer> bulk;
+    Recorded<EntityLayer> single;
+    bulk.layer.begin_frame(1, 0, 0);
+    single.layer.begin_frame(1, 0, 0);
+    bulk.layer.add_segments(c.numbers, 0.5, 0.25, 1, 2, 1, c.width);
+    for (std::size_t i = 0; i + 5 <= c.numbers.size(); i += 5) {
+      const double* n = &c.numbers[i];
+      single.layer.add_segment(n[0], n[1], n[2], n[3], 0.5, 0.25, 1, 2, 1, c.width, n[4]);
+    }
+    EXPECT_EQ(bulk.layer.vertex_count(), c.vertices) << c.name;
+    bulk.layer.end_frame();
+    single.layer.end_frame();
+    EXPECT_EQ(bulk.log->slots, single.log->slots) << c.name;
+  }
+}
+
 TEST(EntityLayer, ThickHalfWidthFollowsTheFrameScale) {
   Recorded<EntityLayer> r;
   r.layer.begin_frame(4, 400, 300);

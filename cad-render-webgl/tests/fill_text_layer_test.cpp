@@ -45,6 +45,34 @@ TEST(FillLayer, TrianglesGoToTheBucketOfTheirColour) {
   }
 }
 
+TEST(FillLayer, TrianglesAtOnceEqualTrianglesOneByOne) {
+  const struct {
+    const char* name;
+    std::vector<double> numbers;
+    std::uint32_t triangles;
+  } cases[] = {
+      {"two triangles", {0, 0, 1, 0, 0, 1, 1, 1, 2, 1, 1, 2}, 2},
+      {"a short group at the end is ignored", {0, 0, 1, 0, 0, 1, 5, 5}, 1},
+      {"a non-finite triangle is skipped, not the rest", {0, 0, kNaN, 0, 0, 1, 1, 1, 2, 1, 1, 2}, 1},
+      {"nothing", {}, 0},
+  };
+  for (const auto& c : cases) {
+    Recorded<FillLayer> bulk;
+    Recorded<FillLayer> single;
+    bulk.layer.begin_frame(1, 0, 0);
+    single.layer.begin_frame(1, 0, 0);
+    bulk.layer.add_triangles(c.numbers, 0.5, 0.25, 1, 1);
+    for (std::size_t i = 0; i + 6 <= c.numbers.size(); i += 6) {
+      const double* n = &c.numbers[i];
+      single.layer.add_triangle(n[0], n[1], n[2], n[3], n[4], n[5], 0.5, 0.25, 1, 1);
+    }
+    EXPECT_EQ(bulk.layer.triangle_count(), c.triangles) << c.name;
+    bulk.layer.end_frame();
+    single.layer.end_frame();
+    EXPECT_EQ(bulk.log->slots, single.log->slots) << c.name;
+  }
+}
+
 TEST(FillLayer, NeverClearsAndKeepsItsTrianglesForPresent) {
   Recorded<FillLayer> r;
   r.layer.add_triangle(0, 0, 1, 0, 0, 1, 1, 1, 1, 1);

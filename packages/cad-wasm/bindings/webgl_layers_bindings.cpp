@@ -44,6 +44,16 @@ std::vector<std::uint8_t> copy_bytes(const val& bytes) {
   return copy;
 }
 
+// A JavaScript array or typed array of numbers, copied in one step.
+std::vector<double> copy_numbers(const val& numbers) {
+  if (numbers.isNull() || numbers.isUndefined() || !numbers["length"].isNumber()) return {};
+  const double length = numbers["length"].as<double>();
+  if (!(length > 0)) return {};
+  std::vector<double> copy(static_cast<std::size_t>(length));
+  val(emscripten::typed_memory_view(copy.size(), copy.data())).call<void>("set", numbers);
+  return copy;
+}
+
 class WebGlEntityLayer {
  public:
   explicit WebGlEntityLayer(const val& canvas)
@@ -58,6 +68,9 @@ class WebGlEntityLayer {
   void add_segment(double x1, double y1, double x2, double y2, double r, double g, double b, double dash, double gap,
                    double width, double dist) {
     layer_.add_segment(x1, y1, x2, y2, r, g, b, dash, gap, width, dist);
+  }
+  void add_segments(const val& segments, double r, double g, double b, double dash, double gap, double width) {
+    layer_.add_segments(copy_numbers(segments), r, g, b, dash, gap, width);
   }
   void add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double r, double g,
                 double b, double dash, double gap, double width, double dist, bool miter) {
@@ -90,6 +103,9 @@ class WebGlFillLayer {
   void add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double r, double g, double b,
                     double a) {
     layer_.add_triangle(x1, y1, x2, y2, x3, y3, r, g, b, a);
+  }
+  void add_triangles(const val& triangles, double r, double g, double b, double a) {
+    layer_.add_triangles(copy_numbers(triangles), r, g, b, a);
   }
   std::uint32_t end_frame() { return layer_.end_frame(); }
   std::uint32_t present() { return layer_.present(); }
@@ -167,6 +183,7 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("set_view", &WebGlEntityLayer::set_view)
       .function("begin_frame", &WebGlEntityLayer::begin_frame)
       .function("add_segment", &WebGlEntityLayer::add_segment)
+      .function("add_segments", &WebGlEntityLayer::add_segments)
       .function("add_join", &WebGlEntityLayer::add_join)
       .function("end_frame", &WebGlEntityLayer::end_frame)
       .function("present", &WebGlEntityLayer::present)
@@ -184,6 +201,7 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("set_view", &WebGlFillLayer::set_view)
       .function("begin_frame", &WebGlFillLayer::begin_frame)
       .function("add_triangle", &WebGlFillLayer::add_triangle)
+      .function("add_triangles", &WebGlFillLayer::add_triangles)
       .function("end_frame", &WebGlFillLayer::end_frame)
       .function("present", &WebGlFillLayer::present)
       .function("has_geometry", &WebGlFillLayer::has_geometry)

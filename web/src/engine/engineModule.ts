@@ -32,6 +32,8 @@ export interface WebGlEntityLayer {
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number, r: number, g: number, b: number): void;
   add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number): void;
+  /** Segments of one style at once: x1, y1, x2, y2, dist for each. */
+  add_segments(segments: Float64Array, r: number, g: number, b: number, dash: number, gap: number, width: number): void;
   add_join(x: number, y: number, inDx: number, inDy: number, outDx: number, outDy: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number, miter: boolean): void;
   end_frame(): number;
   present(): number;
@@ -51,6 +53,8 @@ export interface WebGlFillLayer {
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number): void;
   add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, a: number): void;
+  /** Triangles of one colour at once: x1, y1, x2, y2, x3, y3 for each. */
+  add_triangles(triangles: Float64Array, r: number, g: number, b: number, a: number): void;
   end_frame(): number;
   present(): number;
   has_geometry(): boolean;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "cad/render_webgl/layer_core.h"
 
@@ -34,6 +35,11 @@ class EntityLayer : public LayerCore<LineStyle, LineStyleHash> {
 
   void add_segment(double x1, double y1, double x2, double y2, double red, double green, double blue, double dash,
                    double gap, double width, double dist);
+  // Segments of one style at once: five numbers each (x1, y1, x2, y2, dist);
+  // a short group at the end is ignored. One call from the page in place of
+  // one per segment.
+  void add_segments(std::span<const double> segments, double red, double green, double blue, double dash, double gap,
+                    double width);
   void add_join(double x, double y, double in_dx, double in_dy, double out_dx, double out_dy, double red, double green,
                 double blue, double dash, double gap, double width, double dist, bool miter);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "cad/render_webgl/layer_core.h"
 
@@ -25,6 +26,9 @@ class FillLayer : public LayerCore<FillStyle, FillStyleHash> {
 
   void add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double red, double green,
                     double blue, double alpha);
+  // Triangles of one colour at once: six numbers each (x1, y1, x2, y2, x3,
+  // y3); a short group at the end is ignored.
+  void add_triangles(std::span<const double> triangles, double red, double green, double blue, double alpha);
   std::uint32_t triangle_count() const { return vertex_count() / 3; }
 };
 

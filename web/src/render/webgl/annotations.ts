@@ -55,7 +55,7 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
     const pts = points(raw);
     if (pts.length < 3 || pts.length !== raw.length) return true;
     if (pts.length > MAX_FILL_POINTS) return false;
-    fillTriangles(frame.fills, frame.triangles.triangles(record.id, [pts]), c);
+    fillTriangles(frame.fills, frame.triangles.triangles(record.id, [pts], raw), c);
     strokePath(frame.lines, pts, true, solidStyle(c, width));
     return true;
   }
@@ -64,7 +64,7 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
   if (hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '').length === 0) {
     const total = boundary.reduce((n, loop) => n + loop.length, 0);
     if (total > MAX_FILL_POINTS) return false;
-    fillTriangles(frame.fills, frame.triangles.triangles(record.id, boundary), c);
+    fillTriangles(frame.fills, frame.triangles.triangles(record.id, boundary, Array.isArray(g.boundaries) ? g.boundaries : undefined), c);
     return true;
   }
   const segments = hatchPatternSegments(frame.hatch, record.id, g, boundary, frame.perUnitCss, frame.cover);

@@ -99,4 +99,13 @@ describe('triangulation', () => {
     expect(moved).not.toBe(first);
     expect(moved[0]).not.toBe(first[0]);
   });
+
+  it('the same loop object is answered without a new signature; a changed one is read again', () => {
+    const cache = new TriangleCache();
+    const loops = [square(0, 0, 10)];
+    const first = cache.triangles('h', loops, loops);
+    expect(cache.triangles('h', loops, loops)).toBe(first);
+    const moved = [square(5, 0, 10)];
+    expect(cache.triangles('h', moved, moved)[0]).toBe(first[0]! + 5);
+  });
 });

@@ -373,20 +373,28 @@ export function loopSignature(loops: readonly (readonly XY[])[]): string {
   return loops.map((loop) => loop.map((p) => `${p.x.toFixed(6)},${p.y.toFixed(6)}`).join(' ')).join(';');
 }
 
-/** Triangles per record id, kept while the record's loops keep their signature. */
+/**
+ * Triangles per record id, kept while the record's loops keep their
+ * signature. `source` is the record's own loop value: while the display list
+ * hands over the same object, the signature need not be made again.
+ */
 export class TriangleCache {
-  private readonly entries = new Map<string, { signature: string; triangles: number[] }>();
+  private readonly entries = new Map<string, { signature: string; source: unknown; triangles: number[] }>();
 
   get size(): number {
     return this.entries.size;
   }
 
-  triangles(id: string, loops: readonly (readonly XY[])[]): number[] {
-    const signature = loopSignature(loops);
+  triangles(id: string, loops: readonly (readonly XY[])[], source?: object): number[] {
     const hit = this.entries.get(id);
-    if (hit && hit.signature === signature) return hit.triangles;
+    if (hit && source !== undefined && hit.source === source) return hit.triangles;
+    const signature = loopSignature(loops);
+    if (hit && hit.signature === signature) {
+      hit.source = source;
+      return hit.triangles;
+    }
     const triangles = triangulateLoops(loops);
-    this.entries.set(id, { signature, triangles });
+    this.entries.set(id, { signature, source, triangles });
     return triangles;
   }
 }

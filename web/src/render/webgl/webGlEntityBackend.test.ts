@@ -23,6 +23,9 @@ function fakeLayers() {
     add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number) {
       segments.push({ x1, y1, x2, y2, rgb: [r, g, b], dash, gap, width, dist });
     },
+    add_segments(data: Float64Array, r: number, g: number, b: number, dash: number, gap: number, width: number) {
+      for (let i = 0; i + 5 <= data.length; i += 5) entity.add_segment(data[i]!, data[i + 1]!, data[i + 2]!, data[i + 3]!, r, g, b, dash, gap, width, data[i + 4]!);
+    },
     add_join(_x: number, _y: number, _a: number, _b: number, _c: number, _d: number, _r: number, _g: number, _b2: number, _dash: number, _gap: number, width: number, _dist: number, miter: boolean) {
       joins.push({ miter, width });
     },
@@ -43,8 +46,11 @@ function fakeLayers() {
     begin_frame() {
       triangles.length = 0;
     },
-    add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number) {
+    add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, _a: number) {
       triangles.push([x1, y1, x2, y2, x3, y3, r, g, b]);
+    },
+    add_triangles(data: Float64Array, r: number, g: number, b: number, a: number) {
+      for (let i = 0; i + 6 <= data.length; i += 6) fill.add_triangle(data[i]!, data[i + 1]!, data[i + 2]!, data[i + 3]!, data[i + 4]!, data[i + 5]!, r, g, b, a);
     },
     end_frame: () => 1,
     present: () => 1,

@@ -12,6 +12,7 @@ import { geometryOf, num } from '../canvas/recordValues';
 import { visibleWorldBox, type ViewSnapshot } from '../canvas/view';
 import { inViewport } from '../canvas/viewportTest';
 import { dashPattern } from '../helpers';
+import { SegmentBatch, TriangleBatch } from './batching';
 import { drawDimensionGeometry, drawFill, drawMultileaderGeometry, type AnnotationFrame, type Rgb } from './annotations';
 import { GPU_LINE_TYPES, tessellateRecord, type TessellationView } from './tessellate';
 import { TriangleCache } from './triangulate';
@@ -66,6 +67,8 @@ export class WebGlEntityBackend {
   private readonly colorCache = new Map<string, Rgb>();
   private readonly hatchCache = new HatchCache();
   private readonly triangleCache = new TriangleCache();
+  private lineBatch: SegmentBatch | null = null;
+  private triangleBatch: TriangleBatch | null = null;
   private readonly lostListener = (event: Event) => {
     event.preventDefault();
     this.contextLost = true;
@@ -170,6 +173,8 @@ export class WebGlEntityBackend {
     if (!layer || !this.available()) return null;
     const { settings } = options;
     const fills = this.fillLayer;
+    const lines = (this.lineBatch ??= new SegmentBatch(layer));
+    const triangles = fills ? (this.triangleBatch ??= new TriangleBatch(fills)) : null;
     layer.begin_frame(view.scale, view.offsetX, view.offsetY, ...BACKGROUND_RGB);
     fills?.begin_frame(view.scale, view.offsetX, view.offsetY);
     this.hatchCache.syncVersion(options.dataVersion);
@@ -182,10 +187,10 @@ export class WebGlEntityBackend {
     const tv: TessellationView = { scale: view.scale, dpr: view.dpr, cover };
     const perUnitCss = view.scale / view.dpr;
     const worldPerCss = view.dpr / Math.max(view.scale, 1e-9);
-    const annotation: AnnotationFrame | null = fills
+    const annotation: AnnotationFrame | null = triangles
       ? {
-          lines: layer,
-          fills,
+          lines,
+          fills: triangles,
           triangles: this.triangleCache,
           hatch: this.hatchCache,
           perUnitCss,
@@ -218,7 +223,7 @@ export class WebGlEntityBackend {
           const own = num(geometryOf(record).linetype_scale, num(record.linetype_scale, 1));
           dash = dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (own > 0 ? own : 1));
         }
-        tessellateRecord(layer, record, tv, {
+        tessellateRecord(lines, record, tv, {
           ...c,
           dash: (dash[0] ?? 0) * worldPerCss,
           gap: (dash[1] ?? 0) * worldPerCss,
@@ -229,6 +234,8 @@ export class WebGlEntityBackend {
         // a record the back-end cannot read draws nothing
       }
     }
+    triangles?.flush();
+    lines.flush();
     const fillDrawCalls = fills ? fills.end_frame() : 0;
     const drawCalls = layer.end_frame();
     this.routing = routing;
@@ -279,6 +286,8 @@ export class WebGlEntityBackend {
     const layer = this.layer;
     this.fillLayer = null;
     this.layer = null;
+    this.lineBatch = null;
+    this.triangleBatch = null;
     if (fill) {
       quiet(() => fill.free_resources());
       quiet(() => fill.delete());
