@@ -12,7 +12,8 @@ import { MAX_FILL_POINTS, type TriangleCache } from './triangulate';
 
 /** What fills call on the GPU fill layer. */
 export interface TriangleSink {
-  add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, a: number): void;
+  /** Triangles of one colour, six numbers each. */
+  add_list(triangles: Float64Array, r: number, g: number, b: number, a: number): void;
 }
 
 export interface Rgb {
@@ -35,11 +36,11 @@ export interface AnnotationFrame {
   color(text: string): Rgb;
 }
 
-function fillTriangles(sink: TriangleSink, triangles: readonly number[], c: Rgb): void {
-  for (let i = 0; i + 5 < triangles.length; i += 6) {
-    sink.add_triangle(triangles[i]!, triangles[i + 1]!, triangles[i + 2]!, triangles[i + 3]!, triangles[i + 4]!, triangles[i + 5]!, c.r, c.g, c.b, 1);
-  }
+function fillTriangles(sink: TriangleSink, triangles: Float64Array, c: Rgb): void {
+  sink.add_list(triangles, c.r, c.g, c.b, 1);
 }
+
+const corners = (t: readonly XY[]) => Float64Array.from(t.flatMap((p) => [p.x, p.y]));
 
 const solidStyle = (c: Rgb, width: number): LineStyle => ({ ...c, dash: 0, gap: 0, width, miter: false });
 
@@ -52,6 +53,12 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
   const c = frame.color(colorText);
   if (record.type === 'Solid') {
     const raw = Array.isArray(g.vertices) ? g.vertices : [];
+    const kept = frame.triangles.kept(record.id, raw);
+    if (kept) {
+      fillTriangles(frame.fills, kept, c);
+      strokePath(frame.lines, points(raw), true, solidStyle(c, width));
+      return true;
+    }
     const pts = points(raw);
     if (pts.length < 3 || pts.length !== raw.length) return true;
     if (pts.length > MAX_FILL_POINTS) return false;
@@ -59,9 +66,15 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
     strokePath(frame.lines, pts, true, solidStyle(c, width));
     return true;
   }
+  const solidFill = hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '').length === 0;
+  const kept = solidFill && Array.isArray(g.boundaries) ? frame.triangles.kept(record.id, g.boundaries) : null;
+  if (kept) {
+    fillTriangles(frame.fills, kept, c);
+    return true;
+  }
   const boundary = hatchLoops(g);
   if (boundary.length === 0) return true;
-  if (hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '').length === 0) {
+  if (solidFill) {
     const total = boundary.reduce((n, loop) => n + loop.length, 0);
     if (total > MAX_FILL_POINTS) return false;
     fillTriangles(frame.fills, frame.triangles.triangles(record.id, boundary, Array.isArray(g.boundaries) ? g.boundaries : undefined), c);
@@ -77,7 +90,7 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
 export function drawDimensionGeometry(frame: AnnotationFrame, g: Geometry, base: string, selected: boolean, width: number): boolean {
   const pieces = dimensionGeometry(g, frame.dim, base, selected, frame.perUnitCss);
   for (const line of pieces.lines) strokePath(frame.lines, [line.a, line.b], false, solidStyle(frame.color(line.color), width));
-  for (const arrow of pieces.arrows) fillTriangles(frame.fills, arrow.triangle.flatMap((p) => [p.x, p.y]), frame.color(arrow.color));
+  for (const arrow of pieces.arrows) fillTriangles(frame.fills, corners(arrow.triangle), frame.color(arrow.color));
   return pieces.labels.length > 0;
 }
 
@@ -86,6 +99,6 @@ export function drawMultileaderGeometry(frame: AnnotationFrame, g: Geometry, bas
   const c = frame.color(base);
   const geometry = multileaderGeometry(g, frame.perUnitCss);
   for (const { a, b } of geometry.segments) strokePath(frame.lines, [a, b], false, solidStyle(c, width));
-  for (const t of geometry.triangles) fillTriangles(frame.fills, t.flatMap((p: XY) => [p.x, p.y]), c);
+  for (const t of geometry.triangles) fillTriangles(frame.fills, corners(t), c);
   return typeof g.text === 'string' && g.text !== '';
 }

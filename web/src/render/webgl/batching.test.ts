@@ -33,10 +33,10 @@ describe('batches', () => {
     expect(calls).toEqual(['segments 0.5 0 0 0 0 4: 0 0 1 0 0', 'join 0.5', 'segments 0.5 0 0 0 0 4: 1 0 1 1 1']);
   });
 
-  it('triangles by colour, growing past the first buffer', () => {
+  it('triangles by colour, growing past the first buffer, a short group cut', () => {
     const { layer, calls } = recorder();
     const batch = new TriangleBatch(layer);
-    for (let i = 0; i < 500; i++) batch.add_triangle(i, 0, i + 1, 0, i, 1, i % 2, 0, 0, 1);
+    for (let i = 0; i < 500; i++) batch.add_list(Float64Array.of(i, 0, i + 1, 0, i, 1, 5), i % 2, 0, 0, 1);
     batch.flush();
     expect(calls).toEqual(['triangles 0 0 0 1: 250', 'triangles 1 0 0 1: 250']);
   });

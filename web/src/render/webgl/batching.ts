@@ -90,22 +90,16 @@ export class TriangleBatch implements TriangleSink {
 
   constructor(private readonly layer: Pick<WebGlFillLayer, 'add_triangles'>) {}
 
-  add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, a: number): void {
+  add_list(triangles: Float64Array, r: number, g: number, b: number, a: number): void {
     const s = this.style;
     s[0] = r;
     s[1] = g;
     s[2] = b;
     s[3] = a;
     const run = this.runs.of(s);
-    const data = run.reserve(6);
-    const i = run.length;
-    data[i] = x1;
-    data[i + 1] = y1;
-    data[i + 2] = x2;
-    data[i + 3] = y2;
-    data[i + 4] = x3;
-    data[i + 5] = y3;
-    run.length += 6;
+    const n = triangles.length - (triangles.length % 6);
+    run.reserve(n).set(n === triangles.length ? triangles : triangles.subarray(0, n), run.length);
+    run.length += n;
   }
 
   flush(): void {

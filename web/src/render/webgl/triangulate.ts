@@ -61,26 +61,35 @@ export function nestLoops(raw: readonly (readonly XY[])[]): { outer: XY[]; holes
   return [...polygons.values()];
 }
 
-/** A polygon with holes as a circular doubly linked list over flat arrays. */
+/** A polygon with holes as a circular doubly linked list over flat arrays of a known capacity. */
 class Ring {
-  xs: number[] = [];
-  ys: number[] = [];
-  prev: number[] = [];
-  next: number[] = [];
-  removed: boolean[] = [];
+  readonly xs: Float64Array;
+  readonly ys: Float64Array;
+  readonly prev: Int32Array;
+  readonly next: Int32Array;
+  readonly removed: Uint8Array;
+  size = 0;
 
+  constructor(capacity: number) {
+    this.xs = new Float64Array(capacity);
+    this.ys = new Float64Array(capacity);
+    this.prev = new Int32Array(capacity);
+    this.next = new Int32Array(capacity);
+    this.removed = new Uint8Array(capacity);
+  }
+
+  /** A new node at (x, y), after `after` (or alone when `after` is negative). */
   add(x: number, y: number, after: number): number {
-    const i = this.xs.length;
-    this.xs.push(x);
-    this.ys.push(y);
-    this.removed.push(false);
+    const i = this.size++;
+    this.xs[i] = x;
+    this.ys[i] = y;
     if (after < 0) {
-      this.prev.push(i);
-      this.next.push(i);
+      this.prev[i] = i;
+      this.next[i] = i;
     } else {
       const n = this.next[after]!;
-      this.prev.push(after);
-      this.next.push(n);
+      this.prev[i] = after;
+      this.next[i] = n;
       this.next[after] = i;
       this.prev[n] = i;
     }
@@ -89,11 +98,11 @@ class Ring {
 
   /** Adds a loop in the given orientation; answers its first node. */
   addLoop(loop: readonly XY[], counterClockwise: boolean): number {
-    const ccw = signedArea(loop) > 0;
-    const pts = ccw === counterClockwise ? loop : [...loop].reverse();
+    const forward = signedArea(loop) > 0 === counterClockwise;
     let last = -1;
     let first = -1;
-    for (const p of pts) {
+    for (let k = 0; k < loop.length; k++) {
+      const p = loop[forward ? k : loop.length - 1 - k]!;
       last = this.add(p.x, p.y, last);
       if (first < 0) first = last;
     }
@@ -105,7 +114,7 @@ class Ring {
     const n = this.next[i]!;
     this.next[p] = n;
     this.prev[n] = p;
-    this.removed[i] = true;
+    this.removed[i] = 1;
   }
 
   cross(a: number, b: number, c: number): number {
@@ -191,22 +200,12 @@ function bridgeHole(r: Ring, outer: number, h: number): void {
   // m → h … hole … h′ → m′ → m's old next.
   const mNext = r.next[m]!;
   const hPrev = r.prev[h]!;
-  const h2 = r.xs.length;
-  r.xs.push(hx);
-  r.ys.push(hy);
-  r.removed.push(false);
-  const m2 = r.xs.length;
-  r.xs.push(r.xs[m]!);
-  r.ys.push(r.ys[m]!);
-  r.removed.push(false);
+  const h2 = r.add(hx, hy, hPrev);
+  const m2 = r.add(r.xs[m]!, r.ys[m]!, h2);
+  r.next[m2] = mNext;
+  r.prev[mNext] = m2;
   r.next[m] = h;
   r.prev[h] = m;
-  r.next[hPrev] = h2;
-  r.prev.push(hPrev);
-  r.next.push(m2);
-  r.prev.push(h2);
-  r.next.push(mNext);
-  r.prev[mNext] = m2;
 }
 
 /** Uniform grid of the ring's nodes, for the ear test. */
@@ -220,7 +219,7 @@ class Grid {
   readonly rows: number;
 
   constructor(r: Ring) {
-    const n = r.xs.length;
+    const n = r.size;
     let minX = Infinity;
     let minY = Infinity;
     let maxX = -Infinity;
@@ -296,7 +295,7 @@ function isEar(r: Ring, grid: Grid, ear: number): boolean {
 function dropFlat(r: Ring, start: number): { node: number; changed: boolean } {
   let p = start;
   let changed = false;
-  let guard = r.xs.length * 2 + 4;
+  let guard = r.size * 2 + 4;
   let again = true;
   while (again && guard-- > 0) {
     again = false;
@@ -347,7 +346,7 @@ function clipEars(r: Ring, start: number, out: number[]): void {
 export function triangulateLoops(loops: readonly (readonly XY[])[]): number[] {
   const out: number[] = [];
   for (const { outer, holes } of nestLoops(loops)) {
-    const r = new Ring();
+    const r = new Ring(outer.length + holes.reduce((n, hole) => n + hole.length + 2, 0));
     const start = r.addLoop(outer, true);
     const holeStarts = holes
       .map((hole) => {
@@ -379,13 +378,19 @@ export function loopSignature(loops: readonly (readonly XY[])[]): string {
  * hands over the same object, the signature need not be made again.
  */
 export class TriangleCache {
-  private readonly entries = new Map<string, { signature: string; source: unknown; triangles: number[] }>();
+  private readonly entries = new Map<string, { signature: string; source: unknown; triangles: Float64Array }>();
 
   get size(): number {
     return this.entries.size;
   }
 
-  triangles(id: string, loops: readonly (readonly XY[])[], source?: object): number[] {
+  /** The triangles made for the same loop object, if any: nothing of the record needs reading again. */
+  kept(id: string, source: object): Float64Array | null {
+    const hit = this.entries.get(id);
+    return hit && hit.source === source ? hit.triangles : null;
+  }
+
+  triangles(id: string, loops: readonly (readonly XY[])[], source?: object): Float64Array {
     const hit = this.entries.get(id);
     if (hit && source !== undefined && hit.source === source) return hit.triangles;
     const signature = loopSignature(loops);
@@ -393,7 +398,7 @@ export class TriangleCache {
       hit.source = source;
       return hit.triangles;
     }
-    const triangles = triangulateLoops(loops);
+    const triangles = Float64Array.from(triangulateLoops(loops));
     this.entries.set(id, { signature, source, triangles });
     return triangles;
   }
