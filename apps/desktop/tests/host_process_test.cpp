@@ -180,6 +180,33 @@ result.title = await outcome('plugin:window|title');
   EXPECT_EQ(result["title"], json({{"error", "command plugin:window|title not found"}}));
 }
 
+TEST_F(HostTest, ThePageDrawsThroughWebGlInTheDesktopWebView) {
+  // Waits for the page's last start-up step, then reads the renderer's back-end.
+  const std::string script = R"JS(
+const mark = 'vantrel:deferred-redraw';
+if (performance.getEntriesByName(mark).length === 0) {
+  await new Promise((resolve) => {
+    new PerformanceObserver((list, observer) => {
+      if (list.getEntriesByName(mark).length > 0) {
+        observer.disconnect();
+        resolve();
+      }
+    }).observe({ entryTypes: ['mark'] });
+  });
+}
+const notices = [...document.querySelectorAll('#command-history .command-output-item')].map((item) => item.textContent);
+return {
+  backend: window.__cad_test_hooks.renderBackend(),
+  layers: document.querySelectorAll('[data-testid="webgl-entity-layer"], [data-testid="canvas-overlay"]').length,
+  notices: notices.filter((text) => text.startsWith('渲染后端')),
+};)JS";
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  const json result = run_script(host);
+  EXPECT_EQ(result["backend"], "webgl") << result.dump();
+  EXPECT_EQ(result["layers"], 2);
+  EXPECT_EQ(result["notices"], json::array());
+}
+
 TEST_F(HostTest, AFailedContextWritesThePanicLogAndExitsWith101) {
   const auto log = home_ / "tmp" / "vantrel-panic.log";
   HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_FAIL_CONTEXT", "1"}}));
