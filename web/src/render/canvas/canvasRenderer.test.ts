@@ -98,4 +98,17 @@ describe('CanvasRenderer', () => {
     renderer.render();
     expect(renderer.getHatchCacheSize()).toBe(1);
   });
+
+  it('without a page to place the GPU canvas on, the switch answers false and the renderer stays in 2D', async () => {
+    const { bridge, fetches } = fakeBridge([line]);
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+    let fallbacks = 0;
+    renderer.setOnBackendFallback(() => fallbacks++);
+    expect(await renderer.enableWebGl()).toBe(false);
+    expect(renderer.getBackendName()).toBe('canvas');
+    expect(renderer.getWebGlStats()).toBeNull();
+    renderer.render();
+    expect(fetches()).toBe(1);
+    expect(fallbacks).toBe(0);
+  });
 });

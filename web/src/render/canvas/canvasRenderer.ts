@@ -284,7 +284,7 @@ export class CanvasRenderer {
       const overlayCtx = overlayCanvas.getContext('2d');
       const search = doc.defaultView?.location?.search ?? '';
       const fills = new URLSearchParams(search).get('fillBackend') !== 'canvas';
-      const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, (this.bridge.module ?? null) as never, { fills }) : null;
+      const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, this.bridge.module ?? null, { fills }) : null;
       if (!backend || !overlayCtx) throw new Error('WebGL back-end unavailable');
       this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null };
       this.placeOverCanvas();

@@ -4,7 +4,7 @@
 // on its own only when the renderer switches to WebGL.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box } from '../../geometry/spaces';
-import type { WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports } from '../../engine/engineModule';
+import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports } from '../../engine/engineModule';
 import type { FrameSettings } from '../canvas/frameSettings';
 import { HatchCache } from '../canvas/hatchPainter';
 import { isSelected, lineWidth, normalizeColor, SELECTION_COLOR } from '../canvas/recordStyle';
@@ -89,7 +89,9 @@ export class WebGlEntityBackend {
    * The layers on `canvas` from the engine module the bridge loaded, or null
    * when WebGL fails; a failing fill layer only leaves fills to the canvas.
    */
-  static async create(canvas: HTMLCanvasElement, module: Partial<WebGlLayerExports> | null, options: BackendOptions): Promise<WebGlEntityBackend | null> {
+  static async create(canvas: HTMLCanvasElement, engineModule: EngineModule | null, options: BackendOptions): Promise<WebGlEntityBackend | null> {
+    // A module built without the GPU layers has none of these.
+    const module = engineModule as (EngineModule & Partial<WebGlLayerExports>) | null;
     if (!module?.WebGlEntityLayer) return null;
     let layer: WebGlEntityLayer;
     try {
