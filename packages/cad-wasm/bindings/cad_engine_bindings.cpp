@@ -140,6 +140,14 @@ class CadEngine {
     return change([&] { return engine_.mlstyle_set_current(name); });
   }
 
+  std::string alias_add(std::string alias, std::string command) {
+    return change([&] { return engine_.alias_add(alias, command); });
+  }
+  std::string alias_remove(std::string alias) { return change([&] { return engine_.alias_remove(alias); }); }
+  std::string alias_list() { return query([&] { return engine_.alias_list(); }); }
+  std::string alias_import_pgp(std::string text) { return change([&] { return engine_.alias_import_pgp(text); }); }
+  std::string alias_export_pgp() { return query([&] { return engine_.alias_export_pgp(); }); }
+
   void set_canvas_size(double w, double h) { change([&] { engine_.view().set_canvas_size(w, h); }); }
   void set_view(double scale, double ox, double oy) { change([&] { engine_.view().set_view(scale, ox, oy); }); }
   std::string view_json() { return query([&] { return engine_.view().view_json(); }); }
@@ -303,6 +311,11 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("mlstyle_set", &CadEngine::mlstyle_set)
       .function("mlstyle_remove", &CadEngine::mlstyle_remove)
       .function("mlstyle_set_current", &CadEngine::mlstyle_set_current)
+      .function("alias_add", &CadEngine::alias_add)
+      .function("alias_remove", &CadEngine::alias_remove)
+      .function("alias_list", &CadEngine::alias_list)
+      .function("alias_import_pgp", &CadEngine::alias_import_pgp)
+      .function("alias_export_pgp", &CadEngine::alias_export_pgp)
       .function("set_canvas_size", &CadEngine::set_canvas_size)
       .function("set_view", &CadEngine::set_view)
       .function("view_json", &CadEngine::view_json)

@@ -19,6 +19,38 @@ export type CadEngine = CadEngineCore & Partial<CadEngineOperations>;
 
 export interface EngineModule {
   CadEngine: new () => CadEngine;
+  /** The stand-alone command-line parser; no part of the page creates one. */
+  WasmCommandParser?: new () => WasmCommandParser;
+}
+
+/** A parsed command-line argument: exactly one key. */
+export type ParsedArg =
+  | { Number: number }
+  | { String: string }
+  | { Point: { x: number; y: number } }
+  | { Bool: boolean }
+  | { Selection: string[] };
+
+export interface ParsedLine {
+  kind: 'repeat_last' | 'cancel' | 'empty' | 'transparent' | 'point' | 'number' | 'relative' | 'polar' | 'option_keyword' | 'command';
+  command: { name: string; args: ParsedArg[]; category: string | null } | null;
+  point: { x: number; y: number } | null;
+  number: number | null;
+}
+
+export interface WasmCommandParser {
+  parse(text: string): ParsedLine;
+  get_completions(prefix: string): { name: string; aliases: string[]; description: string; category: string; score: number }[];
+  get_common_completion_prefix(prefix: string): string | undefined;
+  set_prompt(message: string, expected: string, step: number, totalSteps: number): void;
+  set_prompt_with_options(message: string, expected: string, step: number, totalSteps: number, options: string[]): void;
+  get_current_prompt(): { message: string; expected: string; step: number; total_steps: number; options: string[] } | null;
+  clear_prompt(): void;
+  has_active_prompt(): boolean;
+  add_history(text: string): void;
+  get_history(): string[];
+  get_history_entry(index: number): string | undefined;
+  delete(): void;
 }
 
 export type EngineModuleFactory = (options?: Record<string, unknown>) => Promise<EngineModule>;

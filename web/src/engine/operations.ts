@@ -181,11 +181,11 @@ export const ENGINE_OPERATIONS = {
   pickfirst:                  { args: [], answer: 'i64', use: 'core' },
   set_osmode:                 { args: ['i64'], answer: 'void', use: 'core' },
   // aliases
-  alias_list:                 { args: [], answer: 'json', use: 'later' },
-  alias_add:                  { args: ['text', 'text'], answer: 'json', use: 'later' },
-  alias_remove:               { args: ['text'], answer: 'json', use: 'later' },
-  alias_export_pgp:           { args: [], answer: 'text', use: 'later' },
-  alias_import_pgp:           { args: ['text'], answer: 'json', use: 'later' },
+  alias_list:                 { args: [], answer: 'json', use: 'bound' },
+  alias_add:                  { args: ['text', 'text'], answer: 'json', use: 'bound' },
+  alias_remove:               { args: ['text'], answer: 'json', use: 'bound' },
+  alias_export_pgp:           { args: [], answer: 'text', use: 'bound' },
+  alias_import_pgp:           { args: ['text'], answer: 'json', use: 'bound' },
   // dimensions
   dim_linear:                 { args: ['num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'later' },
   dim_aligned:                { args: ['num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'later' },

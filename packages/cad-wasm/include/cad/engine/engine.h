@@ -71,6 +71,14 @@ class Engine {
   std::string mlstyle_remove(const std::string& name);
   std::string mlstyle_set_current(const std::string& name);
 
+  // --- command aliases (the registry that starts commands) ------------------------
+  std::string alias_add(const std::string& alias, const std::string& command);
+  std::string alias_remove(const std::string& alias);
+  std::string alias_list() const;
+  std::string alias_import_pgp(std::string_view text);
+  // The PGP text itself, not JSON.
+  std::string alias_export_pgp() const;
+
   // --- blocks, external references, purge ------------------------------------------
   std::string register_block_definition(const std::string& name, const std::string& ids_json);
   std::string xref_command(const std::string& sub_command, const std::string& params_json);

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cad/core/json_text.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+
+namespace {
+
+std::string status_of(const std::string& answer) { return Json::parse(answer).at("status").get<std::string>(); }
+
+TEST(EngineAliases, AnswersAsThePageReadsThem) {
+  Engine engine;
+  EXPECT_EQ(engine.alias_add(" ll ", "line"), R"({"alias":"LL","command":"LINE","status":"ok"})");
+  EXPECT_EQ(engine.alias_add("zz", "zoom"), R"({"message":"Command 'ZOOM' not found","status":"error"})");
+  EXPECT_EQ(engine.alias_add("", "line"), R"({"message":"empty alias or command","status":"error"})");
+  EXPECT_EQ(engine.alias_add("a,b", "line"), R"({"message":"invalid alias: A,B","status":"error"})");
+  EXPECT_EQ(engine.alias_remove("nosuch"), R"({"message":"Alias 'NOSUCH' not found","status":"error"})");
+  EXPECT_EQ(engine.alias_remove("ll"), R"({"status":"ok"})");
+  EXPECT_EQ(engine.alias_import_pgp("; mine\n\nC2,*CIRCLE\nQ, **QDIM\nBAD\nZ1,  *NOSUCH"),
+            R"({"imported":2,"skipped":2,"status":"ok"})");
+  const Json list = Json::parse(engine.alias_list());
+  EXPECT_EQ(list.at("status"), "ok");
+  EXPECT_TRUE(list.at("aliases").contains(Json{{"alias", "C2"}, {"command", "CIRCLE"}}));
+  EXPECT_TRUE(engine.alias_export_pgp().starts_with("; Vantrel command aliases"));
+}
+
+TEST(EngineAliases, TakeEffectAtOnceForBeginCommand) {
+  Engine engine;
+  EXPECT_EQ(status_of(engine.begin_command("ll")), "error");
+  engine.alias_add("ll", "line");
+  EXPECT_EQ(status_of(engine.begin_command("ll")), "active");
+  engine.cancel_command();
+  engine.alias_import_pgp("CC,*CIRCLE");
+  EXPECT_EQ(status_of(engine.begin_command("cc")), "active");
+  engine.cancel_command();
+  // Removing LINE's own entry leaves LINE startable through its factory.
+  engine.alias_add("line", "line");
+  EXPECT_EQ(status_of(engine.begin_command("line")), "active");
+}
+
+TEST(EngineAliases, ExportReimportedIntoAFreshEngineLosesNoLine) {
+  Engine engine;
+  engine.alias_add("ll", "line");
+  engine.alias_add("p\nq", "circle");  // refused: it would split into two lines
+  const std::string text = engine.alias_export_pgp();
+  const std::size_t alias_lines = Json::parse(engine.alias_list()).at("aliases").size();
+  Engine fresh;
+  const Json counts = Json::parse(fresh.alias_import_pgp(text));
+  EXPECT_EQ(counts.at("imported").get<std::size_t>() + counts.at("skipped").get<std::size_t>(), alias_lines);
+  EXPECT_EQ(status_of(fresh.begin_command("ll")), "active");
+}
+
+}  // namespace
