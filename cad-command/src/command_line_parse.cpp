@@ -14,6 +14,12 @@ constexpr std::array<std::string_view, 7> kTransparentCommands = {"PAN", "CAL", 
 
 constexpr std::string_view kEscape = "\x1b";
 
+ParsedLine kind_only(LineKind kind) { return {kind, std::nullopt, std::nullopt, std::nullopt}; }
+ParsedLine with_command(LineKind kind, ParsedCommand command) {
+  return {kind, std::move(command), std::nullopt, std::nullopt};
+}
+ParsedLine with_point(LineKind kind, Point2D point) { return {kind, std::nullopt, point, std::nullopt}; }
+
 std::optional<double> trimmed_number(std::string_view text) { return parse_real(trim_unicode(text)); }
 
 // Exactly two numbers separated by the one separator character.
@@ -46,12 +52,12 @@ ParsedCommand resolved_command(const CommandRegistry& registry, const std::vecto
 
 ParsedLine after_apostrophe(const CommandRegistry& registry, std::string_view rest) {
   const std::vector<std::string_view> words = split_words(rest);
-  if (words.empty()) return {LineKind::Empty};
+  if (words.empty()) return kind_only(LineKind::Empty);
   const std::string first = to_upper_ascii(words.front());
   for (const std::string_view name : kTransparentCommands)
-    if (first == name) return {LineKind::Transparent, resolved_command(registry, words)};
+    if (first == name) return with_command(LineKind::Transparent, resolved_command(registry, words));
   // Not one that can run transparently: the word alone, unresolved.
-  return {LineKind::Command, ParsedCommand{first, {}, std::nullopt}};
+  return with_command(LineKind::Command, ParsedCommand{first, {}, std::nullopt});
 }
 
 }  // namespace
@@ -77,18 +83,18 @@ CommandArg parse_command_arg(std::string_view word) {
 
 ParsedLine parse_command_line(const CommandRegistry& registry, std::string_view text) {
   const std::string_view s = trim_unicode(text);
-  if (s.empty()) return {LineKind::RepeatLast};
-  if (s == "*cancel*" || s == kEscape) return {LineKind::Cancel};
+  if (s.empty()) return kind_only(LineKind::RepeatLast);
+  if (s == "*cancel*" || s == kEscape) return kind_only(LineKind::Cancel);
   if (s.starts_with('\'')) return after_apostrophe(registry, trim_unicode(s.substr(1)));
-  if (const auto point = number_pair(s, ',')) return {LineKind::Point, std::nullopt, point};
-  if (const auto value = parse_real(s)) return {LineKind::Number, std::nullopt, std::nullopt, value};
+  if (const auto point = number_pair(s, ',')) return with_point(LineKind::Point, *point);
+  if (const auto value = parse_real(s)) return {LineKind::Number, std::nullopt, std::nullopt, *value};
   if (s.starts_with('@')) {
     const std::string_view rest = s.substr(1);
-    if (const auto offsets = number_pair(rest, ',')) return {LineKind::Relative, std::nullopt, offsets};
-    if (const auto polar = number_pair(rest, '<')) return {LineKind::Polar, std::nullopt, polar};
+    if (const auto offsets = number_pair(rest, ',')) return with_point(LineKind::Relative, *offsets);
+    if (const auto polar = number_pair(rest, '<')) return with_point(LineKind::Polar, *polar);
   }
-  if (s.starts_with('[') && s.ends_with(']')) return {LineKind::OptionKeyword};
-  return {LineKind::Command, resolved_command(registry, split_words(s))};
+  if (s.starts_with('[') && s.ends_with(']')) return kind_only(LineKind::OptionKeyword);
+  return with_command(LineKind::Command, resolved_command(registry, split_words(s)));
 }
 
 }  // namespace cad

@@ -162,8 +162,11 @@ TEST(PgpExport, ReimportedIntoAFreshRegistryLosesNoLine) {
   EXPECT_EQ(fresh.lookup("LL"), "LINE");
   EXPECT_EQ(fresh.lookup("A B"), "CIRCLE");
   EXPECT_EQ(fresh.lookup("*X"), "CIRCLE");
-  for (const AliasEntry& e : list_aliases(registry))
-    if (registry.contains(e.command)) EXPECT_EQ(fresh.name_entries().at(e.alias), e.command) << e.alias;
+  for (const AliasEntry& e : list_aliases(registry)) {
+    if (registry.contains(e.command)) {
+      EXPECT_EQ(fresh.name_entries().at(e.alias), e.command) << e.alias;
+    }
+  }
 }
 
 }  // namespace

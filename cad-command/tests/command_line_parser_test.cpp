@@ -13,11 +13,13 @@ using namespace cad;
 
 namespace {
 
-ParsedLine kind_only(LineKind kind) { return {kind}; }
-ParsedLine with_point(LineKind kind, double x, double y) { return {kind, std::nullopt, Point2D{x, y}}; }
+ParsedLine kind_only(LineKind kind) { return {kind, std::nullopt, std::nullopt, std::nullopt}; }
+ParsedLine with_point(LineKind kind, double x, double y) {
+  return {kind, std::nullopt, Point2D{x, y}, std::nullopt};
+}
 ParsedLine with_command(LineKind kind, std::string name, std::vector<CommandArg> args,
                         std::optional<CommandCategory> category) {
-  return {kind, ParsedCommand{std::move(name), std::move(args), category}};
+  return {kind, ParsedCommand{std::move(name), std::move(args), category}, std::nullopt, std::nullopt};
 }
 
 struct ParseCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cad/core/json_text.h"
@@ -10,6 +11,12 @@ using namespace cad;
 namespace {
 
 std::string status_of(const std::string& answer) { return Json::parse(answer).at("status").get<std::string>(); }
+
+// What starting the command by its own name answers in a fresh engine.
+std::string start_answer(const std::string& name) {
+  Engine engine;
+  return engine.begin_command(name);
+}
 
 TEST(EngineAliases, AnswersAsThePageReadsThem) {
   Engine engine;
@@ -23,7 +30,8 @@ TEST(EngineAliases, AnswersAsThePageReadsThem) {
             R"({"imported":2,"skipped":2,"status":"ok"})");
   const Json list = Json::parse(engine.alias_list());
   EXPECT_EQ(list.at("status"), "ok");
-  EXPECT_TRUE(list.at("aliases").contains(Json{{"alias", "C2"}, {"command", "CIRCLE"}}));
+  const Json& aliases = list.at("aliases");
+  EXPECT_NE(std::find(aliases.begin(), aliases.end(), Json{{"alias", "C2"}, {"command", "CIRCLE"}}), aliases.end());
   EXPECT_TRUE(engine.alias_export_pgp().starts_with("; Vantrel command aliases"));
 }
 
@@ -31,14 +39,14 @@ TEST(EngineAliases, TakeEffectAtOnceForBeginCommand) {
   Engine engine;
   EXPECT_EQ(status_of(engine.begin_command("ll")), "error");
   engine.alias_add("ll", "line");
-  EXPECT_EQ(status_of(engine.begin_command("ll")), "active");
+  EXPECT_EQ(engine.begin_command("ll"), start_answer("LINE"));
   engine.cancel_command();
   engine.alias_import_pgp("CC,*CIRCLE");
-  EXPECT_EQ(status_of(engine.begin_command("cc")), "active");
+  EXPECT_EQ(engine.begin_command("cc"), start_answer("CIRCLE"));
   engine.cancel_command();
   // Removing LINE's own entry leaves LINE startable through its factory.
   engine.alias_add("line", "line");
-  EXPECT_EQ(status_of(engine.begin_command("line")), "active");
+  EXPECT_EQ(engine.begin_command("line"), start_answer("LINE"));
 }
 
 TEST(EngineAliases, ExportReimportedIntoAFreshEngineLosesNoLine) {
@@ -50,7 +58,7 @@ TEST(EngineAliases, ExportReimportedIntoAFreshEngineLosesNoLine) {
   Engine fresh;
   const Json counts = Json::parse(fresh.alias_import_pgp(text));
   EXPECT_EQ(counts.at("imported").get<std::size_t>() + counts.at("skipped").get<std::size_t>(), alias_lines);
-  EXPECT_EQ(status_of(fresh.begin_command("ll")), "active");
+  EXPECT_EQ(fresh.begin_command("ll"), start_answer("LINE"));
 }
 
 }  // namespace
