@@ -70,7 +70,10 @@ test('an alias added through the engine starts its command; the parser never see
   const { CadEngine, WasmCommandParser } = await loadEngine();
   const engine = new CadEngine();
   assert.deepEqual(JSON.parse(engine.alias_add(' ll ', 'line')), { alias: 'LL', command: 'LINE', status: 'ok' });
-  assert.equal(JSON.parse(engine.begin_command('ll')).status, 'active');
+  const other = new CadEngine();
+  const lineStart = other.begin_command('LINE');
+  other.delete();
+  assert.equal(engine.begin_command('ll'), lineStart);
   engine.cancel_command();
   assert.deepEqual(JSON.parse(engine.alias_import_pgp('C2,*CIRCLE\r\nBAD')), { imported: 1, skipped: 1, status: 'ok' });
   assert.ok(engine.alias_export_pgp().includes('\nLL,  *LINE\n'));
