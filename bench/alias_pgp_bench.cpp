@@ -30,7 +30,7 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // Best of a few rounds, each in a fresh engine.
 double import_ms(const std::string& text, std::string* exported = nullptr, double* export_ms = nullptr) {
   double best = 1e300, best_export = 1e300;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 15; ++round) {
     cad::Engine engine;
     auto start = Clock::now();
     const std::string answer = engine.alias_import_pgp(text);

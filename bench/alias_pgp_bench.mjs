@@ -15,7 +15,7 @@ function pgpText(lines) {
 function measure(CadEngine, text, withExport) {
   let best = Infinity;
   let bestExport = Infinity;
-  for (let round = 0; round < 5; ++round) {
+  for (let round = 0; round < 15; ++round) {
     const engine = new CadEngine();
     let start = performance.now();
     const answer = JSON.parse(engine.alias_import_pgp(text));
