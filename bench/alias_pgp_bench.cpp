@@ -2,10 +2,14 @@
 // lines into an engine, and of exporting the larger one again. Each line is
 // one name-table insertion and the export is one walk of the ordered table,
 // so the import should grow about tenfold and the export should cost no more
-// than the import it undoes; the ratios are what this reports.
+// than the import it undoes; the ratios are what this reports. As a baseline
+// in the same run: bare insertions of the same keys into an ordered map (the
+// name table's container), whose growth from 10,000 to 100,000 entries is the
+// floor for the import's own (node allocation and memory, not the lines).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "cad/engine/engine.h"
@@ -46,6 +50,21 @@ double import_ms(const std::string& text, std::string* exported = nullptr, doubl
   return best;
 }
 
+double map_insert_ms(std::size_t entries) {
+  double best = 1e300;
+  for (int round = 0; round < 15; ++round) {
+    std::map<std::string, std::string, std::less<>> table;
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < entries; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "K%07zu", i);
+      table.insert_or_assign(std::string(key), std::string("LINE"));
+    }
+    best = std::min(best, milliseconds(Clock::now() - start));
+  }
+  return best;
+}
+
 }  // namespace
 
 int main() {
@@ -61,5 +80,7 @@ int main() {
   std::printf("%-36s %10.2f\n", "export after the 100,000", export_ms);
   std::printf("ratio import 100,000 / 10,000:  %.2f (limit 12)\n", large_ms / small_ms);
   std::printf("ratio export / import 100,000:  %.2f (limit 3)\n", export_ms / large_ms);
+  const double map_small = map_insert_ms(10'000), map_large = map_insert_ms(100'000);
+  std::printf("baseline: ordered-map insertion of the same keys, 100,000 / 10,000:  %.2f\n", map_large / map_small);
   return 0;
 }
