@@ -19,7 +19,7 @@ export type CadEngine = CadEngineCore & Partial<CadEngineOperations>;
 
 export interface EngineModule {
   CadEngine: new () => CadEngine;
-  /** The stand-alone command-line parser; no part of the page creates one. */
+  /** The stand-alone command-line parser; the page creates none (it keeps its own command line). */
   WasmCommandParser?: new () => WasmCommandParser;
 }
 
