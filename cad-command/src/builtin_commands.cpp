@@ -14,6 +14,8 @@
 #include "draw/circle_command.h"
 #include "draw/line_command.h"
 #include "draw/point_command.h"
+#include "modify/stretch_command.h"
+#include "modify/transform_commands.h"
 
 namespace cad {
 namespace {
@@ -78,11 +80,11 @@ const std::vector<Row>& rows() {
       {"TABLE", {}, C::Draw, "创建表格", kPlanned},
       {"MULTILINE", {"ML"}, C::Draw, "绘制多线", kMultiline},
       {"ERASE", {"E"}, C::Modify, "删除对象", kPlannedWithSelection},
-      {"COPY", {"CO"}, C::Modify, "复制对象", kPlannedWithSelection},
-      {"MOVE", {"M"}, C::Modify, "移动对象", kPlannedWithSelection},
-      {"ROTATE", {"RO"}, C::Modify, "旋转对象", kPlannedWithSelection},
-      {"SCALE", {"SC"}, C::Modify, "缩放对象", kPlannedWithSelection},
-      {"MIRROR", {"MI"}, C::Modify, "镜像对象", kPlannedWithSelection},
+      {"COPY", {"CO"}, C::Modify, "复制对象", built<modify::CopyCommand>({.takes_preselection = true})},
+      {"MOVE", {"M"}, C::Modify, "移动对象", built<modify::MoveCommand>({.takes_preselection = true})},
+      {"ROTATE", {"RO"}, C::Modify, "旋转对象", built<modify::RotateCommand>({.takes_preselection = true})},
+      {"SCALE", {"SC"}, C::Modify, "缩放对象", built<modify::ScaleCommand>({.takes_preselection = true})},
+      {"MIRROR", {"MI"}, C::Modify, "镜像对象", built<modify::MirrorCommand>({.takes_preselection = true})},
       {"OFFSET", {"O"}, C::Modify, "偏移对象", kPlannedWithSelection},
       {"TRIM", {"TR"}, C::Modify, "修剪对象", kPlanned},
       {"EXTEND", {"EX"}, C::Modify, "延伸对象", kPlanned},
@@ -90,7 +92,7 @@ const std::vector<Row>& rows() {
       {"CHAMFER", {"CHA"}, C::Modify, "倒角", kPlanned},
       {"ARRAY", {"AR"}, C::Modify, "阵列", kPlannedWithSelection},
       {"EXPLODE", {"X"}, C::Modify, "分解对象", kPlannedWithSelection},
-      {"STRETCH", {"S"}, C::Modify, "拉伸对象", kPlannedWithSelection},
+      {"STRETCH", {"S"}, C::Modify, "拉伸对象", built<modify::StretchCommand>({.takes_preselection = true})},
       {"BREAK", {"BR"}, C::Modify, "打断对象", kPlannedWithSelection},
       {"JOIN", {"J"}, C::Modify, "合并对象", kPlanned},
       {"PEDIT", {"PE"}, C::Modify, "编辑多段线", kPlannedWithSelection},
@@ -122,7 +124,7 @@ const std::vector<Row>& rows() {
       {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", kPlanned},
       {"UCS", {}, C::View, "用户坐标系", kPlanned},
       {"3DORBIT", {"3DO"}, C::View, "3D 动态观察（当前 Canvas 为 2D，未启用）", kUiOnly},
-      {"ALIGN", {"AL"}, C::Modify, "对齐", kPlannedWithSelection},
+      {"ALIGN", {"AL"}, C::Modify, "对齐", built<modify::AlignCommand>({.takes_preselection = true})},
       {"LAYER", {"LA"}, C::Layer, "图层管理", kUiOnly},
       {"-LAYER", {"-LA"}, C::Layer, "图层命令行", kPlanned},
       {"LAYISO", {}, C::Layer, "隔离图层", kUiOnly},

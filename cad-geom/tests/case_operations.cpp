@@ -1,12 +1,16 @@
 // The operations the case files name. Each reads the case's input and words
 // and answers the entities it gives; trim, extend, offset, fillet, boundary
-// and hatch join the table as they are written.
+// and hatch join the table as they are written. The whole-entity edits run
+// on a drawing made of the input and answer every entity it then holds, in
+// draw order.
 #include <cmath>
 #include <numbers>
 #include <sstream>
 
 #include "cad/core/entity_factory.h"
+#include "cad/geom/edit.h"
 #include "cad/geom/intersect.h"
+#include "cad/geom/trim.h"
 #include "cad/geom/matrix.h"
 #include "cad/geom/transform.h"
 #include "case_file.h"
@@ -92,12 +96,77 @@ OperationResult transform(const GeometryCase& c) {
   return out;
 }
 
+// The input as a drawing, the edit run on all of it, and what the drawing
+// then holds.
+OperationResult edit_drawing(const GeometryCase& c,
+                             const std::function<EditOutcome(Document&, const std::vector<EntityId>&)>& edit) {
+  Document doc;
+  std::vector<EntityId> ids;
+  for (const EntityRecord& e : c.input) ids.push_back(doc.add_entity(e));
+  const EditOutcome outcome = edit(doc, ids);
+  if (!outcome.status.ok) return {{}, "refused: " + outcome.status.message};
+  OperationResult out;
+  for (const EntityRecord* e : doc.ordered_entities()) out.entities.push_back(*e);
+  return out;
+}
+
+// mirror x1 y1 x2 y2: the sources replaced by their reflections.
+OperationResult mirror(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return mirror_entities(doc, ids, {word_number(c, 0), word_number(c, 1)}, {word_number(c, 2), word_number(c, 3)},
+                           false);
+  });
+}
+
+// stretch x1 y1 x2 y2 dx dy
+OperationResult stretch(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return stretch_entities(doc, ids, {word_number(c, 0), word_number(c, 1)}, {word_number(c, 2), word_number(c, 3)},
+                            word_number(c, 4), word_number(c, 5));
+  });
+}
+
+// align s1x s1y s2x s2y d1x d1y d2x d2y
+OperationResult align(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return align_entities(doc, ids, {word_number(c, 0), word_number(c, 1)}, {word_number(c, 2), word_number(c, 3)},
+                          {word_number(c, 4), word_number(c, 5)}, {word_number(c, 6), word_number(c, 7)});
+  });
+}
+
+// The last input entity is the target, the others its edges or boundaries.
+// trim px py: the target picked at (px, py).
+OperationResult trim(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const std::vector<EntityId> edges(ids.begin(), ids.end() - 1);
+    trim_entities(doc, edges, {ids.back()}, {word_number(c, 0), word_number(c, 1)}, false);
+    return EditOutcome{};
+  });
+}
+
+// extend start|end [edge]
+OperationResult extend(const GeometryCase& c) {
+  if (c.op_words.empty() || (c.op_words[0] != "start" && c.op_words[0] != "end"))
+    return {{}, "extend start|end [edge]"};
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const std::vector<EntityId> boundaries(ids.begin(), ids.end() - 1);
+    const bool edge = c.op_words.size() > 1 && c.op_words[1] == "edge";
+    const auto error = extend_entity(doc, ids.back(), boundaries, c.op_words[0] == "start", edge);
+    return EditOutcome{error ? GeomStatus::failure(error->message()) : GeomStatus::success(), {}};
+  });
+}
+
 }  // namespace
 
 const std::map<std::string, Operation, std::less<>>& operations() {
   static const std::map<std::string, Operation, std::less<>> kOperations = {
       {"intersect", intersect},
       {"transform", transform},
+      {"mirror", mirror},
+      {"stretch", stretch},
+      {"align", align},
+      {"trim", trim},
+      {"extend", extend},
   };
   return kOperations;
 }

@@ -175,6 +175,15 @@ class CadEngine {
   void set_visual_style(std::string name) { change([&] { engine_.visual_style().set_visual_style(name); }); }
   std::string render_state() { return query([&] { return engine_.render_state(); }); }
 
+  std::string modify_move(std::string ids, double a, double b, double c, double d) { return change([&] { return engine_.modify_move(ids, a, b, c, d); }); }
+  std::string modify_copy(std::string ids, double a, double b, double c, double d) { return change([&] { return engine_.modify_copy(ids, a, b, c, d); }); }
+  std::string modify_rotate(std::string ids, double x, double y, double deg) { return change([&] { return engine_.modify_rotate(ids, x, y, deg); }); }
+  std::string modify_scale(std::string ids, double x, double y, double f) { return change([&] { return engine_.modify_scale(ids, x, y, f); }); }
+  std::string modify_mirror(std::string ids, double a, double b, double c, double d, bool keep) { return change([&] { return engine_.modify_mirror(ids, a, b, c, d, keep); }); }
+  std::string modify_stretch(std::string ids, double a, double b, double c, double d, double dx, double dy) { return change([&] { return engine_.modify_stretch(ids, a, b, c, d, dx, dy); }); }
+  std::string modify_align(std::string ids, double a, double b, double c, double d, double e, double f, double g, double h) { return change([&] { return engine_.modify_align(ids, a, b, c, d, e, f, g, h); }); }
+  std::string modify_trim(std::string edges, std::string targets, double x, double y) { return change([&] { return engine_.modify_trim(edges, targets, x, y); }); }
+  std::string modify_extend(std::string boundaries, std::string target, bool start) { return change([&] { return engine_.modify_extend(boundaries, target, start); }); }
   std::string register_block_definition(std::string name, std::string ids) {
     return change([&] { return engine_.register_block_definition(name, ids); });
   }
@@ -336,6 +345,15 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("visual_style", &CadEngine::visual_style)
       .function("set_visual_style", &CadEngine::set_visual_style)
       .function("render_state", &CadEngine::render_state)
+      .function("modify_move", &CadEngine::modify_move)
+      .function("modify_copy", &CadEngine::modify_copy)
+      .function("modify_rotate", &CadEngine::modify_rotate)
+      .function("modify_scale", &CadEngine::modify_scale)
+      .function("modify_mirror", &CadEngine::modify_mirror)
+      .function("modify_stretch", &CadEngine::modify_stretch)
+      .function("modify_align", &CadEngine::modify_align)
+      .function("modify_trim", &CadEngine::modify_trim)
+      .function("modify_extend", &CadEngine::modify_extend)
       .function("register_block_definition", &CadEngine::register_block_definition)
       .function("xref_command", &CadEngine::xref_command)
       .function("purge", &CadEngine::purge)

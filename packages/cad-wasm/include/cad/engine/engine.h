@@ -130,6 +130,21 @@ class Engine {
   std::string grip_drag(std::uint32_t index, double x, double y) { return selection_.grip_drag(drawing_, index, x, y); }
   std::string grip_edit_drag(double x, double y) { return selection_.grip_edit_drag(drawing_, x, y); }
 
+  // --- one-call edits: {"command", "count", "status"}, one undo step each ----------
+  std::string modify_move(const std::string& ids_json, double from_x, double from_y, double to_x, double to_y);
+  std::string modify_copy(const std::string& ids_json, double from_x, double from_y, double to_x, double to_y);
+  std::string modify_rotate(const std::string& ids_json, double base_x, double base_y, double degrees);
+  std::string modify_scale(const std::string& ids_json, double base_x, double base_y, double factor);
+  std::string modify_mirror(const std::string& ids_json, double x1, double y1, double x2, double y2, bool keep_sources);
+  std::string modify_stretch(const std::string& ids_json, double x1, double y1, double x2, double y2, double dx,
+                             double dy);
+  std::string modify_align(const std::string& ids_json, double s1x, double s1y, double s2x, double s2y, double d1x,
+                           double d1y, double d2x, double d2y);
+  std::string modify_trim(const std::string& edges_json, const std::string& targets_json, double pick_x,
+                          double pick_y);
+  // {"status":"error","message":"bad id"} or the extension's error name on failure.
+  std::string modify_extend(const std::string& boundaries_json, const std::string& target_id, bool extend_start);
+
   // --- object snaps ----------------------------------------------------------------------
   std::string query_snap(double x, double y);
   std::string query_snap_candidates(double x, double y);

@@ -1,0 +1,24 @@
+// The loops every whole-entity edit shares: which ids take part (each once,
+// existing, not on a locked layer) and how an edited record goes back into
+// the document, in place or as a new entity.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "cad/core/document.h"
+
+namespace cad::geom::detail {
+
+// An edit of one record; false leaves the entity as it was.
+using RecordEdit = std::function<bool(EntityRecord&)>;
+
+// Replaces each entity by its edited record; answers the ids changed.
+std::vector<EntityId> edit_in_place(Document& doc, const std::vector<EntityId>& ids, const RecordEdit& edit);
+
+// Adds the edited copy of each entity under a new id, removing the source
+// unless `keep_sources`; answers the new ids.
+std::vector<EntityId> add_edited_copies(Document& doc, const std::vector<EntityId>& ids, const RecordEdit& edit,
+                                        bool keep_sources);
+
+}  // namespace cad::geom::detail

@@ -1,0 +1,120 @@
+// The one-call edits as the page calls them: the answer, one undo step per
+// call that changes something, the next delta carrying every moved, added
+// and removed entity, and input that changes nothing.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+
+namespace {
+
+class EngineModify : public ::testing::Test {
+ protected:
+  EntityId line(double x0, double y0, double x1, double y1) {
+    return engine.drawing().doc().add_entity(make::line({x0, y0, 0}, {x1, y1, 0}));
+  }
+  static std::string ids(std::initializer_list<EntityId> list) {
+    std::string text = "[";
+    for (const EntityId& id : list) text += (text.size() > 1 ? ",\"" : "\"") + id.to_string() + "\"";
+    return text + "]";
+  }
+  std::vector<EntityRecord> everything() const {
+    std::vector<EntityRecord> all;
+    for (const EntityRecord* e : engine.drawing().doc().ordered_entities()) all.push_back(*e);
+    return all;
+  }
+  std::size_t undo_steps() { return engine.drawing().history().undo_stack().size(); }
+  Json delta_since(std::uint64_t version) { return Json::parse(engine.display_list_delta(version)); }
+  static bool holds(const Json& list, const EntityId& id) {
+    for (const Json& item : list)
+      if ((item.is_string() ? item.get<std::string>() : item.value("id", std::string())) == id.to_string())
+        return true;
+    return false;
+  }
+
+  Engine engine;
+};
+
+}  // namespace
+
+TEST_F(EngineModify, EachCallAnswersItsCountAndIsOneUndoStep) {
+  const EntityId a = line(0, 0, 1, 0), b = line(0, 1, 1, 1);
+  const auto before = everything();
+  struct Call {
+    const char* what;
+    std::function<std::string()> run;
+    std::string answer;
+  };
+  const std::string both = ids({a, b});
+  const std::vector<Call> calls = {
+      {"move", [&] { return engine.modify_move(both, 0, 0, 5, 5); }, R"({"command":"MOVE","count":2,"status":"ok"})"},
+      {"copy", [&] { return engine.modify_copy(both, 0, 0, 5, 5); }, R"({"command":"COPY","count":2,"status":"ok"})"},
+      {"rotate", [&] { return engine.modify_rotate(both, 0, 0, 90); },
+       R"({"command":"ROTATE","count":2,"status":"ok"})"},
+      {"scale", [&] { return engine.modify_scale(both, 0, 0, 2); }, R"({"command":"SCALE","count":2,"status":"ok"})"},
+      {"mirror", [&] { return engine.modify_mirror(both, 0, 0, 0, 1, false); },
+       R"({"command":"MIRROR","count":2,"status":"ok"})"},
+      {"stretch", [&] { return engine.modify_stretch(both, -1, -1, 0.5, 2, 3, 0); },
+       R"({"command":"STRETCH","count":2,"status":"ok"})"},
+      {"align", [&] { return engine.modify_align(both, 0, 0, 1, 0, 0, 0, 0, 2); },
+       R"({"command":"ALIGN","count":2,"status":"ok"})"},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.what);
+    const std::size_t steps = undo_steps();
+    EXPECT_EQ(call.run(), call.answer);
+    EXPECT_EQ(undo_steps(), steps + 1);
+    engine.undo();
+    EXPECT_EQ(everything(), before) << "undo puts the drawing back exactly";
+  }
+}
+
+TEST_F(EngineModify, TheNextDeltaCarriesMovedAddedAndRemovedEntities) {
+  const EntityId a = line(0, 0, 1, 0), b = line(0, 1, 1, 1);
+  std::uint64_t version = engine.data_version();
+  engine.display_list_delta(version);  // the page has drawn the drawing as it stands
+  engine.modify_move(ids({a}), 0, 0, 1, 1);
+  Json delta = delta_since(version);
+  ASSERT_FALSE(delta["fullResync"].get<bool>());
+  EXPECT_TRUE(holds(delta["upserted"], a));
+  EXPECT_FALSE(holds(delta["upserted"], b));
+
+  version = engine.data_version();
+  engine.modify_mirror(ids({b}), 0, 0, 1, 0, false);
+  delta = delta_since(version);
+  EXPECT_TRUE(holds(delta["removed"], b));
+  ASSERT_EQ(delta["upserted"].size(), 1u);
+  const EntityId made = *Uuid::parse(delta["upserted"][0]["id"].get<std::string>());
+  EXPECT_NE(made, b);
+  EXPECT_NE(engine.drawing().doc().get_entity(made), nullptr);
+}
+
+TEST_F(EngineModify, InputThatDoesNothingCountsZeroAndRecordsNothing) {
+  const EntityId a = line(0, 0, 1, 0);
+  const auto before = everything();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(engine.modify_move("not json", 0, 0, 1, 1), R"({"command":"MOVE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_move(R"({"ids":[]})", 0, 0, 1, 1), R"({"command":"MOVE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_move(R"(["nonsense", 7])", 0, 0, 1, 1), R"({"command":"MOVE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_move(ids({Uuid::random_v4()}), 0, 0, 1, 1), R"({"command":"MOVE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_move(ids({a}), 0, 0, nan, 1), R"({"command":"MOVE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_scale(ids({a}), 0, 0, 0), R"({"command":"SCALE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_rotate(ids({a}), 0, 0, nan), R"({"command":"ROTATE","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_mirror(ids({a}), 1, 1, 1, 1, true), R"({"command":"MIRROR","count":0,"status":"ok"})");
+  EXPECT_EQ(engine.modify_align(ids({a}), 0, 0, 0, 0, 1, 1, 2, 2), R"({"command":"ALIGN","count":0,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 0u);
+  EXPECT_EQ(everything(), before);
+}
+
+TEST_F(EngineModify, EntitiesOnLockedLayersAreNotCounted) {
+  const EntityId a = line(0, 0, 1, 0), b = line(0, 1, 1, 1);
+  engine.create_layer("Held");
+  engine.set_entity_property(b.to_string(), "layer", "Held");
+  engine.set_layer_property("Held", "locked", "true");
+  EXPECT_EQ(engine.modify_copy(ids({a, b}), 0, 0, 1, 1), R"({"command":"COPY","count":1,"status":"ok"})");
+}
