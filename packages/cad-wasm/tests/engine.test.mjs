@@ -115,5 +115,25 @@ test('run_lisp answers, and deep or long runs fit the WebAssembly stack', async 
     '{"created":0,"ids":[],"status":"ok"}', 'a tail recursion of 100,000 calls');
   assert.equal(JSON.parse(engine.run_lisp('(point 1 1)')).created, 1, 'the engine answers normally afterwards');
   assert.equal(engine.entity_count(), 2);
+test('each one-call edit crosses the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  engine.execute_command('LINE', '[5, -5, 5, 5]');
+  const [line, edge] = JSON.parse(engine.entities_by_type('LINE'));
+  const ids = JSON.stringify([line]);
+  const calls = [
+    ['MOVE', () => engine.modify_move(ids, 0, 0, 1, 0)],
+    ['COPY', () => engine.modify_copy(ids, 0, 0, 0, 20)],
+    ['ROTATE', () => engine.modify_rotate(ids, 0, 0, 360)],
+    ['SCALE', () => engine.modify_scale(ids, 0, 0, 1)],
+    ['MIRROR', () => engine.modify_mirror(ids, 0, 0, 1, 0, true)],
+    ['STRETCH', () => engine.modify_stretch(ids, -1, -1, 2, 1, 0, 0)],
+    ['ALIGN', () => engine.modify_align(ids, 0, 0, 1, 0, 0, 0, 1, 0)],
+  ];
+  for (const [command, call] of calls) assert.deepEqual(JSON.parse(call()), { command, count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_extend('[]', 'not an id', false)), { message: 'bad id', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.modify_trim(JSON.stringify([edge]), ids, 9, 0)),
+    { command: 'TRIM', count: 1, status: 'ok' });
   engine.delete();
 });

@@ -118,3 +118,36 @@ TEST_F(EngineModify, EntitiesOnLockedLayersAreNotCounted) {
   engine.set_layer_property("Held", "locked", "true");
   EXPECT_EQ(engine.modify_copy(ids({a, b}), 0, 0, 1, 1), R"({"command":"COPY","count":1,"status":"ok"})");
 }
+
+TEST_F(EngineModify, TrimIsOneUndoStepAndNeverFails) {
+  const EntityId edge = line(5, -1, 5, 1), target = line(0, 0, 10, 0);
+  const auto before = everything();
+  EXPECT_EQ(engine.modify_trim(ids({edge}), ids({target}), 8, 0), R"({"command":"TRIM","count":1,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 1u);
+  EXPECT_EQ(engine.drawing().doc().get_entity(target), nullptr);
+  engine.undo();
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(engine.modify_trim("[", R"(["x"])", 8, 0), R"({"command":"TRIM","count":0,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 0u);
+}
+
+TEST_F(EngineModify, ExtendAnswersTheErrorNamesAndChangesNothingOnError) {
+  const EntityId boundary = line(10, -1, 10, 1), target = line(0, 0, 4, 0);
+  const EntityId circle = engine.drawing().doc().add_entity(make::circle({0, 5, 0}, 1));
+  const auto before = everything();
+  EXPECT_EQ(engine.modify_extend(ids({boundary}), "nonsense", false), R"({"message":"bad id","status":"error"})");
+  EXPECT_EQ(engine.modify_extend(ids({boundary}), circle.to_string(), false),
+            R"x({"message":"UnsupportedEntityType(\"Circle\")","status":"error"})x");
+  EXPECT_EQ(engine.modify_extend(ids({boundary}), Uuid::random_v4().to_string(), false),
+            R"({"message":"EntityNotFound","status":"error"})");
+  EXPECT_EQ(engine.modify_extend("[]", target.to_string(), false), R"({"message":"BoundaryNotFound","status":"error"})");
+  EXPECT_EQ(engine.modify_extend(ids({boundary}), target.to_string(), true),
+            R"({"message":"NoIntersection","status":"error"})");
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(undo_steps(), 0u);
+
+  EXPECT_EQ(engine.modify_extend(ids({boundary}), target.to_string(), false),
+            R"({"command":"EXTEND","count":1,"status":"ok"})");
+  EXPECT_EQ(std::get<Line>(*engine.drawing().doc().get_entity(target)).end.x, 10);
+  EXPECT_EQ(undo_steps(), 1u);
+}
