@@ -16,6 +16,7 @@
 #include "draw/point_command.h"
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
+#include "modify/trim_extend_commands.h"
 
 namespace cad {
 namespace {
@@ -86,8 +87,8 @@ const std::vector<Row>& rows() {
       {"SCALE", {"SC"}, C::Modify, "缩放对象", built<modify::ScaleCommand>({.takes_preselection = true})},
       {"MIRROR", {"MI"}, C::Modify, "镜像对象", built<modify::MirrorCommand>({.takes_preselection = true})},
       {"OFFSET", {"O"}, C::Modify, "偏移对象", kPlannedWithSelection},
-      {"TRIM", {"TR"}, C::Modify, "修剪对象", kPlanned},
-      {"EXTEND", {"EX"}, C::Modify, "延伸对象", kPlanned},
+      {"TRIM", {"TR"}, C::Modify, "修剪对象", built<modify::TrimCommand>()},
+      {"EXTEND", {"EX"}, C::Modify, "延伸对象", built<modify::ExtendCommand>()},
       {"FILLET", {"F"}, C::Modify, "圆角", kPlanned},
       {"CHAMFER", {"CHA"}, C::Modify, "倒角", kPlanned},
       {"ARRAY", {"AR"}, C::Modify, "阵列", kPlannedWithSelection},
