@@ -115,6 +115,9 @@ test('run_lisp answers, and deep or long runs fit the WebAssembly stack', async 
     '{"created":0,"ids":[],"status":"ok"}', 'a tail recursion of 100,000 calls');
   assert.equal(JSON.parse(engine.run_lisp('(point 1 1)')).created, 1, 'the engine answers normally afterwards');
   assert.equal(engine.entity_count(), 2);
+  engine.delete();
+});
+
 test('each one-call edit crosses the boundary', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();
