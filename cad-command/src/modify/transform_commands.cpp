@@ -53,39 +53,33 @@ StepOutcome MoveCommand::finish_at(Point2D base, Point2D point, Document& doc) {
   return completed_with(count);
 }
 
-// --- ROTATE -------------------------------------------------------------------------------
+// --- ROTATE and SCALE -------------------------------------------------------------
+
+StepOutcome NumberAfterBaseCommand::take_value(double value, Document& doc) {
+  if (!base()) return StepOutcome::ignored();
+  return apply(typed(value), doc);
+}
 
 CommandPrompt RotateCommand::second_prompt() const { return point_or_number("ROTATE: 指定旋转角度或键入角度值: "); }
 
-// The direction of the point from the base, not a turn from a reference.
-StepOutcome RotateCommand::finish_at(Point2D base, Point2D point, Document& doc) {
-  return rotate(std::atan2(point.y - base.y, point.x - base.x), doc);
+double RotateCommand::measure(Point2D base, Point2D point) const {
+  return std::atan2(point.y - base.y, point.x - base.x);
 }
 
-StepOutcome RotateCommand::take_value(double degrees, Document& doc) {
-  if (!base()) return StepOutcome::ignored();
-  return rotate(degrees * kRadiansPerDegree, doc);
-}
+double RotateCommand::typed(double degrees) const { return degrees * kRadiansPerDegree; }
 
-StepOutcome RotateCommand::rotate(double radians, Document& doc) {
+StepOutcome RotateCommand::apply(double radians, Document& doc) {
   return completed_with(geom::rotate_entities(doc, selected(), *base(), radians).ids.size());
 }
 
-// --- SCALE ---------------------------------------------------------------------------------
-
 CommandPrompt ScaleCommand::second_prompt() const { return point_or_number("SCALE: 指定缩放比例或键入比例因子: "); }
 
-StepOutcome ScaleCommand::finish_at(Point2D base, Point2D point, Document& doc) {
+double ScaleCommand::measure(Point2D base, Point2D point) const {
   const double distance = std::hypot(point.x - base.x, point.y - base.y);
-  return scale(distance < 1e-12 ? 1.0 : distance, doc);
+  return distance < 1e-12 ? 1.0 : distance;
 }
 
-StepOutcome ScaleCommand::take_value(double factor, Document& doc) {
-  if (!base()) return StepOutcome::ignored();
-  return scale(factor, doc);
-}
-
-StepOutcome ScaleCommand::scale(double factor, Document& doc) {
+StepOutcome ScaleCommand::apply(double factor, Document& doc) {
   // A factor that is not a number is as unusable as zero: the command waits.
   if (!(std::fabs(factor) >= 1e-12) || !std::isfinite(factor)) return StepOutcome::notice("SCALE: 比例因子无效");
   return completed_with(geom::scale_entities(doc, selected(), *base(), factor).ids.size());

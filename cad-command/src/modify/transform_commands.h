@@ -55,30 +55,40 @@ class CopyCommand final : public MoveCommand {
   CopyCommand() : MoveCommand(true) {}
 };
 
-class RotateCommand final : public BasePointCommand {
- public:
-  RotateCommand() : BasePointCommand("ROTATE") {}
-
+// ROTATE and SCALE: after the base point, a number measured from a point or
+// typed at the prompt.
+class NumberAfterBaseCommand : public BasePointCommand {
  protected:
-  CommandPrompt second_prompt() const override;
-  StepOutcome finish_at(Point2D base, Point2D point, Document& doc) override;
-  StepOutcome take_value(double degrees, Document& doc) override;
+  using BasePointCommand::BasePointCommand;
 
- private:
-  StepOutcome rotate(double radians, Document& doc);
+  StepOutcome finish_at(Point2D base, Point2D point, Document& doc) final { return apply(measure(base, point), doc); }
+  StepOutcome take_value(double value, Document& doc) final;
+
+  virtual double measure(Point2D base, Point2D point) const = 0;
+  virtual double typed(double value) const { return value; }
+  virtual StepOutcome apply(double number, Document& doc) = 0;
 };
 
-class ScaleCommand final : public BasePointCommand {
+class RotateCommand final : public NumberAfterBaseCommand {
  public:
-  ScaleCommand() : BasePointCommand("SCALE") {}
+  RotateCommand() : NumberAfterBaseCommand("ROTATE") {}
 
  protected:
   CommandPrompt second_prompt() const override;
-  StepOutcome finish_at(Point2D base, Point2D point, Document& doc) override;
-  StepOutcome take_value(double factor, Document& doc) override;
+  // The direction of the point from the base, not a turn from a reference.
+  double measure(Point2D base, Point2D point) const override;
+  double typed(double degrees) const override;
+  StepOutcome apply(double radians, Document& doc) override;
+};
 
- private:
-  StepOutcome scale(double factor, Document& doc);
+class ScaleCommand final : public NumberAfterBaseCommand {
+ public:
+  ScaleCommand() : NumberAfterBaseCommand("SCALE") {}
+
+ protected:
+  CommandPrompt second_prompt() const override;
+  double measure(Point2D base, Point2D point) const override;
+  StepOutcome apply(double factor, Document& doc) override;
 };
 
 class MirrorCommand final : public BasePointCommand {
