@@ -47,7 +47,9 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   auto removed = store_.erase(id);
   if (!removed) return std::nullopt;
   extents_stale_ = true;
-  journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false, std::nullopt});
+  // The before-image is copied only when a step or transaction keeps it.
+  if (journaling())
+    journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false, std::nullopt});
   return std::move(removed->first);
 }
 
@@ -55,7 +57,8 @@ std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityR
   auto previous = store_.replace(id, std::move(entity));
   if (!previous) return std::nullopt;
   touched();
-  journal({JournalEntry::Kind::Modified, id, *previous, std::nullopt, std::nullopt, false, std::nullopt});
+  if (journaling())
+    journal({JournalEntry::Kind::Modified, id, *previous, std::nullopt, std::nullopt, false, std::nullopt});
   return previous;
 }
 
@@ -85,7 +88,8 @@ std::vector<EraseOutcome> Document::erase_entities(const std::vector<EntityId>& 
                  (ref.kind == ObjectRef::Kind::SoftPointer || ref.kind == ObjectRef::Kind::SoftOwner);
         };
         if (std::none_of(refs.begin(), refs.end(), soft_to_this)) continue;
-        journal({JournalEntry::Kind::RefsChanged, holder, std::nullopt, std::nullopt, refs, false, std::nullopt});
+        if (journaling())
+          journal({JournalEntry::Kind::RefsChanged, holder, std::nullopt, std::nullopt, refs, false, std::nullopt});
         for (ObjectRef& ref : refs)
           if (soft_to_this(ref)) ref = {ObjectRef::Kind::SoftPointer, 0};
       }
