@@ -44,10 +44,11 @@ void block_ops(const BlockTable& before, const BlockTable& after, std::vector<Un
 
 // A rename of the current layer takes CLAYER along, and undoing the rename
 // brings it back: that change needs no operation of its own.
-bool follows_a_rename(const std::string& from, const std::string& to, const std::vector<UndoOp>& ops) {
-  for (const UndoOp& op : ops)
-    if (auto* r = std::get_if<undo_op::LayerRenamed>(&op))
-      if (r->new_name == to && equals_ignoring_ascii_case(from, r->old_name)) return true;
+bool follows_a_rename(const std::string& from, const std::string& to, const std::vector<std::vector<UndoOp>>& ops) {
+  for (const auto& list : ops)
+    for (const UndoOp& op : list)
+      if (auto* r = std::get_if<undo_op::LayerRenamed>(&op))
+        if (r->new_name == to && equals_ignoring_ascii_case(from, r->old_name)) return true;
   return false;
 }
 
@@ -59,14 +60,12 @@ std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& ta
     else if (auto* blocks = std::get_if<BlockTable>(&tables[i].before))
       block_ops(*blocks, std::get<BlockTable>(tables[i].after), ops[i]);
   }
-  std::vector<UndoOp> renames;
-  for (const auto& list : ops) renames.insert(renames.end(), list.begin(), list.end());
   for (std::size_t i = 0; i < tables.size(); ++i) {
     auto* current = std::get_if<CurrentLayerName>(&tables[i].before);
     if (!current) continue;
     std::string from = current->name.value_or("");
     std::string to = std::get<CurrentLayerName>(tables[i].after).name.value_or("");
-    if (from != to && !follows_a_rename(from, to, renames))
+    if (from != to && !follows_a_rename(from, to, ops))
       ops[i].push_back(undo_op::CurrentLayerChanged{std::move(from), std::move(to)});
   }
   return ops;
