@@ -8,6 +8,7 @@
 #include <string>
 #include "cad/core/drawing.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/recorded_step.h"
 #include "cad/engine/display/display_lists.h"
 using namespace cad;
 using Clock = std::chrono::steady_clock;
@@ -47,11 +48,11 @@ int main(int argc, char** argv) {
   const double t_fast = ms(t);
   // One entity changes; the delta since the version before must not grow with the drawing.
   const std::uint64_t v = d.data_version();
-  EntityRecord before = *doc.get_entity(last);
-  EntityRecord after = before;
+  EntityRecord after = *doc.get_entity(last);
   std::get<Line>(after).end.x += 1;
+  RecordedStep step(d, StepRecord::OneStep);
   doc.replace_entity(last, after);
-  d.record_modifications({{last, before}});
+  step.commit();
   t = Clock::now();
   std::string delta = display::display_list_delta(d, v);
   const double t_delta = ms(t);

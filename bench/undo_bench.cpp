@@ -9,6 +9,7 @@
 
 #include "cad/core/drawing.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/recorded_step.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;
@@ -37,13 +38,13 @@ Timing measure(std::size_t n, int rounds) {
   for (int r = 0; r < rounds; ++r) {
     const EntityId& id = ids[static_cast<std::size_t>(r) % n];
     auto t0 = Clock::now();
-    const auto mark = doc.begin_step();
+    RecordedStep step(drawing);
     Line moved = std::get<Line>(*doc.get_entity(id));
     moved.start.x += 5;
     moved.end.x += 5;
     doc.replace_entity(id, moved);
     doc.reindex_entity(id);
-    drawing.commit_undo_step(UndoStep{undo_ops_for(doc.end_step(mark)).changes});
+    step.commit();
     auto t1 = Clock::now();
     drawing.undo();
     auto t2 = Clock::now();

@@ -5,8 +5,8 @@
 
 #include "cad/command/typed_input.h"
 #include "cad/core/number_text.h"
+#include "cad/core/recorded_step.h"
 #include "draw/new_entity.h"
-#include "recorded_step.h"
 
 namespace cad {
 namespace {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cad/core/number_text.h"
+#include "cad/core/recorded_step.h"
 
 namespace cad {
 namespace {
@@ -69,7 +70,7 @@ void drop_members(Document& doc, const std::vector<EntityId>& leaving, const std
 
 OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members) {
   if (would_contain_itself(doc, name, members)) return OpResult::refused("block cannot contain itself: " + name);
-  BlockTable& blocks = doc.blocks().definitions;
+  BlockTable& blocks = doc.change_block_definitions();
   if (const BlockDefinition* old = blocks.find(name)) {
     std::vector<EntityId> leaving;
     for (const EntityId& id : old->members)
@@ -102,9 +103,13 @@ OpResult register_block_definition(Drawing& drawing, const std::string& name, co
   if (trimmed.empty()) return OpResult::refused("name required");
   const auto ids = existing_ids_from_json(drawing.doc(), ids_json);
   if (ids.empty()) return OpResult::refused("no selection");
+  RecordedStep step(drawing, StepRecord::NoUndo);
   const OpResult defined = define_block(drawing.doc(), trimmed, ids);
-  if (!defined.ok) return defined;
-  drawing.raise_version_full_resync();
+  if (!defined.ok) {
+    step.cancel();
+    return defined;
+  }
+  step.commit();
   if (count) *count = ids.size();
   return OpResult::success();
 }
@@ -167,7 +172,7 @@ void purge_layers(Document& doc, PurgeOutcome& out) {
   for (const Layer& layer : doc.layers().records())
     if (!used.count(layer.id) && layer.name != current && layer.name != "0") remove.push_back(layer.name);
   for (const std::string& name : remove) {
-    doc.layers().remove(name);
+    doc.change_layers().remove(name);
     out.purged.push_back({"Layer", name});
   }
 }
@@ -194,7 +199,7 @@ void purge_blocks(Document& doc, PurgeOutcome& out) {
     else if (doc.blocks().definitions.can_remove(block.name)) remove.push_back(block);
   }
   for (const BlockDefinition& block : remove) {
-    doc.blocks().definitions.remove(block.name);
+    doc.change_block_definitions().remove(block.name);
     drop_members(doc, block.members, block.name);
     out.purged.push_back({"BlockDefinition", block.name});
   }
@@ -210,6 +215,7 @@ PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
     return out;
   }
   Document& doc = drawing.doc();
+  RecordedStep step(drawing, StepRecord::NoUndo);
   for (PurgeKind kind : std::get<std::vector<PurgeKind>>(kinds)) {
     switch (kind) {
       case PurgeKind::Layer: purge_layers(doc, out); break;
@@ -217,7 +223,7 @@ PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
       case PurgeKind::BlockDefinition: purge_blocks(doc, out); break;
     }
   }
-  drawing.raise_version_full_resync();
+  step.commit();
   return out;
 }
 
@@ -247,7 +253,7 @@ std::string not_found(const std::string& name) { return "XREF '" + name + "' not
 // that name is taken, so no two layers ever share a name).
 void rename_bound_layers(Document& doc, const std::string& name) {
   const std::string prefix = name + "|";
-  for (Layer& layer : doc.layers().records()) {
+  for (Layer& layer : doc.change_layers().records()) {
     if (!layer.name.starts_with(prefix)) continue;
     for (int n = 0;; ++n) {
       const std::string with = name + "$" + std::to_string(n) + "|";
@@ -349,11 +355,15 @@ XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const
         if (!doc.blocks().definitions.find(block_name)) break;
       }
     }
+    RecordedStep step(drawing, StepRecord::NoUndo);
     const OpResult defined = define_block(doc, block_name, it->second.members);
-    if (!defined.ok) return out.result = defined, out;
+    if (!defined.ok) {
+      step.cancel();
+      return out.result = defined, out;
+    }
     if (action == "bind") rename_bound_layers(doc, name);
     xrefs.erase(it);
-    drawing.raise_version_full_resync();
+    step.commit();
     out.name = name;
     out.block_name = block_name;
     return out;

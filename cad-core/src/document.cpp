@@ -2,10 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "cad/core/number_text.h"
 
 namespace cad {
+
+namespace {
+// Positions of the tables in TableImage.
+constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2;
+static_assert(std::is_same_v<std::variant_alternative_t<kLayers, TableImage>, LayerTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kCurrentLayer, TableImage>, CurrentLayerName>);
+static_assert(std::is_same_v<std::variant_alternative_t<kBlockDefinitions, TableImage>, BlockTable>);
+}  // namespace
 
 Document::Document() = default;
 
@@ -14,8 +23,8 @@ EntityId Document::add_entity(EntityRecord entity) {
   if (journaling()) {
     // Adding over an existing id replaces it: journal that as its removal.
     if (const EntityRecord* old = store_.get(id))
-      journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false});
-    journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false});
+      journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
+    journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
   }
   store_.insert(std::move(entity));
   touched();
@@ -26,8 +35,8 @@ void Document::restore_entity(EntityRecord entity, EntityStore::Placement placem
   const EntityId id = id_of(entity);
   if (journaling()) {
     if (const EntityRecord* old = store_.get(id))
-      journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false});
-    journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false});
+      journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
+    journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
   }
   store_.restore(std::move(entity), placement);
   touched();
@@ -38,7 +47,9 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   auto removed = store_.erase(id);
   if (!removed) return std::nullopt;
   extents_stale_ = true;
-  journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false});
+  // The before-image is copied only when a step or transaction keeps it.
+  if (journaling())
+    journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false, std::nullopt});
   return std::move(removed->first);
 }
 
@@ -46,7 +57,8 @@ std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityR
   auto previous = store_.replace(id, std::move(entity));
   if (!previous) return std::nullopt;
   touched();
-  journal({JournalEntry::Kind::Modified, id, *previous, std::nullopt, std::nullopt, false});
+  if (journaling())
+    journal({JournalEntry::Kind::Modified, id, *previous, std::nullopt, std::nullopt, false, std::nullopt});
   return previous;
 }
 
@@ -76,7 +88,8 @@ std::vector<EraseOutcome> Document::erase_entities(const std::vector<EntityId>& 
                  (ref.kind == ObjectRef::Kind::SoftPointer || ref.kind == ObjectRef::Kind::SoftOwner);
         };
         if (std::none_of(refs.begin(), refs.end(), soft_to_this)) continue;
-        journal({JournalEntry::Kind::RefsChanged, holder, std::nullopt, std::nullopt, refs, false});
+        if (journaling())
+          journal({JournalEntry::Kind::RefsChanged, holder, std::nullopt, std::nullopt, refs, false, std::nullopt});
         for (ObjectRef& ref : refs)
           if (soft_to_this(ref)) ref = {ObjectRef::Kind::SoftPointer, 0};
       }
@@ -118,7 +131,7 @@ void Document::set_object_refs(const EntityId& id, std::vector<ObjectRef> refs) 
     auto it = object_refs_.find(id);
     std::optional<std::vector<ObjectRef>> before;
     if (it != object_refs_.end()) before = it->second;
-    journal({JournalEntry::Kind::RefsChanged, id, std::nullopt, std::nullopt, std::move(before), false});
+    journal({JournalEntry::Kind::RefsChanged, id, std::nullopt, std::nullopt, std::move(before), false, std::nullopt});
   }
   if (refs.empty()) object_refs_.erase(id);
   else object_refs_[id] = std::move(refs);
@@ -127,7 +140,7 @@ void Document::set_object_refs(const EntityId& id, std::vector<ObjectRef> refs) 
 void Document::set_block_member(const EntityId& id, bool member) {
   const bool was = block_members_.count(id) != 0;
   if (was == member) return;
-  journal({JournalEntry::Kind::MembershipChanged, id, std::nullopt, std::nullopt, std::nullopt, was});
+  journal({JournalEntry::Kind::MembershipChanged, id, std::nullopt, std::nullopt, std::nullopt, was, std::nullopt});
   if (member) block_members_.insert(id);
   else block_members_.erase(id);
 }
@@ -164,6 +177,16 @@ void Document::undo_entry(JournalEntry& e) {
       if (e.was_member) block_members_.insert(e.id);
       else block_members_.erase(e.id);
       break;
+    case JournalEntry::Kind::TableChanged:
+      std::visit(
+          [this](auto& image) {
+            using T = std::decay_t<decltype(image)>;
+            if constexpr (std::is_same_v<T, LayerTable>) settings_.tables.layers = std::move(image);
+            else if constexpr (std::is_same_v<T, BlockTable>) settings_.blocks.definitions = std::move(image);
+            else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
+          },
+          *e.table_before);
+      break;
   }
 }
 
@@ -197,20 +220,32 @@ std::vector<ChangeRecord> Document::transaction_changes() const {
 }
 
 JournalMark Document::begin_step() {
-  ++open_steps_;
+  step_marks_.push_back(journal_.size());
   return journal_.size();
 }
 
-std::vector<NetChange> Document::end_step(JournalMark mark) {
-  std::vector<NetChange> changes;
+std::vector<NetChange> Document::end_step(JournalMark mark) { return close_step(mark).entities; }
+
+StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
+  StepChanges out;
+  std::vector<NetChange>& changes = out.entities;
   std::unordered_map<EntityId, std::size_t> seen;
+  std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
     const JournalEntry& e = journal_[i];
+    if (e.kind == JournalEntry::Kind::TableChanged) {
+      const std::size_t table = e.table_before->index();
+      if (table_seen[table]) continue;
+      table_seen[table] = true;
+      out.tables.push_back({*e.table_before, table_image(table), i});
+      continue;
+    }
     if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
     if (seen.count(e.id)) continue;
     seen.emplace(e.id, changes.size());
     NetChange change;
     change.id = e.id;
+    change.first_entry = i;
     // The first entry for an id tells what it was before the step.
     if (e.kind != JournalEntry::Kind::Added) {
       change.before = e.before;
@@ -233,12 +268,56 @@ std::vector<NetChange> Document::end_step(JournalMark mark) {
         }
     }
   }
-  std::erase_if(changes, [](const NetChange& c) {
-    return (!c.before && !c.after) || (c.before && c.after && *c.before == *c.after);
+  std::erase_if(changes, [keep_unchanged](const NetChange& c) {
+    return (!c.before && !c.after) || (!keep_unchanged && c.before && c.after && *c.before == *c.after);
   });
-  if (open_steps_ > 0) --open_steps_;
+  std::erase_if(out.tables, [](const TableNetChange& t) { return t.before == t.after; });
+  if (!step_marks_.empty()) step_marks_.pop_back();
   release_journal_if_idle();
-  return changes;
+  return out;
+}
+
+JournalMark Document::innermost_mark() const {
+  JournalMark mark = 0;
+  if (!frames_.empty()) mark = frames_.back().mark;
+  if (!step_marks_.empty()) mark = std::max(mark, step_marks_.back());
+  return mark;
+}
+
+TableImage Document::table_image(std::size_t index) const {
+  switch (index) {
+    case kLayers: return settings_.tables.layers;
+    case kCurrentLayer: return CurrentLayerName{settings_.sysvars.get_text("CLAYER")};
+    default: return settings_.blocks.definitions;
+  }
+}
+
+void Document::journal_table(std::size_t index) {
+  if (!journaling()) return;
+  const std::size_t at = table_entries_[index];
+  if (at < journal_.size() && at >= innermost_mark() && journal_[at].kind == JournalEntry::Kind::TableChanged &&
+      journal_[at].table_before->index() == index)
+    return;
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::TableChanged;
+  entry.table_before = table_image(index);
+  table_entries_[index] = journal_.size();
+  journal_.push_back(std::move(entry));
+}
+
+LayerTable& Document::change_layers() {
+  journal_table(kLayers);
+  return settings_.tables.layers;
+}
+
+BlockTable& Document::change_block_definitions() {
+  journal_table(kBlockDefinitions);
+  return settings_.blocks.definitions;
+}
+
+void Document::set_current_layer_name(std::string name) {
+  journal_table(kCurrentLayer);
+  settings_.sysvars.set_text("CLAYER", std::move(name));
 }
 
 void Document::release_journal_if_idle() {

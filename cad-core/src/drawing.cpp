@@ -23,29 +23,11 @@ void Drawing::commit_undo_step(UndoStep step) {
   ++data_version_;
 }
 
-void Drawing::record_additions(const std::vector<EntityId>& ids) {
-  UndoStep step;
-  for (const EntityId& id : ids)
-    if (const EntityRecord* e = doc_.get_entity(id))
-      step.ops.push_back(undo_op::EntityAdded{*e, doc_.store().placement_of(id)});
-  commit_undo_step(std::move(step));
-}
-
-void Drawing::record_modifications(const std::vector<std::pair<EntityId, EntityRecord>>& before) {
-  UndoStep step;
-  for (const auto& [id, old] : before) {
-    const EntityRecord* now = doc_.get_entity(id);
-    if (!now) step.ops.push_back(undo_op::EntityRemoved{old, std::nullopt});
-    else if (!(*now == old)) step.ops.push_back(undo_op::EntityModified{id, old, *now});
-  }
-  commit_undo_step(std::move(step));
-}
-
 namespace {
 
 void rename_layer_in(Document& doc, const std::string& from, const std::string& to) {
-  if (Layer* layer = doc.layers().find(from)) layer->name = to;
-  if (doc.sysvars().get_text("CLAYER") == from) doc.sysvars().set_text("CLAYER", to);
+  if (Layer* layer = doc.change_layers().find(from)) layer->name = to;
+  if (doc.sysvars().get_text("CLAYER") == from) doc.set_current_layer_name(to);
 }
 
 }  // namespace
@@ -70,19 +52,19 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
         } else if constexpr (std::is_same_v<T, undo_op::LayerAdded> || std::is_same_v<T, undo_op::LayerRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::LayerAdded>;
           if (added == undoing) {
-            auto& records = d.layers().records();
+            auto& records = d.change_layers().records();
             std::erase_if(records, [&](const Layer& l) { return l.id == o.layer.id; });
           } else {
-            d.layers().put(o.layer);
+            d.change_layers().put(o.layer);
           }
         } else if constexpr (std::is_same_v<T, undo_op::LayerRenamed>) {
           if (undoing) rename_layer_in(d, o.new_name, o.old_name);
           else rename_layer_in(d, o.old_name, o.new_name);
         } else if constexpr (std::is_same_v<T, undo_op::CurrentLayerChanged>) {
-          d.sysvars().set_text("CLAYER", undoing ? o.old_name : o.new_name);
+          d.set_current_layer_name(undoing ? o.old_name : o.new_name);
         } else if constexpr (std::is_same_v<T, undo_op::BlockAdded> || std::is_same_v<T, undo_op::BlockRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::BlockAdded>;
-          BlockTable& blocks = d.blocks().definitions;
+          BlockTable& blocks = d.change_block_definitions();
           if (added == undoing) {
             std::erase_if(blocks.records(), [&](const BlockDefinition& b) { return b.name == o.block.name; });
             for (const EntityId& id : o.block.members) d.set_block_member(id, false);

@@ -2,6 +2,7 @@
 
 #include "cad/core/entity_property_edit.h"
 #include "cad/core/number_text.h"
+#include "cad/core/recorded_step.h"
 
 namespace cad {
 
@@ -18,20 +19,21 @@ OpResult create_layer(Drawing& drawing, const std::string& name, std::string* cr
   Layer layer;
   layer.id = Uuid::random_v4();
   layer.name = trimmed;
-  layers.add(layer);
-  drawing.commit_undo_step(UndoStep{{undo_op::LayerAdded{layer}}});
+  RecordedStep step(drawing, StepRecord::OneStep);
+  drawing.doc().change_layers().add(std::move(layer));
+  step.commit();
   if (created) *created = trimmed;
   return OpResult::success();
 }
 
 void add_layer(Drawing& drawing, const std::string& name) {
-  LayerTable& layers = drawing.doc().layers();
+  LayerTable& layers = drawing.doc().change_layers();
   if (layers.find(name)) return;
   Layer layer;
   layer.id = Uuid::random_v4();
   layer.name = name;
   layer.lineweight = 25;
-  layers.add(layer);
+  layers.add(std::move(layer));
 }
 
 OpResult delete_layer(Drawing& drawing, const std::string& name) {
@@ -40,22 +42,20 @@ OpResult delete_layer(Drawing& drawing, const std::string& name) {
   if (name == "0") return OpResult::refused("不能删除图层 0");
   const Layer* found = doc.layers().find(name);
   if (!found) return OpResult::refused("record not found: " + name);
-  const Layer removed = *found;
+  const LayerId removed = found->id;
   const Layer* zero = doc.layers().find("0");
   const LayerId target = zero ? zero->id : LayerId{};
 
-  UndoStep step;
+  RecordedStep step(drawing, StepRecord::OneStep);
   for (const EntityRecord* entity : doc.ordered_entities()) {
-    if (props(*entity).layer != removed.id) continue;
+    if (props(*entity).layer != removed) continue;
     EntityRecord moved = *entity;
     props(moved).layer = target;
     const EntityId id = id_of(moved);
-    auto before = doc.replace_entity(id, moved);
-    step.ops.push_back(undo_op::EntityModified{id, std::move(*before), std::move(moved)});
+    doc.replace_entity(id, std::move(moved));
   }
-  doc.layers().remove(name);
-  step.ops.push_back(undo_op::LayerRemoved{removed});
-  drawing.commit_undo_step(std::move(step));
+  doc.change_layers().remove(name);
+  step.commit();
   return OpResult::success();
 }
 
@@ -66,36 +66,38 @@ OpResult rename_layer(Drawing& drawing, const std::string& old_name, const std::
   Layer* layer = doc.layers().find(old_name);
   if (doc.layers().is_reserved(old_name) || !layer) return OpResult::refused("原图层不存在");
   const bool was_current = is_current_layer(doc, old_name);
-  layer->name = trimmed;
-  if (was_current) doc.sysvars().set_text("CLAYER", trimmed);
-  drawing.commit_undo_step(UndoStep{{undo_op::LayerRenamed{old_name, trimmed}}});
+  RecordedStep step(drawing, StepRecord::OneStep);
+  doc.change_layers().find(old_name)->name = trimmed;
+  if (was_current) doc.set_current_layer_name(trimmed);
+  step.commit();
   return OpResult::success();
 }
 
 OpResult set_current_layer(Drawing& drawing, const std::string& name) {
   Document& doc = drawing.doc();
   if (!doc.layers().find(name)) return OpResult::refused("layer not found");
-  const std::string previous = doc.sysvars().get_text("CLAYER").value_or("");
-  doc.sysvars().set_text("CLAYER", name);
-  if (previous != name) drawing.commit_undo_step(UndoStep{{undo_op::CurrentLayerChanged{previous, name}}});
+  // Making the current layer current again records nothing.
+  RecordedStep step(drawing, StepRecord::ChangesThenAdditions);
+  doc.set_current_layer_name(name);
+  step.commit();
   return OpResult::success();
 }
 
 OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
                             const std::string& value) {
-  Layer* layer = drawing.doc().layers().find(name);
-  if (!layer) return OpResult::refused("layer not found");
-  const bool flag = value == "true" || value == "1";
-  if (key == "visible") layer->on = flag;
-  else if (key == "frozen") layer->frozen = flag;
-  else if (key == "locked") layer->locked = flag;
-  else if (key == "color") {
-    // A value that is not a colour changes nothing, yet the answer is ok.
-    if (auto color = parse_hex_color(value)) layer->color = *color;
-  } else {
+  if (!drawing.doc().layers().find(name)) return OpResult::refused("layer not found");
+  if (key != "visible" && key != "frozen" && key != "locked" && key != "color")
     return OpResult::refused("unknown property");
-  }
-  drawing.raise_version_full_resync();
+  // What a layer shows is not undone; the whole display is redrawn.
+  RecordedStep step(drawing, StepRecord::NoUndo);
+  Layer& layer = *drawing.doc().change_layers().find(name);
+  const bool flag = value == "true" || value == "1";
+  if (key == "visible") layer.on = flag;
+  else if (key == "frozen") layer.frozen = flag;
+  else if (key == "locked") layer.locked = flag;
+  // A value that is not a colour changes nothing, yet the answer is ok.
+  else if (auto color = parse_hex_color(value)) layer.color = *color;
+  step.commit();
   return OpResult::success();
 }
 

@@ -3,16 +3,16 @@
 #include "cad/core/drawing.h"
 #include "cad/core/entity_factory.h"
 #include "cad/core/layer_ops.h"
+#include "cad/core/recorded_step.h"
 
 using namespace cad;
 
 namespace {
 // One recorded step that adds a point, as a command would.
 EntityId add_point_step(Drawing& d, double x) {
-  const auto mark = d.doc().begin_step();
+  RecordedStep step(d);
   const EntityId id = d.doc().add_entity(make::point({x, 0, 0}));
-  auto ops = undo_ops_for(d.doc().end_step(mark));
-  d.commit_undo_step(UndoStep{std::move(ops.additions)});
+  step.commit();
   return id;
 }
 }  // namespace
@@ -66,9 +66,9 @@ TEST(Undo, UndoOfAnEraseRestoresPositionAndHandle) {
   Drawing d;
   std::vector<EntityId> ids;
   for (int i = 0; i < 3; ++i) ids.push_back(add_point_step(d, i));
-  const auto mark = d.doc().begin_step();
+  RecordedStep step(d);
   d.doc().erase_entities({ids[1]});
-  d.commit_undo_step(UndoStep{undo_ops_for(d.doc().end_step(mark)).changes});
+  step.commit();
   d.undo();
   EXPECT_EQ(d.doc().store().ordered_ids(), ids);
   EXPECT_EQ(d.doc().handle_of(ids[1]), 2u);
@@ -80,8 +80,10 @@ TEST(Undo, ModificationsAreUndoneAndRedone) {
   const EntityRecord before = *d.doc().get_entity(id);
   auto moved = before;
   std::get<PointEntity>(moved).location = {10, 10, 0};
+  RecordedStep step(d, StepRecord::OneStep);
   d.doc().replace_entity(id, moved);
-  d.record_modifications({{id, before}});
+  d.doc().reindex_entity(id);
+  step.commit();
   d.undo();
   EXPECT_EQ(*d.doc().get_entity(id), before);
   EXPECT_EQ(d.doc().store().query_intersecting({9, 9, 11, 11}).size(), 0u);
@@ -94,7 +96,9 @@ TEST(Undo, AnEmptyStepStillRaisesTheVersionWithAFullResync) {
   const EntityId id = add_point_step(d, 1);
   d.take_display_changes();
   const auto version = d.data_version();
-  d.record_modifications({{id, *d.doc().get_entity(id)}});  // nothing changed
+  RecordedStep step(d, StepRecord::OneStep);
+  d.doc().replace_entity(id, *d.doc().get_entity(id));  // nothing changed
+  step.commit();
   EXPECT_EQ(d.data_version(), version + 1);
   EXPECT_TRUE(d.full_resync());
 }

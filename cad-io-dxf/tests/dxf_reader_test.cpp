@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/core/entity_factory.h"
+#include "cad/core/recorded_step.h"
 #include "dxf_test_util.h"
 
 namespace cad::dxf {
@@ -11,6 +12,14 @@ namespace {
 using testing::pairs_text;
 using testing::read_ok;
 using testing::section_text;
+
+// Adds the entity as one recorded step, as a command would.
+EntityId add_recorded(Drawing& drawing, EntityRecord entity) {
+  RecordedStep step(drawing);
+  const EntityId id = drawing.doc().add_entity(std::move(entity));
+  step.commit();
+  return id;
+}
 
 TEST(LoadDxf, TwoLinesLoadAnEmptyDrawing) {
   Drawing drawing;
@@ -37,8 +46,7 @@ TEST(LoadDxf, ErrorAnswers) {
 TEST(LoadDxf, AFailedLoadChangesNothing) {
   Drawing drawing;
   drawing.set_filename("keep.dxf");
-  const EntityId id = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
-  drawing.record_additions({id});
+  const EntityId id = add_recorded(drawing, make::line({0, 0, 0}, {1, 1, 0}));
   const auto version = drawing.data_version();
   const LoadResult result = load_dxf(drawing, "0\nSECTION\nbad code\nx\n");
   EXPECT_FALSE(result.ok);
@@ -52,8 +60,7 @@ TEST(LoadDxf, AFailedLoadChangesNothing) {
 TEST(LoadDxf, SuccessReplacesTheDocumentKeepsTheFileName) {
   Drawing drawing;
   drawing.set_filename("keep.dxf");
-  const EntityId old = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
-  drawing.record_additions({old});
+  const EntityId old = add_recorded(drawing, make::line({0, 0, 0}, {1, 1, 0}));
   drawing.take_display_changes();
   const auto version = drawing.data_version();
   const std::string text = section_text("ENTITIES", pairs_text({{0, "CIRCLE"}, {40, "2"}, {0, "POINT"}}));
@@ -68,10 +75,8 @@ TEST(LoadDxf, SuccessReplacesTheDocumentKeepsTheFileName) {
 
 TEST(LoadDxf, ReplaceDocumentEmptiesBothStacks) {
   Drawing drawing;
-  const EntityId a = drawing.doc().add_entity(make::point({1, 1, 0}));
-  drawing.record_additions({a});
-  const EntityId b = drawing.doc().add_entity(make::point({2, 2, 0}));
-  drawing.record_additions({b});
+  add_recorded(drawing, make::point({1, 1, 0}));
+  add_recorded(drawing, make::point({2, 2, 0}));
   drawing.undo();
   ASSERT_EQ(drawing.history().redo_stack().size(), 1u);
   drawing.replace_document(Document());

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cad/core/json_text.h"
+#include "cad/core/recorded_step.h"
 
 namespace cad {
 namespace {
@@ -118,10 +119,10 @@ std::string SelectionController::grip_cycle_mode() {
 
 bool SelectionController::commit_edit(Drawing& drawing, const EntityId& id, EntityRecord edited) {
   Document& doc = drawing.doc();
-  EntityRecord before = *doc.get_entity(id);
+  RecordedStep step(drawing, StepRecord::OneStep);
   doc.replace_entity(id, std::move(edited));
   doc.reindex_entity(id);
-  drawing.record_modifications({{id, std::move(before)}});
+  step.commit();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "cad/core/layer_ops.h"
 #include "cad/core/mlstyle_ops.h"
 #include "cad/core/number_text.h"
+#include "cad/core/recorded_step.h"
 #include "cad/engine/view/render_state.h"
 
 namespace cad {
@@ -69,10 +70,10 @@ std::string Engine::set_entity_property(const std::string& id_text, const std::s
   auto edited = edit_entity_property(doc, *entity, key, value);
   if (auto* error = std::get_if<PropertyEditError>(&edited)) return error_answer(error->message);
 
-  EntityRecord after = std::get<EntityRecord>(std::move(edited));
-  auto before = doc.replace_entity(*id, after);
+  RecordedStep step(drawing_, StepRecord::OneStepKeepingUnchanged);
+  doc.replace_entity(*id, std::get<EntityRecord>(std::move(edited)));
   doc.reindex_entity(*id);
-  if (before) drawing_.commit_undo_step(UndoStep{{undo_op::EntityModified{*id, std::move(*before), std::move(after)}}});
+  step.commit();
   drawing_.raise_version_full_resync();
   return ok_answer();
 }

@@ -2,9 +2,9 @@
 // step of the change journal, so everything the run adds is one undo step in
 // creation order and the next display delta carries it.
 #include "cad/core/json_text.h"
+#include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/lisp/run_lisp.h"
-#include "recorded_step.h"  // the journal's step type, shared with the command session
 
 namespace cad {
 namespace {

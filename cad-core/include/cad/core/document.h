@@ -1,10 +1,13 @@
 // The drawing database: the entity store, the named tables and the system
 // variables of one drawing, with its modified and extents-stale flags. Every
 // change of the entity store goes through add/remove/replace/reindex here, and
-// while a transaction or a recorded step is open each change is journaled with
-// its before-image, so rollback and undo never copy the whole drawing.
+// every change of a table that undo knows (layers, the current layer, block
+// definitions) through its change_ accessor; while a transaction or a
+// recorded step is open each change is journaled with its before-image, so
+// rollback and undo never copy the whole drawing.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -76,6 +79,13 @@ class Document {
   const std::unordered_set<EntityId>& block_members() const { return block_members_; }
 
   // --- tables and settings ------------------------------------------------
+  // Tables whose changes undo records are changed through these: while a
+  // step or transaction is open, the table's before-copy is journaled once.
+  LayerTable& change_layers();
+  BlockTable& change_block_definitions();
+  // Sets CLAYER, journaled like a table.
+  void set_current_layer_name(std::string name);
+
   DrawingTables& tables() { return settings_.tables; }
   const DrawingTables& tables() const { return settings_.tables; }
   LayerTable& layers() { return settings_.tables.layers; }
@@ -105,6 +115,9 @@ class Document {
   // Closes a step and answers the net change of each entity it touched, in the
   // order they were first touched.
   std::vector<NetChange> end_step(JournalMark mark);
+  // Closes a step and answers what it changed: entities (those that end as
+  // they began only when `keep_unchanged`) and journaled tables.
+  StepChanges close_step(JournalMark mark, bool keep_unchanged = false);
 
   // --- flags --------------------------------------------------------------
   bool is_modified() const { return modified_; }
@@ -121,12 +134,18 @@ class Document {
   };
 
   void touched() { modified_ = extents_stale_ = true; }
-  bool journaling() const { return !frames_.empty() || open_steps_ > 0; }
+  bool journaling() const { return !frames_.empty() || !step_marks_.empty(); }
   void journal(JournalEntry entry) {
     if (journaling()) journal_.push_back(std::move(entry));
   }
   void release_journal_if_idle();
   void undo_entry(JournalEntry& entry);
+  // Where the innermost open step or frame began.
+  JournalMark innermost_mark() const;
+  // Journals the before-copy of table `index` (of TableImage) unless the
+  // innermost step or frame already holds one.
+  void journal_table(std::size_t index);
+  TableImage table_image(std::size_t index) const;
 
   EntityStore store_;
   std::unordered_map<EntityId, std::vector<ObjectRef>> object_refs_;
@@ -137,7 +156,9 @@ class Document {
 
   std::vector<JournalEntry> journal_;
   std::vector<Frame> frames_;
-  int open_steps_ = 0;
+  std::vector<JournalMark> step_marks_;
+  // Per table of TableImage: the journal position of its latest before-copy.
+  std::array<std::size_t, std::variant_size_v<TableImage>> table_entries_{};
 };
 
 // True when the entity is invisible, or its layer exists and is off or frozen.

@@ -13,6 +13,8 @@
 
 namespace cad {
 
+class RecordedStep;
+
 class Drawing {
  public:
   Document& doc() { return doc_; }
@@ -22,14 +24,6 @@ class Drawing {
   // Raises the data version for a change that no undo step describes; the
   // next display-list delta must then be a full list.
   void raise_version_full_resync();
-
-  // Records a committed step: the display learns what it touched, the data
-  // version rises, the redo stack empties.
-  void commit_undo_step(UndoStep step);
-  // Steps for the engine's own edits: additions of the given ids, or the
-  // changes relative to copies taken before the edit.
-  void record_additions(const std::vector<EntityId>& ids);
-  void record_modifications(const std::vector<std::pair<EntityId, EntityRecord>>& before);
 
   // Undo or redo one whole step; nothing happens when there is none. The data
   // version rises and the next delta is a full list either way a step moved.
@@ -62,6 +56,12 @@ class Drawing {
   void replace_document(Document doc);
 
  private:
+  // Steps reach the history only through RecordedStep, which builds them
+  // from the journal.
+  friend class RecordedStep;
+  // Records a committed step: the display learns what it touched, the data
+  // version rises, the redo stack empties.
+  void commit_undo_step(UndoStep step);
   void apply(const UndoOp& op, bool undoing);
 
   Document doc_;

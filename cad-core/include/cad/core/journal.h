@@ -1,26 +1,42 @@
 // The change journal: one entry per change of the entity store (with the
-// before-image where there was one), kept while a transaction or a recorded
-// step is open. Rollback replays it backwards; a step's net changes become
-// its undo record.
+// before-image where there was one) and per table a step changes (with the
+// table's before-copy), kept while a transaction or a recorded step is open.
+// Rollback replays it backwards; a step's net changes become its undo record.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
+#include "cad/core/blocks.h"
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
+#include "cad/core/layers.h"
 
 namespace cad {
 
+// The current layer's name (CLAYER) as a table of one row: undo steps
+// record its changes like those of the tables.
+struct CurrentLayerName {
+  std::optional<std::string> name;
+  bool operator==(const CurrentLayerName&) const = default;
+};
+
+// A copy of one table whose changes undo steps record. Tables are small,
+// so the journal keeps them whole.
+using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable>;
+
 struct JournalEntry {
-  enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged };
+  enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged };
   Kind kind = Kind::Added;
   EntityId id;
   std::optional<EntityRecord> before;               // Modified, Removed
   std::optional<EntityStore::Placement> placement;  // Removed: where it was
   std::optional<std::vector<ObjectRef>> refs_before;  // RefsChanged: none when it had none
   bool was_member = false;                          // MembershipChanged
+  std::optional<TableImage> table_before;           // TableChanged
 };
 
 using JournalMark = std::size_t;
@@ -40,6 +56,21 @@ struct NetChange {
   std::optional<EntityRecord> after;
   std::optional<EntityStore::Placement> placement;        // before the step, when it existed
   std::optional<EntityStore::Placement> placement_after;  // after the step, when it exists
+  std::size_t first_entry = 0;  // journal position of its first change, for ordering
+};
+
+// What one step did to one table: its state before and after.
+struct TableNetChange {
+  TableImage before;
+  TableImage after;
+  std::size_t first_entry = 0;
+};
+
+// Everything a closed step changed. Unchanged entities are left out unless
+// the step was asked to keep them.
+struct StepChanges {
+  std::vector<NetChange> entities;
+  std::vector<TableNetChange> tables;
 };
 
 }  // namespace cad

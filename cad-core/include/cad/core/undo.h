@@ -41,13 +41,14 @@ struct UndoStep {
 // The ids of the entities a step touches (layer operations touch none).
 std::vector<EntityId> touched_entities(const UndoStep& step);
 
-// The undo operations for a recorded step's net changes: changes and
-// removals of existing entities, and additions.
+// The undo operations for a closed step's changes, each list in the order
+// the changes were made: changes and removals of what existed (tables
+// included), and additions of entities.
 struct StepOps {
   std::vector<UndoOp> changes;
   std::vector<UndoOp> additions;
 };
-StepOps undo_ops_for(std::vector<NetChange> changes);
+StepOps undo_ops_for(StepChanges changes);
 
 class UndoHistory {
  public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cad/core/recorded_step.h"
 #include "cad/engine/display/display_lists.h"
 #include "display_fixture.h"
 
@@ -19,14 +20,15 @@ struct Settled : DisplayDrawing {
   // One committed step that adds the entity, as a command would.
   template <class E>
   EntityId add_step(E entity, int n, const std::string& layer = "0") {
+    RecordedStep step(drawing);
     const EntityId id = add(std::move(entity), n, layer);
-    drawing.record_additions({id});
+    step.commit();
     return id;
   }
   // One committed step that moves the entity by (dx, 0).
   void move_step(const EntityId& id, double dx) {
-    const EntityRecord before = *doc().get_entity(id);
-    EntityRecord after = before;
+    RecordedStep step(drawing, StepRecord::OneStep);
+    EntityRecord after = *doc().get_entity(id);
     std::visit(
         [dx](auto& e) {
           using T = std::decay_t<decltype(e)>;
@@ -35,7 +37,7 @@ struct Settled : DisplayDrawing {
         },
         after);
     doc().replace_entity(id, after);
-    drawing.record_modifications({{id, before}});
+    step.commit();
   }
 };
 
@@ -74,9 +76,9 @@ TEST(DisplayDelta, AddedAndErasedEntitiesInIdOrder) {
   EXPECT_EQ(added["upserted"][0]["geometry"]["x"], 1.0) << "full display records";
 
   const std::uint64_t v1 = d.version();
-  const EntityRecord erased = *d.doc().get_entity(fixed_id(2));
+  RecordedStep erase(d.drawing, StepRecord::OneStep);
   d.doc().remove_entity(fixed_id(2));
-  d.drawing.record_modifications({{fixed_id(2), erased}});
+  erase.commit();
   const Json removed = delta(d.drawing, v1);
   EXPECT_EQ(json_text(removed["removed"]), "[\"" + fixed_id(2).to_string() + "\"]");
   EXPECT_TRUE(removed["upserted"].empty());
@@ -112,17 +114,17 @@ TEST(DisplayDelta, FullResyncCases) {
   {
     Settled d;  // more than 2000 touched ids
     const std::uint64_t v = d.version();
-    std::vector<EntityId> ids;
-    for (int i = 1; i <= 2001; ++i) ids.push_back(d.add(make::point({0, 0, 0}), i));
-    d.drawing.record_additions(ids);
+    RecordedStep step(d.drawing);
+    for (int i = 1; i <= 2001; ++i) d.add(make::point({0, 0, 0}), i);
+    step.commit();
     EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
   }
   {
     Settled d;  // exactly 2000 still goes as a delta
     const std::uint64_t v = d.version();
-    std::vector<EntityId> ids;
-    for (int i = 1; i <= 2000; ++i) ids.push_back(d.add(make::point({0, 0, 0}), i));
-    d.drawing.record_additions(ids);
+    RecordedStep step(d.drawing);
+    for (int i = 1; i <= 2000; ++i) d.add(make::point({0, 0, 0}), i);
+    step.commit();
     const Json answer = delta(d.drawing, v);
     EXPECT_EQ(answer["fullResync"], false);
     EXPECT_EQ(answer["upserted"].size(), 2000u);

@@ -1,0 +1,50 @@
+#include "cad/core/recorded_step.h"
+
+namespace cad {
+
+RecordedStep::~RecordedStep() {
+  if (!open_) return;
+  try {
+    commit();
+  } catch (...) {
+    // Out of memory while unwinding: the step's journal is closed either way.
+  }
+}
+
+bool RecordedStep::commit() {
+  if (!open_) return false;
+  open_ = false;
+  return record(drawing_.doc().close_step(mark_, record_ == StepRecord::OneStepKeepingUnchanged));
+}
+
+void RecordedStep::cancel() {
+  if (!open_) return;
+  open_ = false;
+  StepChanges changes = drawing_.doc().close_step(mark_);
+  if (!changes.entities.empty() || !changes.tables.empty()) record(std::move(changes));
+}
+
+bool RecordedStep::record(StepChanges changes) {
+  if (record_ == StepRecord::NoUndo) {
+    drawing_.raise_version_full_resync();
+    return false;
+  }
+  StepOps ops = undo_ops_for(std::move(changes));
+  if (record_ != StepRecord::ChangesThenAdditions) {
+    for (UndoOp& op : ops.additions) ops.changes.push_back(std::move(op));
+    drawing_.commit_undo_step(UndoStep{std::move(ops.changes)});
+    return true;
+  }
+  bool recorded = false;
+  if (!ops.changes.empty()) {
+    drawing_.commit_undo_step(UndoStep{std::move(ops.changes)});
+    recorded = true;
+  }
+  if (!ops.additions.empty()) {
+    drawing_.commit_undo_step(UndoStep{std::move(ops.additions)});
+    recorded = true;
+  }
+  return recorded;
+}
+
+}  // namespace cad

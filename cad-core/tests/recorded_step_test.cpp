@@ -1,0 +1,203 @@
+#include "cad/core/recorded_step.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "cad/core/block_ops.h"
+#include "cad/core/entity_factory.h"
+
+using namespace cad;
+
+namespace {
+
+class Steps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RecordedStep step(d);
+    line = d.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+    step.commit();
+    d.take_display_changes();
+    version = d.data_version();
+    steps = d.history().undo_stack().size();
+  }
+  void move_line(double dx) {
+    Line moved = std::get<Line>(*d.doc().get_entity(line));
+    moved.end.x += dx;
+    d.doc().replace_entity(line, moved);
+  }
+  const std::vector<UndoOp>& last_ops() { return d.history().undo_stack().back().ops; }
+  std::size_t new_steps() { return d.history().undo_stack().size() - steps; }
+
+  Drawing d;
+  EntityId line;
+  std::uint64_t version = 0;
+  std::size_t steps = 0;
+};
+
+template <class Op>
+bool holds(const UndoOp& op) {
+  return std::holds_alternative<Op>(op);
+}
+
+}  // namespace
+
+TEST_F(Steps, ChangesThenAdditionsGivesOneStepForEach) {
+  RecordedStep step(d);
+  const EntityId added = d.doc().add_entity(make::point({1, 1, 0}));
+  move_line(5);
+  EXPECT_TRUE(step.commit());
+  ASSERT_EQ(new_steps(), 2u);
+  const auto& stack = d.history().undo_stack();
+  EXPECT_TRUE(holds<undo_op::EntityModified>(stack[stack.size() - 2].ops.at(0))) << "changes first";
+  EXPECT_TRUE(holds<undo_op::EntityAdded>(stack.back().ops.at(0)));
+  EXPECT_EQ(d.data_version(), version + 2);
+  EXPECT_TRUE(d.dirty().count(added) && d.dirty().count(line));
+}
+
+TEST_F(Steps, ChangesThenAdditionsRecordsNothingWhenNothingChanged) {
+  RecordedStep step(d);
+  d.doc().replace_entity(line, *d.doc().get_entity(line));
+  EXPECT_FALSE(step.commit());
+  EXPECT_EQ(new_steps(), 0u);
+  EXPECT_EQ(d.data_version(), version);
+}
+
+TEST_F(Steps, OneStepIsKeptEvenWhenEmpty) {
+  RecordedStep step(d, StepRecord::OneStep);
+  const EntityId added = d.doc().add_entity(make::point({1, 1, 0}));
+  move_line(5);
+  step.commit();
+  ASSERT_EQ(new_steps(), 1u);
+  ASSERT_EQ(last_ops().size(), 2u);
+  EXPECT_TRUE(holds<undo_op::EntityModified>(last_ops()[0]));
+  EXPECT_TRUE(holds<undo_op::EntityAdded>(last_ops()[1]));
+  d.undo();
+  EXPECT_FALSE(d.doc().get_entity(added));
+  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end.x, 10);
+
+  RecordedStep empty(d, StepRecord::OneStep);
+  const auto before = d.data_version();
+  empty.commit();
+  EXPECT_TRUE(d.history().undo_stack().back().ops.empty());
+  EXPECT_EQ(d.data_version(), before + 1);
+  EXPECT_TRUE(d.full_resync());
+}
+
+TEST_F(Steps, KeepingUnchangedRecordsARewriteAsModified) {
+  RecordedStep step(d, StepRecord::OneStepKeepingUnchanged);
+  d.doc().replace_entity(line, *d.doc().get_entity(line));
+  step.commit();
+  ASSERT_EQ(last_ops().size(), 1u);
+  const auto& modified = std::get<undo_op::EntityModified>(last_ops()[0]);
+  EXPECT_EQ(modified.before, modified.after);
+}
+
+TEST_F(Steps, NoUndoRaisesTheVersionWithAFullResync) {
+  RecordedStep step(d, StepRecord::NoUndo);
+  move_line(5);
+  EXPECT_FALSE(step.commit());
+  EXPECT_EQ(new_steps(), 0u);
+  EXPECT_EQ(d.data_version(), version + 1);
+  EXPECT_TRUE(d.full_resync());
+  EXPECT_TRUE(d.dirty().empty());
+}
+
+TEST_F(Steps, CancelRecordsNothingUnlessSomethingChanged) {
+  {
+    RecordedStep step(d, StepRecord::NoUndo);
+    step.cancel();
+  }
+  EXPECT_EQ(d.data_version(), version);
+  RecordedStep step(d);
+  move_line(1);
+  step.cancel();
+  EXPECT_EQ(new_steps(), 1u) << "a change is never lost to undo";
+}
+
+TEST_F(Steps, AStepLeftByAnExceptionIsStillRecorded) {
+  EXPECT_THROW(
+      {
+        RecordedStep step(d);
+        move_line(3);
+        throw std::runtime_error("command failed");
+      },
+      std::runtime_error);
+  EXPECT_EQ(new_steps(), 1u);
+  d.undo();
+  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end.x, 10);
+}
+
+TEST_F(Steps, TableChangesTakeTheirPlaceAmongEntityChanges) {
+  Layer walls;
+  walls.id = Uuid::random_v4();
+  walls.name = "Walls";
+  RecordedStep step(d, StepRecord::OneStep);
+  move_line(1);
+  d.doc().change_layers().add(walls);
+  d.doc().change_layers().find("Walls")->color = Color::aci(1);  // journaled once per step
+  d.doc().set_current_layer_name("Walls");
+  step.commit();
+  ASSERT_EQ(last_ops().size(), 3u);
+  EXPECT_TRUE(holds<undo_op::EntityModified>(last_ops()[0]));
+  EXPECT_EQ(std::get<undo_op::LayerAdded>(last_ops()[1]).layer.color, Color::aci(1)) << "the layer as it ended";
+  const auto& current = std::get<undo_op::CurrentLayerChanged>(last_ops()[2]);
+  EXPECT_EQ(current.old_name, "0");
+  EXPECT_EQ(current.new_name, "Walls");
+}
+
+TEST_F(Steps, RenamingTheCurrentLayerRecordsOnlyTheRename) {
+  Layer a;
+  a.id = Uuid::random_v4();
+  a.name = "A";
+  d.doc().change_layers().add(a);
+  d.doc().set_current_layer_name("a");  // CLAYER matches layers ignoring case
+  RecordedStep step(d, StepRecord::OneStep);
+  d.doc().change_layers().find("A")->name = "B";
+  d.doc().set_current_layer_name("B");
+  step.commit();
+  ASSERT_EQ(last_ops().size(), 1u);
+  const auto& renamed = std::get<undo_op::LayerRenamed>(last_ops()[0]);
+  EXPECT_EQ(renamed.old_name, "A");
+  EXPECT_EQ(renamed.new_name, "B");
+}
+
+TEST_F(Steps, BlockDefinitionsAreRecordedAsAddedAndRemoved) {
+  RecordedStep step(d, StepRecord::OneStep);
+  ASSERT_TRUE(define_block(d.doc(), "B", {line}).ok);
+  step.commit();
+  ASSERT_EQ(last_ops().size(), 1u);
+  EXPECT_EQ(std::get<undo_op::BlockAdded>(last_ops()[0]).block.members, std::vector<EntityId>{line});
+  d.undo();
+  EXPECT_FALSE(d.doc().blocks().definitions.find("B"));
+  EXPECT_FALSE(d.doc().is_block_member(line));
+  d.redo();
+  EXPECT_TRUE(d.doc().blocks().definitions.find("B"));
+  EXPECT_TRUE(d.doc().is_block_member(line));
+}
+
+TEST_F(Steps, NestedStepsEachSeeTheirOwnTableChanges) {
+  RecordedStep outer(d, StepRecord::OneStep);
+  d.doc().set_current_layer_name("X");
+  {
+    RecordedStep inner(d, StepRecord::OneStep);
+    d.doc().set_current_layer_name("Y");
+    inner.commit();
+    const auto& changed = std::get<undo_op::CurrentLayerChanged>(last_ops().at(0));
+    EXPECT_EQ(changed.old_name, "X");
+    EXPECT_EQ(changed.new_name, "Y");
+  }
+  outer.commit();
+  const auto& changed = std::get<undo_op::CurrentLayerChanged>(last_ops().at(0));
+  EXPECT_EQ(changed.old_name, "0");
+  EXPECT_EQ(changed.new_name, "Y");
+}
+
+TEST_F(Steps, ARolledBackTransactionLeavesNoTableChangeInTheStep) {
+  RecordedStep step(d);
+  d.doc().begin_transaction();
+  d.doc().change_layers().find("0")->name = "Renamed";
+  d.doc().rollback_transaction();
+  EXPECT_TRUE(d.doc().layers().find("0"));
+  EXPECT_FALSE(step.commit());
+}
