@@ -32,6 +32,7 @@ bool RecordedStep::record(StepChanges changes) {
   StepOps ops = undo_ops_for(std::move(changes));
   if (record_ != StepRecord::ChangesThenAdditions) {
     for (UndoOp& op : ops.additions) ops.changes.push_back(std::move(op));
+    if (record_ == StepRecord::OneStepWhenChanged && ops.changes.empty()) return false;
     drawing_.commit_undo_step(UndoStep{std::move(ops.changes)});
     return true;
   }

@@ -84,6 +84,25 @@ TEST_F(Steps, OneStepIsKeptEvenWhenEmpty) {
   EXPECT_TRUE(d.full_resync());
 }
 
+TEST_F(Steps, OneStepWhenChangedLeavesNothingForAnEditThatChangedNothing) {
+  const auto version = d.data_version();
+  RecordedStep nothing(d, StepRecord::OneStepWhenChanged);
+  EXPECT_FALSE(nothing.commit());
+  EXPECT_EQ(new_steps(), 0u);
+  EXPECT_EQ(d.data_version(), version);
+
+  RecordedStep step(d, StepRecord::OneStepWhenChanged);
+  const EntityId added = d.doc().add_entity(make::point({1, 1, 0}));
+  move_line(5);
+  EXPECT_TRUE(step.commit());
+  ASSERT_EQ(new_steps(), 1u);
+  ASSERT_EQ(last_ops().size(), 2u);
+  EXPECT_TRUE(holds<undo_op::EntityModified>(last_ops()[0]));
+  EXPECT_TRUE(holds<undo_op::EntityAdded>(last_ops()[1]));
+  d.undo();
+  EXPECT_FALSE(d.doc().get_entity(added));
+}
+
 TEST_F(Steps, KeepingUnchangedRecordsARewriteAsModified) {
   RecordedStep step(d, StepRecord::OneStepKeepingUnchanged);
   d.doc().replace_entity(line, *d.doc().get_entity(line));

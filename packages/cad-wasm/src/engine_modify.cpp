@@ -6,6 +6,7 @@
 
 #include "cad/core/block_ops.h"
 #include "cad/core/json_text.h"
+#include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/geom/edit.h"
 #include "cad/geom/move.h"
@@ -15,25 +16,6 @@ namespace cad {
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-// Opens a step on the journal and commits what it saw as one undo step,
-// changes before additions, when anything changed.
-class OneUndoStep {
- public:
-  explicit OneUndoStep(Drawing& drawing) : drawing_(drawing), mark_(drawing.doc().begin_step()) {}
-  OneUndoStep(const OneUndoStep&) = delete;
-  OneUndoStep& operator=(const OneUndoStep&) = delete;
-  ~OneUndoStep() {
-    StepOps ops = undo_ops_for(drawing_.doc().end_step(mark_));
-    UndoStep step{std::move(ops.changes)};
-    for (UndoOp& op : ops.additions) step.ops.push_back(std::move(op));
-    if (!step.ops.empty()) drawing_.commit_undo_step(std::move(step));
-  }
-
- private:
-  Drawing& drawing_;
-  JournalMark mark_;
-};
 
 std::string count_answer(const char* command, std::size_t count) {
   return json_text(Json{{"command", command}, {"count", count}, {"status", "ok"}});
@@ -45,7 +27,7 @@ std::string edit_step(Drawing& drawing, const char* command, const std::string& 
   const std::vector<EntityId> ids = existing_ids_from_json(drawing.doc(), ids_json);
   std::size_t count = 0;
   if (!ids.empty()) {
-    OneUndoStep step(drawing);
+    RecordedStep step(drawing, StepRecord::OneStepWhenChanged);
     count = edit(drawing.doc(), ids);
   }
   return count_answer(command, count);
@@ -106,14 +88,13 @@ std::string Engine::modify_trim(const std::string& edges_json, const std::string
   });
 }
 
-std::string Engine::modify_extend(const std::string& boundaries_json, const std::string& target_id,
-                                  bool extend_start) {
+std::string Engine::modify_extend(const std::string& boundaries_json, const std::string& target_id, bool extend_start) {
   const auto target = Uuid::parse(target_id);
   if (!target) return error_answer("bad id");
   const std::vector<EntityId> boundaries = existing_ids_from_json(drawing_.doc(), boundaries_json);
   std::optional<geom::ExtendError> error;
   {
-    OneUndoStep step(drawing_);
+    RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
     error = geom::extend_entity(drawing_.doc(), *target, boundaries, extend_start, false);
   }
   if (error) return error_answer(error->message());

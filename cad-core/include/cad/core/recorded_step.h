@@ -18,6 +18,9 @@ enum class StepRecord {
   ChangesThenAdditions,
   // Exactly one undo step, even an empty one: changes, then additions.
   OneStep,
+  // One undo step, changes then additions, when anything changed; nothing
+  // otherwise (an edit that found nothing to move leaves no empty step).
+  OneStepWhenChanged,
   // As OneStep, and an entity rewritten as it was still counts as modified.
   OneStepKeepingUnchanged,
   // No undo step: the data version rises and the display takes a full list
