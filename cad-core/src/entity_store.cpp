@@ -89,6 +89,15 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   return {slot.handle, slot.seq};
 }
 
+EntityStore::Placement EntityStore::insert_with_handle(EntityRecord entity, Handle handle) {
+  const Handle after = handle == std::numeric_limits<Handle>::max() ? 1 : handle + 1;
+  const Handle next = next_handle_;
+  next_handle_ = handle;
+  const Placement placement = insert(std::move(entity));
+  next_handle_ = next > after ? next : after;
+  return placement;
+}
+
 void EntityStore::restore(EntityRecord entity, Placement placement) {
   const EntityId id = id_of(entity);
   if (slots_.count(id)) erase(id);

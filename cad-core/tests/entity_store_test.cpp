@@ -160,3 +160,26 @@ TEST(EntityStore, BulkLoadPacksTheIndexOnce) {
   EXPECT_EQ(store.query_intersecting({0, 0, 100, 100}).size(), 99u);
   EXPECT_EQ(store.query_intersecting({4.5, 4.5, 5.5, 5.5}).size(), 0u);
 }
+
+TEST(EntityStore, InsertUnderAGivenHandleMovesTheNextHandleOnlyForward) {
+  struct Case {
+    Handle next_before, given, next_after;
+  };
+  constexpr Handle kMax = std::numeric_limits<Handle>::max();
+  for (const Case& c : {Case{1, 129, 130}, Case{200, 129, 200}, Case{130, 129, 130}, Case{5, kMax, 5}}) {
+    EntityStore store;
+    store.set_next_handle(c.next_before);
+    auto line = make::line({0, 0, 0}, {1, 1, 0});
+    const auto placement = store.insert_with_handle(line, c.given);
+    EXPECT_EQ(placement.handle, c.given);
+    EXPECT_EQ(store.id_of_handle(c.given), line.props.id);
+    EXPECT_EQ(store.next_handle(), c.next_after) << "given " << c.given << ", next was " << c.next_before;
+  }
+  EntityStore store;
+  const auto ids = insert_points(store, 1);
+  store.insert_with_handle(make::point({9, 9, 0}), 7);
+  const auto third = insert_points(store, 1);
+  EXPECT_EQ(store.handle_of(third[0]), 8u) << "plain inserts continue after the given handle";
+  EXPECT_EQ(store.ordered_ids().front(), ids[0]);
+  EXPECT_EQ(store.ordered_ids().back(), third[0]) << "a given handle does not change draw order";
+}

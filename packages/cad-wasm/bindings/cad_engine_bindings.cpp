@@ -12,6 +12,8 @@
 #include <string>
 
 #include "cad/engine/engine.h"
+#include "cad/io_dwg/dwg_capability.h"
+#include "cad/io_dwg/dwg_import_report.h"
 #include "cad/engine/view/coordinate_converter.h"
 #include "cad/engine/reentry_guard.h"
 
@@ -268,6 +270,14 @@ class CadEngine {
     const Utf8Text utf8(text);
     return load_dxf_text(utf8.view());
   }
+  std::string load_dwg_bytes(val bytes, bool merge) {
+    // One copy, straight from the array into the module's memory.
+    const val length = bytes["length"];
+    const std::size_t size = length.isNumber() ? length.as<std::size_t>() : 0;
+    std::vector<std::uint8_t> file(size);
+    if (size > 0) val(emscripten::typed_memory_view(size, file.data())).call<void>("set", bytes);
+    return change([&] { return engine_.load_dwg_bytes(file, merge); });
+  }
   std::string save_dxf_to_string() { return query([&] { return engine_.save_dxf_to_string(); }); }
   std::string wblock_to_dxf_string(std::string ids) {
     return query([&] { return engine_.wblock_to_dxf_string(ids); });
@@ -399,6 +409,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("display_list_binary_fast", &CadEngine::display_list_binary_fast)
       .function("display_list_delta", &CadEngine::display_list_delta)
       .function("load_dxf", &CadEngine::load_dxf)
+      .function("load_dwg_bytes", &CadEngine::load_dwg_bytes)
       .function("save_dxf_to_string", &CadEngine::save_dxf_to_string)
       .function("wblock_to_dxf_string", &CadEngine::wblock_to_dxf_string)
       .function("wblock_block_to_dxf_string", &CadEngine::wblock_block_to_dxf_string)
@@ -410,6 +421,19 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("pickadd", &CadEngine::pickadd)
       .function("pickfirst", &CadEngine::pickfirst)
       .function("set_osmode", &CadEngine::set_osmode);
+
+  // The DWG capability tables and import report: stateless free functions.
+  function("dwgVersionMatrixJson", &cad::dwg::version_matrix_json);
+  function("dwgEntityMatrixJson", &cad::dwg::entity_matrix_json);
+  function("dwgImportPathsJson", &cad::dwg::import_paths_json);
+  function("dwgLimitationsJson", &cad::dwg::limitations_json);
+  function("dwgHonestyMatrixJson", &cad::dwg::capability_matrix_json);
+  function("dwgImportOptionsDefault", &cad::dwg::import_options_default_json);
+  function("isDwgEntitySupported", +[](std::string name) { return cad::dwg::is_dwg_entity_supported(name); });
+  function("simulateDwgImportReport", +[](std::string path, std::string version, std::string list, std::uint32_t ms) {
+    return cad::dwg::report_json(cad::dwg::simulate_import_report(path, version, list, ms));
+  });
+  function("dwgImportRecommendation", +[](std::string report) { return cad::dwg::import_recommendation(report); });
 
   value_object<cad::Point2D>("Point2D").field("x", &cad::Point2D::x).field("y", &cad::Point2D::y);
   class_<cad::CoordinateConverter>("CoordinateConverter")

@@ -1,8 +1,9 @@
 // Engine operations that read and write drawings: display records and lists,
-// DXF load and save, write-block.
+// DXF load and save, DWG load, write-block.
 #include "cad/core/json_text.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/engine.h"
+#include "cad/io_dwg/dwg_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "cad/io_dxf/dxf_writer_wblock.h"
 
@@ -25,6 +26,19 @@ std::string Engine::load_dxf(std::string_view text) {
   // selection included.
   dxf::LoadResult result = dxf::load_dxf(drawing_, text, [this] { forget_drawing_state(); });
   if (result.ok) last_load_extras_ = std::move(result.extras);
+  return result.answer_json();
+}
+
+std::string Engine::load_dwg_bytes(std::span<const std::uint8_t> bytes, bool merge) {
+  // A merge keeps the drawing, its command and selection; a replacement
+  // drops them as clear does, and only once the file has been read.
+  const dwg::DwgLoadResult result = dwg::load_dwg(
+      drawing_, bytes, merge,
+      [this] {
+        forget_drawing_state();
+        last_load_extras_ = {};
+      },
+      [this](const std::string& line) { log_.info(line); });
   return result.answer_json();
 }
 

@@ -41,6 +41,10 @@ class EntityStore {
   // draw order. An entity already stored under that id is replaced and moves
   // to the end (it keeps one draw-order entry). Returns the placement given.
   Placement insert(EntityRecord entity);
+  // Inserts as insert() does, but under the given handle (one a file
+  // assigned); the next handle moves past it unless it is already larger.
+  // The caller sees to it that the handle is not 0 and not yet held.
+  Placement insert_with_handle(EntityRecord entity, Handle handle);
   // Puts an entity back with the handle and draw position it had before.
   void restore(EntityRecord entity, Placement placement);
   // Removes the entity; returns it with its placement, or nothing.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "cad/command/command_session.h"
 #include "cad/command/selection/selection_controller.h"
 #include "cad/core/drawing.h"
+#include "cad/engine/log_sink.h"
 #include "cad/engine/pointer_adapters.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "cad/snap/snap_engine.h"
@@ -158,6 +160,9 @@ class Engine {
 
   // --- files ---------------------------------------------------------------------------------
   std::string load_dxf(std::string_view text);
+  // Replaces the drawing with the one the bytes hold, or with `merge` adds
+  // its entities to the drawing; answers the counts or the error.
+  std::string load_dwg_bytes(std::span<const std::uint8_t> bytes, bool merge);
   // Throws EngineError ("Write error: ...") when the drawing cannot be written.
   std::string save_dxf_to_string() const;
   std::string wblock_to_dxf_string(const std::string& ids_json) const;
@@ -186,6 +191,7 @@ class Engine {
   Drawing& drawing() { return drawing_; }
   const Drawing& drawing() const { return drawing_; }
   const SelectionController& selection() const { return selection_; }
+  const LogSink& log() const { return log_; }
 
  private:
   // The command, selection and grips belong to the drawing in hand: a new
@@ -198,6 +204,7 @@ class Engine {
   OrbitCamera camera_;
   VisualStyle visual_style_;
   dxf::DxfFileExtras last_load_extras_;
+  LogSink log_;
   CommandRegistry registry_ = build_command_registry();
   SelectionController selection_;
   SnapEngine snaps_;

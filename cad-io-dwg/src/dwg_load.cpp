@@ -1,0 +1,59 @@
+#include "cad/core/json_text.h"
+#include "cad/io_dwg/dwg_reader.h"
+
+namespace cad::dwg {
+
+namespace {
+
+// The read entities go after the drawing's own, each with the drawing's next
+// handle; no undo step records them.
+void merge_entities(Document& into, const Document& read) {
+  EntityStore& store = into.store_for_loading();
+  store.begin_bulk_load();
+  store.reserve(into.entity_count() + read.entity_count());
+  read.store().for_each_ordered([&](const EntityRecord& entity) { into.add_entity(entity); });
+  store.end_bulk_load();
+}
+
+}  // namespace
+
+std::string DwgLoadResult::answer_json() const {
+  if (!ok) return error_answer(message);
+  return json_text(Json{{"entities", entities},
+                        {"entities_ok", counts.entities_ok},
+                        {"handles_mapped", counts.handles_mapped},
+                        {"layers", layers},
+                        {"layers_ok", counts.layers_ok},
+                        {"merge", merge},
+                        {"skipped", counts.skipped},
+                        {"status", "ok"},
+                        {"succeeded", counts.entities_ok > 0},
+                        {"version", version}});
+}
+
+DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::function<void()>& before_replace,
+                       const InfoLog& log) {
+  DwgLoadResult result;
+  auto read = read_dwg(file, log);
+  if (auto* error = std::get_if<DwgError>(&read)) {
+    result.message = error->text();
+    return result;
+  }
+  DwgReadOutcome& outcome = std::get<DwgReadOutcome>(read);
+  result.ok = true;
+  result.merge = merge;
+  result.version = std::string(outcome.version.name);
+  result.counts = outcome.counts;
+  result.entities = outcome.document.entity_count();
+  result.layers = outcome.document.layers().size();
+  if (merge) {
+    merge_entities(drawing.doc(), outcome.document);
+    drawing.raise_version_full_resync();
+  } else {
+    if (before_replace) before_replace();
+    drawing.replace_document(std::move(outcome.document));
+  }
+  return result;
+}
+
+}  // namespace cad::dwg

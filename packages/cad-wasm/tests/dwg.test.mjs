@@ -1,0 +1,64 @@
+// Checks the DWG bindings: the bytes of a Uint8Array reach load_dwg_bytes,
+// the merge flag crosses, and the nine free functions answer their texts.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { loadEngine } from '../node.mjs';
+
+// A file in the reader's layout: AC1015, six section records (the last
+// pointing at the map), one line object and a map with handle 5 at it.
+function oneLineFile() {
+  const bytes = new Uint8Array(13 + 54 + 33 + 3);
+  bytes.set(new TextEncoder().encode('AC1015'), 0);
+  const view = new DataView(bytes.buffer);
+  const lineAt = 13 + 54;
+  bytes[lineAt] = 1;
+  [1, 2, 3, 4].forEach((v, i) => view.setFloat64(lineAt + 1 + 8 * i, v, true));
+  const mapAt = lineAt + 33;
+  bytes.set([2, 5, lineAt], mapAt);
+  view.setUint32(13 + 45 + 1, mapAt, true);
+  view.setUint32(13 + 45 + 5, 3, true);
+  return bytes;
+}
+
+test('load_dwg_bytes reads a Uint8Array, replacing or merging', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  assert.equal(engine.load_dwg_bytes(oneLineFile(), false),
+    '{"entities":1,"entities_ok":1,"handles_mapped":1,"layers":1,"layers_ok":0,"merge":false,' +
+    '"skipped":0,"status":"ok","succeeded":true,"version":"AC1015"}');
+  assert.equal(JSON.parse(engine.load_dwg_bytes(oneLineFile(), 1)).merge, true, 'a non-zero flag merges');
+  assert.equal(engine.entity_count(), 2);
+  assert.equal(engine.data_version(), 3n);
+  assert.equal(engine.load_dwg_bytes(new Uint8Array(5), false),
+    '{"message":"Invalid file format","status":"error"}');
+  assert.equal(engine.load_dwg_bytes(new TextEncoder().encode('AC1009'.padEnd(40, ' ')), false),
+    '{"message":"Unsupported DWG version: AC1009","status":"error"}');
+  assert.equal(engine.entity_count(), 2, 'a refused file changes nothing');
+  engine.delete();
+});
+
+test('the nine DWG free functions answer their tables and reports', async () => {
+  const m = await loadEngine();
+  assert.equal(JSON.parse(m.dwgVersionMatrixJson()).length, 7);
+  assert.equal(JSON.parse(m.dwgEntityMatrixJson()).length, 21);
+  assert.equal(JSON.parse(m.dwgImportPathsJson()).length, 4);
+  assert.equal(JSON.parse(m.dwgLimitationsJson()).length, 10);
+  const matrix = JSON.parse(m.dwgHonestyMatrixJson());
+  assert.deepEqual(matrix.version_matrix, JSON.parse(m.dwgVersionMatrixJson()));
+  assert.equal(matrix.overall_confidence, 0.45);
+  assert.match(m.dwgVersionMatrixJson(), /^\[\n {2}\{\n {4}"version_name": /);
+  assert.match(m.dwgVersionMatrixJson(), /完整支持/, 'UTF-8 written as it is');
+  assert.equal(JSON.parse(m.dwgImportOptionsDefault()).scale_factor, 1);
+  assert.match(m.dwgImportOptionsDefault(), /"scale_factor": 1\.0,/);
+  assert.equal(m.isDwgEntitySupported('POLYLINE'), true);
+  assert.equal(m.isDwgEntitySupported('line'), false);
+  assert.equal(m.isDwgEntitySupported('CIRCLE '), false);
+  const report = m.simulateDwgImportReport('a.dwg', 'AC1015', 'LINE:10, CIRCLE:+5, HATCH:x, SPLINE', 7);
+  const parsed = JSON.parse(report);
+  assert.deepEqual(parsed.entities.map((e) => [e.entity_type, e.count_success]), [['LINE', 10], ['CIRCLE', 5]]);
+  assert.equal(parsed.import_duration_ms, 7);
+  assert.match(report, /"success_rate": 1\.0,/);
+  assert.equal(m.dwgImportRecommendation(report), 'Success');
+  assert.equal(m.dwgImportRecommendation(m.simulateDwgImportReport('', 'ac1015', '', 0)), 'Failed');
+  assert.equal(m.dwgImportRecommendation('{}'), 'Failed');
+});
