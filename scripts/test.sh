@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native CTest, the WebAssembly build
-# with its Node tests, the web client's Vitest suite, and the desktop host's
-# tests (headless, under Xvfb).
+# Builds everything and runs every test: native CTest, a short fuzzing run of
+# the DWG load, the WebAssembly build with its Node tests, the web client's
+# Vitest suite, and the desktop host's tests (headless, under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,6 +9,9 @@ scripts/setup.sh
 echo "== native build and CTest"
 scripts/build-native.sh
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"
+
+echo "== DWG load fuzzing smoke run (clang, AddressSanitizer, UndefinedBehaviorSanitizer)"
+scripts/fuzz-dwg.sh
 
 echo "== WebAssembly build and Node tests"
 scripts/build-wasm.sh
