@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "cad/io_dwg/dwg_object_map.h"
 #include "cad/io_dwg/dwg_objects.h"
 #include "dwg_text.h"
 

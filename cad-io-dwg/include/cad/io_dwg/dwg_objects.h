@@ -9,7 +9,7 @@
 
 #include "cad/core/entities.h"
 #include "cad/core/layers.h"
-#include "cad/io_dwg/dwg_layout.h"
+#include "cad/io_dwg/dwg_sections.h"
 
 namespace cad::dwg {
 

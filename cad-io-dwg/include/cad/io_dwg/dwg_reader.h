@@ -14,7 +14,7 @@
 
 #include "cad/core/document.h"
 #include "cad/core/drawing.h"
-#include "cad/io_dwg/dwg_layout.h"
+#include "cad/io_dwg/dwg_sections.h"
 #include "cad/io_dwg/dwg_version.h"
 
 namespace cad::dwg {

@@ -1,4 +1,5 @@
-#include "cad/io_dwg/dwg_layout.h"
+#include "cad/io_dwg/dwg_sections.h"
+#include "cad/io_dwg/dwg_object_map.h"
 
 #include <gtest/gtest.h>
 

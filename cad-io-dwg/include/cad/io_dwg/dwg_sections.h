@@ -1,6 +1,6 @@
-// The byte layout around the objects: the section records after the version
-// text and the object map that one of them points at. Every position read
-// from the file is checked against the file's length before it is used.
+// The section records after the version text, and which of them holds the
+// object map. Every position read from the file is checked against the
+// file's length before it is used.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +27,5 @@ bool records_fit(const std::vector<SectionRecord>& records, std::size_t file_len
 // The bytes of the object map: those of the last record whose size is not
 // 0, or nothing. The records must fit (records_fit).
 std::optional<Bytes> object_map_bytes(Bytes file, const std::vector<SectionRecord>& records);
-
-struct MapEntry {
-  std::uint64_t handle = 0;
-  std::uint64_t offset = 0;
-  bool operator==(const MapEntry&) const = default;
-};
-
-// The (handle, offset) entries of the map, in the order read, with the
-// running sums carried across sections.
-std::vector<MapEntry> read_object_map(Bytes map);
 
 }  // namespace cad::dwg
