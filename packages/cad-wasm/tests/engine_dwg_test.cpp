@@ -125,6 +125,27 @@ TEST(EngineDwg, ALineWithAnUndefinedEndIsSkippedAndTheDrawingZoomsToTheRest) {
 
 // Every real file answers a success or one of the reader's errors, with
 // either merge flag; the damaged ones answer as they must.
+TEST(EngineDwg, WhatIsReadIsDrawnAndSavedAsDxf) {
+  DwgFileBuilder b;
+  b.entry(1, b.layer("Walls", 1));
+  b.entry(2, b.line(0, 0, 4, 4));
+  b.entry(3, b.circle(1, 1, 2));
+  b.entry(4, b.arc(1, 1, 2, 0, 1));
+  b.entry(5, b.polyline({{0, 0}, {1, 0}, {1, 1}}));
+  b.entry(6, b.text(2, 0, "Hall", 3, 3));
+  b.entry(7, b.point(9, 9));
+  b.entry(8, b.block("DOOR", 5, 5, 0x30));
+  b.entry(9, b.ellipse(0, 0, 3, 0, 0.5));
+  Engine engine;
+  ASSERT_EQ(Json::parse(engine.load_dwg_bytes(b.build(), false))["entities_ok"], 8);
+  // The reference names a block the file does not define: it draws nothing.
+  EXPECT_EQ(Json::parse(engine.display_list()).size(), 7u);
+  const std::string dxf = engine.save_dxf_to_string();
+  Engine again;
+  EXPECT_EQ(Json::parse(again.load_dxf(dxf))["status"], "ok");
+  EXPECT_EQ(again.entity_count(), 8u);
+}
+
 TEST(EngineDwg, RealFilesLoadOrAreRefused) {
   const fs::path root = VANTREL_DWG_FIXTURES;
   if (!fs::is_directory(root)) GTEST_SKIP() << "no fixtures at " << root;
