@@ -1,11 +1,12 @@
 // DWG load against DXF load of the same entities, natively, in one run.
 //   dwg_load_bench [N] [OUTDIR]   (default 1000000 objects, build/dwg-bench)
 // Generates N objects of mixed kinds in the reader's layout, loads them,
-// writes the drawing read as DXF and loads that text; both loads best of 3.
+// writes the drawing read as DXF and loads that text; both loads best of 3,
+// in processor time.
 // The two files and the native times (native.json) stay in OUTDIR for the
 // WebAssembly run (bench/dwg/run.mjs; scripts/bench-dwg.sh does it all).
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +22,12 @@
 
 namespace {
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time of this process: on a machine shared with other work the
+// wall clock measures the others too.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 // Lines most, then circles, arcs, polylines, texts, points, block
@@ -63,9 +68,9 @@ double best_of_3(Load load) {
   double best = 1e9;
   for (int run = 0; run < 3; ++run) {
     cad::Drawing drawing;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     load(drawing);
-    best = std::min(best, seconds_since(start));
+    best = std::min(best, cpu_seconds() - start);
   }
   return best;
 }
@@ -96,8 +101,8 @@ int main(int argc, char** argv) {
     dxf_entities = result.entities;
   });
 
-  std::printf("native load_dwg: %.1f MB, %zu entities, best of 3 %.3f s\n", dwg.size() / 1e6, entities, dwg_s);
-  std::printf("native load_dxf: %.1f MB, %zu entities, best of 3 %.3f s\n", dxf.size() / 1e6, dxf_entities, dxf_s);
+  std::printf("native load_dwg: %.1f MB, %zu entities, best of 3 %.3f s CPU\n", dwg.size() / 1e6, entities, dwg_s);
+  std::printf("native load_dxf: %.1f MB, %zu entities, best of 3 %.3f s CPU\n", dxf.size() / 1e6, dxf_entities, dxf_s);
   std::printf("native: DWG load is %.2fx faster than DXF load of the same entities\n", dxf_s / dwg_s);
 
   std::ofstream(dir / ("mixed_" + std::to_string(objects) + ".dwg"), std::ios::binary)

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 dir="${VANTREL_FUZZ_BUILD_DIR:-build/fuzz}"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g" "-DCMAKE_CXX_FLAGS=$sanitize -fsanitize=fuzzer-no-link" \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS=$sanitize -fsanitize=fuzzer-no-link" \
   "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" -DVANTREL_TESTS=OFF -DVANTREL_FUZZ=ON >/dev/null
 cmake --build "$dir" --target dwg_load_fuzzer
 
@@ -27,11 +27,11 @@ if [ $# -eq 0 ]; then
   smoke="$dir/smoke-corpus"
   rm -rf "$smoke" && mkdir -p "$smoke"
   find "${seeds[@]}" -type f ! -name '*.md' -exec cp -t "$smoke" --backup=numbered {} +
-  "$dir/dwg_load_fuzzer" "${options[@]}" -runs=0 "$smoke"
-  "$dir/dwg_load_fuzzer" "${options[@]}" -seed=1 -max_total_time=4 -max_len=4096 "$smoke"
+  "$dir/cad-io-dwg/dwg_load_fuzzer" "${options[@]}" -runs=0 "$smoke"
+  "$dir/cad-io-dwg/dwg_load_fuzzer" "${options[@]}" -seed=1 -max_total_time=4 -max_len=4096 "$smoke"
 else
   corpus="$dir/dwg-corpus"
   mkdir -p "$corpus"
   find "${seeds[@]}" -type f ! -name '*.md' -exec cp -t "$corpus" --backup=numbered {} +
-  "$dir/dwg_load_fuzzer" "${options[@]}" -max_total_time="$1" -max_len=4096 -jobs="${2:-1}" -workers="${2:-1}" "$corpus"
+  "$dir/cad-io-dwg/dwg_load_fuzzer" "${options[@]}" -max_total_time="$1" -max_len=4096 -jobs="${2:-1}" -workers="${2:-1}" "$corpus"
 fi

@@ -4,7 +4,8 @@
 //
 //   node bench/dwg/run.mjs DIR N     (scripts/bench-dwg.sh does it all)
 //
-// Each load is the best of 3, a fresh CadEngine each.
+// Each load is the best of 3 in processor time (the machine may be shared),
+// a fresh CadEngine each.
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -16,9 +17,10 @@ const [dir = 'build/dwg-bench', count = '1000000'] = process.argv.slice(2);
 function best(fn) {
   let min = Infinity;
   for (let i = 0; i < 3; i += 1) {
-    const start = process.hrtime.bigint();
+    const start = process.cpuUsage();
     fn();
-    min = Math.min(min, Number(process.hrtime.bigint() - start) / 1e9);
+    const used = process.cpuUsage(start);
+    min = Math.min(min, (used.user + used.system) / 1e6);
   }
   return min;
 }
@@ -38,7 +40,7 @@ const timed = (load) => best(() => {
 const wasmDwg = timed((e) => e.load_dwg_bytes(dwg, false));
 const wasmDxf = timed((e) => e.load_dxf(dxf));
 
-console.log(`WebAssembly load_dwg_bytes: ${wasmDwg.toFixed(3)} s; load_dxf: ${wasmDxf.toFixed(3)} s`);
+console.log(`WebAssembly load_dwg_bytes: ${wasmDwg.toFixed(3)} s CPU; load_dxf: ${wasmDxf.toFixed(3)} s CPU`);
 console.log(`native DWG load is ${(native.dxf_seconds / native.dwg_seconds).toFixed(2)}x faster than DXF load`);
 console.log(`WebAssembly DWG load is ${(wasmDxf / wasmDwg).toFixed(2)}x faster than DXF load`);
 console.log(`WebAssembly DWG load takes ${(wasmDwg / native.dwg_seconds).toFixed(2)}x the native time`);
