@@ -168,7 +168,7 @@ export const ENGINE_OPERATIONS = {
   plot_to_svg:                { args: [], answer: 'json', use: 'later' },
   // files
   load_dxf:                   { args: ['text'], answer: 'json', use: 'bound' },
-  load_dwg_bytes:             { args: ['bytes', 'flag'], answer: 'json', use: 'later' },
+  load_dwg_bytes:             { args: ['bytes', 'flag'], answer: 'json', use: 'bound' },
   save_dxf_to_string:         { args: [], answer: 'text', use: 'bound' },
   wblock_to_dxf_string:       { args: ['json'], answer: 'text', use: 'bound' },
   wblock_block_to_dxf_string: { args: ['text'], answer: 'text', use: 'bound' },
