@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "cad/core/entity_factory.h"
+#include "cad/core/recorded_step.h"
 #include "dwg_file_builder.h"
 
 using namespace cad;
@@ -312,7 +313,11 @@ TEST(DwgReader, AnEmptyMapOrUnknownObjectsGiveAnEmptyDrawing) {
 TEST(DwgLoad, ReplacingPutsTheDrawingInPlaceAndAnswersItsCounts) {
   Drawing drawing;
   drawing.set_filename("plan.dwg");
-  drawing.record_additions({drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}))});
+  {
+    RecordedStep step(drawing);
+    drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
+    step.commit();
+  }
   ASSERT_TRUE(drawing.history().can_undo());
   DwgFileBuilder b;
   b.entry(1, b.layer("A", 2));
