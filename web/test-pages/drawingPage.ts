@@ -2,10 +2,8 @@
 // engine, the automation hooks, a view of 10 pixels per unit with the world
 // origin at canvas (100, 400), and readers of the command line; one browser
 // and one served page per test file, no page errors allowed.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, expect } from 'vitest';
-import { launch } from './browser';
-import { serveDist, type ServedPage } from './staticServer';
+import type { Page } from 'playwright-core';
+import { servedPages, type ServedPages } from './servedPages';
 
 export type Bridge = {
   setView(scale: number, offsetX: number, offsetY: number): unknown;
@@ -33,18 +31,10 @@ export interface Drawing {
   run<T>(fn: (h: Hooks) => T): Promise<T>;
 }
 
-/** Opens the page; its errors go to `pageErrors`, its browser context to `contexts` for closing. */
-export async function openDrawing(
-  browser: Browser,
-  url: string,
-  pageErrors: string[],
-  contexts: { close(): Promise<void> }[],
-): Promise<Drawing> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
-  contexts.push(context);
-  const page = await context.newPage();
-  page.on('pageerror', (error) => pageErrors.push(String(error)));
-  await page.goto(`${url}/?renderBackend=canvas`);
+/** Opens the page in the canvas renderer and sets up the test view. */
+export async function openDrawing(pages: ServedPages): Promise<Drawing> {
+  const page = await pages.newPage({ width: 1280, height: 800 });
+  await page.goto(`${pages.url()}/?renderBackend=canvas`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
   const box = (await page.locator('#canvas').boundingBox())!;
   const run = <T>(fn: (h: Hooks) => T): Promise<T> =>
@@ -62,25 +52,6 @@ export async function openDrawing(
 
 /** Serves the built page and starts Chromium for the test file; answers the opener of a fresh drawing. */
 export function drawingPages(): () => Promise<Drawing> {
-  let served: ServedPage;
-  let browser: Browser;
-  const pageErrors: string[] = [];
-  const contexts: { close(): Promise<void> }[] = [];
-
-  beforeAll(async () => {
-    served = await serveDist();
-    browser = await launch();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await served?.close();
-  });
-
-  afterEach(async () => {
-    await Promise.all(contexts.splice(0).map((context) => context.close()));
-    expect(pageErrors.splice(0)).toEqual([]);
-  });
-
-  return () => openDrawing(browser, served.url, pageErrors, contexts);
+  const pages = servedPages();
+  return () => openDrawing(pages);
 }

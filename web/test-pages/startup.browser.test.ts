@@ -1,11 +1,10 @@
 // The built page booting in headless Chromium against the real engine module:
 // start-up order, containers, the ready state in both languages, removal of
 // old service workers and caches, pointer handling, and a failed engine load.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { CONTAINER_IDS, startupSteps } from '../src/testing/pageShell';
-import { launch } from './browser';
-import { serveDist, type ServedPage } from './staticServer';
+import { servedPages } from './servedPages';
 
 const READY_ZH = 'Quillmar 引擎就绪。输入命令或点击工具栏开始绘图。';
 const READY_EN = 'Quillmar engine ready. Type a command or click the toolbar to start drawing.';
@@ -24,34 +23,13 @@ declare global {
   }
 }
 
-let served: ServedPage;
-let browser: Browser;
-const pageErrors: string[] = [];
-const pages: Page[] = [];
-
-beforeAll(async () => {
-  served = await serveDist({
+const pages = servedPages({
     '/old-sw.js': { type: 'text/javascript', body: "self.addEventListener('fetch', () => {});" },
   });
-  browser = await launch();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
-
-afterEach(async () => {
-  await Promise.all(pages.splice(0).map((page) => page.context().close()));
-  expect(pageErrors.splice(0)).toEqual([]);
-});
 
 async function openPage(query = ''): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  pages.push(page);
-  page.on('pageerror', (error) => pageErrors.push(String(error)));
-  await page.goto(`${served.url}/${query}`);
+  const page = await pages.newPage({ width: 1280, height: 800 });
+  await page.goto(`${pages.url()}/${query}`);
   return page;
 }
 
@@ -162,7 +140,7 @@ describe('the page boots in English', () => {
   it('a stored Chinese choice wins over lang=en', async () => {
     const page = await openPage();
     await page.evaluate(() => localStorage.setItem('vantrel.locale', 'zh-CN'));
-    await page.goto(`${served.url}/?lang=en&renderBackend=canvas`);
+    await page.goto(`${pages.url()}/?lang=en&renderBackend=canvas`);
     await waitReady(page);
     expect(await outputs(page)).toEqual([READY_ZH]);
   });
@@ -184,11 +162,9 @@ describe('start-up housekeeping and failure', () => {
   });
 
   it('shows the error box when the engine module cannot be loaded', async () => {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    pages.push(page);
+    const page = await pages.newPage({ width: 1280, height: 720 }, true);
     await page.route('**/engine/cad-engine.js', (route) => route.fulfill({ status: 404, body: 'missing' }));
-    await page.goto(`${served.url}/?renderBackend=canvas`);
+    await page.goto(`${pages.url()}/?renderBackend=canvas`);
     await page.waitForSelector('.canvas-error');
     expect(await page.textContent('.canvas-error')).toBe('引擎加载失败：cannot load /engine/cad-engine.js');
     expect(await page.locator('.canvas-loading').count()).toBe(0);

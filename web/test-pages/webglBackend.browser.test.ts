@@ -2,10 +2,9 @@
 // (WebGL 2 on SwiftShader), against the real engine: the switch, the counts
 // the hooks report, the routing to the 2D canvas, pans and zooms, the
 // fallbacks, and the picture against the Canvas2D renderer's.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launch } from './browser';
-import { serveDist, type ServedPage } from './staticServer';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { servedPages } from './servedPages';
 
 type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number };
 type Hooks = {
@@ -65,33 +64,12 @@ const DRAWING = [
 // Half-pixel offsets put whole world units at pixel centres, so 1 px lines are crisp.
 const VIEW = { scale: 2, offsetX: 20.5, offsetY: 20.5 };
 
-let served: ServedPage;
-let browser: Browser;
-const pageErrors: string[] = [];
-const pages: Page[] = [];
-
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await launch();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
-
-afterEach(async () => {
-  await Promise.all(pages.splice(0).map((page) => page.context().close()));
-  expect(pageErrors.splice(0)).toEqual([]);
-});
+const pages = servedPages();
 
 async function openPage(query = '', init?: () => void): Promise<Page> {
-  const context = await browser.newContext({ viewport: SIZE, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  pages.push(page);
-  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  const page = await pages.newPage(SIZE);
   if (init) await page.addInitScript(init);
-  await page.goto(`${served.url}/${query}`);
+  await page.goto(`${pages.url()}/${query}`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
   return page;
 }
