@@ -456,4 +456,37 @@ inline EntityProperties& props(EntityRecord& entity) {
 }
 inline const EntityId& id_of(const EntityRecord& entity) { return props(entity).id; }
 
+// Reading one kind out of a record. Everything outside the store goes through
+// these rather than the variant's own get/visit, so the stored form of the
+// rare, bulky kinds can change without touching the code that reads them.
+template <class Kind>
+const Kind* entity_if(const EntityRecord& entity) {
+  return std::get_if<Kind>(&entity);
+}
+template <class Kind>
+Kind* entity_if(EntityRecord& entity) {
+  return std::get_if<Kind>(&entity);
+}
+template <class Kind>
+bool entity_is(const EntityRecord& entity) {
+  return std::holds_alternative<Kind>(entity);
+}
+template <class Kind>
+const Kind& entity_as(const EntityRecord& entity) {
+  return std::get<Kind>(entity);
+}
+template <class Kind>
+Kind& entity_as(EntityRecord& entity) {
+  return std::get<Kind>(entity);
+}
+// Calls `f` with the record's kind (as `const Kind&` or `Kind&`).
+template <class F>
+decltype(auto) visit_entity(F&& f, const EntityRecord& entity) {
+  return std::visit(std::forward<F>(f), entity);
+}
+template <class F>
+decltype(auto) visit_entity(F&& f, EntityRecord& entity) {
+  return std::visit(std::forward<F>(f), entity);
+}
+
 }  // namespace cad
