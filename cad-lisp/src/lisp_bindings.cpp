@@ -1,3 +1,5 @@
+// The binding context of a run: its records, their handles, and their
+// conversion into entities when the run has succeeded.
 #include "cad/lisp/lisp_bindings.h"
 
 #include <cmath>
@@ -62,10 +64,51 @@ const std::string& LispBindingContext::add_record(std::string type, LispValue da
   return records_.back().handle;
 }
 
+std::optional<std::size_t> LispBindingContext::index_of(std::string_view handle) const {
+  if (handle.size() < 2 || handle.front() != 'E' || handle[1] == '0') return std::nullopt;
+  std::size_t number = 0;
+  for (const char c : handle.substr(1)) {
+    if (c < '0' || c > '9' || number > records_.size()) return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (number == 0 || number > records_.size()) return std::nullopt;
+  return number - 1;
+}
+
+LispEntityRecord* LispBindingContext::find(std::string_view handle) {
+  const auto index = index_of(handle);
+  if (!index || records_[*index].erased) return nullptr;
+  return &records_[*index];
+}
+
+const LispEntityRecord* LispBindingContext::next(const std::string_view* after) {
+  std::size_t from = 0;
+  if (after != nullptr) {
+    const auto index = index_of(*after);
+    if (!index) return nullptr;
+    from = *index + 1;
+  }
+  for (std::size_t i = from; i < records_.size(); ++i)
+    if (!records_[i].erased) return &records_[i];
+  return nullptr;
+}
+
+const LispEntityRecord* LispBindingContext::last() const {
+  for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+    if (!it->erased) return &*it;
+  return nullptr;
+}
+
 std::vector<EntityId> LispBindingContext::write_entities() {
   std::vector<EntityId> ids;
-  for (const LispEntityRecord& record : records_)
-    if (auto entity = record_entity(record)) ids.push_back(add_with_current_properties(doc_, std::move(*entity)));
+  const CurrentProperties current = apply_current_properties(doc_);
+  for (const LispEntityRecord& record : records_) {
+    if (record.erased) continue;
+    if (auto entity = record_entity(record)) {
+      apply_to(props(*entity), current);
+      ids.push_back(doc_.add_entity(std::move(*entity)));
+    }
+  }
   return ids;
 }
 

@@ -6,9 +6,8 @@ namespace cad::lisp {
 
 LispInterpreter::LispInterpreter(const LispBuiltinTable& builtins)
     : heap_(builtins), global_(heap_.environment(nullptr)) {
-  for (const std::string_view name : builtins.value_names())
-    if (const LispBuiltin* builtin = builtins.find(name))
-      global_->define(heap_.intern(name), LispValue::builtin(builtin));
+  for (const LispBuiltin* builtin : builtins.values())
+    global_->define(heap_.intern(builtin->name), LispValue::builtin(builtin));
 }
 
 std::vector<LispValue> LispInterpreter::read_all(std::string_view text) { return LispReader(heap_, text).read_all(); }
@@ -152,6 +151,7 @@ void LispInterpreter::apply_values(LispValue fn, std::size_t base, LispEnv* env,
       return sequence(lambda.body, call_env, r);
     }
     case LispKind::Builtin: {
+      if (fn.as_builtin().fn == nullptr) throw LispError::undefined_function(fn.as_builtin().name);
       const LispValue value = fn.as_builtin().fn(*this, LispArgs(arg_stack_, base, count));
       arg_stack_.resize(base);
       return give(r, value);

@@ -22,6 +22,7 @@ struct LispEntityRecord {
   std::string handle;
   std::string type;  // upper case
   LispValue data;    // association list of (code . value) pairs
+  bool erased = false;
 };
 
 class LispBindingContext {
@@ -32,6 +33,14 @@ class LispBindingContext {
   std::vector<LispEntityRecord>& records() { return records_; }
   // Appends a record and answers its new handle.
   const std::string& add_record(std::string type, LispValue data);
+  // The live record of that handle, null when there is none. Handles are
+  // read as their counter, so finding one costs no search.
+  LispEntityRecord* find(std::string_view handle);
+  // The first live record after the one of that handle (from the start
+  // when `after` is null); null at the end or for an unknown handle.
+  const LispEntityRecord* next(const std::string_view* after);
+  // The newest live record, null when there is none.
+  const LispEntityRecord* last() const;
   std::unordered_map<std::string, LispValue>& variables() { return variables_; }
   std::vector<std::string>& prompts() { return prompts_; }
 
@@ -42,6 +51,8 @@ class LispBindingContext {
 
  private:
   Document& doc_;
+  std::optional<std::size_t> index_of(std::string_view handle) const;
+
   std::vector<LispEntityRecord> records_;
   std::uint64_t next_handle_ = 1;
   std::unordered_map<std::string, LispValue> variables_;

@@ -37,6 +37,8 @@ using LispBuiltinFn = LispValue (*)(LispInterpreter&, LispArgs);
 
 struct LispBuiltin {
   std::string_view name;
+  // Null for a function value whose name has no primitive (the special
+  // forms among the value names): calling it is an undefined function.
   LispBuiltinFn fn;
 };
 
@@ -45,21 +47,22 @@ class LispBuiltinTable {
   // Registers (or replaces) the primitive of that upper-case name.
   void add(std::string_view name, LispBuiltinFn fn);
   const LispBuiltin* find(std::string_view name) const;
-  // The names bound as function values after the registrations.
+  // The names bound as function values after the registrations; a name
+  // with no primitive gets a value that cannot be called.
   void bind_as_values(std::span<const std::string_view> names);
-  std::span<const std::string_view> value_names() const { return value_names_; }
+  // The function values, in the order of the names.
+  const std::vector<const LispBuiltin*>& values() const { return values_; }
   std::size_t size() const { return entries_.size(); }
+  const LispBuiltin& at(std::size_t i) const { return entries_[i]; }
 
  private:
   std::vector<LispBuiltin> entries_;  // registration order
-  std::vector<std::string_view> value_names_;
+  std::vector<LispBuiltin> value_only_;
+  std::vector<const LispBuiltin*> values_;
 };
 
 // The table of this engine, built once.
 const LispBuiltinTable& lisp_builtins();
-
-// Registration groups, called in this order by lisp_builtins().
-void register_arithmetic(LispBuiltinTable& table);
 
 // Argument checks shared by the primitives.
 void expect_count(LispArgs args, std::size_t count);

@@ -1,0 +1,72 @@
+// What the files of primitives share inside the library: each family's
+// functions by name (the table puts them in order), and the checks that turn
+// a wrong argument count or kind into the error the language answers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cad/core/geometry_types.h"
+#include "cad/lisp/lisp_builtins.h"
+#include "cad/lisp/lisp_error.h"
+#include "cad/lisp/lisp_interpreter.h"
+
+namespace cad::lisp {
+
+// The families of primitives, each in the order its file lists them.
+std::span<const LispBuiltin> arithmetic_primitives();
+std::span<const LispBuiltin> list_primitives();
+std::span<const LispBuiltin> string_primitives();
+std::span<const LispBuiltin> output_primitives();
+std::span<const LispBuiltin> reflection_primitives();
+std::span<const LispBuiltin> vl_primitives();
+// The drawing bindings.
+std::span<const LispBuiltin> command_bindings();
+std::span<const LispBuiltin> entity_bindings();
+std::span<const LispBuiltin> selection_bindings();
+std::span<const LispBuiltin> interaction_bindings();
+
+// = and EQUAL, one function: two or more values, the first two compared.
+LispValue equal_first_two(LispInterpreter&, LispArgs args);
+
+// Between min and max arguments; the error names max when there are too
+// many, min when too few.
+void expect_between(LispArgs args, std::size_t min, std::size_t max);
+// At most max arguments.
+void expect_at_most(LispArgs args, std::size_t max);
+
+std::string_view expect_string(LispValue v, std::string_view kind = "string");
+// An Int, or a Float truncated toward zero (held to the 64-bit range).
+std::int64_t expect_integer(LispValue v, std::string_view kind = "integer");
+// A proper or dotted chain of pairs, or Nil.
+LispValue expect_list(LispValue v, std::string_view kind = "list");
+
+// A proper list of two or three numbers, a missing z being 0.
+std::optional<Point3D> read_point(LispValue v);
+Point3D expect_point(LispValue v, std::string_view kind);
+
+// One entry of an association list as ENTMAKE, ENTMOD and SSGET's filter
+// read it: a (code . value) pair, or a (code value) list as ENTGET writes
+// it, with a number first (a float code truncated). Nothing for anything
+// else.
+struct LispEntry {
+  std::int64_t code;
+  LispValue value;
+};
+std::optional<LispEntry> read_entry(LispValue element);
+
+class LispBindingContext;
+// The drawing bindings' context of the run; an Eval error outside a run on
+// a drawing.
+LispBindingContext& active_bindings(LispInterpreter& in);
+
+// Whether byte offset i of a UTF-8 text starts a character (or is its end).
+inline bool at_char_boundary(std::string_view text, std::size_t i) {
+  return i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+}
+
+inline LispValue truth(bool v) { return LispValue::boolean(v); }
+
+}  // namespace cad::lisp
