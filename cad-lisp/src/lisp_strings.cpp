@@ -3,6 +3,7 @@
 // rather than broken UTF-8.
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,15 @@ namespace {
 
 // An ANGTOS precision above this is refused (the text would be huge).
 constexpr std::int64_t kMaxPrecision = 65535;
+
+// Fixed-point text with exactly `precision` decimals (std::to_chars is
+// exact at any precision).
+std::string fixed(double value, int precision) {
+  std::string out(static_cast<std::size_t>(precision) + 330, '\0');  // 309 integer digits, sign and point
+  const auto result = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, precision);
+  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  return out;
+}
 
 LispValue string_length(LispInterpreter&, LispArgs args) {
   expect_count(args, 1);
@@ -90,7 +100,7 @@ std::string surveyor(double degrees, int precision) {
     east = turn <= 180;
     bearing = east ? turn : 360 - turn;
   }
-  return fmt::format("{} {:.{}f} {}", south ? "S" : "N", bearing, precision, east ? "E" : "W");
+  return fmt::format("{} {} {}", south ? "S" : "N", fixed(bearing, precision), east ? "E" : "W");
 }
 
 LispValue angle_text(LispInterpreter& in, LispArgs args) {
@@ -105,13 +115,13 @@ LispValue angle_text(LispInterpreter& in, LispArgs args) {
   const double degrees = radians * 180.0 / std::numbers::pi;
   switch (mode) {
     case 0:
-      return in.heap().string(fmt::format("{:.{}f}", degrees, digits));
+      return in.heap().string(fixed(degrees, digits));
     case 1:
-      return in.heap().string(fmt::format("{:.{}f}°", degrees, digits));
+      return in.heap().string(fixed(degrees, digits) + "°");
     case 2:
-      return in.heap().string(fmt::format("{:.{}f}g", radians * 200.0 / std::numbers::pi, digits));
+      return in.heap().string(fixed(radians * 200.0 / std::numbers::pi, digits) + "g");
     case 3:
-      return in.heap().string(fmt::format("{:.{}f}r", radians, digits));
+      return in.heap().string(fixed(radians, digits) + "r");
     default:
       return in.heap().string(surveyor(degrees, digits));
   }

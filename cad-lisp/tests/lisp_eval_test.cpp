@@ -4,13 +4,10 @@
 
 using namespace cad::lisp;
 using cad::lisp::testing::Case;
+using cad::lisp::testing::expect_outcomes;
 using cad::lisp::testing::outcome;
 
 namespace {
-
-void expect_outcomes(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) EXPECT_EQ(outcome(c.source), c.expected) << c.source;
-}
 
 TEST(LispEval, EvaluatesAtomsCallsAndArithmetic) {
   expect_outcomes({
