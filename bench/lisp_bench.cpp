@@ -2,8 +2,12 @@
 // rounds of (setq i (+ i 1)) (time should grow with the rounds, about ten
 // times; the memory a run takes is given back when it ends), and run_lisp of
 // "(+ 1 2)" in an empty drawing and in a 1,000,000-entity drawing (a run
-// never walks the drawing, so the two should cost about the same). Ratios
-// are what this reports. bench/lisp/run.mjs measures the same under Node.
+// never walks the drawing, so the two should cost about the same), and
+// 10,000 lines made by one run of (repeat 10000 (command "LINE" ...))
+// against 10,000 execute_command("LINE", ...) calls (target: under 2), the
+// display delta after the run having to carry all 10,000 (as a request for
+// the whole list, since a delta lists at most 2,000 entities). Ratios are what
+// this reports. bench/lisp/run.mjs measures the same under Node.
 #include <malloc.h>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <string>
 
 #include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
 #include "cad/engine/engine.h"
 
 using namespace cad;
@@ -49,6 +54,39 @@ double microseconds_per_small_run(Engine& engine, int runs) {
   return milliseconds(Clock::now() - start) * 1000.0 / runs;
 }
 
+constexpr int kLines = 10'000;
+
+// Milliseconds for 10,000 lines made by one LISP run; checks the run's
+// answer and that the next display delta carries every line.
+double lisp_lines_ms() {
+  Engine engine;
+  engine.display_list_delta(engine.data_version());  // the page has the full list
+  const auto version = engine.data_version();
+  const std::string source = "(setq i 0) (repeat " + std::to_string(kLines) +
+                             " (command \"LINE\" (list i 0) (list i 10) \"\") (setq i (1+ i)))";
+  const auto start = Clock::now();
+  const Json answer = Json::parse(engine.run_lisp(source));
+  const double ms = milliseconds(Clock::now() - start);
+  // More lines than a delta lists: the delta asks for the whole list, which
+  // must then hold them all.
+  const Json delta = Json::parse(engine.display_list_delta(version));
+  const std::size_t shown = delta["fullResync"] == true ? Json::parse(engine.display_list()).size()
+                                                        : delta["upserted"].size();
+  if (answer["created"] != kLines || shown != static_cast<std::size_t>(kLines))
+    std::printf("LISP lines: created %s, display shows %zu\n", answer["created"].dump().c_str(), shown);
+  return ms;
+}
+
+double command_lines_ms() {
+  Engine engine;
+  const auto start = Clock::now();
+  for (int i = 0; i < kLines; ++i)
+    engine.execute_command("LINE", "[" + std::to_string(i) + ",0," + std::to_string(i) + ",10]");
+  const double ms = milliseconds(Clock::now() - start);
+  if (engine.entity_count() != static_cast<std::size_t>(kLines)) std::printf("execute_command made too few lines\n");
+  return ms;
+}
+
 }  // namespace
 
 int main() {
@@ -81,5 +119,14 @@ int main() {
   }
   std::printf("%-44s %12s %12s %8s\n", "run_lisp \"(+ 1 2)\" (us)", "empty", "1,000,000", "ratio");
   std::printf("%-44s %12.2f %12.2f %8.2f\n", "", empty_us, full_us, full_us / empty_us);
+
+  // Best of three, taken in turns.
+  double lisp_ms = 1e300, command_ms = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    lisp_ms = std::min(lisp_ms, lisp_lines_ms());
+    command_ms = std::min(command_ms, command_lines_ms());
+  }
+  std::printf("%-44s %12s %12s %8s\n", "10,000 lines (ms)", "execute_cmd", "LISP run", "ratio");
+  std::printf("%-44s %12.1f %12.1f %8.2f\n", "", command_ms, lisp_ms, lisp_ms / command_ms);
   return 0;
 }

@@ -6,7 +6,10 @@
 // A loop of 100,000 and of 1,000,000 rounds of (setq i (+ i 1)) (ratio near
 // 10; the module's memory must not grow when such runs repeat, since a run
 // gives back what it took), and run_lisp of "(+ 1 2)" in an empty drawing and
-// in a 1,000,000-entity drawing (ratio near 1: a run never walks the drawing).
+// in a 1,000,000-entity drawing (ratio near 1: a run never walks the drawing),
+// and 10,000 lines by one run of (repeat 10000 (command "LINE" ...)) against
+// 10,000 execute_command("LINE", ...) calls (target: under 2), the display
+// after the run having to show all 10,000.
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { performance } from 'node:perf_hooks';
@@ -71,3 +74,37 @@ console.log(`${''.padEnd(44)} ${pad(emptyUs.toFixed(2), 12)} ${pad(fullUs.toFixe
 engine.delete();
 empty.delete();
 full.delete();
+
+const LINES = 10_000;
+function lispLinesMs() {
+  const target = new CadEngine();
+  target.display_list_delta(target.data_version());
+  const version = target.data_version();
+  const start = performance.now();
+  const answer = JSON.parse(target.run_lisp(
+    `(setq i 0) (repeat ${LINES} (command "LINE" (list i 0) (list i 10) "") (setq i (1+ i)))`));
+  const ms = performance.now() - start;
+  // More lines than a delta lists: the delta asks for the whole list.
+  const delta = JSON.parse(target.display_list_delta(version));
+  const shown = delta.fullResync ? JSON.parse(target.display_list()).length : delta.upserted.length;
+  if (answer.created !== LINES || shown !== LINES) throw new Error(`created ${answer.created}, display shows ${shown}`);
+  target.delete();
+  return ms;
+}
+function commandLinesMs() {
+  const target = new CadEngine();
+  const start = performance.now();
+  for (let i = 0; i < LINES; ++i) target.execute_command('LINE', `[${i},0,${i},10]`);
+  const ms = performance.now() - start;
+  if (target.entity_count() !== LINES) throw new Error('execute_command made too few lines');
+  target.delete();
+  return ms;
+}
+let lispMs = Infinity;
+let commandMs = Infinity;
+for (let round = 0; round < 3; ++round) {
+  lispMs = Math.min(lispMs, lispLinesMs());
+  commandMs = Math.min(commandMs, commandLinesMs());
+}
+console.log(`${'10,000 lines (ms)'.padEnd(44)} ${pad('execute_cmd', 12)} ${pad('LISP run', 12)} ${pad('ratio', 8)}`);
+console.log(`${''.padEnd(44)} ${pad(commandMs.toFixed(1), 12)} ${pad(lispMs.toFixed(1), 12)} ${pad((lispMs / commandMs).toFixed(2), 8)}`);

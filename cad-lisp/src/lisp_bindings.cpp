@@ -81,9 +81,9 @@ LispEntityRecord* LispBindingContext::find(std::string_view handle) {
   return &records_[*index];
 }
 
-const LispEntityRecord* LispBindingContext::next(const std::string_view* after) {
+const LispEntityRecord* LispBindingContext::next(std::optional<std::string_view> after) {
   std::size_t from = 0;
-  if (after != nullptr) {
+  if (after) {
     const auto index = index_of(*after);
     if (!index) return nullptr;
     from = *index + 1;

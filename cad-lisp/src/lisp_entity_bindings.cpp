@@ -107,9 +107,8 @@ LispValue entlast(LispInterpreter& in, LispArgs args) {
 LispValue entnext(LispInterpreter& in, LispArgs args) {
   expect_at_most(args, 1);
   LispBindingContext& context = active_bindings(in);
-  if (args.empty()) return handle_value(in.heap(), context.next(nullptr));
-  const std::string_view after = expect_string(args[0], kHandle);
-  return handle_value(in.heap(), context.next(&after));
+  if (args.empty()) return handle_value(in.heap(), context.next(std::nullopt));
+  return handle_value(in.heap(), context.next(expect_string(args[0], kHandle)));
 }
 
 constexpr LispBuiltin kEntityBindings[] = {

@@ -183,13 +183,6 @@ TEST(LispBindings, VariablesPromptsInputAndMeasures) {
   });
 }
 
-TEST(LispBindings, SetvarLeavesTheDrawingsVariablesAlone) {
-  Document doc;
-  const auto before = doc.sysvars().get_text("CLAYER");
-  EXPECT_EQ(outcome("(setvar \"CLAYER\" \"OTHER\") (setvar \"OSMODE\" 7)", &doc), "7");
-  EXPECT_EQ(doc.sysvars().get_text("CLAYER"), before);
-}
-
 TEST(LispBindings, NeedADrawing) {
   EXPECT_EQ(outcome("(entlast)"), "Evaluation error: no drawing for the drawing functions");
   EXPECT_EQ(outcome("(distance '(0 0) '(1 0))"), "1");

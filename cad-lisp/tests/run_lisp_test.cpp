@@ -29,7 +29,7 @@ class RunLisp : public ::testing::Test {
   }
   template <class T>
   const T& entity(const EntityId& id) {
-    return std::get<T>(*doc.get_entity(id));
+    return entity_as<T>(*doc.get_entity(id));
   }
   Document doc;
 };
@@ -158,6 +158,66 @@ TEST_F(RunLisp, WritesDrawableBindingRecordsAtTheEnd) {
   EXPECT_EQ(entity<Line>(ids[0]).end, (Point3D{3, 4, 0}));
   EXPECT_DOUBLE_EQ(entity<Arc>(ids[1]).end_angle, std::numbers::pi);
   EXPECT_EQ(entity<PointEntity>(ids[2]).location, (Point3D{0, 0, 0}));
+}
+
+TEST_F(RunLisp, BindingRecordsBecomeEntitiesWhenTheRunSucceeds) {
+  struct Case {
+    const char* source;
+    std::size_t created;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"(command \"LINE\" '(0 0) '(10 10))", 1, ""},
+      {"(command \"LINE\" '(0 0) '(10 10)) (entlast)", 1, ""},
+      {"(command \"CIRCLE\" '(0 0) 5) (command \"ARC\" '(0 0) 5 0 90) (command \"POINT\" '(3 4))", 3, ""},
+      // TEXT and MTEXT records and those of other names make nothing
+      {"(command \"TEXT\" '(0 0) 2 \"a\") (command \"MTEXT\" '(0 0) 2 \"b\") (command \"ZOOM\" \"E\")", 0, ""},
+      {"(entmake '((0 . \"LINE\") (10 0 0) (11 10 10)))", 1, ""},
+      {"(entmake '((0 . \"line\")))", 1, ""},
+      {"(entmake '((0 . \"ELLIPSE\")))", 0, ""},
+      {"(command \"POINT\" '(1 1)) (command \"POINT\" '(2 2)) (entdel \"E1\")", 1, ""},
+      // a run that fails writes no record
+      {"(command \"CIRCLE\" '(0 0) 5) (undefined)", 0, "Undefined variable: UNDEFINED"},
+      {"(command \"LINE\" '(0 0))", 0, "Evaluation error: LINE requires command, p1, p2, and terminator"},
+      // direct forms come first, then the records
+      {"(command \"POINT\" '(1 1)) (line 0 0 1 1)", 2, ""},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = doc.entity_count();
+    const RunOutcome r = run(c.source);
+    EXPECT_EQ(r.error, c.error) << c.source;
+    EXPECT_EQ(r.created, c.created) << c.source;
+    EXPECT_EQ(doc.entity_count() - before, c.created) << c.source;
+  }
+}
+
+TEST_F(RunLisp, RecordsBecomeTheirEntitiesWithTheCurrentProperties) {
+  doc.sysvars().set_text("CECOLOR", "3");
+  const LispRunResult r = run_lisp(doc,
+                                   "(command \"POINT\" '(9 9)) (line 0 0 1 1)"
+                                   "(command \"LINE\" '(1 2 3) '(4 5) \"\") (command \"CIRCLE\" '(1 2) 3.5)"
+                                   "(command \"ARC\" '(0 0) 2 90 180) (command \"POINT\" '(3 4))"
+                                   "(entmake '((0 . \"POINT\"))) (entmake '((0 . \"LINE\") (10 1 1) (11 . (2 2 2))))");
+  ASSERT_FALSE(r.error) << *r.error;
+  ASSERT_EQ(r.created.size(), 8u);
+  EXPECT_EQ(entity<Line>(r.created[0]).end, (Point3D{1, 1, 0}));  // the direct form first
+  EXPECT_EQ(entity<PointEntity>(r.created[1]).location, (Point3D{9, 9, 0}));
+  EXPECT_EQ(entity<Line>(r.created[2]).start, (Point3D{1, 2, 3}));
+  EXPECT_EQ(entity<Line>(r.created[2]).end, (Point3D{4, 5, 0}));
+  EXPECT_EQ(entity<Circle>(r.created[3]).center, (Point3D{1, 2, 0}));
+  EXPECT_DOUBLE_EQ(entity<Circle>(r.created[3]).radius, 3.5);
+  EXPECT_DOUBLE_EQ(entity<Arc>(r.created[4]).start_angle, std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(entity<Arc>(r.created[4]).end_angle, std::numbers::pi);
+  EXPECT_EQ(entity<PointEntity>(r.created[5]).location, (Point3D{3, 4, 0}));
+  EXPECT_EQ(entity<PointEntity>(r.created[6]).location, (Point3D{0, 0, 0}));
+  EXPECT_EQ(entity<Line>(r.created[7]).end, (Point3D{2, 2, 2}));
+  for (const EntityId& id : r.created) EXPECT_EQ(props(*doc.get_entity(id)).color, Color::aci(3));
+}
+
+TEST_F(RunLisp, SetvarLeavesTheDrawingsLayer) {
+  const auto before = doc.sysvars().get_text("CLAYER");
+  EXPECT_EQ(run("(setvar \"CLAYER\" \"ELSEWHERE\") (command \"POINT\" '(0 0))").created, 1u);
+  EXPECT_EQ(doc.sysvars().get_text("CLAYER"), before);
 }
 
 }  // namespace

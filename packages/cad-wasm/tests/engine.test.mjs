@@ -118,6 +118,20 @@ test('run_lisp answers, and deep or long runs fit the WebAssembly stack', async 
   engine.delete();
 });
 
+test('run_lisp turns COMMAND records into entities at the end of the run', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  const answer = JSON.parse(engine.run_lisp(
+    '(command "LINE" \'(0 0) \'(10 10) "") (command "CIRCLE" \'(5 5) 2) (ssget "X" \'((0 . "CIRCLE")))'));
+  assert.equal(answer.status, 'ok');
+  assert.equal(answer.created, 2);
+  assert.equal(engine.entity_count(), 2);
+  assert.deepEqual(JSON.parse(engine.run_lisp('(command "POINT")')),
+    { status: 'error', message: 'Evaluation error: POINT requires command, point' });
+  assert.equal(engine.entity_count(), 2);
+  engine.delete();
+});
+
 test('each one-call edit crosses the boundary', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();

@@ -37,8 +37,8 @@ class LispBindingContext {
   // read as their counter, so finding one costs no search.
   LispEntityRecord* find(std::string_view handle);
   // The first live record after the one of that handle (from the start
-  // when `after` is null); null at the end or for an unknown handle.
-  const LispEntityRecord* next(const std::string_view* after);
+  // without one); null at the end or for an unknown handle.
+  const LispEntityRecord* next(std::optional<std::string_view> after);
   // The newest live record, null when there is none.
   const LispEntityRecord* last() const;
   std::unordered_map<std::string, LispValue>& variables() { return variables_; }
