@@ -7,7 +7,9 @@
 // against 10,000 execute_command("LINE", ...) calls (target: under 2), the
 // display delta after the run having to carry all 10,000 (as a request for
 // the whole list, since a delta lists at most 2,000 entities). Ratios are what
-// this reports. bench/lisp/run.mjs measures the same under Node.
+// this reports; then 10,000 and 100,000 records made and walked with ENTNEXT
+// in one run (ratio near 10: a handle is found without a search).
+// bench/lisp/run.mjs measures the first three under Node.
 #include <malloc.h>
 
 #include <algorithm>
@@ -77,6 +79,19 @@ double lisp_lines_ms() {
   return ms;
 }
 
+// One run making `records` records and walking them with ENTNEXT.
+double entnext_walk_ms(int records) {
+  Engine engine;
+  const std::string source = "(repeat " + std::to_string(records) +
+                             " (entmake '((0 . \"MARK\")))) (setq n 0 e (entnext))"
+                             " (while e (setq n (1+ n) e (entnext e)))";
+  const auto start = Clock::now();
+  const std::string answer = engine.run_lisp(source);
+  const double ms = milliseconds(Clock::now() - start);
+  if (answer.find("\"ok\"") == std::string::npos) std::printf("walk failed: %s\n", answer.c_str());
+  return ms;
+}
+
 double command_lines_ms() {
   Engine engine;
   const auto start = Clock::now();
@@ -128,5 +143,13 @@ int main() {
   }
   std::printf("%-44s %12s %12s %8s\n", "10,000 lines (ms)", "execute_cmd", "LISP run", "ratio");
   std::printf("%-44s %12.1f %12.1f %8.2f\n", "", command_ms, lisp_ms, lisp_ms / command_ms);
+
+  double walk_small = 1e300, walk_large = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    walk_small = std::min(walk_small, entnext_walk_ms(10'000));
+    walk_large = std::min(walk_large, entnext_walk_ms(100'000));
+  }
+  std::printf("%-44s %12s %12s %8s\n", "ENTMAKE then ENTNEXT walk (ms)", "10,000", "100,000", "ratio");
+  std::printf("%-44s %12.1f %12.1f %8.2f\n", "", walk_small, walk_large, walk_large / walk_small);
   return 0;
 }

@@ -3,8 +3,9 @@
 // rather than broken UTF-8.
 #include <fmt/format.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "cad/core/number_text.h"
@@ -17,12 +18,13 @@ namespace {
 // An ANGTOS precision above this is refused (the text would be huge).
 constexpr std::int64_t kMaxPrecision = 65535;
 
-// Fixed-point text with exactly `precision` decimals (std::to_chars is
-// exact at any precision).
+// Fixed-point text with exactly `precision` decimals. The C library's
+// printf is exact at any precision (fmt 9 drops digits past about 770, and
+// the WebAssembly C++ library has no floating-point to_chars).
 std::string fixed(double value, int precision) {
-  std::string out(static_cast<std::size_t>(precision) + 330, '\0');  // 309 integer digits, sign and point
-  const auto result = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, precision);
-  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  std::string out(static_cast<std::size_t>(precision) + 330, '\0');  // 309 integer digits, sign, point, nul
+  const int n = std::snprintf(out.data(), out.size(), "%.*f", precision, value);
+  out.resize(n > 0 ? std::min(static_cast<std::size_t>(n), out.size() - 1) : 0);
   return out;
 }
 

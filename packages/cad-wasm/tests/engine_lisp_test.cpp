@@ -85,6 +85,17 @@ TEST(EngineLisp, CommandRecordsAreOneUndoStepAndTheRunsResult) {
   EXPECT_EQ(engine.entity_count(), 0u);
 }
 
+// The only test of this program that calls GENSYM, so in its own process
+// (as CTest runs it) the counter starts at 1 and goes on across runs. A
+// point made only when the symbols are right shows it.
+TEST(EngineLisp, GensymCountsFromOneAcrossRuns) {
+  Engine engine;
+  EXPECT_EQ(engine.run_lisp("(if (and (eq (gensym) '_1) (eq (gensym) '_2)) (command \"POINT\" '(0 0)))")
+                .find("\"created\":1"),
+            1u);
+  EXPECT_EQ(engine.run_lisp("(if (eq (gensym \"P\") 'P3) (command \"POINT\" '(0 0)))").find("\"created\":1"), 1u);
+}
+
 TEST(EngineLisp, EntitiesMadeBeforeAnErrorStayAsOneStep) {
   Engine engine;
   const auto version = engine.data_version();
