@@ -72,8 +72,8 @@ double lisp_lines_ms() {
   // More lines than a delta lists: the delta asks for the whole list, which
   // must then hold them all.
   const Json delta = Json::parse(engine.display_list_delta(version));
-  const std::size_t shown = delta["fullResync"] == true ? Json::parse(engine.display_list()).size()
-                                                        : delta["upserted"].size();
+  const std::size_t shown =
+      delta["fullResync"] == true ? Json::parse(engine.display_list()).size() : delta["upserted"].size();
   if (answer["created"] != kLines || shown != static_cast<std::size_t>(kLines))
     std::printf("LISP lines: created %s, display shows %zu\n", answer["created"].dump().c_str(), shown);
   return ms;

@@ -59,7 +59,8 @@ LispValue not_equal(LispInterpreter&, LispArgs args) {
 
 // -1, 0 or 1; Ints compare exactly.
 int compare(LispValue a, LispValue b) {
-  if (a.kind() == LispKind::Int && b.kind() == LispKind::Int) return (a.as_int() > b.as_int()) - (a.as_int() < b.as_int());
+  if (a.kind() == LispKind::Int && b.kind() == LispKind::Int)
+    return (a.as_int() > b.as_int()) - (a.as_int() < b.as_int());
   const double x = a.as_number(), y = b.as_number();
   return (x > y) - (x < y);
 }
@@ -97,7 +98,8 @@ LispValue minus_one(LispInterpreter&, LispArgs args) {
 
 LispValue absolute(LispInterpreter&, LispArgs args) {
   const LispValue v = one_number(args);
-  return v.kind() == LispKind::Int ? LispValue::integer(held_abs(v.as_int())) : LispValue::real(std::fabs(v.as_float()));
+  return v.kind() == LispKind::Int ? LispValue::integer(held_abs(v.as_int()))
+                                   : LispValue::real(std::fabs(v.as_float()));
 }
 
 template <int Sign>
@@ -152,26 +154,44 @@ LispValue remainder(LispInterpreter&, LispArgs args) {
   expect_count(args, 2);
   const LispValue a = expect_number(args[0]), b = expect_number(args[1]);
   if (b.as_number() == 0) throw LispError::division_by_zero();
-  if (a.kind() == LispKind::Int && b.kind() == LispKind::Int) return LispValue::integer(int_rem(a.as_int(), b.as_int()));
+  if (a.kind() == LispKind::Int && b.kind() == LispKind::Int)
+    return LispValue::integer(int_rem(a.as_int(), b.as_int()));
   return LispValue::real(std::fmod(a.as_number(), b.as_number()));
 }
 
 std::int64_t boole_step(std::int64_t code, std::int64_t a, std::int64_t b) {
   switch (code) {
-    case 0: return 0;
-    case 1: return a & b;
-    case 2: return b & ~a;
-    case 3: return ~a;
-    case 4: return ~(a & b);
-    case 5: return ~b;
-    case 6: return a & ~b;
-    case 7: return a | b;
-    case 8: return ~(a | b);
-    case 9: return a ^ b;
-    case 10: return ~b;
-    case 11: case 12: case 13: case 14: return a | b;
-    case 15: return -1;
-    default: return code;
+    case 0:
+      return 0;
+    case 1:
+      return a & b;
+    case 2:
+      return b & ~a;
+    case 3:
+      return ~a;
+    case 4:
+      return ~(a & b);
+    case 5:
+      return ~b;
+    case 6:
+      return a & ~b;
+    case 7:
+      return a | b;
+    case 8:
+      return ~(a | b);
+    case 9:
+      return a ^ b;
+    case 10:
+      return ~b;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+      return a | b;
+    case 15:
+      return -1;
+    default:
+      return code;
   }
 }
 

@@ -61,20 +61,10 @@ LispValue angle(LispInterpreter&, LispArgs args) {
 }
 
 constexpr LispBuiltin kInteractionBindings[] = {
-    {"GETVAR", getvar},
-    {"SETVAR", setvar},
-    {"ENTSEL", no_input<1>},
-    {"DISTANCE", distance},
-    {"ANGLE", angle},
-    {"PROMPT", prompt},
-    {"GETPOINT", no_input<2>},
-    {"GETREAL", no_input<1>},
-    {"GETINT", no_input<1>},
-    {"GETSTRING", no_input<1>},
-    {"GETDIST", no_input<2>},
-    {"GETANGLE", no_input<2>},
-    {"GETKWORD", no_input<2>},
-    {"INITGET", initget},
+    {"GETVAR", getvar},        {"SETVAR", setvar},         {"ENTSEL", no_input<1>},   {"DISTANCE", distance},
+    {"ANGLE", angle},          {"PROMPT", prompt},         {"GETPOINT", no_input<2>}, {"GETREAL", no_input<1>},
+    {"GETINT", no_input<1>},   {"GETSTRING", no_input<1>}, {"GETDIST", no_input<2>},  {"GETANGLE", no_input<2>},
+    {"GETKWORD", no_input<2>}, {"INITGET", initget},
 };
 
 }  // namespace

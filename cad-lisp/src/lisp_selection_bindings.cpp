@@ -14,7 +14,8 @@ constexpr std::string_view kHandle = "entity handle string";
 std::vector<std::string_view> filter_types(LispValue filter) {
   std::vector<std::string_view> types;
   for (LispValue v = filter; v.is_cons(); v = v.as_cons().rest)
-    if (const auto entry = read_entry(v.as_cons().first); entry && entry->code == 0 && entry->value.kind() == LispKind::Str)
+    if (const auto entry = read_entry(v.as_cons().first);
+        entry && entry->code == 0 && entry->value.kind() == LispKind::Str)
       types.push_back(entry->value.as_str());
   return types;
 }

@@ -141,18 +141,9 @@ LispValue type_of(LispInterpreter& in, LispArgs args) {
 }
 
 constexpr LispBuiltin kStrings[] = {
-    {"STRLEN", string_length},
-    {"SUBSTR", substring},
-    {"STRCAT", concatenate},
-    {"STRCASE", change_case},
-    {"STRFIND", string_find},
-    {"ATOI", to_integer},
-    {"ATOF", to_real},
-    {"ITOA", integer_text},
-    {"RTOS", real_text},
-    {"ANGTOS", angle_text},
-    {"DISTOF", distance_of},
-    {"TYPE", type_of},
+    {"STRLEN", string_length}, {"SUBSTR", substring},  {"STRCAT", concatenate}, {"STRCASE", change_case},
+    {"STRFIND", string_find},  {"ATOI", to_integer},   {"ATOF", to_real},       {"ITOA", integer_text},
+    {"RTOS", real_text},       {"ANGTOS", angle_text}, {"DISTOF", distance_of}, {"TYPE", type_of},
 };
 
 }  // namespace

@@ -60,8 +60,7 @@ TEST(LispBindings, EntityRecordsAndHandles) {
       {"(entmake '((8 . \"0\")))  (entget \"E1\")", "((-1 \"E1\") (0 \"UNKNOWN\") (8 \"0\"))"},
       // elements that are no pairs with a number first are skipped; a float
       // code is truncated
-      {"(entmake '((0 . \"circle\") 5 (\"a\" . 1) (40.7 . 3))) (entget \"E1\")",
-       "((-1 \"E1\") (0 \"CIRCLE\") (40 3))"},
+      {"(entmake '((0 . \"circle\") 5 (\"a\" . 1) (40.7 . 3))) (entget \"E1\")", "((-1 \"E1\") (0 \"CIRCLE\") (40 3))"},
       // a point list under 10 or 11 is that point
       {"(entmake '((0 . \"LINE\") (10 0 0) (11 10 10 1))) (entget \"E1\")",
        "((-1 \"E1\") (0 \"LINE\") (10 0) (20 0) (30 0) (11 10) (21 10) (31 1))"},

@@ -67,9 +67,9 @@ TEST(EngineLisp, CommandRecordsAreOneUndoStepAndTheRunsResult) {
   Engine engine;
   engine.display_list_delta(engine.data_version());
   const auto version = engine.data_version();
-  const Json answer = Json::parse(engine.run_lisp(
-      "(repeat 3 (command \"LINE\" '(0 0) '(10 10) \"\")) (command \"CIRCLE\" '(0 0) 5)"
-      "(command \"TEXT\" '(0 0) 2 \"not drawn\") (entdel (entlast))"));
+  const Json answer =
+      Json::parse(engine.run_lisp("(repeat 3 (command \"LINE\" '(0 0) '(10 10) \"\")) (command \"CIRCLE\" '(0 0) 5)"
+                                  "(command \"TEXT\" '(0 0) 2 \"not drawn\") (entdel (entlast))"));
   EXPECT_EQ(answer["status"], "ok");
   EXPECT_EQ(answer["created"], 4);
   EXPECT_EQ(engine.entity_count(), 4u);
@@ -80,8 +80,9 @@ TEST(EngineLisp, CommandRecordsAreOneUndoStepAndTheRunsResult) {
   EXPECT_EQ(engine.entity_count(), 0u);
   EXPECT_FALSE(engine.can_undo());
 
-  EXPECT_EQ(engine.run_lisp("(command \"CIRCLE\" '(0 0) 5) (command \"ARC\" '(0 0) 1 2)"),
-            R"({"message":"Evaluation error: ARC requires command, center, radius, start_deg, end_deg","status":"error"})");
+  EXPECT_EQ(
+      engine.run_lisp("(command \"CIRCLE\" '(0 0) 5) (command \"ARC\" '(0 0) 1 2)"),
+      R"({"message":"Evaluation error: ARC requires command, center, radius, start_deg, end_deg","status":"error"})");
   EXPECT_EQ(engine.entity_count(), 0u);
 }
 
