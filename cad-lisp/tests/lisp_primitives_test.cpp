@@ -424,6 +424,8 @@ TEST(LispPrimitives, ReadEvalAndGensym) {
       // EVAL works in the global environment, not the caller's
       {"(setq x 1) (defun f (x) (eval 'x)) (f 2)", "1"},
       {"(eval)", "Wrong number of arguments: expected 1, got 0"},
+      // EVAL nests the evaluator; an endless nesting ends as an overflow
+      {"(defun f () (eval '(f))) (f)", "Stack overflow"},
       {"(type (gensym))", "SYM"},
       {"(gensym 1 2)", "Wrong number of arguments: expected 1, got 2"},
   });
