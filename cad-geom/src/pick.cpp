@@ -85,15 +85,23 @@ std::optional<EntityId> pick_edit_entity(const Document& doc, Point2D point) {
 std::optional<EntityId> pick_trim_entity(const Document& doc, Point2D point, const std::unordered_set<EntityId>& skip,
                                          TrimPick mode) {
   if (!is_finite(point)) return std::nullopt;
+  // Only entities whose boxes come within reach of the pick can be picked, so
+  // the spatial index hands over the candidates; ties go to the one drawn first.
+  const Box2 window{point.x - kTrimPickRadius, point.y - kTrimPickRadius, point.x + kTrimPickRadius,
+                    point.y + kTrimPickRadius};
   std::optional<EntityId> best;
   double best_distance = kInfinity;
-  for (const EntityRecord* entity : doc.ordered_entities()) {
-    const EntityId& id = id_of(*entity);
+  DrawSeq best_seq = 0;
+  for (const EntityId& id : doc.store().query_intersecting(window)) {
     if (skip.count(id) != 0 || doc.is_block_member(id)) continue;
-    const double d = trim_distance(doc, *entity, point, mode);
-    if (d <= kTrimPickRadius && d < best_distance) {
+    const auto view = doc.store().view(id);
+    if (!view) continue;
+    const double d = trim_distance(doc, *view->entity, point, mode);
+    if (d > kTrimPickRadius) continue;
+    if (d < best_distance || (d == best_distance && view->seq < best_seq)) {
       best = id;
       best_distance = d;
+      best_seq = view->seq;
     }
   }
   return best;

@@ -99,7 +99,15 @@ std::optional<CommandPrompt> TrimCommand::current_prompt() const {
 }
 
 StepOutcome TrimCommand::take_target(const EntityId& target, Point2D pick, Document& doc) {
-  created_ += geom::trim_entities(doc, current_edges(doc), {target}, pick, edge_mode()).size();
+  // With every entity an edge, only those whose boxes meet the target's can
+  // cross it: the spatial index finds them without a walk of the drawing.
+  std::vector<EntityId> near;
+  if (every_entity()) {
+    if (const auto box = doc.store().box_of(target))
+      near = doc.store().query_intersecting(Box2{box->min.x, box->min.y, box->max.x, box->max.y});
+  }
+  const std::vector<EntityId>& cutting = every_entity() ? near : edges();
+  created_ += geom::trim_entities(doc, cutting, {target}, pick, edge_mode()).size();
   return StepOutcome::proceed();
 }
 

@@ -24,9 +24,11 @@ enum class TrimPick {
   Extend,  // polylines measured by their segments
 };
 
-// The nearest entity within 2 units in draw order, ids in `skip` passed
-// over: lines by their segment, circles and arcs as whole circles, every
-// other kind by the centre of its bounding box. On a tie the earlier stays.
+// The nearest entity within 2 units, ids in `skip` passed over: lines by
+// their segment, circles and arcs as whole circles, every other kind by the
+// centre of its bounding box (the spatial index gives the candidates: an
+// arc's box is its whole circle's). On a tie the one earlier in draw order
+// stays.
 std::optional<EntityId> pick_trim_entity(const Document& doc, Point2D point, const std::unordered_set<EntityId>& skip,
                                          TrimPick mode = TrimPick::Trim);
 
