@@ -3,7 +3,9 @@
 // off, one undo step committed) in a 1,000-entity and a 1,000,000-entity
 // drawing. A pick touches one target and its neighbours, so the two should
 // cost about the same; the ratio is what this reports.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 
@@ -49,8 +51,10 @@ double nanoseconds_per_pick(std::size_t entities, int picks) {
 
 }  // namespace
 
-int main() {
-  const int picks = 2'000;
+int main(int argc, char** argv) {
+  // A count on the command line shortens the run (a walk of the drawing per
+  // pick makes 2,000 picks take minutes).
+  const int picks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
   const double small = nanoseconds_per_pick(1'000, picks);
   const double large = nanoseconds_per_pick(1'000'000, picks);
   std::printf("%-34s %12s %12s %8s\n", "operation (ns)", "1,000", "1,000,000", "ratio");
