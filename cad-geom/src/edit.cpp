@@ -11,12 +11,13 @@
 
 namespace cad::geom {
 namespace detail {
-namespace {
 
 bool on_locked_layer(const Document& doc, const EntityRecord& entity) {
   const Layer* layer = doc.layers().find_by_id(props(entity).layer);
   return layer && layer->locked;
 }
+
+namespace {
 
 // Each id once, in the order given, that names an entity open to editing.
 template <class F>

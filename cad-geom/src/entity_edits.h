@@ -1,14 +1,26 @@
 // The loops every whole-entity edit shares: which ids take part (each once,
 // existing, not on a locked layer) and how an edited record goes back into
-// the document, in place or as a new entity.
+// the document, in place or as a new entity; and how an edit that makes new
+// geometry (trim, offset, fillet) adds it in place of its source.
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "cad/core/document.h"
 
 namespace cad::geom::detail {
+
+bool on_locked_layer(const Document& doc, const EntityRecord& entity);
+
+// A new entity made from `source`: the source's properties under a new id.
+template <class Kind>
+EntityId add_in_place_of(Document& doc, const EntityRecord& source, Kind made) {
+  made.props = props(source);
+  made.props.id = Uuid::random_v4();
+  return doc.add_entity(std::move(made));
+}
 
 // An edit of one record; false leaves the entity as it was.
 using RecordEdit = std::function<bool(EntityRecord&)>;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "cad/geom/distance.h"
 #include "cad/geom/vec.h"
@@ -61,7 +62,56 @@ double trim_distance(const Document& doc, const EntityRecord& entity, Point2D po
       entity);
 }
 
+// A Line's or Polyline's distance from the point; nothing for other kinds.
+std::optional<double> corner_distance(const EntityRecord& entity, Point2D point) {
+  if (const auto* line = entity_if<Line>(entity)) return point_segment_distance(point, to_2d(line->start), to_2d(line->end));
+  if (const auto* polyline = entity_if<Polyline>(entity))
+    return point_polyline_distance(point, polyline->vertices, polyline->closed);
+  return std::nullopt;
+}
+
+struct CornerCandidate {
+  EntityId id;
+  double distance;
+  DrawSeq seq;
+};
+
+// The Lines and Polylines whose boxes meet the square of the corner pick
+// around the point, found through the spatial index.
+std::vector<CornerCandidate> corner_candidates(const Document& doc, Point2D point) {
+  std::vector<CornerCandidate> found;
+  if (!is_finite(point)) return found;
+  const Box2 window{point.x - kCornerPickRadius, point.y - kCornerPickRadius, point.x + kCornerPickRadius,
+                    point.y + kCornerPickRadius};
+  for (const EntityId& id : doc.store().query_intersecting(window)) {
+    if (doc.is_block_member(id)) continue;
+    const auto view = doc.store().view(id);
+    if (!view) continue;
+    if (const auto d = corner_distance(*view->entity, point)) found.push_back({id, *d, view->seq});
+  }
+  return found;
+}
+
 }  // namespace
+
+std::optional<EntityId> pick_fillet_entity(const Document& doc, Point2D point) {
+  const CornerCandidate* first = nullptr;
+  const std::vector<CornerCandidate> found = corner_candidates(doc, point);
+  for (const CornerCandidate& c : found)
+    if (c.distance < kCornerPickRadius && (!first || c.seq < first->seq)) first = &c;
+  return first ? std::optional<EntityId>(first->id) : std::nullopt;
+}
+
+std::optional<EntityId> pick_chamfer_entity(const Document& doc, Point2D point) {
+  const CornerCandidate* nearest = nullptr;
+  const std::vector<CornerCandidate> found = corner_candidates(doc, point);
+  for (const CornerCandidate& c : found) {
+    if (!(c.distance <= kCornerPickRadius)) continue;
+    if (!nearest || c.distance < nearest->distance || (c.distance == nearest->distance && c.seq < nearest->seq))
+      nearest = &c;
+  }
+  return nearest ? std::optional<EntityId>(nearest->id) : std::nullopt;
+}
 
 std::optional<EntityId> pick_edit_entity(const Document& doc, Point2D point) {
   if (!is_finite(point)) return std::nullopt;

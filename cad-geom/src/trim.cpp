@@ -6,6 +6,8 @@
 
 #include "cad/geom/angles.h"
 #include "cad/geom/intersect.h"
+#include "bulge_arc.h"
+#include "entity_edits.h"
 
 namespace cad::geom {
 namespace {
@@ -15,17 +17,12 @@ constexpr double kReach = 1e6;
 
 Point2D flat(const Point3D& p) { return {p.x, p.y}; }
 
-bool on_locked_layer(const Document& doc, const EntityRecord& entity) {
-  const Layer* layer = doc.layers().find_by_id(props(entity).layer);
-  return layer && layer->locked;
-}
+using detail::on_locked_layer;
 
 // A new entity in place of `source`, with its properties and a new id.
 template <class E>
 EntityId add_piece(Document& doc, const EntityRecord& source, E piece) {
-  piece.props = props(source);
-  piece.props.id = Uuid::random_v4();
-  return doc.add_entity(std::move(piece));
+  return detail::add_in_place_of(doc, source, std::move(piece));
 }
 
 // Where along a sweep the crossings lie, and the two nearest either side of
@@ -128,19 +125,8 @@ class PolylinePath {
   Point2D vertex(std::size_t i) const { return flat(p_.vertices[i % n_]); }
 
   // Centre and signed sweep of an arc segment.
-  struct ArcShape {
-    Point2D center;
-    double radius, sweep;
-  };
-  std::optional<ArcShape> arc(std::size_t i) const {
-    const double b = bulge(i);
-    const Point2D a = vertex(i), c = vertex(i + 1);
-    const double dx = c.x - a.x, dy = c.y - a.y, chord = std::hypot(dx, dy);
-    if (std::fabs(b) < 1e-12 || chord < 1e-12) return std::nullopt;
-    const double h = chord / 2 * (1 - b * b) / (2 * b);
-    const Point2D center{(a.x + c.x) / 2 - h * dy / chord, (a.y + c.y) / 2 + h * dx / chord};
-    return ArcShape{center, std::hypot(a.x - center.x, a.y - center.y), 4 * std::atan(b)};
-  }
+  using ArcShape = detail::BulgeArc;
+  std::optional<ArcShape> arc(std::size_t i) const { return detail::bulge_arc(vertex(i), vertex(i + 1), bulge(i)); }
 
   Point2D at(double u) const {
     const std::size_t i = std::min(static_cast<std::size_t>(u), segments() - 1);

@@ -11,6 +11,9 @@
 #include "cad/geom/edit.h"
 #include "cad/geom/intersect.h"
 #include "cad/geom/trim.h"
+#include "cad/geom/chamfer.h"
+#include "cad/geom/fillet.h"
+#include "cad/geom/offset.h"
 #include "cad/geom/matrix.h"
 #include "cad/geom/transform.h"
 #include "case_file.h"
@@ -156,6 +159,62 @@ OperationResult extend(const GeometryCase& c) {
   });
 }
 
+// Whether the op's words after its numbers hold `word`.
+bool has_word(const GeometryCase& c, std::size_t from, std::string_view word) {
+  for (std::size_t i = from; i < c.op_words.size(); ++i)
+    if (c.op_words[i] == word) return true;
+  return false;
+}
+
+// An edit that succeeds unless the case says "fails"; either way the case
+// sees the drawing afterwards.
+EditOutcome expected_outcome(const GeometryCase& c, std::size_t from, bool succeeded) {
+  const bool should_fail = has_word(c, from, "fails");
+  if (succeeded == !should_fail) return {};
+  return {GeomStatus::failure(succeeded ? "succeeded where the case expects a failure" : "failed"), {}};
+}
+
+// offset distance sx sy: every input entity offset toward (sx, sy).
+OperationResult offset(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    offset_entities(doc, ids, word_number(c, 0), {word_number(c, 1), word_number(c, 2)});
+    return EditOutcome{};
+  });
+}
+
+// fillet radius p1x p1y p2x p2y [fails]: the first two input entities.
+OperationResult fillet(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const auto made = fillet_lines(doc, ids.at(0), ids.at(1), word_number(c, 0), {word_number(c, 1), word_number(c, 2)},
+                                   {word_number(c, 3), word_number(c, 4)});
+    return expected_outcome(c, 5, made.has_value());
+  });
+}
+
+// fillet_polyline radius [fails]: the last input entity; "fails" when it
+// must stay as it is.
+OperationResult fillet_polyline(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return expected_outcome(c, 1, geom::fillet_polyline(doc, ids.back(), word_number(c, 0)));
+  });
+}
+
+// chamfer d1 d2 [notrim] [fails]: the first two input entities.
+OperationResult chamfer(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const ChamferOutcome outcome =
+        chamfer_lines(doc, ids.at(0), ids.at(1), word_number(c, 0), word_number(c, 1), has_word(c, 2, "notrim"));
+    return expected_outcome(c, 2, !outcome.error);
+  });
+}
+
+// chamfer_polyline d1 d2 [fails]: the last input entity.
+OperationResult chamfer_polyline(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return expected_outcome(c, 2, geom::chamfer_polyline(doc, ids.back(), word_number(c, 0), word_number(c, 1)));
+  });
+}
+
 }  // namespace
 
 const std::map<std::string, Operation, std::less<>>& operations() {
@@ -167,6 +226,11 @@ const std::map<std::string, Operation, std::less<>>& operations() {
       {"align", align},
       {"trim", trim},
       {"extend", extend},
+      {"offset", offset},
+      {"fillet", fillet},
+      {"fillet_polyline", fillet_polyline},
+      {"chamfer", chamfer},
+      {"chamfer_polyline", chamfer_polyline},
   };
   return kOperations;
 }

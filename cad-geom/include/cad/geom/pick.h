@@ -12,6 +12,7 @@ namespace cad::geom {
 
 inline constexpr double kEditPickRadius = 6.0;  // drawing units
 inline constexpr double kTrimPickRadius = 2.0;
+inline constexpr double kCornerPickRadius = 5.0;  // FILLET and CHAMFER
 
 // The nearest shown entity within 6 units, searched through the spatial
 // index: lines, circles, arcs, polylines and points by their curves, every
@@ -31,5 +32,13 @@ enum class TrimPick {
 // stays.
 std::optional<EntityId> pick_trim_entity(const Document& doc, Point2D point, const std::unordered_set<EntityId>& skip,
                                          TrimPick mode = TrimPick::Trim);
+
+// FILLET's pick: of the Lines closer than 5 units and the Polylines with a
+// vertex or segment closer than 5, the first in draw order (not the nearest).
+std::optional<EntityId> pick_fillet_entity(const Document& doc, Point2D point);
+
+// CHAMFER's pick: the nearest Line or Polyline within 5 units; on a tie the
+// earlier in draw order.
+std::optional<EntityId> pick_chamfer_entity(const Document& doc, Point2D point);
 
 }  // namespace cad::geom
