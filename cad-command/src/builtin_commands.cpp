@@ -14,6 +14,9 @@
 #include "draw/circle_command.h"
 #include "draw/line_command.h"
 #include "draw/point_command.h"
+#include "modify/chamfer_command.h"
+#include "modify/fillet_command.h"
+#include "modify/offset_command.h"
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
 #include "modify/trim_extend_commands.h"
@@ -86,11 +89,11 @@ const std::vector<Row>& rows() {
       {"ROTATE", {"RO"}, C::Modify, "旋转对象", built<modify::RotateCommand>({.takes_preselection = true})},
       {"SCALE", {"SC"}, C::Modify, "缩放对象", built<modify::ScaleCommand>({.takes_preselection = true})},
       {"MIRROR", {"MI"}, C::Modify, "镜像对象", built<modify::MirrorCommand>({.takes_preselection = true})},
-      {"OFFSET", {"O"}, C::Modify, "偏移对象", kPlannedWithSelection},
+      {"OFFSET", {"O"}, C::Modify, "偏移对象", built<modify::OffsetCommand>({.takes_preselection = true})},
       {"TRIM", {"TR"}, C::Modify, "修剪对象", built<modify::TrimCommand>()},
       {"EXTEND", {"EX"}, C::Modify, "延伸对象", built<modify::ExtendCommand>()},
-      {"FILLET", {"F"}, C::Modify, "圆角", kPlanned},
-      {"CHAMFER", {"CHA"}, C::Modify, "倒角", kPlanned},
+      {"FILLET", {"F"}, C::Modify, "圆角", built<modify::FilletCommand>()},
+      {"CHAMFER", {"CHA"}, C::Modify, "倒角", built<modify::ChamferCommand>()},
       {"ARRAY", {"AR"}, C::Modify, "阵列", kPlannedWithSelection},
       {"EXPLODE", {"X"}, C::Modify, "分解对象", kPlannedWithSelection},
       {"STRETCH", {"S"}, C::Modify, "拉伸对象", built<modify::StretchCommand>({.takes_preselection = true})},

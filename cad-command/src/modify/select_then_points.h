@@ -56,9 +56,11 @@ class SelectThenPointsCommand : public InteractiveCommand {
   virtual StepOutcome take_text(std::string_view /*text*/, Document& /*doc*/) { return StepOutcome::ignored(); }
   virtual StepOutcome take_value(double /*value*/, Document& /*doc*/) { return StepOutcome::ignored(); }
 
- private:
+  // Adds an entity to the selection (once); ends the selection phase.
   void select(const EntityId& id);
   StepOutcome finish_selection();
+
+ private:
   StepOutcome selection_input(const CommandInput& input, Document& doc);
   void took_input();
 
