@@ -186,6 +186,9 @@ class CadEngine {
   std::string modify_align(std::string ids, double a, double b, double c, double d, double e, double f, double g, double h) { return change([&] { return engine_.modify_align(ids, a, b, c, d, e, f, g, h); }); }
   std::string modify_trim(std::string edges, std::string targets, double x, double y) { return change([&] { return engine_.modify_trim(edges, targets, x, y); }); }
   std::string modify_extend(std::string boundaries, std::string target, bool start) { return change([&] { return engine_.modify_extend(boundaries, target, start); }); }
+  std::string modify_offset(std::string ids, double d, double x, double y) { return change([&] { return engine_.modify_offset(ids, d, x, y); }); }
+  std::string modify_fillet(std::string a, std::string b, double r, double x1, double y1, double x2, double y2) { return change([&] { return engine_.modify_fillet(a, b, r, x1, y1, x2, y2); }); }
+  std::string modify_chamfer(std::string a, std::string b, double d1, double d2) { return change([&] { return engine_.modify_chamfer(a, b, d1, d2); }); }
   std::string register_block_definition(std::string name, std::string ids) {
     return change([&] { return engine_.register_block_definition(name, ids); });
   }
@@ -364,6 +367,9 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("modify_align", &CadEngine::modify_align)
       .function("modify_trim", &CadEngine::modify_trim)
       .function("modify_extend", &CadEngine::modify_extend)
+      .function("modify_offset", &CadEngine::modify_offset)
+      .function("modify_fillet", &CadEngine::modify_fillet)
+      .function("modify_chamfer", &CadEngine::modify_chamfer)
       .function("register_block_definition", &CadEngine::register_block_definition)
       .function("xref_command", &CadEngine::xref_command)
       .function("purge", &CadEngine::purge)

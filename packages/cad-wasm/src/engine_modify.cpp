@@ -8,8 +8,11 @@
 #include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
+#include "cad/geom/chamfer.h"
 #include "cad/geom/edit.h"
+#include "cad/geom/fillet.h"
 #include "cad/geom/move.h"
+#include "cad/geom/offset.h"
 #include "cad/geom/trim.h"
 
 namespace cad {
@@ -99,6 +102,38 @@ std::string Engine::modify_extend(const std::string& boundaries_json, const std:
   }
   if (error) return error_answer(error->message());
   return count_answer("EXTEND", 1);
+}
+
+std::string Engine::modify_offset(const std::string& ids_json, double distance, double side_x, double side_y) {
+  return edit_step(drawing_, "OFFSET", ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return geom::offset_entities(doc, ids, distance, {side_x, side_y}).size();
+  });
+}
+
+std::string Engine::modify_fillet(const std::string& first_id, const std::string& second_id, double radius, double x1,
+                                  double y1, double x2, double y2) {
+  const auto first = Uuid::parse(first_id), second = Uuid::parse(second_id);
+  if (!first || !second) return error_answer("bad id");
+  std::optional<std::vector<EntityId>> made;
+  {
+    RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+    made = geom::fillet_lines(drawing_.doc(), *first, *second, radius, {x1, y1}, {x2, y2});
+  }
+  if (!made) return error_answer("fillet failed");
+  return count_answer("FILLET", made->size());
+}
+
+std::string Engine::modify_chamfer(const std::string& first_id, const std::string& second_id, double first_distance,
+                                   double second_distance) {
+  const auto first = Uuid::parse(first_id), second = Uuid::parse(second_id);
+  if (!first || !second) return error_answer("bad id");
+  geom::ChamferOutcome outcome;
+  {
+    RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+    outcome = geom::chamfer_lines(drawing_.doc(), *first, *second, first_distance, second_distance, false);
+  }
+  if (outcome.error) return error_answer(outcome.error->message());
+  return count_answer("CHAMFER", outcome.ids.size());
 }
 
 }  // namespace cad

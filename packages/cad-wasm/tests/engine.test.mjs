@@ -154,3 +154,20 @@ test('each one-call edit crosses the boundary', async () => {
     { command: 'TRIM', count: 1, status: 'ok' });
   engine.delete();
 });
+
+test('offset, fillet and chamfer cross the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  engine.execute_command('LINE', '[0, 0, 0, 10]');
+  const [a, b] = JSON.parse(engine.entities_by_type('LINE'));
+  assert.deepEqual(JSON.parse(engine.modify_offset(JSON.stringify([a]), 2, 5, 5)),
+    { command: 'OFFSET', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_chamfer(a, b, 1, 1)), { command: 'CHAMFER', count: 3, status: 'ok' });
+  engine.undo();
+  assert.deepEqual(JSON.parse(engine.modify_fillet(a, b, 2, 10, 0, 0, 10)),
+    { command: 'FILLET', count: 3, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_fillet(a, 'not an id', 2, 0, 0, 0, 0)),
+    { message: 'bad id', status: 'error' });
+  engine.delete();
+});

@@ -151,3 +151,79 @@ TEST_F(EngineModify, ExtendAnswersTheErrorNamesAndChangesNothingOnError) {
   EXPECT_EQ(std::get<Line>(*engine.drawing().doc().get_entity(target)).end.x, 10);
   EXPECT_EQ(undo_steps(), 1u);
 }
+
+TEST_F(EngineModify, OffsetIsOneUndoStepRaisesTheVersionAndNeverFails) {
+  const EntityId a = line(0, 0, 10, 0);
+  const EntityId square = engine.drawing().doc().add_entity(
+      make::polyline({{0, 20, 0}, {10, 20, 0}, {10, 30, 0}, {0, 30, 0}}, true));
+  const EntityId circle = engine.drawing().doc().add_entity(make::circle({50, 50, 0}, 5));
+  const auto before = everything();
+  const std::uint64_t version = engine.data_version();
+  EXPECT_EQ(engine.modify_offset(ids({a, square, circle}), 1, 5, 25),
+            R"({"command":"OFFSET","count":3,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 1u);
+  EXPECT_GT(engine.data_version(), version) << "the page redraws the copies";
+  engine.undo();
+  EXPECT_EQ(everything(), before);
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const std::string& answer :
+       {engine.modify_offset("not json", 1, 5, 5), engine.modify_offset(R"(["x", 3])", 1, 5, 5),
+        engine.modify_offset(ids({a}), nan, 5, 5), engine.modify_offset(ids({a}), 1, 5, nan),
+        engine.modify_offset(ids({circle}), 8, 50, 50)})
+    EXPECT_EQ(answer, R"({"command":"OFFSET","count":0,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 0u);
+  EXPECT_EQ(everything(), before);
+}
+
+TEST_F(EngineModify, FilletAnswersItsCountOrFailsChangingNothing) {
+  const EntityId a = line(0, 0, 10, 0), b = line(0, 0, 0, 10), far = line(20, 1, 20, 10);
+  const auto before = everything();
+  const std::string first = a.to_string(), second = b.to_string();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string first, second;
+    double radius;
+    const char* answer;
+  } failures[] = {
+      {"nonsense", second, 1, R"({"message":"bad id","status":"error"})"},
+      {first, "", 1, R"({"message":"bad id","status":"error"})"},
+      {first, Uuid::random_v4().to_string(), 1, R"({"message":"fillet failed","status":"error"})"},
+      {first, far.to_string(), 1, R"({"message":"fillet failed","status":"error"})"},
+      {first, second, inf, R"({"message":"fillet failed","status":"error"})"},
+      {first, second, 20, R"({"message":"fillet failed","status":"error"})"},
+  };
+  for (const Case& c : failures) EXPECT_EQ(engine.modify_fillet(c.first, c.second, c.radius, 10, 0, 0, 10), c.answer);
+  EXPECT_EQ(undo_steps(), 0u);
+  EXPECT_EQ(everything(), before);
+
+  EXPECT_EQ(engine.modify_fillet(first, second, 2, 10, 0, 0, 10), R"({"command":"FILLET","count":3,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 1u);
+  engine.undo();
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(engine.modify_fillet(first, second, 0, 10, 0, 0, 10), R"({"command":"FILLET","count":2,"status":"ok"})");
+}
+
+TEST_F(EngineModify, ChamferAnswersItsCountOrTheErrorText) {
+  const EntityId a = line(-10, 0, 10, 0), b = line(0, -10, 0, 10), parallel = line(-10, 1, 10, 1);
+  const EntityId circle = engine.drawing().doc().add_entity(make::circle({50, 50, 0}, 5));
+  const auto before = everything();
+  const std::string first = a.to_string(), second = b.to_string();
+  EXPECT_EQ(engine.modify_chamfer("nonsense", second, 1, 1), R"({"message":"bad id","status":"error"})");
+  EXPECT_EQ(engine.modify_chamfer(first, Uuid::random_v4().to_string(), 1, 1),
+            R"({"message":"Entity not found","status":"error"})");
+  EXPECT_EQ(engine.modify_chamfer(first, circle.to_string(), 1, 1),
+            R"({"message":"Unsupported: Circle","status":"error"})");
+  EXPECT_EQ(engine.modify_chamfer(first, second, -1, 1), R"({"message":"Invalid distance","status":"error"})");
+  EXPECT_EQ(engine.modify_chamfer(first, second, 1, std::numeric_limits<double>::quiet_NaN()),
+            R"({"message":"Invalid distance","status":"error"})");
+  EXPECT_EQ(engine.modify_chamfer(first, parallel.to_string(), 1, 1),
+            R"({"message":"Lines are parallel","status":"error"})");
+  EXPECT_EQ(undo_steps(), 0u);
+  EXPECT_EQ(everything(), before);
+
+  EXPECT_EQ(engine.modify_chamfer(first, second, 1, 1), R"({"command":"CHAMFER","count":3,"status":"ok"})");
+  EXPECT_EQ(undo_steps(), 1u);
+  engine.undo();
+  EXPECT_EQ(everything(), before);
+}

@@ -146,6 +146,13 @@ class Engine {
                           double pick_y);
   // {"status":"error","message":"bad id"} or the extension's error name on failure.
   std::string modify_extend(const std::string& boundaries_json, const std::string& target_id, bool extend_start);
+  std::string modify_offset(const std::string& ids_json, double distance, double side_x, double side_y);
+  // {"status":"error","message":"bad id"} or "fillet failed" on failure.
+  std::string modify_fillet(const std::string& first_id, const std::string& second_id, double radius, double x1,
+                            double y1, double x2, double y2);
+  // "bad id" or the chamfer's error text on failure.
+  std::string modify_chamfer(const std::string& first_id, const std::string& second_id, double first_distance,
+                             double second_distance);
 
   // --- object snaps ----------------------------------------------------------------------
   std::string query_snap(double x, double y);
