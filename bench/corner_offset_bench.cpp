@@ -1,0 +1,85 @@
+// Cost of one interactive FILLET of two lines (command started, both lines
+// picked through the spatial index, the fillet made and recorded) in a
+// 1,000-entity and a 1,000,000-entity drawing: the picks look near the
+// click only, so the two should cost about the same. And one modify_offset
+// of a polyline of 1,000 and of 100,000 vertices: the offset is linear in
+// the vertices, so the ratio should be near 100. Each edit is undone
+// outside the timing, so every round starts from the same drawing.
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "cad/core/entity_factory.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Random short lines over a 10,000-unit square, bulk loaded.
+void fill(Engine& engine, std::size_t entities) {
+  Document& doc = engine.drawing().doc();
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
+  doc.store_for_loading().begin_bulk_load();
+  for (std::size_t i = 0; i < entities; ++i) {
+    const Point3D a{coord(rng), coord(rng), 0};
+    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
+  }
+  doc.store_for_loading().end_bulk_load();
+}
+
+double nanoseconds_per_fillet(std::size_t entities, int rounds) {
+  Engine engine;
+  fill(engine, entities);
+  // A corner outside the random lines, at the same place in both drawings.
+  engine.drawing().doc().add_entity(make::line({-100, -100, 0}, {-80, -100, 0}));
+  engine.drawing().doc().add_entity(make::line({-100, -100, 0}, {-100, -80, 0}));
+  Clock::duration spent{};
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    engine.begin_command("FILLET");
+    engine.click(-82, -100.5, false);
+    engine.click(-100.5, -82, false);
+    spent += Clock::now() - start;
+    if (!engine.can_undo()) std::printf("nothing filleted\n");
+    while (engine.can_undo()) engine.undo();
+  }
+  return std::chrono::duration<double, std::nano>(spent).count() / rounds;
+}
+
+double nanoseconds_per_offset(std::size_t vertices, int rounds) {
+  Engine engine;
+  fill(engine, 1'000);
+  std::vector<Point3D> points;
+  for (std::size_t i = 0; i < vertices; ++i)
+    points.push_back({static_cast<double>(i), (i % 2) ? 10.0 : 0.0, 0});
+  const EntityId id = engine.drawing().doc().add_entity(make::polyline(points, false));
+  const std::string ids = "[\"" + id.to_string() + "\"]";
+  Clock::duration spent{};
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    const std::string answer = engine.modify_offset(ids, 1, 0.5, 100);
+    spent += Clock::now() - start;
+    if (answer.find("\"count\":1") == std::string::npos) std::printf("nothing offset: %s\n", answer.c_str());
+    engine.undo();
+  }
+  return std::chrono::duration<double, std::nano>(spent).count() / rounds;
+}
+
+}  // namespace
+
+int main() {
+  const double fillet_small = nanoseconds_per_fillet(1'000, 200);
+  const double fillet_large = nanoseconds_per_fillet(1'000'000, 200);
+  const double offset_small = nanoseconds_per_offset(1'000, 200);
+  const double offset_large = nanoseconds_per_offset(100'000, 20);
+  std::printf("%-40s %12s %12s %8s\n", "operation (ns)", "small", "large", "ratio");
+  std::printf("%-40s %12.0f %12.0f %8.2f\n", "FILLET of two lines (1,000 / 1,000,000)", fillet_small, fillet_large,
+              fillet_large / fillet_small);
+  std::printf("%-40s %12.0f %12.0f %8.2f\n", "modify_offset (1,000 / 100,000 vertices)", offset_small, offset_large,
+              offset_large / offset_small);
+  return 0;
+}
