@@ -11,6 +11,7 @@
 #include "cad/command/command_session.h"
 #include "cad/core/entity_factory.h"
 #include "cad/engine/answer_json.h"
+#include "random_lines.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;
@@ -20,14 +21,9 @@ namespace {
 double nanoseconds_per_click(std::size_t entities, int clicks) {
   Drawing drawing;
   Document& doc = drawing.doc();
-  std::mt19937_64 rng(11);
+  bench::add_random_lines(doc, entities, 11);
+  std::mt19937_64 rng(12);
   std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
-  for (std::size_t i = 0; i < entities; ++i) {
-    const Point3D a{coord(rng), coord(rng), 0};
-    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
-  }
-  doc.store_for_loading().end_bulk_load();
 
   const CommandRegistry registry = build_command_registry();
   CommandSession session(drawing, registry);

@@ -7,29 +7,18 @@
 // outside the timing, so every round starts from the same drawing.
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "cad/core/entity_factory.h"
 #include "cad/engine/engine.h"
+#include "random_lines.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Random short lines over a 10,000-unit square, bulk loaded.
-void fill(Engine& engine, std::size_t entities) {
-  Document& doc = engine.drawing().doc();
-  std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
-  for (std::size_t i = 0; i < entities; ++i) {
-    const Point3D a{coord(rng), coord(rng), 0};
-    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
-  }
-  doc.store_for_loading().end_bulk_load();
-}
+void fill(Engine& engine, std::size_t entities) { bench::add_random_lines(engine.drawing().doc(), entities, 7); }
 
 double nanoseconds_per_fillet(std::size_t entities, int rounds) {
   Engine engine;

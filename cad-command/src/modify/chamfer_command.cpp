@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-std::string keyword(std::string_view text) { return to_upper_ascii(trim(text)); }
-
 CommandPrompt point_or_keyword(std::string message) { return {std::move(message), {}, true, true, false}; }
 CommandPrompt point_only(std::string message) { return {std::move(message), {}, true, false, false}; }
 CommandPrompt number_only(std::string message) { return {std::move(message), {}, false, false, true}; }
@@ -59,21 +57,6 @@ StepOutcome ChamferCommand::go_to(State state) {
 double ChamferCommand::second_distance() const {
   return method_ == Method::DistanceAngle ? first_distance_ * std::tan(angle_degrees_ * kRadiansPerDegree)
                                           : second_distance_;
-}
-
-StepOutcome ChamferCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(command_status())) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Point:
-      return take_point(input.point, doc);
-    case CommandInput::Kind::Move:
-    case CommandInput::Kind::RightClick:
-      break;
-  }
-  return StepOutcome::ignored();
 }
 
 StepOutcome ChamferCommand::take_point(Point2D point, Document& doc) {

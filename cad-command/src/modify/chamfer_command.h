@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "cad/command/interactive_command.h"
+#include "modify/corner_command.h"
 
 namespace cad::modify {
 
-class ChamferCommand final : public InteractiveCommand {
+class ChamferCommand final : public CornerCommand {
  public:
   enum class State : std::uint8_t {
     FirstLineWithSettings,
@@ -30,7 +30,6 @@ class ChamferCommand final : public InteractiveCommand {
   std::string command_name() const override { return "CHAMFER"; }
   CommandStatus command_status() const override;
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   void reset_command() override { state_ = State::Cancelled; }
@@ -39,9 +38,11 @@ class ChamferCommand final : public InteractiveCommand {
   // The chamfer line of a finished chamfer of two lines.
   std::optional<EntityId> created() const { return created_; }
 
+ protected:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+
  private:
   StepOutcome go_to(State state);
-  StepOutcome take_point(Point2D point, Document& doc);
   // The second distance as the method gives it.
   double second_distance() const;
 

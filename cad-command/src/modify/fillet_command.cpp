@@ -7,11 +7,6 @@
 #include "cad/geom/pick.h"
 
 namespace cad::modify {
-namespace {
-
-std::string keyword(std::string_view text) { return to_upper_ascii(trim(text)); }
-
-}  // namespace
 
 std::optional<CommandPrompt> FilletCommand::current_prompt() const {
   if (is_finished(status_)) return std::nullopt;
@@ -38,21 +33,6 @@ StepOutcome FilletCommand::go_to(State state) {
   state_ = state;
   status_ = state == State::Done ? CommandStatus::Completed : CommandStatus::Running;
   return StepOutcome::proceed();
-}
-
-StepOutcome FilletCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Point:
-      return take_point(input.point, doc);
-    case CommandInput::Kind::Move:
-    case CommandInput::Kind::RightClick:
-      break;
-  }
-  return StepOutcome::ignored();
 }
 
 StepOutcome FilletCommand::take_point(Point2D point, Document& doc) {

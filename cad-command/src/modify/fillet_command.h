@@ -7,18 +7,17 @@
 #include <cstdint>
 #include <optional>
 
-#include "cad/command/interactive_command.h"
+#include "modify/corner_command.h"
 
 namespace cad::modify {
 
-class FilletCommand final : public InteractiveCommand {
+class FilletCommand final : public CornerCommand {
  public:
   enum class State : std::uint8_t { FirstObject, Radius, FirstLine, SecondLine, Polyline, Done };
 
   std::string command_name() const override { return "FILLET"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
@@ -26,9 +25,11 @@ class FilletCommand final : public InteractiveCommand {
   State state() const { return state_; }
   double radius() const { return radius_; }
 
+ protected:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+
  private:
   StepOutcome go_to(State state);
-  StepOutcome take_point(Point2D point, Document& doc);
 
   CommandStatus status_ = CommandStatus::Active;
   State state_ = State::FirstObject;
