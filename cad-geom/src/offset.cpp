@@ -37,35 +37,42 @@ struct Segment {
   std::optional<detail::BulgeArc> arc;
 };
 
-// The polyline's segments without zero-length ones (a repeated vertex, or a
-// closing segment back onto the first vertex).
-std::vector<Segment> segments_of(const Polyline& p) {
+// The polyline's vertices without those that would start a zero-length
+// segment (a repeated vertex, or a closing vertex back on the first), and
+// its segments between them, made one at a time.
+class PolylineSegments {
+ public:
+  explicit PolylineSegments(const Polyline& p) : closed_(p.closed) {
+    kept_.reserve(p.vertices.size());
+    for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+      const Vertex v{to_2d(p.vertices[i]), i < p.bulges.size() ? p.bulges[i] : 0.0};
+      // The repeated vertex's bulge shapes the segment that now starts at the kept one.
+      if (!kept_.empty() && distance(kept_.back().point, v.point) < kShortest)
+        kept_.back().bulge = v.bulge;
+      else
+        kept_.push_back(v);
+    }
+    if (closed_ && kept_.size() > 1 && distance(kept_.back().point, kept_.front().point) < kShortest) kept_.pop_back();
+  }
+
+  std::size_t size() const {
+    if (kept_.size() < 2) return 0;
+    return closed_ ? kept_.size() : kept_.size() - 1;
+  }
+  Segment operator[](std::size_t i) const {
+    const Vertex& from = kept_[i];
+    const Point2D to = kept_[(i + 1) % kept_.size()].point;
+    return {from.point, to, from.bulge, detail::bulge_arc(from.point, to, from.bulge)};
+  }
+
+ private:
   struct Vertex {
     Point2D point;
     double bulge;
   };
-  std::vector<Vertex> kept;
-  kept.reserve(p.vertices.size());
-  for (std::size_t i = 0; i < p.vertices.size(); ++i) {
-    const Vertex v{to_2d(p.vertices[i]), i < p.bulges.size() ? p.bulges[i] : 0.0};
-    // The repeated vertex's bulge shapes the segment that now starts at the kept one.
-    if (!kept.empty() && distance(kept.back().point, v.point) < kShortest)
-      kept.back().bulge = v.bulge;
-    else
-      kept.push_back(v);
-  }
-  if (p.closed && kept.size() > 1 && distance(kept.back().point, kept.front().point) < kShortest) kept.pop_back();
-  std::vector<Segment> segments;
-  if (kept.size() < 2) return segments;
-  const std::size_t count = p.closed ? kept.size() : kept.size() - 1;
-  segments.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Vertex& from = kept[i];
-    const Point2D to = kept[(i + 1) % kept.size()].point;
-    segments.push_back({from.point, to, from.bulge, detail::bulge_arc(from.point, to, from.bulge)});
-  }
-  return segments;
-}
+  std::vector<Vertex> kept_;
+  bool closed_;
+};
 
 double distance_to(const Segment& s, Point2D point) {
   if (!s.arc) return point_segment_distance(point, s.a, s.b);
@@ -126,36 +133,39 @@ class OffsetPath {
 };
 
 bool offset_polyline(Polyline& p, double distance, Point2D side) {
-  const std::vector<Segment> segments = segments_of(p);
-  if (segments.empty()) return false;
+  const PolylineSegments segments(p);
+  const std::size_t n = segments.size();
+  if (n == 0) return false;
   std::size_t nearest = 0;
   double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < segments.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const double d = distance_to(segments[i], side);
     if (d < best) best = d, nearest = i;
   }
   const double shift = side_of(segments[nearest], side) * distance;
 
-  std::vector<Segment> moved;
-  moved.reserve(segments.size());
-  for (const Segment& s : segments) {
-    auto m = shifted(s, shift);
-    if (!m) return false;
-    moved.push_back(*m);
-  }
-
   Polyline out;
-  out.vertices.reserve(moved.size() + 1);
-  out.bulges.reserve(moved.size() + 1);
+  out.vertices.reserve(n + 1);
+  out.bulges.reserve(n + 1);
   OffsetPath path(out);
-  const std::size_t n = moved.size();
+  const auto first = shifted(segments[0], shift);
+  if (!first) return false;
   if (p.closed) {
-    for (std::size_t i = 0; i < n; ++i) path.join(moved[(i + n - 1) % n], moved[i]);
+    // The closed polyline starts where its closing segment hands over to the first.
+    const auto closing = shifted(segments[n - 1], shift);
+    if (!closing) return false;
+    path.join(*closing, *first);
   } else {
-    path.add(moved.front().a, moved.front().bulge);
-    for (std::size_t i = 1; i < n; ++i) path.join(moved[i - 1], moved[i]);
-    path.add(moved.back().b, 0.0);
+    path.add(first->a, first->bulge);
   }
+  Segment before = *first;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto next = shifted(segments[i], shift);
+    if (!next) return false;
+    path.join(before, *next);
+    before = *next;
+  }
+  if (!p.closed) path.add(before.b, 0.0);
   for (const Point3D& v : out.vertices)
     if (!is_finite(v)) return false;
   if (std::all_of(out.bulges.begin(), out.bulges.end(), [](double b) { return b == 0.0; })) out.bulges.clear();
