@@ -35,9 +35,11 @@ export class StatusBar {
 
   constructor(container: HTMLElement | string, doc: Document = document) {
     this.doc = doc;
-    this.container = containerOf(container, doc);
-    this.container.classList.add('status-bar');
+    // The bar is an element of its own: the page's container keeps its id,
+    // which the page layout and its style name.
+    this.container = makeElement(doc, 'div', 'status-bar');
     this.container.id = 'status-bar';
+    containerOf(container, doc).replaceChildren(this.container);
     this.render();
   }
 
