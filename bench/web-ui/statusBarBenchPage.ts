@@ -2,13 +2,13 @@
 // against 1,000 full rebuilds (a toggle flipped each time), in alternating
 // batches so load on the machine falls on both alike. Each step reads the
 // bar's layout back, so the browser's style and layout work is counted too.
-import '../../web/test-pages/statusBarFixture';
+import '../../web/test-pages/stripsFixture';
 
 const STEPS = 1_000;
 const ROUNDS = 15;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
-const bar = window.statusBarFixture.make();
+const bar = window.stripsFixture.statusBar();
 const element = document.getElementById('status-bar')!;
 
 function inPlace(): { ms: number; rebuilds: number } {
