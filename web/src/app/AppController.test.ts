@@ -7,11 +7,12 @@ import { startupSteps } from '../testing/pageShell';
 import { recordingCanvas } from '../testing/recordingCanvas';
 import { AppController, READY_MESSAGE, type ControllerCanvas, type ControllerEnvironment } from './AppController';
 import { ALIAS_STORAGE_KEY } from './storedAliases';
+import { NO_WORKSPACE, type StatusBarPort, type Workspace } from './workspaceParts';
 
 const ok = () => '{"status":"ok"}';
 
 /** A controller over a fake engine, with frames, timers and listeners under the test's control. */
-function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule> } = {}) {
+function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule>; workspace?: Workspace } = {}) {
   const engine = fakeEngine({
     enter_model_space: ok,
     set_canvas_size: ok,
@@ -84,6 +85,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
       clear: () => void shownPrompts.push(''),
     }),
     createOsnapMenu: () => null,
+    createWorkspace: () => options.workspace ?? NO_WORKSPACE,
     trace: (step) => void steps.push(step),
   };
   const ready: string[] = [];
@@ -312,5 +314,109 @@ describe('AppController results and page events', () => {
     s.controller.cancelActive();
     expect(s.engine.calls).toEqual([]);
     expect(s.outputs).toEqual([]);
+  });
+});
+
+/** A status bar that records what the controller shows on it, and lets the test press its buttons. */
+function recordingStatusBar() {
+  const shown: string[] = [];
+  const callbacks: { toggle?: (name: never, on: boolean) => void; setting?: (setting: never) => void; space?: (tileMode: 0 | 1) => void } = {};
+  const bar: StatusBarPort = {
+    setToggleStates: (states) => void shown.push(`toggles ${Object.entries(states).filter(([, on]) => on).map(([name]) => name).join(',')}`),
+    updateCoords: (x, y) => void shown.push(`coords ${x},${y}`),
+    updateZoom: (scale) => void shown.push(`zoom ${scale}`),
+    updateSpaceMode: (mode) => void shown.push(`space ${mode}`),
+    setCurrentColor: (value) => void shown.push(`color ${value}`),
+    setCurrentLinetype: (value) => void shown.push(`linetype ${value}`),
+    setCurrentLineweight: (value) => void shown.push(`lineweight ${value}`),
+    onToggle: (callback) => void (callbacks.toggle = callback as never),
+    onSetting: (callback) => void (callbacks.setting = callback as never),
+    onSpaceSwitch: (callback) => void (callbacks.space = callback),
+  };
+  return { bar, shown, callbacks };
+}
+
+describe('AppController and the workspace strips', () => {
+  const view = { view_json: () => '{"offsetX":0,"offsetY":200,"scale":2}' };
+
+  it('fills the status bar at start: toggles, current properties ("ByLayer" when unset) and the zoom', async () => {
+    const status = recordingStatusBar();
+    const s = setup({ search: '?renderBackend=canvas', operations: view, workspace: { ...NO_WORKSPACE, statusBar: status.bar } });
+    s.engine.sysvars.set('CELTYPE', 'Dashed');
+    s.engine.sysvars.set('OSMODE', '33');
+    await s.controller.initialize();
+    expect(status.shown).toEqual(['toggles grid,osnap', 'linetype Dashed', 'lineweight ByLayer', 'color ByLayer', 'zoom 2']);
+  });
+
+  it('keeps the status bar in step: pointer coordinates, the zoom after ZOOM, the space after TILEMODE, the toggles after F7', async () => {
+    const status = recordingStatusBar();
+    const s = setup({ search: '?renderBackend=canvas', operations: view, workspace: { ...NO_WORKSPACE, statusBar: status.bar } });
+    s.engine.sysvars.set('OSMODE', '33');
+    await s.controller.initialize();
+    status.shown.length = 0;
+    s.canvasTarget.dispatchEvent(Object.assign(new Event('mousemove'), { clientX: 30, clientY: 40 }));
+    s.runFrame();
+    const under = s.controller.renderer!.screenToWorldCss(20, 20);
+    expect(status.shown).toEqual([`coords ${under.x},${under.y}`]);
+    s.controller.execute('ZOOM E');
+    s.controller.execute('TILEMODE 0');
+    s.documentTarget.dispatchEvent(new CustomEvent('shortcut:command', { detail: { command: 'TOGGLE_GRID', key: 'F7' } }));
+    expect(status.shown.slice(1)).toEqual(['zoom 2', 'space PSPACE', 'toggles osnap']);
+    expect(s.outputs.slice(-2)).toEqual(['PSPACE - TILEMODE=0 图纸空间模式', '栅格 关']);
+  });
+
+  it('answers the status bar: toggles to the drawing aids, the space button as TILEMODE, the settings as their commands', async () => {
+    const status = recordingStatusBar();
+    const s = setup({ search: '?renderBackend=canvas', operations: view, workspace: { ...NO_WORKSPACE, statusBar: status.bar } });
+    await s.controller.initialize();
+    status.callbacks.toggle!('ortho' as never, true);
+    expect(s.engine.sysvars.get('ORTHOMODE')).toBe('1');
+    status.callbacks.space!(0);
+    expect(s.outputs.at(-1)).toBe('PSPACE - TILEMODE=0 图纸空间模式');
+    expect(status.shown.at(-1)).toBe('space PSPACE');
+    status.callbacks.space!(1);
+    expect(s.outputs.at(-1)).toBe('MSPACE - TILEMODE=1 模型空间模式');
+    const printed = s.outputs.length;
+    status.callbacks.setting!('layer' as never);
+    expect(s.outputs.length).toBe(printed);
+  });
+
+  it('runs the menu bar\'s and the toolbar\'s commands; the current-layer button runs nothing', async () => {
+    const sent: { menu?: (command: string) => void; toolbar?: (id: string) => void } = {};
+    const s = setup({
+      search: '?renderBackend=canvas',
+      workspace: {
+        ...NO_WORKSPACE,
+        menuBar: { onCommand: (callback) => void (sent.menu = callback) },
+        toolbar: { onClick: (callback) => void (sent.toolbar = callback), getCommandForItem: (id) => (id === 'grid-button' ? 'TOGGLE_GRID' : undefined) },
+      },
+    });
+    await s.controller.initialize();
+    sent.menu!('TOGGLE_GRID');
+    expect(s.engine.sysvars.get('GRIDMODE')).toBe('0');
+    sent.toolbar!('grid-button');
+    expect(s.engine.sysvars.get('GRIDMODE')).toBe('1');
+    const printed = s.outputs.length;
+    sent.toolbar!('layer-current');
+    expect(s.outputs.length).toBe(printed);
+  });
+
+  it('sends a chosen option to the active command as typed text and any other entry to the dispatcher', async () => {
+    const typed: string[] = [];
+    const s = setup({
+      search: '?renderBackend=canvas',
+      operations: {
+        enter_text: (text: string) => (typed.push(text), '{"message":"已添加","status":"ok"}'),
+        command_state: () => '{"status":"idle"}',
+      },
+    });
+    await s.controller.initialize();
+    const choose = (command: string) => s.documentTarget.dispatchEvent(new CustomEvent('contextmenu:command', { detail: { command, id: 'x' } }));
+    choose('__OPTION__:A');
+    expect(typed).toEqual(['A']);
+    expect(s.outputs.at(-1)).toBe('已添加');
+    choose('TOGGLE_GRID');
+    expect(s.outputs.at(-1)).toBe('栅格 关');
+    expect(typed).toEqual(['A']);
   });
 });

@@ -27,11 +27,12 @@ import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { DynamicInput } from '../ui/DynamicInput';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
 import { exposeTestHooks } from './automationHooks';
-import { DrawingAids, type StatusToggle, type ToggleStates } from './drawingAids';
+import { DrawingAids, type StatusToggle } from './drawingAids';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
 import { RedrawScheduler } from './redrawScheduler';
 import { performanceTrace, type StartupTrace } from './startupTrace';
 import { restoreStoredAliases } from './storedAliases';
+import { browserWorkspace, contextMenuChoice, currentPropertyText, wireWorkspace, type StatusBarPort, type Workspace } from './workspaceParts';
 
 export const READY_MESSAGE = 'Quillmar 引擎就绪。输入命令或点击工具栏开始绘图。';
 const COMMAND_PLACEHOLDER = '输入命令或别名 (如 LINE, L, CIRCLE, C)...';
@@ -92,11 +93,6 @@ export interface DocumentTabsPort {
   markDirty(id: string): void;
 }
 
-/** What the controller shows on the status bar. */
-export interface StatusBarPort {
-  setToggleStates(states: ToggleStates): void;
-}
-
 type Listener = (event: Event) => void;
 
 /** The page services the controller uses: the browser's by default, stand-ins in tests. */
@@ -119,6 +115,8 @@ export interface ControllerEnvironment {
   createPromptDisplay(canvas: ControllerCanvas): PromptDisplay | null;
   /** The one-shot snap override menu. */
   createOsnapMenu(): { dispose(): void } | null;
+  /** The menu bar, toolbar, status bar, shortcut table and context menu. */
+  createWorkspace(): Workspace;
   trace: StartupTrace;
 }
 
@@ -152,6 +150,7 @@ const BROWSER: EnvironmentDefaults = {
     return parent ? new DynamicInput(parent) : null;
   },
   createOsnapMenu: () => () => new OsnapOverrideMenu(),
+  createWorkspace: () => browserWorkspace,
   trace: () => performanceTrace,
 };
 
@@ -209,6 +208,8 @@ export class AppController {
       setPrompt: (text) => this.setPrompt(text),
       setCursor: (cursor) => this.setCursor(cursor),
       applyFnToggle: (command) => this.applyFnToggle(command),
+      showViewScale: () => this.showViewScale(),
+      showSpaceMode: (mode) => this.statusBar?.updateSpaceMode(mode),
       toggleAid: (command) => {
         const on = this.aids.toggle(command);
         if (on !== null) this.syncStatusToggles();
@@ -252,6 +253,8 @@ export class AppController {
       // The property panel is fed here once the workspace has one.
       feedPropertyPanel: () => undefined,
       openContextMenu: (request) => this.contextMenu?.show(request),
+      showCoords: (point) => this.statusBar?.updateCoords(point.x, point.y),
+      showViewScale: () => this.showViewScale(),
       typeIntoCommandLine: (text) => this.commandLine?.typeIntoInput(text),
       closeTextWindow: () => {
         if (!this.textWindow?.isVisible()) return false;
@@ -335,12 +338,19 @@ export class AppController {
   }
 
   /**
-   * The user-interface parts, each in its container. The command line is the
-   * one part this build has; the menu bar, toolbar, status bar, side panels,
-   * shortcuts, context menu, document and layout tabs take their places here
-   * as they are built.
+   * The user-interface parts, each in its container: the menu bar, toolbar
+   * and status bar first, then the command line, then the shortcut table and
+   * the context menu with their page events. The account button, the side
+   * panels, document and layout tabs take their places here as they are built.
    */
   private setupUi(): void {
+    const workspace = this.env.createWorkspace();
+    wireWorkspace(workspace, this);
+    this.statusBar = workspace.statusBar;
+    this.syncStatusToggles();
+    this.syncDrawingAidStatus();
+    this.showViewScale();
+
     this.commandLine = this.env.createCommandLine('command-line-container');
     for (const text of this.pendingOutput.splice(0)) this.commandLine.addOutput(text);
     this.commandLine.onCommand((first, rest) => this.handleCommandLine(first, rest));
@@ -359,10 +369,19 @@ export class AppController {
       const command = detailOf(event).command;
       if (typeof command === 'string') this.execute(command);
     });
+    this.listen(page, 'contextmenu:command', (event) => {
+      const command = detailOf(event).command;
+      if (typeof command !== 'string') return;
+      const choice = contextMenuChoice(command);
+      if ('line' in choice) this.execute(choice.line);
+      else this.enterOption(choice.option);
+    });
     this.listen(page, 'osnap-override:selected', (event) => {
       if (this.bridge.isReady() && !this.disposed) this.osnapOverride.choose(detailOf(event).mode);
     });
     this.listen(page, 'point:input', () => this.osnapOverride.pointPicked());
+    for (const part of [workspace.shortcuts, workspace.contextMenu]) if (part) this.disposers.push(() => part.dispose());
+    this.contextMenu = workspace.contextMenu;
 
     const restored = restoreStoredAliases(this.bridge, this.env.storage());
     if (restored > 0) this.flash(t`已恢复 ${restored} 条自定义别名`);
@@ -414,6 +433,13 @@ export class AppController {
   handleCommandLine(first: string, rest: string[]): void {
     if (this.disposed || !this.bridge.isReady()) return;
     handleCommandLine(first, rest, this.commandContext, (line) => this.dispatcher.execute(line));
+  }
+
+  /** An option chosen from the context menu: its keyword goes to the active command as typed text. */
+  private enterOption(keyword: string): void {
+    if (this.disposed || !this.bridge.isReady()) return;
+    this.updateCommandLinePrompt(this.bridge.enterText(keyword));
+    this.render();
   }
 
   /** Escape ends the answer a ZOOM or PURGE waits for. */
@@ -530,6 +556,20 @@ export class AppController {
 
   syncStatusToggles(): void {
     this.statusBar?.setToggleStates(this.aids.states());
+  }
+
+  /** The status bar's current linetype, lineweight and colour from CELTYPE, CELWEIGHT and CECOLOR. */
+  syncDrawingAidStatus(): void {
+    const bar = this.statusBar;
+    if (!bar) return;
+    bar.setCurrentLinetype(currentPropertyText(this.bridge.getSysvarValue('CELTYPE')));
+    bar.setCurrentLineweight(currentPropertyText(this.bridge.getSysvarValue('CELWEIGHT')));
+    bar.setCurrentColor(currentPropertyText(this.bridge.getSysvarValue('CECOLOR')));
+  }
+
+  /** The view's scale as the status bar's zoom. */
+  private showViewScale(): void {
+    this.statusBar?.updateZoom(this.bridge.view().scale);
   }
 
   // ---- teardown -----------------------------------------------------------------

@@ -22,6 +22,10 @@ export interface CommandContext {
   setCursor(cursor: 'default' | 'grab'): void;
   /** The function-key toggle commands (TOGGLE_GRID, TOGGLE_OSNAP, ...); answers the printed text. */
   applyFnToggle(command: string): void;
+  /** The status bar's zoom follows the view's scale. */
+  showViewScale(): void;
+  /** The status bar's space mode ("MSPACE", "PSPACE", "MODEL"). */
+  showSpaceMode(mode: string): void;
   /** Toggles a drawing aid as its function key does; answers the new state, or null for no such aid. */
   toggleAid(command: string): boolean | null;
   /** Starts a point pick the page makes itself (DIST, ID). */

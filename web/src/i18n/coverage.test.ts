@@ -11,6 +11,8 @@ import { TRANSLATIONS } from './translations';
 const SRC = join(__dirname, '..');
 const LEFT_OUT = ['bridge', 'testing', join('i18n', 'translations.ts')];
 const CJK = /[\u4e00-\u9fff]/;
+/** A language's name is shown in that language whatever the page's locale. */
+const OWN_LANGUAGE_NAMES = ['简体中文'];
 
 function sourceFiles(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
@@ -49,7 +51,7 @@ describe('the English table', () => {
   });
 
   it('has an entry for every Chinese text in the page sources', () => {
-    const missing = texts.filter(({ text }) => !(text in TRANSLATIONS)).map(({ path, text }) => `${path}: ${JSON.stringify(text)}`);
+    const missing = texts.filter(({ text }) => !(text in TRANSLATIONS) && !OWN_LANGUAGE_NAMES.includes(text)).map(({ path, text }) => `${path}: ${JSON.stringify(text)}`);
     expect(missing, `texts without an English entry:\n${missing.join('\n')}`).toEqual([]);
   });
 

@@ -67,6 +67,7 @@ function setup(answers: Answers = {}, options: { live?: boolean; osmode?: number
   const typed: string[] = [];
   const menus: ContextMenuRequest[] = [];
   const events: [string, unknown][] = [];
+  const status: string[] = [];
   let renders = 0;
   let now = 1000;
   const ports: InputPorts = {
@@ -90,6 +91,8 @@ function setup(answers: Answers = {}, options: { live?: boolean; osmode?: number
     selectionChanged: () => undefined,
     feedPropertyPanel: () => undefined,
     openContextMenu: (request) => void menus.push(request),
+    showCoords: (point) => void status.push(`coords ${point.x},${point.y}`),
+    showViewScale: () => void status.push('zoom'),
     typeIntoCommandLine: (text) => void typed.push(text),
     closeTextWindow: () => false,
   };
@@ -120,7 +123,7 @@ function setup(answers: Answers = {}, options: { live?: boolean; osmode?: number
   /** A page point of a world point. */
   const page = (x: number, y: number) => ({ clientX: x + 10, clientY: 500 - y + 20 });
   return {
-    input, ports, calls, printed, shown, prompts, typed, menus, events, installed, stop, frames, sysvars,
+    input, ports, calls, printed, shown, prompts, typed, menus, events, status, installed, stop, frames, sysvars,
     overlay: () => overlay,
     renders: () => renders,
     advance: (ms: number) => void (now += ms),
@@ -458,20 +461,22 @@ describe('keys', () => {
 
 describe('the wheel and the double click', () => {
   it.each([
-    [{ ctrlKey: true, deltaY: 120 }, 'zoomAt', [0.9, 30, 40]],
-    [{ metaKey: true, deltaY: -120 }, 'zoomAt', [1.1, 30, 40]],
-    [{ deltaX: 5, deltaY: 12 }, 'pan', [-10, -24]],
-  ])('%j calls %s with %j in device pixels', (fields, name, args) => {
+    [{ ctrlKey: true, deltaY: 120 }, 'zoomAt', [0.9, 30, 40], ['zoom']],
+    [{ metaKey: true, deltaY: -120 }, 'zoomAt', [1.1, 30, 40], ['zoom']],
+    [{ deltaX: 5, deltaY: 12 }, 'pan', [-10, -24], []],
+  ])('%j calls %s with %j in device pixels', (fields, name, args, status) => {
     const s = setup();
     const event = s.wheel({ clientX: 25, clientY: 40, ...fields });
     expect(event.defaultPrevented).toBe(true);
     expect(s.named(name)).toEqual([args]);
+    expect(s.status).toEqual(status);
   });
 
   it('zooms to extents on a double click', () => {
     const s = setup();
     s.fire(s.canvas, 'dblclick');
     expect(s.named('zoomExtents')).toEqual([[]]);
+    expect(s.status).toEqual(['zoom']);
     expect(s.renders()).toBe(1);
   });
 });

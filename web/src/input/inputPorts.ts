@@ -140,6 +140,10 @@ export interface InputPorts {
   feedPropertyPanel(ids: string[]): void;
   /** Opens the context menu, when there is one. */
   openContextMenu(request: ContextMenuRequest): void;
+  /** The status bar's coordinates show the world point under the pointer. */
+  showCoords(point: WorldPoint): void;
+  /** The status bar's zoom follows the view's scale. */
+  showViewScale(): void;
   /** Puts typed characters into the command-line field and focuses it. */
   typeIntoCommandLine(text: string): void;
   /** Closes the text window when it is open; answers whether it was. */

@@ -50,6 +50,7 @@ export class PointerFrame {
     state.lastMouseWorld = point;
     state.pointerWorld = point;
     state.pointerCss = css;
+    ports.showCoords(point);
 
     if (state.panning) {
       ports.bridge.pan((page.x - state.lastPan.x) * view.dpr, (page.y - state.lastPan.y) * view.dpr);

@@ -22,6 +22,7 @@ export function handleWheel(ports: InputPorts, event: WheelLike): void {
   if (event.ctrlKey || event.metaKey) {
     const at = toDevice(canvasPoint(ports, pagePoint(event)), view.dpr);
     ports.bridge.zoomAt(wheelZoomFactor(event.deltaY), at.x, at.y);
+    ports.showViewScale();
   } else {
     ports.bridge.pan(-event.deltaX * view.dpr, -event.deltaY * view.dpr);
   }
@@ -32,5 +33,6 @@ export function handleWheel(ports: InputPorts, event: WheelLike): void {
 export function handleDoubleClick(ports: InputPorts): void {
   if (!ports.live()) return;
   ports.bridge.zoomExtents();
+  ports.showViewScale();
   ports.render();
 }

@@ -85,7 +85,8 @@ export function switchSpace(context: CommandContext, tileMode: 0 | 1): void {
   } catch {
     // the page's space has already changed
   }
-  // The layout tabs, the status bar and the viewport overlays follow here once the workspace has them.
+  context.showSpaceMode(tileMode === 1 ? 'MSPACE' : 'PSPACE');
+  // The layout tabs and the viewport overlays follow here once the workspace has them.
 }
 
 function getvar({ upper }: CommandWords, context: CommandContext): void {

@@ -66,7 +66,8 @@ function zoom({ upper }: CommandWords, context: CommandContext): void {
     context.flash(t`未知 ZOOM 选项: ${option}。可用: E/W/P/C/S/IN/OUT`);
     return;
   }
-  // The status bar's zoom and the viewport overlays follow here once the workspace has them.
+  context.showViewScale();
+  // The viewport overlays follow here once the workspace has them.
   context.render();
 }
 

@@ -4,6 +4,7 @@
 // completion and the output list; where an entered line goes is the
 // controller's (handleCommandLine). Every text is inserted as text.
 import { t, tRawHtml } from '../../i18n';
+import { containerOf } from '../dom';
 import {
   commandCatalogue,
   completion,
@@ -39,8 +40,7 @@ export class CommandLine {
   private onOptionSelectCallback: ((option: string) => void) | null = null;
 
   constructor(containerId: string, doc: Document = document) {
-    const container = doc.getElementById(containerId);
-    if (!container) throw new Error(`Container ${containerId} not found`);
+    const container = containerOf(containerId, doc);
     container.innerHTML = tRawHtml(
       '<div class="command-line" data-testid="command-line">' +
         '<div class="command-input-row">' +
