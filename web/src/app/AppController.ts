@@ -27,6 +27,7 @@ import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { DynamicInput } from '../ui/DynamicInput';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
 import { exposeTestHooks } from './automationHooks';
+import { DocumentSession } from './documentSession';
 import { DrawingAids, type StatusToggle } from './drawingAids';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
 import { RedrawScheduler } from './redrawScheduler';
@@ -117,6 +118,10 @@ export interface ControllerEnvironment {
   createOsnapMenu(): { dispose(): void } | null;
   /** The menu bar, toolbar, status bar, shortcut table and context menu. */
   createWorkspace(): Workspace;
+  /** A container of the page layout, when it exists. */
+  findElement(id: string): HTMLElement | null;
+  /** Asks the user a yes-or-no question. */
+  confirm(question: string): boolean;
   trace: StartupTrace;
 }
 
@@ -151,6 +156,8 @@ const BROWSER: EnvironmentDefaults = {
   },
   createOsnapMenu: () => () => new OsnapOverrideMenu(),
   createWorkspace: () => browserWorkspace,
+  findElement: () => (id) => (typeof document === 'undefined' ? null : document.getElementById(id)),
+  confirm: () => (question) => window.confirm(question),
   trace: () => performanceTrace,
 };
 
@@ -166,6 +173,8 @@ export class AppController {
   commandLine: OutputLine | null = null;
   statusBar: StatusBarPort | null = null;
   documentTabs: DocumentTabsPort | null = null;
+  /** The open documents, their tabs and windows (made with the user-interface parts). */
+  documents: DocumentSession | null = null;
   dynamicInput: PromptDisplay | null = null;
   contextMenu: ContextMenuPort | null = null;
   textWindow: TextWindowPort | null = null;
@@ -202,6 +211,11 @@ export class AppController {
       bridge: this.bridge,
       session: this.session,
       pointer: this.inputState,
+      documents: {
+        newDrawing: () => this.documents?.newDrawing(),
+        arrangeWindows: (mode) => this.documents?.arrangeWindows(mode),
+        closeAll: () => this.documents?.mdiCloseAll(),
+      },
       flash: (text) => this.flash(text),
       render: () => this.render(),
       showResult: (result) => this.updateCommandLinePrompt(result),
@@ -314,6 +328,7 @@ export class AppController {
       renderer: this.renderer,
       renderSync: () => this.drawFrame(),
       render: () => this.render(),
+      documents: () => this.documents?.state() ?? null,
     });
     trace('hooks-installed');
     this.env.setTimer(() => {
@@ -383,9 +398,39 @@ export class AppController {
     for (const part of [workspace.shortcuts, workspace.contextMenu]) if (part) this.disposers.push(() => part.dispose());
     this.contextMenu = workspace.contextMenu;
 
+    this.setupDocuments();
+
     const restored = restoreStoredAliases(this.bridge, this.env.storage());
     if (restored > 0) this.flash(t`已恢复 ${restored} 条自定义别名`);
     this.env.trace('aliases-restored');
+  }
+
+  /** The document tabs with the first document, and the windows over the drawing area. */
+  private setupDocuments(): void {
+    const env = this.env;
+    const documents = new DocumentSession(
+      {
+        engine: this.bridge,
+        flash: (text) => this.flash(text),
+        render: () => this.render(),
+        confirm: (question) => env.confirm(question),
+        // The layer panel is refreshed here once the workspace has one.
+        syncLayersUi: () => undefined,
+        showZoom: () => this.showViewScale(),
+        setSwitching: (on) => void (this.switchingDoc = on),
+        drawingModified: () => this.drawingModified(),
+        documentOpened: () => this.documentOpened(),
+        drawingSaved: () => this.modifiedSinceOpen.markSaved(this.bridge.dataVersion()),
+        dispatchPageEvent: (type, detail) => void env.document.dispatchEvent(new CustomEvent(type, { detail })),
+        now: () => Date.now(),
+      },
+      { tabs: env.findElement('mdi-tab-container'), viewports: env.findElement('mdi-viewport-container') },
+    );
+    this.documents = documents;
+    this.documentTabs = {
+      activeDocumentId: () => documents.activeDocumentId(),
+      markDirty: (id) => documents.tabs.markDirty(id),
+    };
   }
 
   /** Document and file flows (open, save, import, drag and drop) are wired here when they are built. */

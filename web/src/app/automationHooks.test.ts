@@ -6,7 +6,7 @@ import { executeTestCommand, exposeTestHooks, type HookSource } from './automati
 async function source(): Promise<HookSource & { renders: number }> {
   const bridge = new EngineBridge(moduleWith(fakeEngine({ enter_model_space: () => '{"status":"ok"}' })));
   await bridge.initialize();
-  const s = { bridge, renderer: null, renders: 0, renderSync: () => undefined, render: () => void (s.renders += 1) };
+  const s = { bridge, renderer: null, renders: 0, renderSync: () => undefined, render: () => void (s.renders += 1), documents: () => null };
   return s;
 }
 

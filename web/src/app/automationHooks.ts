@@ -14,6 +14,8 @@ export interface HookSource {
   renderSync(): void;
   /** Requests a redraw. */
   render(): void;
+  /** The open documents: their number, titles and the active one's title; null without tabs. */
+  documents(): { count: number; titles: string[]; active: string | null } | null;
 }
 
 type Answer = Record<string, unknown>;
@@ -104,7 +106,7 @@ export function exposeTestHooks(target: Record<string, unknown>, source: HookSou
     selectionCount: () => bridge.selectionIds().length,
     selectionIds: () => bridge.selectionIds(),
     undoRedoState: () => ({ undo: bridge.canUndo(), redo: bridge.canRedo() }),
-    mdiState: () => ({ count: 0, titles: [], active: null }),
+    mdiState: () => source.documents() ?? { count: 0, titles: [], active: null },
     sysvar: (name: string) => bridge.getSysvarValue(name),
     bridge,
     overlay: () => source.renderer?.getOverlay() ?? null,

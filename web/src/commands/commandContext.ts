@@ -7,11 +7,19 @@ import type { EngineResult } from '../bridge/types';
 import type { InputState } from '../input/inputPorts';
 import type { CommandSession } from './session';
 
+/** The open documents and their windows. */
+export interface DocumentCommands {
+  newDrawing(): void;
+  arrangeWindows(mode: 'tile' | 'cascade' | 'icons'): void;
+  closeAll(): void;
+}
+
 export interface CommandContext {
   readonly bridge: EngineBridge;
   readonly session: CommandSession;
   /** The pointer modes ZOOM W and PAN switch on. */
   readonly pointer: Pick<InputState, 'zoomWindowPending' | 'panTool'>;
+  readonly documents: DocumentCommands;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Requests a redraw. */

@@ -46,6 +46,11 @@ function recording(answers: Answers = {}) {
     bridge,
     session,
     pointer,
+    documents: {
+      newDrawing: () => void events.push('new drawing'),
+      arrangeWindows: (mode) => void events.push(`arrange ${mode}`),
+      closeAll: () => void events.push('close all'),
+    },
     flash: (text) => void (text && printed.push(text)),
     render: () => undefined,
     showResult: (result: EngineResult) => {
@@ -254,6 +259,11 @@ describe('the client cases', () => {
     ['__LANG_EN__', ['locale en']],
     ['TOGGLE_TEXT', ['text window']],
     ['IMPORTDWG', ['event vantrel:importdwg']],
+    ['new', ['new drawing']],
+    ['WINDOW_TILE', ['arrange tile']],
+    ['WINDOW_CASCADE', ['arrange cascade']],
+    ['WINDOW_ARRANGE_ICONS', ['arrange icons']],
+    ['WINDOW_CLOSE_ALL', ['close all']],
     ['DIST', ['pick DIST']],
     ['PAN', ['cursor grab']],
     ['OSNAP', ['TOGGLE_OSNAP']],

@@ -332,6 +332,20 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '圆心': 'Center',
   '交点': 'Intersection',
   '设置...': 'Settings...',
+  // documents and document windows
+  'WINDOW_TILE: 平铺所有文档窗口': 'WINDOW_TILE: tile all document windows',
+  'WINDOW_CASCADE: 层叠所有文档窗口': 'WINDOW_CASCADE: cascade all document windows',
+  'WINDOW_ARRANGE_ICONS: 最小化所有文档为图标': 'WINDOW_ARRANGE_ICONS: minimize all documents to icons',
+  '文档': 'Document',
+  '」已修改，确定关闭？未保存更改将丢失。': '」 has been modified. Close it? Unsaved changes will be lost.',
+  '未知错误': 'unknown error',
+  'DXF 加载失败: ': 'DXF load failed: ',
+  '切换到 ': 'Switched to ',
+  '新建图形': 'New drawing',
+  '已关闭所有文档': 'All documents closed',
+  '最小化': 'Minimize',
+  '最大化': 'Maximize',
+  '关闭': 'Close',
 
   // menus, dialogs and panels
   '文件(F)': 'File',

@@ -3,6 +3,7 @@
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
 import { clientPickCommands } from './clientPicks';
+import { documentCommands } from './documents';
 import { engineCommands } from './engineCommands';
 import { sessionCommands } from './session';
 import { settingCommands } from './settings';
@@ -17,5 +18,6 @@ export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
   viewCommands,
   settingCommands,
   sessionCommands,
+  documentCommands,
   engineCommands,
 ];

@@ -1,0 +1,15 @@
+// The document commands: NEW starts a fresh drawing in the active document,
+// the WINDOW_ words arrange or close the document windows.
+import type { CommandContext } from '../commandContext';
+import type { HandlerArea } from '../dispatcher';
+
+export const documentCommands: HandlerArea<CommandContext> = {
+  name: 'documents',
+  rows: [
+    { words: ['NEW'], run: (_words, context) => context.documents.newDrawing() },
+    { words: ['WINDOW_TILE'], run: (_words, context) => context.documents.arrangeWindows('tile') },
+    { words: ['WINDOW_CASCADE'], run: (_words, context) => context.documents.arrangeWindows('cascade') },
+    { words: ['WINDOW_ARRANGE_ICONS'], run: (_words, context) => context.documents.arrangeWindows('icons') },
+    { words: ['WINDOW_CLOSE_ALL'], run: (_words, context) => context.documents.closeAll() },
+  ],
+};
