@@ -13,6 +13,8 @@ import { handleCommandLine } from '../commands/commandLineRouter';
 import { CommandDispatcher } from '../commands/dispatcher';
 import { newCommandSession, type CommandSession } from '../commands/session';
 import { world, type WorldPoint } from '../geometry/spaces';
+import { FileFlows } from '../files/fileFlows';
+import { getHostBridge, type HostBridge } from '../host/HostBridge';
 import { getLocale, setLocale, t } from '../i18n';
 import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
 import { IDLE_PROMPT } from '../input/clientPicks';
@@ -120,6 +122,12 @@ export interface ControllerEnvironment {
   createWorkspace(): Workspace;
   /** A container of the page layout, when it exists. */
   findElement(id: string): HTMLElement | null;
+  /** The page's document for the file flows' input, downloads and dialogs; null where there is none. */
+  page: Document | null;
+  /** The channel to the desktop host (browser mode without one). */
+  host: HostBridge;
+  /** Writes text to the clipboard. */
+  copyText(text: string): Promise<void>;
   /** Asks the user a yes-or-no question. */
   confirm(question: string): boolean;
   trace: StartupTrace;
@@ -158,6 +166,9 @@ const BROWSER: EnvironmentDefaults = {
   createWorkspace: () => browserWorkspace,
   findElement: () => (id) => (typeof document === 'undefined' ? null : document.getElementById(id)),
   confirm: () => (question) => window.confirm(question),
+  page: () => (typeof document === 'undefined' ? null : document),
+  host: () => getHostBridge(),
+  copyText: () => (text) => navigator.clipboard.writeText(text),
   trace: () => performanceTrace,
 };
 
@@ -175,6 +186,8 @@ export class AppController {
   documentTabs: DocumentTabsPort | null = null;
   /** The open documents, their tabs and windows (made with the user-interface parts). */
   documents: DocumentSession | null = null;
+  /** Open, save, import and drag and drop (made at start-up when the page has a document). */
+  files: FileFlows | null = null;
   dynamicInput: PromptDisplay | null = null;
   contextMenu: ContextMenuPort | null = null;
   textWindow: TextWindowPort | null = null;
@@ -215,6 +228,11 @@ export class AppController {
         newDrawing: () => this.documents?.newDrawing(),
         arrangeWindows: (mode) => this.documents?.arrangeWindows(mode),
         closeAll: () => this.documents?.mdiCloseAll(),
+      },
+      files: {
+        open: () => this.files?.openFile(),
+        save: (saveAs) => void this.files?.saveFile(saveAs),
+        checkConverter: () => void this.files?.checkConverter(),
       },
       flash: (text) => this.flash(text),
       render: () => this.render(),
@@ -420,7 +438,7 @@ export class AppController {
         setSwitching: (on) => void (this.switchingDoc = on),
         drawingModified: () => this.drawingModified(),
         documentOpened: () => this.documentOpened(),
-        drawingSaved: () => this.modifiedSinceOpen.markSaved(this.bridge.dataVersion()),
+        drawingSaved: (version) => this.modifiedSinceOpen.markSaved(version),
         dispatchPageEvent: (type, detail) => void env.document.dispatchEvent(new CustomEvent(type, { detail })),
         now: () => Date.now(),
       },
@@ -433,8 +451,38 @@ export class AppController {
     };
   }
 
-  /** Document and file flows (open, save, import, drag and drop) are wired here when they are built. */
-  private setupFileIo(): void {}
+  /** The file flows (open, save, import, drag and drop), through the host or the browser. */
+  private setupFileIo(): void {
+    const env = this.env;
+    const documents = this.documents;
+    if (!env.page || !documents) return;
+    const files = new FileFlows(
+      {
+        bridge: this.bridge,
+        documents,
+        host: env.host,
+        page: env.page,
+        flash: (text) => this.flash(text),
+        render: () => this.render(),
+        resizeRenderer: () => this.renderer?.resize(),
+        // The layer panel is refreshed here once the workspace has one.
+        syncLayersUi: () => undefined,
+        setTimer: (callback, ms) =>
+          env.setTimer(() => {
+            if (!this.disposed) callback();
+          }, ms),
+        execute: (line) => this.execute(line),
+      },
+      {
+        canvas: this.canvas as unknown as HTMLElement,
+        window: env.window as unknown as Record<string, unknown>,
+        copyText: (text) => env.copyText(text),
+        onDispose: (dispose) => this.disposers.push(dispose),
+      },
+    );
+    this.files = files;
+    files.setupFileIo();
+  }
 
   // ---- redraws ------------------------------------------------------------------
 

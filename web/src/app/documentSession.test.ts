@@ -78,7 +78,7 @@ function session(answers: boolean[] = []) {
       },
       drawingModified: () => modified.isModified(true, engine.version),
       documentOpened: () => modified.markOpened(engine.version),
-      drawingSaved: () => modified.markSaved(engine.version),
+      drawingSaved: (version) => modified.markSaved(version),
       dispatchPageEvent: (type, detail) => void events.push({ type, detail }),
       now: () => clock++,
     },
@@ -294,7 +294,7 @@ describe('closing', () => {
   it('closing the active document loads the first remaining one; closing the last leaves a fresh active "Drawing1"', () => {
     const s = session();
     s.engine.add('a');
-    s.docs.documentSaved();
+    s.docs.documentSaved(s.ids()[0]!, s.engine.version);
     s.open('/b.dxf', ['b']);
     const [a, b] = s.ids() as [string, string];
     s.docs.tabs.closeDocument(b);
@@ -339,9 +339,19 @@ describe('saving and the dirty mark', () => {
     const id = s.ids()[0]!;
     expect(s.docs.isDirty(id)).toBe(true);
     s.docs.tabs.markDirty(id);
-    s.docs.documentSaved();
+    s.docs.documentSaved(id, s.engine.version);
     expect(s.docs.isDirty(id)).toBe(false);
     s.engine.add('y');
+    expect(s.docs.isDirty(id)).toBe(true);
+  });
+
+  it('a change made while a save was under way stays unsaved', () => {
+    const s = session();
+    s.engine.add('x');
+    const id = s.ids()[0]!;
+    const savedAt = s.engine.version;
+    s.engine.add('during the write');
+    s.docs.documentSaved(id, savedAt);
     expect(s.docs.isDirty(id)).toBe(true);
   });
 });

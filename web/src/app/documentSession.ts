@@ -18,6 +18,12 @@ export interface DocumentSnapshot {
   view: { scale: number; offsetX: number; offsetY: number };
 }
 
+/** A snapshot with the drawing state it was taken in (see `drawingState`). */
+export interface PreparedSnapshot {
+  snapshot: DocumentSnapshot;
+  state: string;
+}
+
 /** What a document switch needs of the engine bridge. */
 export type DocumentEngine = Pick<
   EngineBridge,
@@ -54,8 +60,8 @@ export interface DocumentPorts {
   drawingModified(): boolean;
   /** Records the engine's drawing as just opened: unchanged from here on. */
   documentOpened(): void;
-  /** Records the engine's drawing as just saved. */
-  drawingSaved(): void;
+  /** Records the engine's drawing as saved at a data version. */
+  drawingSaved(dataVersion: number): void;
   dispatchPageEvent(type: string, detail: unknown): void;
   /** Milliseconds since 1970, for document ids. */
   now(): number;
@@ -140,35 +146,32 @@ export class DocumentSession {
     return { dxf, filename: engine.filename() || FIRST_TITLE, view: { scale, offsetX, offsetY } };
   }
 
-  /**
-   * Stores the engine's drawing under a document. When nothing the DXF text
-   * holds has changed since that document's last snapshot, the text is kept
-   * and only the file name and view are taken again: writing a large drawing
-   * is most of what a switch costs.
-   */
+  /** Stores the engine's drawing under a document (see `prepareSnapshot`). */
   storeSnapshot(id: string): DocumentSnapshot {
+    const prepared = this.prepareSnapshot(id);
+    this.keepSnapshot(id, prepared);
+    return prepared.snapshot;
+  }
+
+  /**
+   * The engine's drawing as a snapshot for a document, not yet stored. When
+   * nothing the DXF text holds has changed since that document's last
+   * snapshot, the text is kept and only the file name and view are taken
+   * again: writing a large drawing is most of what a switch costs.
+   */
+  prepareSnapshot(id: string): PreparedSnapshot {
     // The drawing is about to leave the engine, perhaps before the frame that
     // would have shown its mark.
     if (id === this.engineDocId && this.ports.drawingModified()) this.tabs.markDirty(id);
     const state = this.drawingState();
     const kept = this.docSnapshots.get(id);
-    let snapshot: DocumentSnapshot;
-    if (kept && this.snapshotStates.get(id) === state) {
-      const { scale, offsetX, offsetY } = this.ports.engine.view();
-      snapshot = { dxf: kept.dxf, filename: this.ports.engine.filename() || FIRST_TITLE, view: { scale, offsetX, offsetY } };
-    } else {
-      snapshot = this.snapshotActiveDoc();
-    }
-    this.docSnapshots.set(id, snapshot);
-    this.snapshotStates.set(id, state);
-    return snapshot;
+    if (!kept || this.snapshotStates.get(id) !== state) return { snapshot: this.snapshotActiveDoc(), state };
+    const { scale, offsetX, offsetY } = this.ports.engine.view();
+    const filename = this.ports.engine.filename() || FIRST_TITLE;
+    return { snapshot: { dxf: kept.dxf, filename, view: { scale, offsetX, offsetY } }, state };
   }
 
-  /**
-   * Stores a snapshot taken earlier (before a file replaced the drawing), with
-   * the drawing state it was taken in.
-   */
-  keepSnapshot(id: string, snapshot: DocumentSnapshot, state: string): void {
+  keepSnapshot(id: string, { snapshot, state }: PreparedSnapshot): void {
     this.docSnapshots.set(id, snapshot);
     this.snapshotStates.set(id, state);
   }
@@ -295,11 +298,13 @@ export class DocumentSession {
     this.viewportRenderer?.render(this.windows.getAllViewports());
   }
 
-  /** Marks the active document saved: clean, and unchanged from here on. */
-  documentSaved(): void {
-    const active = this.activeDocumentId();
-    if (active !== null) this.tabs.markClean(active);
-    this.ports.drawingSaved();
+  /**
+   * Marks a document saved as it was at `dataVersion` (when its text was
+   * taken): clean, until a change made after that version.
+   */
+  documentSaved(id: string, dataVersion: number): void {
+    this.tabs.markClean(id);
+    if (id === this.engineDocId) this.ports.drawingSaved(dataVersion);
   }
 
   /** For the automation hooks. */

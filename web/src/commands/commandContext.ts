@@ -14,12 +14,21 @@ export interface DocumentCommands {
   closeAll(): void;
 }
 
+/** Opening and saving drawings. */
+export interface FileCommands {
+  open(): void;
+  save(saveAs: boolean): void;
+  /** Whether the desktop host has a DWG converter. */
+  checkConverter(): void;
+}
+
 export interface CommandContext {
   readonly bridge: EngineBridge;
   readonly session: CommandSession;
   /** The pointer modes ZOOM W and PAN switch on. */
   readonly pointer: Pick<InputState, 'zoomWindowPending' | 'panTool'>;
   readonly documents: DocumentCommands;
+  readonly files: FileCommands;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Requests a redraw. */

@@ -51,6 +51,11 @@ function recording(answers: Answers = {}) {
       arrangeWindows: (mode) => void events.push(`arrange ${mode}`),
       closeAll: () => void events.push('close all'),
     },
+    files: {
+      open: () => void events.push('open'),
+      save: (saveAs) => void events.push(saveAs ? 'save as' : 'save'),
+      checkConverter: () => void events.push('check converter'),
+    },
     flash: (text) => void (text && printed.push(text)),
     render: () => undefined,
     showResult: (result: EngineResult) => {
@@ -249,7 +254,6 @@ describe('the client cases', () => {
     ['CLOSE', [], ['CLOSE：桌面版暂未实现']],
     ['QUIT', [], ['EXIT: Web 端请关闭浏览器标签；桌面版请用窗口关闭', 'EXIT']],
     ['OPTIONS', [], ['选项：使用状态栏开关与捕捉设置面板']],
-    ['DWGSETUP', [], ['Web 模式无需转换器：DWGIMPORT 走内置 WASM 子集解码（AC1015）', '完整 DWG 请用桌面端（LibreDWG/ODA 转换）或另存 R2000 DXF']],
   ])('%s', (line, calls, printed) => expectLine(line, {}, calls, printed));
 
   it.each<[string, string[]]>([
@@ -264,6 +268,13 @@ describe('the client cases', () => {
     ['WINDOW_CASCADE', ['arrange cascade']],
     ['WINDOW_ARRANGE_ICONS', ['arrange icons']],
     ['WINDOW_CLOSE_ALL', ['close all']],
+    ['OPEN', ['open']],
+    ['import', ['open']],
+    ['SAVE', ['save']],
+    ['SAVEAS', ['save as']],
+    ['EXPORT', ['save as']],
+    ['DWGCONVERTER', ['check converter']],
+    ['DWGSETUP', ['check converter']],
     ['DIST', ['pick DIST']],
     ['PAN', ['cursor grab']],
     ['OSNAP', ['TOGGLE_OSNAP']],

@@ -1,5 +1,6 @@
 // The document commands: NEW starts a fresh drawing in the active document,
-// the WINDOW_ words arrange or close the document windows.
+// the WINDOW_ words arrange or close the document windows, and the file
+// commands open and save drawings.
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
 
@@ -11,5 +12,8 @@ export const documentCommands: HandlerArea<CommandContext> = {
     { words: ['WINDOW_CASCADE'], run: (_words, context) => context.documents.arrangeWindows('cascade') },
     { words: ['WINDOW_ARRANGE_ICONS'], run: (_words, context) => context.documents.arrangeWindows('icons') },
     { words: ['WINDOW_CLOSE_ALL'], run: (_words, context) => context.documents.closeAll() },
+    { words: ['OPEN', 'IMPORT'], run: (_words, context) => context.files.open() },
+    { words: ['SAVE'], run: (_words, context) => context.files.save(false) },
+    { words: ['SAVEAS', 'EXPORT'], run: (_words, context) => context.files.save(true) },
   ],
 };

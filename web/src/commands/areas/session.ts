@@ -1,7 +1,6 @@
 // The commands that act on the session rather than the drawing: Enter and the
 // language as pseudo-commands, CANCEL, LISP mode, help and notes, select all,
 // the DWG import event, and PURGE with its confirmation.
-import { hostInvoke } from '../../host/hostInterface';
 import { t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
@@ -87,19 +86,7 @@ export const sessionCommands: HandlerArea<CommandContext> = {
         context.flash('EXIT');
       },
     },
-    {
-      words: ['DWGCONVERTER', 'DWGSETUP'],
-      run: (words, context) => {
-        // On the desktop host the converter check comes with the host's file
-        // flows; until then the word goes to the engine like any other.
-        if (hostInvoke()) {
-          engineFallThrough(words, context);
-          return;
-        }
-        context.flash(t('Web 模式无需转换器：DWGIMPORT 走内置 WASM 子集解码（AC1015）'));
-        context.flash(t('完整 DWG 请用桌面端（LibreDWG/ODA 转换）或另存 R2000 DXF'));
-      },
-    },
+    { words: ['DWGCONVERTER', 'DWGSETUP'], run: (_words, context) => context.files.checkConverter() },
     { words: ['PURGE', 'PU'], run: purge },
   ],
 };
