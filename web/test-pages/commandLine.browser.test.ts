@@ -7,14 +7,7 @@ import { drawingPages, type Drawing } from './drawingPage';
 
 const openDrawing = drawingPages();
 
-/** Types each line into the command-line field and presses Enter after it. */
-async function enter(d: Drawing, ...lines: string[]): Promise<void> {
-  await d.page.focus('#command-input');
-  for (const line of lines) {
-    await d.page.keyboard.type(line);
-    await d.page.keyboard.press('Enter');
-  }
-}
+const enter = (d: Drawing, ...lines: string[]): Promise<void> => d.enter(...lines);
 
 type Entity = { type?: string; x1?: number; y1?: number; x2?: number; y2?: number };
 

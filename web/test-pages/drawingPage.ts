@@ -29,6 +29,8 @@ export interface Drawing {
   outputs(): Promise<string[]>;
   prompt(): Promise<string>;
   run<T>(fn: (h: Hooks) => T): Promise<T>;
+  /** Types each line into the command-line field and presses Enter after it. */
+  enter(...lines: string[]): Promise<void>;
 }
 
 /** Opens the page in the canvas renderer and sets up the test view. */
@@ -46,6 +48,13 @@ export async function openDrawing(pages: ServedPages): Promise<Drawing> {
     outputs: () => page.$$eval('#command-history .command-output-item', (items) => items.map((item) => item.textContent ?? '')),
     prompt: async () => (await page.textContent('#command-prompt-display')) ?? '',
     run,
+    async enter(...lines) {
+      await page.focus('#command-input');
+      for (const line of lines) {
+        await page.keyboard.type(line);
+        await page.keyboard.press('Enter');
+      }
+    },
   };
 }
 

@@ -1,7 +1,9 @@
 // The page's root component: lays out the containers every part builds into,
 // creates the one application controller when the canvas exists, and shows
-// the loading text until the engine is ready (or the error if it fails).
+// the loading text until the engine is ready (or the error if it fails). It
+// also holds the DWG import dialog.
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
+import { DwgImportDialog } from '../files/DwgImportDialog';
 import { tr } from '../i18n';
 import { AppController, type ControllerCanvas } from './AppController';
 
@@ -26,6 +28,7 @@ export function AppRoot() {
   const controllerRef = useRef<AppController | null>(null);
   const [engineReady, setEngineReady] = useState(false);
   const [engineError, setEngineError] = useState<string | null>(null);
+  const [dwgImportOpen, setDwgImportOpen] = useState(false);
 
   useEffect(() => {
     const canvas = canvasRef.current;
@@ -36,10 +39,13 @@ export function AppRoot() {
 
     const onResize = () => controller.handleResize();
     window.addEventListener('resize', onResize);
+    const onImportDwg = () => setDwgImportOpen(true);
+    window.addEventListener('vantrel:importdwg', onImportDwg);
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(onResize);
     observer?.observe(canvas.parentElement ?? canvas);
     return () => {
       window.removeEventListener('resize', onResize);
+      window.removeEventListener('vantrel:importdwg', onImportDwg);
       observer?.disconnect();
       controller.dispose();
       controllerRef.current = null;
@@ -73,6 +79,11 @@ export function AppRoot() {
       <div id="layout-tabs-container" />
       <div id="command-line-container" />
       <div id="status-bar-container" />
+      <DwgImportDialog
+        open={dwgImportOpen}
+        onClose={() => setDwgImportOpen(false)}
+        onImport={(bytes, name, merge) => controllerRef.current?.files?.importDwgBytes(bytes, name, merge)}
+      />
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // install one, a button that copies the install command and, when a file was
 // being opened, a retry. At most one guide is open at a time.
 import { t, tRawHtml } from '../i18n';
+import './files.css';
 
 export const GUIDE_TEST_ID = 'dwg-converter-guide';
 export const INSTALL_COMMAND = 'brew install libredwg';

@@ -427,6 +427,28 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '已下载 ': 'Downloaded ',
   '已保存 ': 'Saved ',
 
+  'DWG 导入并非全版本支持；需要完整保真时，请在其他 CAD 软件中另存为 R2000 DXF。详见 LIMITATIONS 与 DWGIMPORT 命令。':
+    'DWG import does not cover every version; for full fidelity re-save the drawing as R2000 DXF in another CAD program. See the LIMITATIONS and DWGIMPORT commands.',
+  'DWG 版本': 'DWG version',
+  'INSERT/块参照': 'INSERT/block reference',
+  '✓ 子集支持': '✓ subset supported',
+  '✗ 暂不支持': '✗ not supported yet',
+  '其他 (SPLINE/HATCH/3D...)': 'Others (SPLINE/HATCH/3D...)',
+  '合并到当前文档': 'Merge into the current document',
+  '图层：保留名称与颜色': 'Layers: names and colours kept',
+  '实体类型': 'Entity types',
+  '导入 DWG 文件': 'Import DWG File',
+  '导入': 'Import',
+  '导入模式': 'Import mode',
+  '支持矩阵（诚实版本 · C.2）': 'Support matrix (honest version · C.2)',
+  '新建文档（在新标签中打开）': 'New document (opens in a new tab)',
+  '未选择文件': 'No file chosen',
+  '浏览...': 'Browse...',
+  '状态': 'Status',
+  '类型': 'Type',
+  '选择文件': 'Choose file',
+  '部分': 'Partial',
+
   // menus, dialogs and panels
   '文件(F)': 'File',
   '标注样式(D)…': 'Dimension Styles…',

@@ -1,0 +1,199 @@
+// Documents and their tabs on the built page in headless Chromium against the
+// real engine: drawings opened through the page's file chooser into tabs of
+// their own, switched by clicking the tabs, closed with the close buttons
+// (the confirmation answered through the page's dialog), NEW, a save that
+// clears the dirty mark, and the document window frames.
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { drawingPages, type Drawing } from './drawingPage';
+
+const openDrawing = drawingPages();
+const FIXTURES = join(__dirname, '..', '..', '..', 'shared', 'fixtures', 'dxf');
+const SQUARE = join(FIXTURES, 'debian-freecad', 'Square.dxf');
+const LINES = join(FIXTURES, 'debian-assimp', 'lineTest.dxf');
+
+type View = { scale: number; offsetX: number; offsetY: number };
+type PageHooks = {
+  bridge: { view(): View; filename(): string; setView(s: number, x: number, y: number): unknown };
+  entityCount(): number;
+  mdiState(): { count: number; titles: string[]; active: string | null };
+  renderSync(): void;
+};
+
+const hooks = <T,>(d: Drawing, fn: (h: PageHooks) => T): Promise<T> => d.run(fn as never);
+
+/** The tabs as shown: title (with the dirty mark) and "*" for the active one. */
+async function tabs(page: Page): Promise<string[]> {
+  return page.$$eval('#mdi-tab-container .mdi-tab', (all) =>
+    all.map((tab) => (tab.querySelector('.mdi-tab-title')?.textContent ?? '') + (tab.classList.contains('active') ? ' *' : '')),
+  );
+}
+
+/** Opens a file the way the user does: OPEN, then the page's file chooser. */
+async function openFile(d: Drawing, path: string): Promise<void> {
+  const chooser = d.page.waitForEvent('filechooser');
+  await d.enter('OPEN');
+  await (await chooser).setFiles(path);
+  await d.page.waitForFunction(() => document.querySelector('#command-history .command-output-item')?.textContent?.startsWith('已打开') ?? false);
+  // The page zooms to extents once more 80 ms after an open; a view set before that would be replaced.
+  await d.page.waitForTimeout(120);
+}
+
+async function drawLine(d: Drawing): Promise<void> {
+  await d.enter('LINE', '0,0', '@10,0');
+  await d.page.keyboard.press('Escape');
+}
+
+/** Runs one frame at once, as the next animation frame would. */
+const frame = (d: Drawing) => hooks(d, (h) => h.renderSync());
+
+describe('documents and tabs', () => {
+  it('starts with one active "Drawing1" tab and no window frames', async () => {
+    const d = await openDrawing();
+    expect(await tabs(d.page)).toEqual(['Drawing1 *']);
+    expect(await d.page.getAttribute('#mdi-tab-container .mdi-tab', 'data-doc-id')).toMatch(/^doc-\d+-1$/);
+    expect(await d.page.$$('.mdi-viewport')).toHaveLength(0);
+    expect(await d.page.$eval('#mdi-viewport-container', (layer) => layer.classList.contains('mdi-active'))).toBe(false);
+  });
+
+  it('two documents: an edit in one, and switching back and forth restores each drawing, file name and view', async () => {
+    const d = await openDrawing();
+    await drawLine(d);
+    await frame(d);
+    expect(await tabs(d.page)).toEqual(['Drawing1 • *']);
+    const firstView = await hooks(d, (h) => h.bridge.view());
+
+    await openFile(d, SQUARE);
+    expect((await d.outputs())[0]).toBe('已打开 Square.dxf（4 个实体，显示 4）');
+    expect(await tabs(d.page)).toEqual(['Drawing1 •', 'Square.dxf *']);
+    expect(await hooks(d, (h) => h.mdiState())).toEqual({ count: 2, titles: ['Drawing1', 'Square.dxf'], active: 'Square.dxf' });
+    await hooks(d, (h) => h.bridge.setView(3, 50, 60));
+
+    await d.page.click('.mdi-tab:nth-child(1) .mdi-tab-title');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(1);
+    expect(await hooks(d, (h) => h.bridge.filename())).toBe('Drawing1');
+    expect(await hooks(d, (h) => h.bridge.view())).toMatchObject(firstView);
+    expect((await d.outputs())[0]).toBe('切换到 Drawing1');
+    expect(await tabs(d.page)).toEqual(['Drawing1 • *', 'Square.dxf']);
+
+    await d.page.click('.mdi-tab:nth-child(2)');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(4);
+    expect(await hooks(d, (h) => h.bridge.filename())).toBe('Square.dxf');
+    expect(await hooks(d, (h) => h.bridge.view())).toMatchObject({ scale: 3, offsetX: 50, offsetY: 60 });
+    expect((await d.outputs())[0]).toBe('切换到 Square.dxf');
+    await frame(d);
+    expect(await tabs(d.page)).toEqual(['Drawing1 •', 'Square.dxf *']);
+  });
+
+  it('closing a clean tab needs no question; a dirty one asks, and dismissing keeps it', async () => {
+    const d = await openDrawing();
+    await openFile(d, SQUARE);
+    await openFile(d, LINES);
+    expect(await tabs(d.page)).toEqual(['Drawing1', 'Square.dxf', 'lineTest.dxf *']);
+    const questions: string[] = [];
+    let accept = false;
+    d.page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      void (accept ? dialog.accept() : dialog.dismiss());
+    });
+
+    await d.page.click('.mdi-tab:nth-child(1) .mdi-tab-close');
+    expect(questions).toEqual([]);
+    expect(await tabs(d.page)).toEqual(['Square.dxf', 'lineTest.dxf *']);
+
+    await drawLine(d);
+    await frame(d);
+    await d.page.click('.mdi-tab:nth-child(2) .mdi-tab-close');
+    expect(questions).toEqual(['「lineTest.dxf」已修改，确定关闭？未保存更改将丢失。']);
+    expect(await tabs(d.page)).toEqual(['Square.dxf', 'lineTest.dxf • *']);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(4);
+
+    accept = true;
+    await d.page.click('.mdi-tab:nth-child(2) .mdi-tab-close');
+    expect(questions).toHaveLength(2);
+    // The first remaining document becomes active, with its drawing loaded.
+    expect(await tabs(d.page)).toEqual(['Square.dxf *']);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(4);
+    expect(await hooks(d, (h) => h.bridge.filename())).toBe('Square.dxf');
+
+    await d.page.click('.mdi-tab-close');
+    expect(await tabs(d.page)).toEqual(['Drawing1 *']);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+    expect((await d.outputs())[0]).toBe('已关闭所有文档');
+  });
+
+  it('a save removes the dirty mark, which stays gone until the next change', async () => {
+    const d = await openDrawing();
+    await drawLine(d);
+    await frame(d);
+    expect(await tabs(d.page)).toEqual(['Drawing1 • *']);
+    const download = d.page.waitForEvent('download');
+    await d.enter('SAVE');
+    const saved = await download;
+    expect(saved.suggestedFilename()).toBe('untitled.dxf');
+    expect((await d.outputs())[0]).toBe('已下载 untitled.dxf（DXF R2013 (AC1027)）');
+    await frame(d);
+    await frame(d);
+    expect(await tabs(d.page)).toEqual(['Drawing1 *']);
+    await drawLine(d);
+    await frame(d);
+    expect(await tabs(d.page)).toEqual(['Drawing1 • *']);
+  });
+
+  it('NEW on a drawing with unsaved changes asks; declined it keeps the drawing, accepted it starts afresh in the same tab', async () => {
+    const d = await openDrawing();
+    await openFile(d, SQUARE);
+    await drawLine(d);
+    const answers = [false, true];
+    d.page.on('dialog', (dialog) => void (answers.shift() ? dialog.accept() : dialog.dismiss()));
+    await d.enter('NEW');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(5);
+    await d.enter('NEW');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+    expect(await tabs(d.page)).toEqual(['Drawing1', 'Drawing1 *']);
+    expect((await d.outputs())[0]).toBe('新建图形');
+  });
+
+  it('window frames: tiled, reduced to icons by a frame button, and a frame press activating its document', async () => {
+    const d = await openDrawing();
+    await openFile(d, SQUARE);
+    const arranged = d.page.evaluate(
+      () => new Promise((resolve) => document.addEventListener('vantrel:mdi-arrange', (e) => resolve((e as CustomEvent).detail), { once: true })),
+    );
+    await d.enter('WINDOW_TILE');
+    expect(await arranged).toEqual({ mode: 'tile' });
+    expect((await d.outputs())[0]).toBe('WINDOW_TILE: 平铺所有文档窗口');
+    expect(await d.page.$eval('#mdi-viewport-container', (layer) => layer.classList.contains('mdi-active'))).toBe(true);
+    const frames = () =>
+      d.page.$$eval('.mdi-viewport', (all) =>
+        all.map((f) => {
+          const s = (f as HTMLElement).style;
+          return [f.querySelector('.mdi-viewport-title')?.textContent, s.left, s.top, s.width, s.height, f.className].join(' ');
+        }),
+      );
+    expect(await frames()).toEqual([
+      'Drawing1 0px 0px 400px 600px mdi-viewport',
+      'Square.dxf 400px 0px 400px 600px mdi-viewport active',
+    ]);
+    expect(await d.page.$$eval('.mdi-viewport-btn', (all) => all.map((b) => `${b.textContent} ${b.getAttribute('title')}`))).toEqual([
+      '— 最小化', '□ 最大化', '× 关闭', '— 最小化', '□ 最大化', '× 关闭',
+    ]);
+
+    await d.page.click('.mdi-viewport:nth-child(1) .mdi-viewport-title');
+    expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+
+    // A button acts on its own: minimising does not switch documents.
+    await d.page.click('.mdi-viewport:nth-child(2) .mdi-viewport-btn[title="最小化"]');
+    expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
+    expect(await frames()).toEqual([
+      'Drawing1 8px 560px 160px 32px mdi-viewport active minimized',
+      'Square.dxf 176px 560px 160px 32px mdi-viewport minimized',
+    ]);
+
+    await d.page.click('.mdi-viewport:nth-child(2) .mdi-viewport-btn[title="最大化"]');
+    expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
+    expect((await frames())[1]).toBe('Square.dxf 0px 0px 800px 600px mdi-viewport active');
+  });
+});
