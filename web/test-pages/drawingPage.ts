@@ -33,9 +33,15 @@ export interface Drawing {
   enter(...lines: string[]): Promise<void>;
 }
 
+export interface OpenOptions {
+  /** Runs before the page loads (a stand-in host injected, for one). */
+  beforeLoad?(page: Page): Promise<void>;
+}
+
 /** Opens the page in the canvas renderer and sets up the test view. */
-export async function openDrawing(pages: ServedPages): Promise<Drawing> {
+export async function openDrawing(pages: ServedPages, options: OpenOptions = {}): Promise<Drawing> {
   const page = await pages.newPage({ width: 1280, height: 800 });
+  await options.beforeLoad?.(page);
   await page.goto(`${pages.url()}/?renderBackend=canvas`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
   const box = (await page.locator('#canvas').boundingBox())!;
@@ -60,7 +66,7 @@ export async function openDrawing(pages: ServedPages): Promise<Drawing> {
 
 
 /** Serves the built page and starts Chromium for the test file; answers the opener of a fresh drawing. */
-export function drawingPages(): () => Promise<Drawing> {
+export function drawingPages(): (options?: OpenOptions) => Promise<Drawing> {
   const pages = servedPages();
-  return () => openDrawing(pages);
+  return (options) => openDrawing(pages, options);
 }
