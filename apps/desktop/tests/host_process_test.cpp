@@ -207,6 +207,52 @@ return {
   EXPECT_EQ(result["notices"], json::array());
 }
 
+TEST_F(HostTest, OpenFromThePageOpensTheChosenDrawingInATabOfItsOwn) {
+  // OPEN through the page's own command route; the host's chooser is answered
+  // with a fixture, and the page reads the drawing back from the host.
+  const std::string script = R"JS(
+const mark = 'vantrel:deferred-redraw';
+if (performance.getEntriesByName(mark).length === 0) {
+  await new Promise((resolve) => {
+    new PerformanceObserver((list, observer) => {
+      if (list.getEntriesByName(mark).length > 0) {
+        observer.disconnect();
+        resolve();
+      }
+    }).observe({ entryTypes: ['mark'] });
+  });
+}
+const history = document.getElementById('command-history');
+const finished = new Promise((resolve) => {
+  const observer = new MutationObserver(() => {
+    const newest = history.firstElementChild ? history.firstElementChild.textContent : '';
+    if (newest.startsWith('已打开') || newest.startsWith('❌') || newest.startsWith('DXF 加载失败')) {
+      observer.disconnect();
+      resolve(newest);
+    }
+  });
+  observer.observe(history, { childList: true, subtree: true, characterData: true });
+});
+document.dispatchEvent(new CustomEvent('shortcut:command', { detail: { command: 'OPEN' } }));
+const line = await finished;
+const hooks = window.__cad_test_hooks;
+return {
+  line,
+  tabs: [...document.querySelectorAll('.mdi-tab-title')].map((tab) => tab.textContent),
+  filename: hooks.bridge.filename(),
+  entities: hooks.entityCount(),
+};)JS";
+  const auto drawing = (std::filesystem::path(VANTREL_DXF_FIXTURES) / "debian-freecad" / "Square.dxf").lexically_normal();
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_SCRIPT", script},
+                                                     {"VANTREL_TEST_DIALOGS", json({drawing.string()}).dump()}}));
+  const json result = run_script(host);
+  const std::string name = drawing.string();
+  EXPECT_EQ(result["line"], "已打开 " + name + "（4 个实体，显示 4）") << result.dump();
+  EXPECT_EQ(result["tabs"], json({"Drawing1", "Square.dxf"}));
+  EXPECT_EQ(result["filename"], name);
+  EXPECT_EQ(result["entities"], 4);
+}
+
 TEST_F(HostTest, AFailedContextWritesThePanicLogAndExitsWith101) {
   const auto log = home_ / "tmp" / "vantrel-panic.log";
   HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_FAIL_CONTEXT", "1"}}));

@@ -213,6 +213,21 @@ describe('opening into a tab and switching', () => {
     expect(saves()).toBe(before + 2);
   });
 
+  it('takes the text a drawing was loaded from as its new tab\'s snapshot, without writing it again', () => {
+    const s = session();
+    s.docs.storeSnapshot(s.ids()[0]!);
+    const saves = s.engine.saves;
+    s.engine.loadDxf('DXF\nfrom-file');
+    s.engine.setFilename('/f.dxf');
+    s.docs.mdiOpenIntoTab('/f.dxf', 'DXF\nfrom-file');
+    expect(s.engine.saves).toBe(saves);
+    expect(s.docs.docSnapshots.get(s.ids()[1]!)).toEqual({ dxf: 'DXF\nfrom-file', filename: '/f.dxf', view: { scale: 1, offsetX: 0, offsetY: 0 } });
+    s.docs.tabs.activateDocument(s.ids()[0]!);
+    expect(s.engine.saves).toBe(saves);
+    s.docs.tabs.activateDocument(s.ids()[1]!);
+    expect(s.engine.entities).toEqual(['from-file']);
+  });
+
   it('reuses an untouched first tab without a snapshot and marks it clean', () => {
     const s = session();
     s.docs.tabs.markDirty(s.ids()[0]!);

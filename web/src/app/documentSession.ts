@@ -236,8 +236,13 @@ export class DocumentSession {
     this.ports.flash(t('切换到 ') + target.filename);
   }
 
-  /** After a drawing was loaded into the engine: gives it a tab, or the untouched first tab. */
-  mdiOpenIntoTab(name: string): void {
+  /**
+   * After a drawing was loaded into the engine: gives it a tab, or the
+   * untouched first tab. `loadedDxf`, the text the drawing was just loaded
+   * from, serves as the new tab's snapshot, so a large file is not written
+   * out again the moment it has been read.
+   */
+  mdiOpenIntoTab(name: string, loadedDxf?: string): void {
     const active = this.tabs.getActiveDocument();
     this.ports.documentOpened();
     if (active && !this.docSnapshots.has(active.id) && active.title.startsWith('Drawing')) {
@@ -252,7 +257,15 @@ export class DocumentSession {
     this.windows.addViewport(id, title);
     this.windows.activateViewport(id);
     this.engineDocId = id;
-    this.storeSnapshot(id);
+    if (loadedDxf === undefined) {
+      this.storeSnapshot(id);
+      return;
+    }
+    const { scale, offsetX, offsetY } = this.ports.engine.view();
+    this.keepSnapshot(id, {
+      snapshot: { dxf: loadedDxf, filename: this.ports.engine.filename() || FIRST_TITLE, view: { scale, offsetX, offsetY } },
+      state: this.drawingState(),
+    });
   }
 
   /** NEW: a fresh drawing in the active document, after asking when that would drop changes. */

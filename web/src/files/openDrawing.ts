@@ -51,7 +51,7 @@ export function applyDxf(ports: FilePorts, text: string, name: string): boolean 
   if (previous && before && (before.snapshot.dxf !== '' || !previous.title.startsWith('Drawing'))) {
     documents.keepSnapshot(previous.id, before);
   }
-  documents.mdiOpenIntoTab(name);
+  documents.mdiOpenIntoTab(name, text);
   bridge.invalidateDisplayCache();
   showWholeDrawing(ports);
   let shown = 0;
