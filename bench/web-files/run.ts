@@ -86,8 +86,9 @@ async function switchBench(url: string, rounds: number) {
   // Tabs: 1 Drawing1, 2 a.dxf, 3 b.dxf (active).
   for (let round = 0; round < rounds; round++) {
     saveAndLoad.push(await timed(page, 'const text = bridge.saveDxfToString(); bridge.loadDxf(text)'));
-    loadOnly.push(await timed(page, 'bridge.loadDxf(window.__benchText ??= bridge.saveDxfToString())'));
-    await page.evaluate(() => void delete (window as unknown as { __benchText?: string }).__benchText);
+    await page.evaluate('window.__benchText = window.__cad_test_hooks.bridge.saveDxfToString()');
+    loadOnly.push(await timed(page, 'bridge.loadDxf(window.__benchText)'));
+    await page.evaluate('delete window.__benchText');
     // An edit in b, then a switch to a: b is written, a is loaded.
     await page.evaluate(`window.__cad_test_hooks.bridge.addLine(0, 0, ${round + 1}, 1)`);
     afterEdit.push(await timed(page, clickTab(2)));

@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { oneLineDwgFile } from '../../packages/cad-wasm/tests/dwgFiles.mjs';
 import { drawingPages, type Drawing } from './drawingPage';
 import { fakeHost, injectFakeHost, type FakeHost } from './fakeHost';
 
@@ -17,22 +18,9 @@ const LINE_DWG = join(FIXTURES, 'dwg', 'libredwg', '2000', 'Line.dwg');
 const NOT_A_DWG = join(FIXTURES, 'dwg', 'corrupt', 'version_only_AC1015.dwg');
 const HIDDEN_INPUT = 'input[type=file][accept=".dxf,.dwg"]';
 
-/**
- * A DWG in the engine reader's layout: AC1015, six section records (the last
- * pointing at the object map), one line object and a map with handle 5 at it.
- */
+/** A one-line DWG the engine's reader takes, as a chosen file. */
 function oneLineDwg(): { name: string; mimeType: string; buffer: Buffer } {
-  const bytes = new Uint8Array(13 + 54 + 33 + 3);
-  bytes.set(new TextEncoder().encode('AC1015'), 0);
-  const view = new DataView(bytes.buffer);
-  const lineAt = 13 + 54;
-  bytes[lineAt] = 1;
-  [1, 2, 3, 4].forEach((v, i) => view.setFloat64(lineAt + 1 + 8 * i, v, true));
-  const mapAt = lineAt + 33;
-  bytes.set([2, 5, lineAt], mapAt);
-  view.setUint32(13 + 45 + 1, mapAt, true);
-  view.setUint32(13 + 45 + 5, 3, true);
-  return { name: 'Line.dwg', mimeType: 'application/acad', buffer: Buffer.from(bytes) };
+  return { name: 'Line.dwg', mimeType: 'application/acad', buffer: Buffer.from(oneLineDwgFile()) };
 }
 
 type PageHooks = {

@@ -23,6 +23,21 @@ using nlohmann::json;
 const std::filesystem::path kWebDist = VANTREL_WEB_DIST;
 const std::filesystem::path kFixtureDist = VANTREL_FIXTURE_DIST;
 
+// Script lines that wait for the page's last start-up step.
+const std::string kAwaitPageReady = R"JS(
+const mark = 'vantrel:deferred-redraw';
+if (performance.getEntriesByName(mark).length === 0) {
+  await new Promise((resolve) => {
+    new PerformanceObserver((list, observer) => {
+      if (list.getEntriesByName(mark).length > 0) {
+        observer.disconnect();
+        resolve();
+      }
+    }).observe({ entryTypes: ['mark'] });
+  });
+}
+)JS";
+
 std::string sha256_hex(const std::string& bytes) {
   gchar* digest =
       g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
@@ -182,18 +197,7 @@ result.title = await outcome('plugin:window|title');
 
 TEST_F(HostTest, ThePageDrawsThroughWebGlInTheDesktopWebView) {
   // Waits for the page's last start-up step, then reads the renderer's back-end.
-  const std::string script = R"JS(
-const mark = 'vantrel:deferred-redraw';
-if (performance.getEntriesByName(mark).length === 0) {
-  await new Promise((resolve) => {
-    new PerformanceObserver((list, observer) => {
-      if (list.getEntriesByName(mark).length > 0) {
-        observer.disconnect();
-        resolve();
-      }
-    }).observe({ entryTypes: ['mark'] });
-  });
-}
+  const std::string script = kAwaitPageReady + R"JS(
 const notices = [...document.querySelectorAll('#command-history .command-output-item')].map((item) => item.textContent);
 return {
   backend: window.__cad_test_hooks.renderBackend(),
@@ -210,18 +214,7 @@ return {
 TEST_F(HostTest, OpenFromThePageOpensTheChosenDrawingInATabOfItsOwn) {
   // OPEN through the page's own command route; the host's chooser is answered
   // with a fixture, and the page reads the drawing back from the host.
-  const std::string script = R"JS(
-const mark = 'vantrel:deferred-redraw';
-if (performance.getEntriesByName(mark).length === 0) {
-  await new Promise((resolve) => {
-    new PerformanceObserver((list, observer) => {
-      if (list.getEntriesByName(mark).length > 0) {
-        observer.disconnect();
-        resolve();
-      }
-    }).observe({ entryTypes: ['mark'] });
-  });
-}
+  const std::string script = kAwaitPageReady + R"JS(
 const history = document.getElementById('command-history');
 const finished = new Promise((resolve) => {
   const observer = new MutationObserver(() => {

@@ -3,22 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { loadEngine } from '../node.mjs';
-
-// A file in the reader's layout: AC1015, six section records (the last
-// pointing at the map), one line object and a map with handle 5 at it.
-function oneLineFile() {
-  const bytes = new Uint8Array(13 + 54 + 33 + 3);
-  bytes.set(new TextEncoder().encode('AC1015'), 0);
-  const view = new DataView(bytes.buffer);
-  const lineAt = 13 + 54;
-  bytes[lineAt] = 1;
-  [1, 2, 3, 4].forEach((v, i) => view.setFloat64(lineAt + 1 + 8 * i, v, true));
-  const mapAt = lineAt + 33;
-  bytes.set([2, 5, lineAt], mapAt);
-  view.setUint32(13 + 45 + 1, mapAt, true);
-  view.setUint32(13 + 45 + 5, 3, true);
-  return bytes;
-}
+import { oneLineDwgFile as oneLineFile } from './dwgFiles.mjs';
 
 test('load_dwg_bytes reads a Uint8Array, replacing or merging', async () => {
   const { CadEngine } = await loadEngine();

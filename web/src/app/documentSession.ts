@@ -272,15 +272,7 @@ export class DocumentSession {
   newDrawing(): void {
     const active = this.tabs.getActiveDocument();
     if (active && this.isDirty(active.id) && !this.ports.confirm(closeQuestion(active.title))) return;
-    this.setSwitching(true);
-    try {
-      this.ports.engine.invalidateDisplayCache();
-      this.ports.engine.clear();
-      this.ports.engine.setFilename(FIRST_TITLE);
-    } finally {
-      this.setSwitching(false);
-    }
-    this.ports.documentOpened();
+    this.clearEngine();
     if (active) {
       this.forgetSnapshot(active.id);
       this.tabs.retitle(active.id, FIRST_TITLE);
@@ -352,15 +344,7 @@ export class DocumentSession {
     }
     this.docSnapshots.clear();
     this.snapshotStates.clear();
-    this.setSwitching(true);
-    try {
-      this.ports.engine.invalidateDisplayCache();
-      this.ports.engine.clear();
-      this.ports.engine.setFilename(FIRST_TITLE);
-    } finally {
-      this.setSwitching(false);
-    }
-    this.ports.documentOpened();
+    this.clearEngine();
     this.openFirstDocument();
     this.ports.engine.zoomExtents();
     this.ports.flash(t('已关闭所有文档'));
@@ -373,6 +357,19 @@ export class DocumentSession {
     this.windows.activateViewport(id);
     this.engineDocId = id;
     this.tabs.activateDocument(id);
+  }
+
+  /** An empty drawing named "Drawing1" in the engine, unchanged from here on. */
+  private clearEngine(): void {
+    this.setSwitching(true);
+    try {
+      this.ports.engine.invalidateDisplayCache();
+      this.ports.engine.clear();
+      this.ports.engine.setFilename(FIRST_TITLE);
+    } finally {
+      this.setSwitching(false);
+    }
+    this.ports.documentOpened();
   }
 
   private forgetSnapshot(id: string): void {
