@@ -62,6 +62,23 @@ describe('files in browser mode', () => {
     expect(await tabTitles(d.page)).toEqual(['Drawing1', 'lineTest.dxf']);
   });
 
+  it('zooms to extents once more a moment after the open', async () => {
+    const d = await openDrawing();
+    // Set a view in the same task as the "已打开" line, before the later zoom can have come.
+    await d.page.evaluate(() => {
+      const history = document.getElementById('command-history')!;
+      const observer = new MutationObserver(() => {
+        if (!history.firstElementChild?.textContent?.startsWith('已打开')) return;
+        observer.disconnect();
+        (window as unknown as { __cad_test_hooks: { bridge: { setView(s: number, x: number, y: number): void } } }).__cad_test_hooks.bridge.setView(1234, 0, 0);
+      });
+      observer.observe(history, { childList: true, subtree: true, characterData: true });
+    });
+    await d.page.setInputFiles(HIDDEN_INPUT, SQUARE);
+    await waitForLine(d, '已打开');
+    await d.page.waitForFunction(() => (window as unknown as { __cad_test_hooks: { bridge: { view(): { scale: number } } } }).__cad_test_hooks.bridge.view().scale !== 1234);
+  });
+
   it('a file that does not load opens no tab and leaves the drawing and its tab as they were', async () => {
     const d = await openDrawing();
     await d.enter('LINE', '0,0', '@5,5');
@@ -313,6 +330,50 @@ describe('files in host mode', () => {
     expect(await hooks(d, (h) => h.bridge.filename())).toBe('/plans/new.dxf');
     await d.run((h) => (h as unknown as { renderSync(): void }).renderSync());
     expect(await dirty()).toBe('Drawing1');
+  });
+
+  it('a refused native open is printed; a DXF dropped on the window is read through the host, a failed read printed', async () => {
+    const { d, host } = await hosted();
+    await host.answer('native_open_dxf', { error: '无法启动文件选择器: no display' });
+    await d.enter('OPEN');
+    await waitForLine(d, '打开失败: ');
+    expect((await d.outputs())[0]).toBe('打开失败: 无法启动文件选择器: no display');
+
+    await host.answer('read_dxf_file', { value: readFileSync(SQUARE, 'utf8') }, { error: '读取文件失败: Permission denied' });
+    await host.send('vantrel://file-drop', ['/plans/drop.dxf', '/plans/other.dxf']);
+    await waitForLine(d, '已打开');
+    expect(await tabTitles(d.page)).toEqual(['Drawing1', 'drop.dxf']);
+    await host.send('vantrel://file-drop', { paths: ['/plans/locked.dxf'] });
+    await waitForLine(d, '读取失败');
+    expect((await d.outputs())[0]).toBe('读取失败: 读取文件失败: Permission denied');
+    expect((await host.invoked()).filter((i) => i.command === 'read_dxf_file').map((i) => i.args.path)).toEqual(['/plans/drop.dxf', '/plans/locked.dxf']);
+  });
+
+  it('a file dropped on the canvas with a ".dwg" path as its text goes to the host\'s converter by that path', async () => {
+    const { d, host } = await hosted();
+    await host.answer('convert_dwg_to_dxf', { value: readFileSync(LINES, 'utf8') });
+    await d.page.evaluate(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(['bytes'], 'plan.dwg'));
+      data.setData('text/plain', '/home/u/plan.DWG');
+      document.getElementById('canvas')!.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    });
+    await waitForLine(d, '已打开');
+    expect((await host.invoked()).find((i) => i.command === 'convert_dwg_to_dxf')?.args).toEqual({ path: '/home/u/plan.DWG' });
+    expect(await host.commands()).not.toContain('write_temp_bytes');
+    expect(await tabTitles(d.page)).toEqual(['Drawing1', 'plan.dxf']);
+  });
+
+  it('the guide copies the install command', async () => {
+    const { d } = await hosted();
+    await d.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await openResult(d, null, null, 'DWG_NO_CONVERTER');
+    await d.page.click('[data-testid="dwg-guide-copy"]');
+    await waitForLine(d, '已复制安装命令到剪贴板');
+    expect(await printed(d, 2)).toEqual(['已复制: brew install libredwg', '已复制安装命令到剪贴板']);
+    expect(await d.page.evaluate(() => navigator.clipboard.readText())).toBe('brew install libredwg');
+    await d.page.click('[data-testid="dwg-guide-close"]');
+    expect(await d.page.$$('[data-testid="dwg-converter-guide"]')).toHaveLength(0);
   });
 
   it('menu events run their commands; a refused subscription is left out', async () => {
