@@ -146,7 +146,7 @@ const which = process.argv[2];
 const wanted = (name: string) => which === undefined || which === name;
 const served = await serveDist();
 try {
-  if (wanted('switch')) console.log(JSON.stringify({ switch: await switchBench(served.url, 5) }, null, 2));
+  if (wanted('switch')) console.log(JSON.stringify({ switch: await switchBench(served.url, 9) }, null, 2));
   if (wanted('open')) console.log(JSON.stringify({ open: await openBench(served.url, 3) }, null, 2));
   if (wanted('base64')) console.log(JSON.stringify({ base64: await base64Bench(5) }, null, 2));
 } finally {
