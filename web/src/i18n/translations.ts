@@ -438,7 +438,6 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '图层：保留名称与颜色': 'Layers: names and colours kept',
   '实体类型': 'Entity types',
   '导入 DWG 文件': 'Import DWG File',
-  '导入': 'Import',
   '导入模式': 'Import mode',
   '支持矩阵（诚实版本 · C.2）': 'Support matrix (honest version · C.2)',
   '新建文档（在新标签中打开）': 'New document (opens in a new tab)',
