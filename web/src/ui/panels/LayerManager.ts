@@ -3,7 +3,8 @@
 // Edits are reported to the controller by layer name; the controller answers
 // through the engine and refreshes the rows (updateLayer, addLayer,
 // removeLayer). A refresh that changes nothing in a row leaves the row alone,
-// so large layer tables stay cheap to refresh.
+// and a changed row is updated in place, so large layer tables stay cheap to
+// refresh.
 //
 // Every name and value comes from the drawing and enters the page as text.
 import { t } from '../../i18n';
@@ -30,14 +31,14 @@ export class LayerManager {
   private readonly doc: Document;
   private readonly dialogs: PanelDialogs;
   private readonly entries = new Map<string, LayerEntry>();
-  private readonly rows = new Map<string, HTMLElement>();
+  private readonly rows = new Map<string, RowParts>();
   private currentLayer = ZERO_LAYER;
   private colorInput: HTMLInputElement | null = null;
   private colorTarget: string | null = null;
   private onChangeCallback: LayerChangeCallback | null = null;
   private onSelectCallback: ((name: string) => void) | null = null;
-  /** Rows built so far; a refresh that changes nothing builds none. */
-  rowBuilds = 0;
+  /** Rows shown afresh so far (built or updated); a refresh that changes nothing shows none. */
+  rowUpdates = 0;
 
   constructor(container: HTMLElement | string, doc: Document = document, dialogs: PanelDialogs = windowDialogs(doc)) {
     this.doc = doc;
@@ -77,24 +78,24 @@ export class LayerManager {
     }
     this.entries.set(entry.id, { ...entry });
     if (entry.current) this.makeCurrent(entry.id);
-    const row = this.buildRow(this.entries.get(entry.id)!);
-    this.rows.set(entry.id, row);
-    this.list.append(row);
+    const parts = this.buildRow(this.entries.get(entry.id)!);
+    this.rows.set(entry.id, parts);
+    this.list.append(parts.row);
   }
 
-  /** Applies the fields; the row is rebuilt only when something it shows changed. */
+  /** Applies the fields; the row is updated only when something it shows changed. */
   updateLayer(id: string, fields: Partial<LayerEntry>): void {
     const entry = this.entries.get(id);
     if (!entry || !changesEntry(entry, fields)) return;
     Object.assign(entry, fields, { id });
     if (fields.current === true) this.makeCurrent(id);
     else if (fields.current === false && this.currentLayer === id) this.currentLayer = '';
-    this.rebuildRow(id);
+    this.showRow(id);
   }
 
   removeLayer(id: string): void {
     if (!this.entries.delete(id)) return;
-    this.rows.get(id)?.remove();
+    this.rows.get(id)?.row.remove();
     this.rows.delete(id);
     if (this.currentLayer === id) this.makeCurrent(ZERO_LAYER);
   }
@@ -110,7 +111,7 @@ export class LayerManager {
     this.entries.clear();
     for (const [id, entry] of reordered) {
       this.entries.set(id, entry);
-      this.list.append(this.rows.get(id)!);
+      this.list.append(this.rows.get(id)!.row);
     }
   }
 
@@ -122,17 +123,14 @@ export class LayerManager {
       const entry = this.entries.get(other);
       if (!entry || entry.current === (other === id)) continue;
       entry.current = other === id;
-      if (this.rows.has(other)) this.rebuildRow(other);
+      if (this.rows.has(other)) this.showRow(other);
     }
   }
 
-  private rebuildRow(id: string): void {
+  private showRow(id: string): void {
     const entry = this.entries.get(id);
-    const old = this.rows.get(id);
-    if (!entry || !old) return;
-    const row = this.buildRow(entry);
-    old.replaceWith(row);
-    this.rows.set(id, row);
+    const parts = this.rows.get(id);
+    if (entry && parts) this.showEntry(parts, entry);
   }
 
   private report(name: string, change: LayerChange, value: unknown): void {
@@ -207,78 +205,117 @@ export class LayerManager {
 
   // ---- rows -----------------------------------------------------------------------
 
-  private buildRow(entry: LayerEntry): HTMLElement {
-    this.rowBuilds++;
+  /** A row with its controls; the listeners read the entry when they fire. */
+  private buildRow(entry: LayerEntry): RowParts {
     const doc = this.doc;
     const id = entry.id;
+    const current = () => this.entries.get(id)!;
     const row = makeElement(doc, 'div', 'layer-item');
-    row.classList.toggle('current', entry.current);
-    row.classList.toggle('hidden', !entry.visible);
-    row.classList.toggle('locked', entry.locked);
     row.dataset.layerId = id;
 
     const swatch = makeElement(doc, 'span', 'layer-color');
-    swatch.style.backgroundColor = entry.color;
-    swatch.title = t('颜色: ') + entry.color;
     swatch.addEventListener('click', () => this.chooseColor(id));
 
-    const name = makeElement(doc, 'span', 'layer-name', entry.name);
+    const name = makeElement(doc, 'span', 'layer-name');
     name.title = t('单击设为当前，双击重命名');
     name.addEventListener('click', () => this.select(id));
     name.addEventListener('dblclick', () => this.askRename(id));
 
-    const linetype = this.choice('layer-linetype', t('线型'), linetypeOptions(entry.linetype), (value) => this.edit(id, 'linetype', value));
-    const weight = lineweightChoice(entry.lineweight);
-    const lineweight = this.choice(
-      'layer-lineweight',
-      t('线宽'),
-      LINEWEIGHT_CHOICES.map((mm) => ({ value: String(mm), text: lineweightText(mm), selected: mm === weight })),
-      (value) => {
-        const mm = Number(value);
-        if (Number.isFinite(mm) && mm >= 0) this.edit(id, 'lineweight', mm);
-      },
-    );
+    const linetype = this.choice('layer-linetype', t('线型'), (value) => this.edit(id, 'linetype', value));
+    const lineweight = this.choice('layer-lineweight', t('线宽'), (value) => {
+      const mm = Number(value);
+      if (Number.isFinite(mm) && mm >= 0) this.edit(id, 'lineweight', mm);
+    });
+    fillOptions(doc, lineweight, LINEWEIGHT_CHOICES.map((mm) => ({ value: String(mm), text: lineweightText(mm) })));
 
-    const plot = this.button(`layer-btn plot${entry.plot ? ' active' : ''}`, entry.plot ? '🖨' : '🚫', entry.plot ? t('可打印') : t('不打印'), () =>
-      this.edit(id, 'plot', !entry.plot),
-    );
-
+    const plot = this.button('layer-btn plot', () => this.edit(id, 'plot', !current().plot));
+    const visibility = this.button('layer-btn visibility', () => this.edit(id, 'visible', !current().visible));
+    const lock = this.button('layer-btn lock', () => this.edit(id, 'locked', !current().locked));
+    const freeze = this.button('layer-btn freeze', () => this.edit(id, 'frozen', !current().frozen));
     const controls = makeElement(doc, 'div', 'layer-controls');
-    controls.append(
-      this.button('layer-btn visibility', entry.visible ? '👁' : '👁🗨', entry.visible ? t('隐藏图层') : t('显示图层'), () =>
-        this.edit(id, 'visible', !entry.visible),
-      ),
-      this.button('layer-btn lock', entry.locked ? '🔒' : '🔓', entry.locked ? t('解锁图层') : t('锁定图层'), () => this.edit(id, 'locked', !entry.locked)),
-      this.button('layer-btn freeze', entry.frozen ? '❄' : '☀', entry.frozen ? t('解冻图层') : t('冻结图层'), () => this.edit(id, 'frozen', !entry.frozen)),
-    );
-    if (id !== ZERO_LAYER) controls.append(this.button('layer-btn delete', '✕', t('删除图层'), () => this.askDelete(id)));
-
+    controls.append(visibility, lock, freeze);
+    if (id !== ZERO_LAYER) {
+      const remove = this.button('layer-btn delete', () => this.askDelete(id));
+      remove.textContent = '✕';
+      remove.title = t('删除图层');
+      controls.append(remove);
+    }
     row.append(swatch, name, linetype, lineweight, plot, controls);
-    return row;
+    const parts: RowParts = { row, swatch, name, linetype, lineweight, plot, visibility, lock, freeze };
+    this.showEntry(parts, entry);
+    return parts;
   }
 
-  private button(className: string, text: string, title: string, action: () => void): HTMLElement {
-    const button = makeElement(this.doc, 'button', className, text);
-    button.title = title;
+  /**
+   * Shows the entry in its row, changing the row's elements in place: a new
+   * row (and its drop-downs) would cost the page a layout of the whole list.
+   */
+  private showEntry(parts: RowParts, entry: LayerEntry): void {
+    this.rowUpdates++;
+    parts.row.classList.toggle('current', entry.current);
+    parts.row.classList.toggle('hidden', !entry.visible);
+    parts.row.classList.toggle('locked', entry.locked);
+    parts.swatch.style.backgroundColor = entry.color;
+    parts.swatch.title = t('颜色: ') + entry.color;
+    parts.name.textContent = entry.name;
+
+    const linetypes = linetypeOptions(entry.linetype);
+    if (parts.linetype.options.length !== linetypes.length || linetypes[0]!.value !== parts.linetype.options[0]?.value) {
+      fillOptions(this.doc, parts.linetype, linetypes);
+    }
+    parts.linetype.value = linetypes.find((option) => option.selected)!.value;
+    const weight = lineweightChoice(entry.lineweight);
+    if (weight === undefined) parts.lineweight.selectedIndex = -1;
+    else parts.lineweight.value = String(weight);
+
+    parts.plot.classList.toggle('active', entry.plot);
+    setButton(parts.plot, entry.plot ? '🖨' : '🚫', entry.plot ? t('可打印') : t('不打印'));
+    setButton(parts.visibility, entry.visible ? '👁' : '👁🗨', entry.visible ? t('隐藏图层') : t('显示图层'));
+    setButton(parts.lock, entry.locked ? '🔒' : '🔓', entry.locked ? t('解锁图层') : t('锁定图层'));
+    setButton(parts.freeze, entry.frozen ? '❄' : '☀', entry.frozen ? t('解冻图层') : t('冻结图层'));
+  }
+
+  private button(className: string, action: () => void): HTMLElement {
+    const button = makeElement(this.doc, 'button', className);
     button.addEventListener('click', action);
     return button;
   }
 
-  private choice(className: string, title: string, options: ChoiceOption[], changed: (value: string) => void): HTMLSelectElement {
+  private choice(className: string, title: string, changed: (value: string) => void): HTMLSelectElement {
     const select = this.doc.createElement('select');
     select.className = className;
     select.title = title;
-    for (const option of options) {
-      const element = this.doc.createElement('option');
-      element.value = option.value;
-      element.textContent = option.text;
-      element.selected = option.selected;
-      select.append(element);
-    }
-    if (!options.some((option) => option.selected)) select.selectedIndex = -1;
     select.addEventListener('change', () => changed(select.value));
     return select;
   }
+}
+
+interface RowParts {
+  row: HTMLElement;
+  swatch: HTMLElement;
+  name: HTMLElement;
+  linetype: HTMLSelectElement;
+  lineweight: HTMLSelectElement;
+  plot: HTMLElement;
+  visibility: HTMLElement;
+  lock: HTMLElement;
+  freeze: HTMLElement;
+}
+
+function setButton(button: HTMLElement, text: string, title: string): void {
+  if (button.textContent !== text) button.textContent = text;
+  button.title = title;
+}
+
+function fillOptions(doc: Document, select: HTMLSelectElement, options: readonly { value: string; text: string }[]): void {
+  select.replaceChildren(
+    ...options.map((option) => {
+      const element = doc.createElement('option');
+      element.value = option.value;
+      element.textContent = option.text;
+      return element;
+    }),
+  );
 }
 
 interface ChoiceOption {
@@ -286,6 +323,7 @@ interface ChoiceOption {
   text: string;
   selected: boolean;
 }
+
 
 /**
  * The five linetypes, the layer's own matched ignoring case; a linetype that

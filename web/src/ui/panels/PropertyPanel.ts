@@ -102,7 +102,7 @@ export class PropertyPanel {
       for (const [type, n] of typeCounts(this.entities)) summary.append(this.element('div', 'type-count', `${typeIcon(type)} ${type}: ${n}`));
       parts.push(summary);
     }
-    const ids = this.entities.map((entity) => entity.id);
+    const ids = () => this.entities.map((entity) => entity.id);
     for (const [group, properties] of groupProperties(mergeProperties(this.entities))) {
       const section = this.element('div', 'property-group');
       section.append(this.element('div', 'property-group-header', t(group)));
@@ -112,7 +112,7 @@ export class PropertyPanel {
     this.body.replaceChildren(...parts);
   }
 
-  private row(property: PanelProperty, ids: string[]): HTMLElement {
+  private row(property: PanelProperty, ids: () => string[]): HTMLElement {
     const row = this.element('div', 'property-row');
     if (property.varies) row.classList.add('property-varies');
     row.dataset.key = property.key;
@@ -120,8 +120,8 @@ export class PropertyPanel {
     return row;
   }
 
-  private editor(property: PanelProperty, ids: string[]): HTMLElement {
-    const report = (value: unknown) => this.onChangeCallback?.(ids, property.key, value);
+  private editor(property: PanelProperty, ids: () => string[]): HTMLElement {
+    const report = (value: unknown) => this.onChangeCallback?.(ids(), property.key, value);
     const readonly = property.readonly === true;
     const varies = property.varies === true;
     switch (property.type) {

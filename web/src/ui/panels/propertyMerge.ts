@@ -44,8 +44,11 @@ const TYPE_ICONS: Readonly<Record<string, string>> = {
 
 export const typeIcon = (type: string): string => (Object.hasOwn(TYPE_ICONS, type) ? TYPE_ICONS[type]! : '?');
 
-/** Values are equal when their JSON texts are. */
-const jsonText = (value: unknown): string => JSON.stringify(value) ?? 'undefined';
+/** Values are equal when their JSON texts are; identical values need no text. */
+function sameJson(a: unknown, b: unknown, aText: () => string): boolean {
+  if (a === b && (typeof a !== 'object' || a === null)) return true;
+  return (JSON.stringify(b) ?? 'undefined') === aText();
+}
 
 /**
  * The properties the panel shows for the entities: one entity's own; for
@@ -54,20 +57,24 @@ const jsonText = (value: unknown): string => JSON.stringify(value) ?? 'undefined
  * pass over the entities per key, so the cost grows linearly with them.
  */
 export function mergeProperties(entities: readonly PropertyEntity[]): PanelProperty[] {
-  const [first, ...others] = entities;
+  const first = entities[0];
   if (!first) return [];
-  if (others.length === 0) return first.properties.map((property) => ({ ...property }));
-  return first.properties.map((property) => {
-    const text = jsonText(property.value);
-    const same = others.every((entity) => {
-      const other = findProperty(entity, property.key);
-      return other !== undefined && jsonText(other.value) === text;
-    });
-    return same ? { ...property, varies: false } : { ...property, value: VARIES, varies: true };
+  if (entities.length === 1) return first.properties.map((property) => ({ ...property }));
+  return first.properties.map((property, at) => {
+    let text: string | undefined;
+    const firstText = () => (text ??= JSON.stringify(property.value) ?? 'undefined');
+    for (let i = 1; i < entities.length; i++) {
+      const other = findProperty(entities[i]!, property.key, at);
+      if (other === undefined || !sameJson(property.value, other.value, firstText)) return { ...property, value: VARIES, varies: true };
+    }
+    return { ...property, varies: false };
   });
 }
 
-function findProperty(entity: PropertyEntity, key: string): PanelProperty | undefined {
+/** The entity's property of that key; entities of one kind list their keys in one order, so the same place is tried first. */
+function findProperty(entity: PropertyEntity, key: string, at: number): PanelProperty | undefined {
+  const likely = entity.properties[at];
+  if (likely?.key === key) return likely;
   for (const property of entity.properties) if (property.key === key) return property;
   return undefined;
 }
