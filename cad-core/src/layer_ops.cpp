@@ -1,5 +1,9 @@
 #include "cad/core/layer_ops.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "cad/core/entity_property_edit.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
@@ -83,11 +87,35 @@ OpResult set_current_layer(Drawing& drawing, const std::string& name) {
   return OpResult::success();
 }
 
+namespace {
+
+// A layer's lineweight given in millimetres, as hundredths; nothing for a
+// value that is not a finite number >= 0 or does not fit the stored integer.
+std::optional<int> lineweight_hundredths(const std::string& millimetres) {
+  const auto mm = parse_real(millimetres);
+  if (!mm || *mm < 0) return std::nullopt;
+  const double hundredths = std::round(*mm * 100.0);
+  if (hundredths > static_cast<double>(std::numeric_limits<int>::max())) return std::nullopt;
+  return static_cast<int>(hundredths);
+}
+
+bool is_layer_key(const std::string& key) {
+  return key == "visible" || key == "frozen" || key == "locked" || key == "color" || key == "linetype" ||
+         key == "lineweight" || key == "plot";
+}
+
+}  // namespace
+
 OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
                             const std::string& value) {
   if (!drawing.doc().layers().find(name)) return OpResult::refused("layer not found");
-  if (key != "visible" && key != "frozen" && key != "locked" && key != "color")
-    return OpResult::refused("unknown property");
+  if (!is_layer_key(key)) return OpResult::refused("unknown property");
+  // Bad values are refused before anything changes, so a refusal leaves the
+  // data version alone and the panel can show the layer as it still is.
+  std::optional<int> lineweight;
+  if (key == "lineweight" && !(lineweight = lineweight_hundredths(value)))
+    return OpResult::refused("invalid lineweight: " + value);
+  if (key == "linetype" && trim(value).empty()) return OpResult::refused("invalid linetype");
   // What a layer shows is not undone; the whole display is redrawn.
   RecordedStep step(drawing, StepRecord::NoUndo);
   Layer& layer = *drawing.doc().change_layers().find(name);
@@ -95,6 +123,9 @@ OpResult set_layer_property(Drawing& drawing, const std::string& name, const std
   if (key == "visible") layer.on = flag;
   else if (key == "frozen") layer.frozen = flag;
   else if (key == "locked") layer.locked = flag;
+  else if (key == "plot") layer.plot = flag;
+  else if (key == "linetype") layer.linetype = value;
+  else if (key == "lineweight") layer.lineweight = *lineweight;
   // A value that is not a colour changes nothing, yet the answer is ok.
   else if (auto color = parse_hex_color(value)) layer.color = *color;
   step.commit();

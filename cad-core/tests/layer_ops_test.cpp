@@ -69,7 +69,45 @@ TEST(LayerOps, SetPropertyChangesFlagsAndColour) {
   EXPECT_EQ(d.data_version(), version + 1);
   set_layer_property(d, "0", "color", "#00FF00");
   EXPECT_EQ(d.doc().layers().find("0")->color, Color::rgb(0, 255, 0));
-  EXPECT_EQ(set_layer_property(d, "0", "linetype", "Dashed").message, "unknown property");
+  EXPECT_EQ(set_layer_property(d, "0", "material", "Global").message, "unknown property");
   EXPECT_EQ(set_layer_property(d, "Nope", "visible", "1").message, "layer not found");
   EXPECT_FALSE(d.history().can_undo());
+}
+
+TEST(LayerOps, SetPropertyChangesLinetypeLineweightAndPlot) {
+  Drawing d;
+  create_layer(d, "Walls");
+  const auto steps = d.history().undo_stack().size();
+  auto version = d.data_version();
+  d.take_display_changes();
+  EXPECT_TRUE(set_layer_property(d, "Walls", "linetype", "Dashed ").ok);
+  EXPECT_TRUE(d.full_resync());
+  EXPECT_EQ(d.doc().layers().find("Walls")->linetype, "Dashed ");  // kept as given
+  EXPECT_EQ(d.data_version(), ++version);
+  EXPECT_TRUE(set_layer_property(d, "Walls", "lineweight", "0.35").ok);
+  EXPECT_EQ(d.doc().layers().find("Walls")->lineweight, 35);
+  EXPECT_TRUE(set_layer_property(d, "Walls", "lineweight", "2.11").ok);
+  EXPECT_EQ(d.doc().layers().find("Walls")->lineweight, 211);
+  EXPECT_TRUE(set_layer_property(d, "Walls", "lineweight", "0").ok);
+  EXPECT_EQ(d.doc().layers().find("Walls")->lineweight, 0);
+  EXPECT_TRUE(set_layer_property(d, "Walls", "plot", "false").ok);
+  EXPECT_FALSE(d.doc().layers().find("Walls")->plot);
+  EXPECT_TRUE(set_layer_property(d, "Walls", "plot", "1").ok);
+  EXPECT_TRUE(d.doc().layers().find("Walls")->plot);
+  EXPECT_EQ(d.data_version(), version + 5);
+  EXPECT_EQ(d.history().undo_stack().size(), steps);
+}
+
+TEST(LayerOps, SetPropertyRefusesBadLinetypesAndLineweightsAndChangesNothing) {
+  Drawing d;
+  create_layer(d, "Walls");
+  set_layer_property(d, "Walls", "lineweight", "0.5");
+  const Layer before = *d.doc().layers().find("Walls");
+  const auto version = d.data_version();
+  for (const char* bad : {"-0.01", "abc", "", " 0.5", "inf", "nan", "1e300"})
+    EXPECT_FALSE(set_layer_property(d, "Walls", "lineweight", bad).ok) << bad;
+  EXPECT_EQ(set_layer_property(d, "Walls", "linetype", "").message, "invalid linetype");
+  EXPECT_EQ(set_layer_property(d, "Walls", "linetype", "   ").message, "invalid linetype");
+  EXPECT_EQ(*d.doc().layers().find("Walls"), before);
+  EXPECT_EQ(d.data_version(), version);
 }

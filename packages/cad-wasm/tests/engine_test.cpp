@@ -219,6 +219,26 @@ TEST(Engine, LayerAnswers) {
   EXPECT_EQ(engine.delete_layer("WALLS"), R"({"message":"不能删除当前图层","status":"error"})");
 }
 
+TEST(Engine, LayerLinetypeLineweightAndPlotAreSetListedAndSaved) {
+  Engine engine;
+  engine.create_layer("Walls");
+  EXPECT_EQ(engine.set_layer_property("Walls", "linetype", "Dashed"), R"({"status":"ok"})");
+  EXPECT_EQ(engine.set_layer_property("Walls", "lineweight", "0.35"), R"({"status":"ok"})");
+  EXPECT_EQ(engine.set_layer_property("Walls", "plot", "false"), R"({"status":"ok"})");
+  EXPECT_EQ(Json::parse(engine.set_layer_property("Walls", "lineweight", "-1"))["status"], "error");
+  const auto listed = Json::parse(engine.layers_json())[1];
+  EXPECT_EQ(listed["linetype"], "Dashed");
+  EXPECT_EQ(listed["lineweight"], 0.35);
+
+  Engine other;
+  ASSERT_EQ(Json::parse(other.load_dxf(engine.save_dxf_to_string()))["status"], "ok");
+  const Layer* walls = other.drawing().doc().layers().find("Walls");
+  ASSERT_TRUE(walls);
+  EXPECT_EQ(walls->linetype, "Dashed");
+  EXPECT_EQ(walls->lineweight, 35);
+  EXPECT_FALSE(walls->plot);
+}
+
 TEST(Engine, LayerColourIndicesShowThroughThePalette) {
   Engine engine;
   engine.create_layer("Red");

@@ -326,6 +326,7 @@ function recordingStatusBar() {
     updateCoords: (x, y) => void shown.push(`coords ${x},${y}`),
     updateZoom: (scale) => void shown.push(`zoom ${scale}`),
     updateSpaceMode: (mode) => void shown.push(`space ${mode}`),
+    setCurrentLayer: (name) => void shown.push(`layer ${name}`),
     setCurrentColor: (value) => void shown.push(`color ${value}`),
     setCurrentLinetype: (value) => void shown.push(`linetype ${value}`),
     setCurrentLineweight: (value) => void shown.push(`lineweight ${value}`),

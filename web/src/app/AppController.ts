@@ -30,6 +30,10 @@ import { DynamicInput } from '../ui/DynamicInput';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
 import { exposeTestHooks } from './automationHooks';
 import { DocumentSession } from './documentSession';
+import { syncLayersUi } from './layerPanelAnswers';
+import { feedPropertyPanel } from './propertyPanelAnswers';
+import { browserSidePanels, NO_SIDE_PANELS, wireSidePanels, type PanelHost, type SidePanels } from './sidePanels';
+import { syncXrefsUi } from './xrefPanelAnswers';
 import { DrawingAids, type StatusToggle } from './drawingAids';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
 import { RedrawScheduler } from './redrawScheduler';
@@ -130,6 +134,8 @@ export interface ControllerEnvironment {
   copyText(text: string): Promise<void>;
   /** Asks the user a yes-or-no question. */
   confirm(question: string): boolean;
+  /** The layer, property, external-reference and object-snap settings panels. */
+  createSidePanels(): SidePanels;
   trace: StartupTrace;
 }
 
@@ -169,6 +175,7 @@ const BROWSER: EnvironmentDefaults = {
   page: () => (typeof document === 'undefined' ? null : document),
   host: () => getHostBridge(),
   copyText: () => (text) => navigator.clipboard.writeText(text),
+  createSidePanels: () => browserSidePanels,
   trace: () => performanceTrace,
 };
 
@@ -191,6 +198,8 @@ export class AppController {
   dynamicInput: PromptDisplay | null = null;
   contextMenu: ContextMenuPort | null = null;
   textWindow: TextWindowPort | null = null;
+  /** The side panels, once the workspace has them. */
+  panels: SidePanels = NO_SIDE_PANELS;
   /** LISP mode and the answers a ZOOM or PURGE waits for. */
   readonly session: CommandSession = newCommandSession();
   /** The pointer modes and points shared by the canvas input modules. */
@@ -282,8 +291,7 @@ export class AppController {
       setCursor: (cursor) => this.setCursor(cursor),
       dispatch: (type, detail) => void this.env.document.dispatchEvent(new CustomEvent(type, { detail })),
       selectionChanged: (ids) => this.callbacks.onSelectionChange?.(ids),
-      // The property panel is fed here once the workspace has one.
-      feedPropertyPanel: () => undefined,
+      feedPropertyPanel: (ids) => feedPropertyPanel(this.panelHost, ids),
       openContextMenu: (request) => this.contextMenu?.show(request),
       showCoords: (point) => this.statusBar?.updateCoords(point.x, point.y),
       showViewScale: () => this.showViewScale(),
@@ -393,6 +401,10 @@ export class AppController {
     this.dynamicInput = this.env.createPromptDisplay(this.canvas);
     this.env.trace('command-line-created');
 
+    this.panels = this.env.createSidePanels();
+    wireSidePanels(this.panels, this.panelHost);
+    this.disposers.push(() => this.panels.xrefPanel?.destroy());
+
     const page = this.env.document;
     const detailOf = (event: Event): Record<string, unknown> => {
       const detail = (event as CustomEvent<unknown>).detail;
@@ -432,8 +444,7 @@ export class AppController {
         flash: (text) => this.flash(text),
         render: () => this.render(),
         confirm: (question) => env.confirm(question),
-        // The layer panel is refreshed here once the workspace has one.
-        syncLayersUi: () => undefined,
+        syncLayersUi: () => this.syncLayersUi(),
         showZoom: () => this.showViewScale(),
         setSwitching: (on) => void (this.switchingDoc = on),
         drawingModified: () => this.drawingModified(),
@@ -465,8 +476,7 @@ export class AppController {
         flash: (text) => this.flash(text),
         render: () => this.render(),
         resizeRenderer: () => this.renderer?.resize(),
-        // The layer panel is refreshed here once the workspace has one.
-        syncLayersUi: () => undefined,
+        syncLayersUi: () => this.syncLayersUi(),
         setTimer: (callback, ms) =>
           env.setTimer(() => {
             if (!this.disposed) callback();
@@ -565,6 +575,57 @@ export class AppController {
   /** Escape: cancel the command, or clear the selection. */
   cancelActive(): void {
     if (!this.disposed && this.bridge.isReady()) this.input.commands.cancelActive();
+  }
+
+  // ---- side panels --------------------------------------------------------------
+
+  get layerManager(): SidePanels['layerManager'] {
+    return this.panels.layerManager;
+  }
+  get propertyPanel(): SidePanels['propertyPanel'] {
+    return this.panels.propertyPanel;
+  }
+  get xrefPanel(): SidePanels['xrefPanel'] {
+    return this.panels.xrefPanel;
+  }
+  get snapPanel(): SidePanels['snapPanel'] {
+    return this.panels.snapPanel;
+  }
+
+  /** What the panels' answers use of the controller (layerPanelAnswers and the modules beside it). */
+  private get panelHost(): PanelHost {
+    const controller = this;
+    return {
+      bridge: this.bridge,
+      get layerPanel() {
+        return controller.panels.layerManager;
+      },
+      get propertyPanel() {
+        return controller.panels.propertyPanel;
+      },
+      get xrefPanel() {
+        return controller.panels.xrefPanel;
+      },
+      get statusBar() {
+        return controller.statusBar;
+      },
+      flash: (text) => this.flash(text),
+      render: () => this.render(),
+      syncDrawingAidStatus: () => this.syncDrawingAidStatus(),
+      syncSelectionUi: () => this.syncSelectionUi(),
+      showResult: (result) => this.updateCommandLinePrompt(result),
+      showSelection: () => void this.input.selection.showSelection(),
+    };
+  }
+
+  /** The layer panel and the status bar's current layer and properties from the engine. */
+  syncLayersUi(): void {
+    if (!this.disposed && this.bridge.isReady()) syncLayersUi(this.panelHost);
+  }
+
+  /** The external-reference panel's list from the engine. */
+  syncXrefsUi(): void {
+    if (!this.disposed && this.bridge.isReady()) syncXrefsUi(this.panelHost);
   }
 
   /** Pushes the engine's selection to the overlay and the panels. */

@@ -13,7 +13,8 @@ import type { StatusToggle, ToggleStates } from './drawingAids';
 
 /** What the controller shows on the status bar and hears from it. */
 export interface StatusBarPort {
-  setToggleStates(states: ToggleStates): void;
+  setToggleStates(states: Partial<ToggleStates>): void;
+  setCurrentLayer(name: string): void;
   updateCoords(x: number, y: number): void;
   updateZoom(scale: number): void;
   updateSpaceMode(mode: string): void;

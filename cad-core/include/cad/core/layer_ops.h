@@ -1,5 +1,5 @@
 // The layer operations of the layer panel: create, add, delete, rename, make
-// current and change a flag or colour, with their refusals and undo steps.
+// current and change a flag, colour, linetype or lineweight, with their refusals and undo steps.
 #pragma once
 
 #include <string>
@@ -19,7 +19,9 @@ void add_layer(Drawing& drawing, const std::string& name);
 OpResult delete_layer(Drawing& drawing, const std::string& name);
 OpResult rename_layer(Drawing& drawing, const std::string& old_name, const std::string& new_name);
 OpResult set_current_layer(Drawing& drawing, const std::string& name);
-// visible / frozen / locked ("true" or "1") or color (hex RRGGBB); no undo step.
+// visible / frozen / locked / plot ("true" or "1"), color (hex RRGGBB),
+// linetype (a name, kept as given) or lineweight (millimetres, stored in
+// hundredths); no undo step.
 OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
                             const std::string& value);
 
