@@ -2,7 +2,9 @@
 // re-indexed, associative dimensions checked, one undo step committed, the
 // answer written) in a 1,000-entity and a 1,000,000-entity drawing. The
 // edit touches one entity, so the two should cost about the same; the ratio
-// is what this reports.
+// is what this reports. A third run puts 100,000 associative dimensions on
+// other lines of the 1,000,000: they are not the moved line's, so the move
+// should cost about what it does without them.
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -16,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double nanoseconds_per_move(std::size_t entities, int moves) {
+double nanoseconds_per_move(std::size_t entities, int moves, std::size_t dimensions = 0) {
   Engine engine;
   Document& doc = engine.drawing().doc();
   std::mt19937_64 rng(7);
@@ -26,6 +28,14 @@ double nanoseconds_per_move(std::size_t entities, int moves) {
   for (std::size_t i = 0; i < entities; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     moved = doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
+    if (i < dimensions) {
+      DimensionEntity dim = make::dimension(dimension::Aligned{a, {a.x + 1, a.y + 1, 0}});
+      DimensionAssociation association;
+      association.kind = DimensionAssociation::Kind::Aligned;
+      association.entity_refs = {moved};
+      dim.association = association;
+      doc.add_entity(std::move(dim));
+    }
   }
   doc.store_for_loading().end_bulk_load();
   const std::string ids = "[\"" + moved.to_string() + "\"]";
@@ -46,5 +56,8 @@ int main() {
   const double large = nanoseconds_per_move(1'000'000, moves);
   std::printf("%-34s %12s %12s %8s\n", "operation (ns)", "1,000", "1,000,000", "ratio");
   std::printf("%-34s %12.0f %12.0f %8.2f\n", "modify_move of one line", small, large, large / small);
+  const double dimensioned = nanoseconds_per_move(1'000'000, moves, 100'000);
+  std::printf("%-34s %12s %12s %8s\n", "", "no dims", "100,000 dims", "ratio");
+  std::printf("%-34s %12.0f %12.0f %8.2f\n", "modify_move of one line", large, dimensioned, dimensioned / large);
   return 0;
 }

@@ -19,6 +19,12 @@ using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs:
 using IndexBox = boost::geometry::model::box<IndexPoint>;
 using IndexValue = std::pair<IndexBox, EntityId>;
 using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
+// The entity this one follows: an associative dimension's first reference.
+const EntityId* followed_entity(const EntityRecord& entity) {
+  const auto* dim = entity_if<DimensionEntity>(entity);
+  if (!dim || !dim->association || dim->association->entity_refs.empty()) return nullptr;
+  return &dim->association->entity_refs.front();
+}
 }  // namespace
 
 struct EntityStore::SpatialIndex {
@@ -41,6 +47,7 @@ Handle EntityStore::take_handle() {
 }
 
 void EntityStore::index_slot(const EntityId& id, Slot& slot) {
+  if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, id);
   const Box3& b = slot.box;
   slot.indexed = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
                  std::isfinite(b.max.y) && b.min.x <= b.max.x && b.min.y <= b.max.y;
@@ -49,6 +56,14 @@ void EntityStore::index_slot(const EntityId& id, Slot& slot) {
 }
 
 void EntityStore::unindex_slot(const EntityId& id, Slot& slot) {
+  if (const EntityId* followed = followed_entity(slot.entity)) {
+    auto [first, last] = followers_.equal_range(*followed);
+    for (auto it = first; it != last; ++it)
+      if (it->second == id) {
+        followers_.erase(it);
+        break;
+      }
+  }
   if (slot.indexed && !bulk_loading_) {
     const Box3& b = slot.box;
     index_->tree.remove({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
@@ -204,6 +219,13 @@ std::vector<EntityId> EntityStore::ordered_ids() const {
   for (const auto& entry : order_)
     if (entry_is_live(entry)) ids.push_back(entry.id);
   return ids;
+}
+
+std::vector<EntityId> EntityStore::followers_of(const EntityId& id) const {
+  std::vector<EntityId> out;
+  auto [first, last] = followers_.equal_range(id);
+  for (auto it = first; it != last; ++it) out.push_back(it->second);
+  return out;
 }
 
 std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,14 +83,13 @@ bool follow_reference(DimensionEntity& dim, const EntityRecord& reference) {
 
 }  // namespace
 
-std::size_t update_associative_dimensions(Document& doc) {
-  // Collected first: writing a dimension back must not disturb the walk.
-  std::vector<DimensionEntity> associated;
-  for (const EntityRecord* entity : doc.ordered_entities()) {
-    const auto* dim = std::get_if<DimensionEntity>(entity);
-    if (dim && dim->association && !dim->association->entity_refs.empty()) associated.push_back(*dim);
-  }
+namespace {
 
+bool is_associated(const DimensionEntity* dim) {
+  return dim && dim->association && !dim->association->entity_refs.empty();
+}
+
+std::size_t rederive(Document& doc, std::vector<DimensionEntity> associated) {
   std::size_t updated = 0;
   for (DimensionEntity& dim : associated) {
     const EntityRecord* reference = doc.get_entity(dim.association->entity_refs.front());
@@ -100,6 +100,33 @@ std::size_t update_associative_dimensions(Document& doc) {
     if (!(followed == dim)) doc.replace_entity(followed.props.id, EntityRecord(std::move(followed)));
   }
   return updated;
+}
+
+}  // namespace
+
+std::size_t update_associative_dimensions(Document& doc) {
+  // Collected first: writing a dimension back must not disturb the walk.
+  std::vector<DimensionEntity> associated;
+  for (const EntityRecord* entity : doc.ordered_entities()) {
+    const auto* dim = entity_if<DimensionEntity>(*entity);
+    if (is_associated(dim)) associated.push_back(*dim);
+  }
+  return rederive(doc, std::move(associated));
+}
+
+std::size_t update_associative_dimensions(Document& doc, const std::vector<EntityId>& changed) {
+  std::unordered_set<EntityId> seen;
+  std::vector<DimensionEntity> associated;
+  const auto take = [&](const EntityId& id) {
+    const EntityRecord* entity = doc.get_entity(id);
+    const auto* dim = entity ? entity_if<DimensionEntity>(*entity) : nullptr;
+    if (is_associated(dim) && seen.insert(id).second) associated.push_back(*dim);
+  };
+  for (const EntityId& id : changed) {
+    take(id);
+    for (const EntityId& follower : doc.store().followers_of(id)) take(follower);
+  }
+  return rederive(doc, std::move(associated));
 }
 
 }  // namespace cad::geom

@@ -73,7 +73,7 @@ EditOutcome done(std::vector<EntityId> ids) {
 EditOutcome transform_in_place(Document& doc, const std::vector<EntityId>& ids, const Mat4& m) {
   auto changed =
       detail::edit_in_place(doc, ids, [&](EntityRecord& e) { return static_cast<bool>(transform_entity(e, m)); });
-  if (!changed.empty()) update_associative_dimensions(doc);
+  if (!changed.empty()) update_associative_dimensions(doc, changed);
   return done(std::move(changed));
 }
 
@@ -142,7 +142,7 @@ EditOutcome mirror_entities(Document& doc, const std::vector<EntityId>& ids, Poi
         return true;
       },
       keep);
-  if (!made.empty()) update_associative_dimensions(doc);
+  if (!made.empty()) update_associative_dimensions(doc, made);
   return done(std::move(made));
 }
 
@@ -182,7 +182,7 @@ EditOutcome stretch_entities(Document& doc, const std::vector<EntityId>& ids, Po
     }
     return moved && finite_result;
   });
-  if (!changed.empty()) update_associative_dimensions(doc);
+  if (!changed.empty()) update_associative_dimensions(doc, changed);
   return done(std::move(changed));
 }
 

@@ -17,7 +17,7 @@ MoveOutcome move_entities(Document& doc, const std::vector<EntityId>& ids, Point
   }
   outcome.moved =
       detail::edit_in_place(doc, ids, [&](EntityRecord& e) { return static_cast<bool>(translate_entity(e, dx, dy)); });
-  update_associative_dimensions(doc);
+  update_associative_dimensions(doc, outcome.moved);
   return outcome;
 }
 

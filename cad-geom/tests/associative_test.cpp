@@ -134,3 +134,28 @@ TEST(AssociativeDimensions, UnchangedDimensionsAreNotWrittenBack) {
   EXPECT_EQ(update_associative_dimensions(doc), 1u) << "still counted as re-derived";
   EXPECT_FALSE(doc.extents_stale()) << "but nothing was replaced";
 }
+
+TEST(AssociativeDimensions, AnEditFindsTheDimensionsOfWhatItMovedThroughReplaceAndRollback) {
+  Document doc;
+  const EntityId a = samples::add_on_layer_zero(doc, make::line({0, 0, 0}, {10, 0, 0}));
+  const EntityId b = samples::add_on_layer_zero(doc, make::line({0, 5, 0}, {10, 5, 0}));
+  const EntityId dim = add_dimension(doc, dimension::Linear{{0, 0, 0}, {10, 0, 0}}, DimensionAssociation::Kind::Linear,
+                                     {a}, {5, 3, 0}, 10);
+  // Re-pointed at b: a no longer leads to it.
+  DimensionEntity repointed = dimension_of(doc, dim);
+  repointed.association->entity_refs = {b};
+  doc.replace_entity(dim, repointed);
+  move_entities(doc, {a}, {0, 0}, {100, 0});
+  EXPECT_EQ(std::get<dimension::Linear>(dimension_of(doc, dim).dimension_type).start, (Point3D{0, 0, 0}));
+  move_entities(doc, {b}, {0, 0}, {0, 1});
+  EXPECT_EQ(std::get<dimension::Linear>(dimension_of(doc, dim).dimension_type).start, (Point3D{0, 6, 0}));
+
+  // Erased and put back by a rollback, it is found again.
+  doc.begin_transaction();
+  doc.remove_entity(dim);
+  EXPECT_TRUE(doc.store().followers_of(b).empty());
+  doc.rollback_transaction();
+  move_entities(doc, {b}, {0, 0}, {0, 1});
+  EXPECT_EQ(std::get<dimension::Linear>(dimension_of(doc, dim).dimension_type).start, (Point3D{0, 7, 0}));
+  EXPECT_EQ(doc.store().followers_of(b), std::vector<EntityId>{dim});
+}

@@ -75,6 +75,10 @@ class EntityStore {
   void for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const;
   std::vector<EntityId> ordered_ids() const;
 
+  // The entities that follow this one when it changes (associative
+  // dimensions whose first reference it is), in no particular order.
+  std::vector<EntityId> followers_of(const EntityId& id) const;
+
   // Ids whose boxes intersect the query box (in no particular order).
   std::vector<EntityId> query_intersecting(const Box2& box) const;
   // Ids whose boxes lie wholly inside the query box.
@@ -135,6 +139,9 @@ class EntityStore {
   Handle next_handle_ = 1;
   std::unique_ptr<SpatialIndex> index_;
   bool bulk_loading_ = false;
+  // Follower ids by the id they follow: an edit re-derives only the
+  // dimensions of what it touched, not every dimension of the drawing.
+  std::unordered_multimap<EntityId, EntityId> followers_;
 };
 
 }  // namespace cad

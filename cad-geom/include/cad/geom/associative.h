@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "cad/core/document.h"
 
@@ -15,5 +16,10 @@ namespace cad::geom {
 // how many dimensions were re-derived; only those whose geometry changed are
 // written back.
 std::size_t update_associative_dimensions(Document& doc);
+
+// The same for what one edit touched: the associative dimensions among
+// `changed` and those whose first reference is among them, found through the
+// store's follower index, so the cost follows the edit and not the drawing.
+std::size_t update_associative_dimensions(Document& doc, const std::vector<EntityId>& changed);
 
 }  // namespace cad::geom
