@@ -8,7 +8,11 @@
 #include <sstream>
 
 #include "cad/core/entity_factory.h"
+#include "cad/geom/break.h"
 #include "cad/geom/edit.h"
+#include "cad/geom/join.h"
+#include "cad/geom/lengthen.h"
+#include "cad/geom/polyline_edit.h"
 #include "cad/geom/intersect.h"
 #include "cad/geom/trim.h"
 #include "cad/geom/chamfer.h"
@@ -215,6 +219,76 @@ OperationResult chamfer_polyline(const GeometryCase& c) {
   });
 }
 
+// The words after "fails": the failure the case expects, or "" for any.
+std::optional<std::string> expected_failure(const GeometryCase& c) {
+  for (std::size_t i = 0; i < c.op_words.size(); ++i) {
+    if (c.op_words[i] != "fails") continue;
+    std::string message;
+    for (std::size_t j = i + 1; j < c.op_words.size(); ++j) message += (message.empty() ? "" : " ") + c.op_words[j];
+    return message;
+  }
+  return std::nullopt;
+}
+
+// Success, or the failure the case expects (the message when it names one).
+EditOutcome outcome_against(const GeometryCase& c, const std::optional<std::string>& failure) {
+  const auto expected = expected_failure(c);
+  if (!expected) return {failure ? GeomStatus::failure(*failure) : GeomStatus::success(), {}};
+  if (!failure) return {GeomStatus::failure("succeeded where the case expects a failure"), {}};
+  if (!expected->empty() && *expected != *failure) return {GeomStatus::failure(*failure), {}};
+  return {};
+}
+
+// break x1 y1 [x2 y2] [fails MESSAGE]: the first input entity.
+OperationResult break_first(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const bool two = c.op_words.size() >= 4 && c.op_words[2] != "fails";
+    const auto second = two ? std::optional<Point2D>{{word_number(c, 2), word_number(c, 3)}} : std::nullopt;
+    const BreakOutcome made = break_entity(doc, ids.at(0), {word_number(c, 0), word_number(c, 1)}, second);
+    return outcome_against(c, made.error ? std::optional<std::string>{made.error->message()} : std::nullopt);
+  });
+}
+
+// join [fails]: every input entity, in order.
+OperationResult join(const GeometryCase& c) {
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return outcome_against(c, join_entities(doc, ids) ? std::nullopt : std::optional<std::string>{""});
+  });
+}
+
+// lengthen delta|percent|total value start|end [fails]: the first entity.
+OperationResult lengthen(const GeometryCase& c) {
+  const auto mode = c.op_words.empty() ? std::nullopt : lengthen_mode(c.op_words[0]);
+  if (!mode || c.op_words.size() < 3) return {{}, "lengthen delta|percent|total value start|end"};
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const bool changed = lengthen_entity(doc, ids.at(0), *mode, word_number(c, 1), c.op_words[2] == "end");
+    return outcome_against(c, changed ? std::nullopt : std::optional<std::string>{""});
+  });
+}
+
+// pedit close | open | simplify | width w | insert i x y | remove i |
+// move i x y, then [fails MESSAGE]: every input entity.
+OperationResult pedit(const GeometryCase& c) {
+  if (c.op_words.empty()) return {{}, "pedit ACTION ..."};
+  return edit_drawing(c, [&](Document& doc, const std::vector<EntityId>& ids) {
+    const std::string& action = c.op_words[0];
+    const auto index = [&] { return static_cast<std::int64_t>(word_number(c, 1)); };
+    const auto counted = [&](std::size_t n) {
+      return outcome_against(c, n ? std::nullopt : std::optional<std::string>{""});
+    };
+    const auto vertex = [&](const VertexEditOutcome& o) { return outcome_against(c, o.error); };
+    if (action == "close") return counted(set_polylines_closed(doc, ids, true));
+    if (action == "open") return counted(set_polylines_closed(doc, ids, false));
+    if (action == "simplify") return counted(simplify_polylines(doc, ids));
+    if (action == "width") return counted(set_polylines_width(doc, ids, word_number(c, 1)));
+    if (action == "insert")
+      return vertex(insert_polyline_vertex(doc, ids, index(), {word_number(c, 2), word_number(c, 3)}));
+    if (action == "remove") return vertex(remove_polyline_vertex(doc, ids, index()));
+    if (action == "move") return vertex(move_polyline_vertex(doc, ids, index(), {word_number(c, 2), word_number(c, 3)}));
+    return EditOutcome{GeomStatus::failure("unknown pedit action " + action), {}};
+  });
+}
+
 }  // namespace
 
 const std::map<std::string, Operation, std::less<>>& operations() {
@@ -231,6 +305,10 @@ const std::map<std::string, Operation, std::less<>>& operations() {
       {"fillet_polyline", fillet_polyline},
       {"chamfer", chamfer},
       {"chamfer_polyline", chamfer_polyline},
+      {"break", break_first},
+      {"join", join},
+      {"lengthen", lengthen},
+      {"pedit", pedit},
   };
   return kOperations;
 }
