@@ -185,6 +185,9 @@ BreakPieces break_between(const Document& doc, const EntityId& id, Point2D first
 }
 
 BreakOutcome break_entity(Document& doc, const EntityId& id, Point2D first, std::optional<Point2D> second) {
+  if (!doc.get_entity(id)) return {{}, BreakError{BreakError::Kind::EntityNotFound, {}}};
+  if (!is_finite(first) || (second && !is_finite(*second)))
+    return {{}, BreakError{BreakError::Kind::PointNotOnEntity, {}}};
   BreakPieces made = second ? break_between(doc, id, first, *second) : break_at(doc, id, first);
   if (made.error) return {{}, made.error};
   const EntityRecord* source = doc.get_entity(id);

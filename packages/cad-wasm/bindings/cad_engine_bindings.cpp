@@ -189,6 +189,13 @@ class CadEngine {
   std::string modify_offset(std::string ids, double d, double x, double y) { return change([&] { return engine_.modify_offset(ids, d, x, y); }); }
   std::string modify_fillet(std::string a, std::string b, double r, double x1, double y1, double x2, double y2) { return change([&] { return engine_.modify_fillet(a, b, r, x1, y1, x2, y2); }); }
   std::string modify_chamfer(std::string a, std::string b, double d1, double d2) { return change([&] { return engine_.modify_chamfer(a, b, d1, d2); }); }
+  std::string modify_break(std::string id, double x1, double y1, val x2, val y2) {
+    const auto number = [](const val& v) { return v.isNull() || v.isUndefined() ? std::nullopt : std::optional<double>(v.as<double>()); };
+    return change([&] { return engine_.modify_break(id, x1, y1, number(x2), number(y2)); });
+  }
+  std::string modify_join(std::string ids) { return change([&] { return engine_.modify_join(ids); }); }
+  std::string modify_pedit(std::string ids, std::string options) { return change([&] { return engine_.modify_pedit(ids, options); }); }
+  std::string modify_lengthen(std::string ids, std::string mode, double v, bool end) { return change([&] { return engine_.modify_lengthen(ids, mode, v, end); }); }
   std::string register_block_definition(std::string name, std::string ids) {
     return change([&] { return engine_.register_block_definition(name, ids); });
   }
@@ -370,6 +377,10 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("modify_offset", &CadEngine::modify_offset)
       .function("modify_fillet", &CadEngine::modify_fillet)
       .function("modify_chamfer", &CadEngine::modify_chamfer)
+      .function("modify_break", &CadEngine::modify_break)
+      .function("modify_join", &CadEngine::modify_join)
+      .function("modify_pedit", &CadEngine::modify_pedit)
+      .function("modify_lengthen", &CadEngine::modify_lengthen)
       .function("register_block_definition", &CadEngine::register_block_definition)
       .function("xref_command", &CadEngine::xref_command)
       .function("purge", &CadEngine::purge)

@@ -2,17 +2,24 @@
 // coordinates: each is one recorded step, so a call that changes something
 // is one undo step and the next display delta carries every entity it moved,
 // added or removed.
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "cad/core/block_ops.h"
 #include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
+#include "cad/geom/break.h"
 #include "cad/geom/chamfer.h"
 #include "cad/geom/edit.h"
 #include "cad/geom/fillet.h"
+#include "cad/geom/join.h"
+#include "cad/geom/lengthen.h"
 #include "cad/geom/move.h"
 #include "cad/geom/offset.h"
+#include "cad/geom/polyline_edit.h"
 #include "cad/geom/trim.h"
 
 namespace cad {
@@ -22,6 +29,26 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 std::string count_answer(const char* command, std::size_t count) {
   return json_text(Json{{"command", command}, {"count", count}, {"status", "ok"}});
+}
+
+// {"command":command,"message":message,"status":"error"}
+std::string command_error(const char* command, const std::string& message) {
+  return json_text(Json{{"command", command}, {"message", message}, {"status", "error"}});
+}
+
+// A whole number (written with or without a fraction) that fits 64 bits.
+std::optional<std::int64_t> whole_number(const Json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (!value.is_number_float()) return std::nullopt;
+  const double d = value.get<double>();
+  if (!(std::fabs(d) < 9e18) || d != std::trunc(d)) return std::nullopt;
+  return static_cast<std::int64_t>(d);
+}
+
+std::optional<double> finite_number(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.get<double>();
+  return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
 // Runs one edit of the named entities as one step and answers its count.
@@ -134,6 +161,94 @@ std::string Engine::modify_chamfer(const std::string& first_id, const std::strin
   }
   if (outcome.error) return error_answer(outcome.error->message());
   return count_answer("CHAMFER", outcome.ids.size());
+}
+
+std::string Engine::modify_break(const std::string& id, double x1, double y1, std::optional<double> x2,
+                                 std::optional<double> y2) {
+  const auto target = Uuid::parse(id);
+  if (!target) return error_answer("bad id");
+  const std::optional<Point2D> second = x2 && y2 ? std::optional<Point2D>{{*x2, *y2}} : std::nullopt;
+  geom::BreakOutcome outcome;
+  {
+    RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+    outcome = geom::break_entity(drawing_.doc(), *target, {x1, y1}, second);
+  }
+  if (outcome.error) return command_error("BREAK", outcome.error->message());
+  return count_answer("BREAK", outcome.ids.size());
+}
+
+std::string Engine::modify_join(const std::string& ids_json) {
+  const std::vector<EntityId> ids = existing_ids_from_json(drawing_.doc(), ids_json);
+  bool joined = false;
+  {
+    RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+    joined = geom::join_entities(drawing_.doc(), ids);
+  }
+  if (!joined) return command_error("JOIN", "无可合并的对象");
+  return count_answer("JOIN", 1);
+}
+
+std::string Engine::modify_pedit(const std::string& ids_json, const std::string& options_json) {
+  Json options;
+  try {
+    options = Json::parse(options_json);
+  } catch (const Json::exception& e) {
+    return command_error("PEDIT", std::string("参数错误: ") + e.what());
+  }
+  if (!options.is_object()) return command_error("PEDIT", "参数错误: 选项须为 JSON 对象");
+  const auto action_field = options.find("action");
+  if (action_field == options.end() || !action_field->is_string())
+    return command_error("PEDIT", "参数错误: 缺少 action");
+  const std::string action = action_field->get<std::string>();
+  const bool vertex_action = action == "insert_vertex" || action == "remove_vertex" || action == "move_vertex";
+  if (action != "close" && action != "open" && action != "simplify" && !vertex_action)
+    return command_error("PEDIT", "未知操作: " + action);
+
+  std::int64_t index = 0;
+  Point2D point;
+  if (vertex_action) {
+    const auto given = whole_number(options.value("index", Json()));
+    if (!given) return command_error("PEDIT", "参数错误: index 须为整数");
+    index = *given;
+    if (action != "remove_vertex") {
+      const auto x = finite_number(options.value("x", Json())), y = finite_number(options.value("y", Json()));
+      if (!x || !y) return command_error("PEDIT", "参数错误: x 和 y 须为有限数值");
+      point = {*x, *y};
+    }
+  }
+
+  const std::vector<EntityId> ids = existing_ids_from_json(drawing_.doc(), ids_json);
+  Document& doc = drawing_.doc();
+  RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+  geom::VertexEditOutcome outcome;
+  if (action == "close" || action == "open") {
+    outcome.changed = geom::set_polylines_closed(doc, ids, action == "close");
+  } else if (action == "simplify") {
+    outcome.changed = geom::simplify_polylines(doc, ids);
+  } else if (action == "insert_vertex") {
+    outcome = geom::insert_polyline_vertex(doc, ids, index, point);
+  } else if (action == "remove_vertex") {
+    outcome = geom::remove_polyline_vertex(doc, ids, index);
+  } else {
+    outcome = geom::move_polyline_vertex(doc, ids, index, point);
+  }
+  step.commit();
+  if (outcome.error) return command_error("PEDIT", *outcome.error);
+  return count_answer("PEDIT", outcome.changed);
+}
+
+std::string Engine::modify_lengthen(const std::string& ids_json, const std::string& mode, double value, bool at_end) {
+  const std::vector<EntityId> ids = existing_ids_from_json(drawing_.doc(), ids_json);
+  if (ids.empty()) return command_error("LENGTHEN", "缺少目标实体");
+  const auto parsed = geom::lengthen_mode(mode);
+  if (!parsed) return command_error("LENGTHEN", "未知模式: " + mode);
+  bool changed = false;
+  {
+    RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+    changed = geom::lengthen_entity(drawing_.doc(), ids.front(), *parsed, value, at_end);
+  }
+  if (!changed) return command_error("LENGTHEN", "拉长失败（实体类型不支持或图层锁定）");
+  return count_answer("LENGTHEN", 1);
 }
 
 }  // namespace cad

@@ -153,6 +153,17 @@ class Engine {
   // "bad id" or the chamfer's error text on failure.
   std::string modify_chamfer(const std::string& first_id, const std::string& second_id, double first_distance,
                              double second_distance);
+  // With both x2 and y2 the part between the points goes, else the entity
+  // breaks at (x1, y1); "bad id", or {"command":"BREAK","message":error name}.
+  std::string modify_break(const std::string& id, double x1, double y1, std::optional<double> x2,
+                           std::optional<double> y2);
+  // Count 1, or the message "无可合并的对象".
+  std::string modify_join(const std::string& ids_json);
+  // options: {"action": "close" | "open" | "simplify" | "insert_vertex" |
+  // "remove_vertex" | "move_vertex", "index", "x", "y"}; counts the polylines changed.
+  std::string modify_pedit(const std::string& ids_json, const std::string& options_json);
+  // The first id, mode "delta" | "percent" | "total".
+  std::string modify_lengthen(const std::string& ids_json, const std::string& mode, double value, bool at_end);
 
   // --- object snaps ----------------------------------------------------------------------
   std::string query_snap(double x, double y);
