@@ -14,9 +14,14 @@
 #include "draw/circle_command.h"
 #include "draw/line_command.h"
 #include "draw/point_command.h"
+#include "modify/break_command.h"
 #include "modify/chamfer_command.h"
 #include "modify/fillet_command.h"
+#include "modify/join_command.h"
+#include "modify/lengthen_command.h"
 #include "modify/offset_command.h"
+#include "modify/pedit_command.h"
+#include "modify/splinedit_command.h"
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
 #include "modify/trim_extend_commands.h"
@@ -97,12 +102,12 @@ const std::vector<Row>& rows() {
       {"ARRAY", {"AR"}, C::Modify, "阵列", kPlannedWithSelection},
       {"EXPLODE", {"X"}, C::Modify, "分解对象", kPlannedWithSelection},
       {"STRETCH", {"S"}, C::Modify, "拉伸对象", built<modify::StretchCommand>({.takes_preselection = true})},
-      {"BREAK", {"BR"}, C::Modify, "打断对象", kPlannedWithSelection},
-      {"JOIN", {"J"}, C::Modify, "合并对象", kPlanned},
-      {"PEDIT", {"PE"}, C::Modify, "编辑多段线", kPlannedWithSelection},
-      {"SPLINEDIT", {"SPE"}, C::Modify, "编辑样条曲线", kPlanned},
+      {"BREAK", {"BR"}, C::Modify, "打断对象", built<modify::BreakCommand>({.takes_preselection = true})},
+      {"JOIN", {"J"}, C::Modify, "合并对象", built<modify::JoinCommand>()},
+      {"PEDIT", {"PE"}, C::Modify, "编辑多段线", built<modify::PeditCommand>({.takes_preselection = true})},
+      {"SPLINEDIT", {"SPE"}, C::Modify, "编辑样条曲线", built<modify::SplineditCommand>()},
       {"MATCHPROP", {"MA"}, C::Modify, "特性匹配", kPlanned},
-      {"LENGTHEN", {"LEN"}, C::Modify, "拉长/缩短对象", kPlanned},
+      {"LENGTHEN", {"LEN"}, C::Modify, "拉长/缩短对象", built<modify::LengthenCommand>()},
       {"DIMLINEAR", {"DLI"}, C::Dimension, "线性标注", kPlanned},
       {"DIMALIGNED", {"DAL"}, C::Dimension, "对齐标注", kPlanned},
       {"DIMANGULAR", {"DAN"}, C::Dimension, "角度标注", kPlanned},

@@ -1,0 +1,36 @@
+// BREAK: an entity picked (the click is its first point), then either one
+// break point, or "F" and two points whose part between goes; "@" breaks at
+// the first point alone. A break that cannot be made is ignored and the
+// command waits; a right click or a cancel cancels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "cad/command/interactive_command.h"
+
+namespace cad::modify {
+
+class BreakCommand final : public InteractiveCommand {
+ public:
+  enum class State : std::uint8_t { Select = 0, BreakPoint = 1, FirstPoint = 2, SecondPoint = 3, Done = 4, Cancelled = 5 };
+
+  std::string command_name() const override { return "BREAK"; }
+  CommandStatus command_status() const override;
+  std::optional<CommandPrompt> current_prompt() const override;
+  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
+  StepOutcome handle_text(std::string_view text, Document& doc) override;
+  void reset_command() override { state_ = State::Cancelled; }
+
+  State state() const { return state_; }
+
+ private:
+  StepOutcome break_entity(Point2D first, std::optional<Point2D> second, Document& doc);
+
+  State state_ = State::Select;
+  bool took_input_ = false;
+  std::optional<EntityId> entity_;
+  std::optional<Point2D> first_, second_;
+};
+
+}  // namespace cad::modify

@@ -1,0 +1,31 @@
+#include "modify/lengthen_command.h"
+
+#include "cad/geom/lengthen.h"
+#include "cad/geom/pick.h"
+
+namespace cad::modify {
+
+std::optional<CommandPrompt> LengthenCommand::current_prompt() const {
+  if (is_finished(status_)) return std::nullopt;
+  return CommandPrompt{"选择要拉长的对象 (点击选择, 右键完成): ", {}, true, false, false};
+}
+
+StepOutcome LengthenCommand::handle_input(const CommandInput& input, Document& doc) {
+  if (is_finished(status_)) return StepOutcome::ignored();
+  switch (input.kind) {
+    case CommandInput::Kind::Move: return StepOutcome::ignored();
+    case CommandInput::Kind::Cancel:
+      reset_command();
+      return StepOutcome::cancelled();
+    case CommandInput::Kind::RightClick:
+      status_ = CommandStatus::Completed;
+      return StepOutcome::proceed();
+    case CommandInput::Kind::Point: break;
+  }
+  status_ = CommandStatus::Running;
+  const auto hit = geom::pick_edit_entity(doc, input.point);
+  if (!hit || !geom::lengthen_entity(doc, *hit, geom::LengthenMode::Delta, kStep, true)) return StepOutcome::ignored();
+  return StepOutcome::proceed();
+}
+
+}  // namespace cad::modify
