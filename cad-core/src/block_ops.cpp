@@ -89,10 +89,12 @@ std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::str
   std::vector<EntityId> ids;
   const nlohmann::json parsed = nlohmann::json::parse(ids_json, nullptr, false);
   if (!parsed.is_array()) return ids;
+  // A set keeps long lists (a JOIN of thousands of lines) linear.
+  std::unordered_set<EntityId> seen;
   for (const auto& item : parsed) {
     if (!item.is_string()) continue;
     const auto id = Uuid::parse(item.get<std::string>());
-    if (id && doc.get_entity(*id) && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+    if (id && doc.get_entity(*id) && seen.insert(*id).second) ids.push_back(*id);
   }
   return ids;
 }

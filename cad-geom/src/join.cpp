@@ -60,6 +60,8 @@ bool meet(const Point3D& a, const Point3D& b) {
 // of ends instead of every remaining piece.
 class EndIndex {
  public:
+  explicit EndIndex(std::size_t ends) { cells_.reserve(ends); }
+
   void add(const Point3D& p, std::size_t piece) {
     if (const auto key = cell(p.x, p.y)) cells_[*key].push_back(piece);
   }
@@ -113,7 +115,7 @@ bool join_entities(Document& doc, const std::vector<EntityId>& ids, std::size_t 
   }
   if (pieces.empty() || pieces.size() < least) return false;
 
-  EndIndex ends;
+  EndIndex ends(2 * pieces.size());
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     ends.add(pieces[i].vertices.front(), i);
     ends.add(pieces[i].vertices.back(), i);

@@ -193,6 +193,10 @@ class CadEngine {
     const auto number = [](const val& v) { return v.isNull() || v.isUndefined() ? std::nullopt : std::optional<double>(v.as<double>()); };
     return change([&] { return engine_.modify_break(id, x1, y1, number(x2), number(y2)); });
   }
+  // The same call with the second point left out (an overload by argument count).
+  std::string modify_break_at(std::string id, double x1, double y1) {
+    return change([&] { return engine_.modify_break(id, x1, y1, std::nullopt, std::nullopt); });
+  }
   std::string modify_join(std::string ids) { return change([&] { return engine_.modify_join(ids); }); }
   std::string modify_pedit(std::string ids, std::string options) { return change([&] { return engine_.modify_pedit(ids, options); }); }
   std::string modify_lengthen(std::string ids, std::string mode, double v, bool end) { return change([&] { return engine_.modify_lengthen(ids, mode, v, end); }); }
@@ -378,6 +382,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("modify_fillet", &CadEngine::modify_fillet)
       .function("modify_chamfer", &CadEngine::modify_chamfer)
       .function("modify_break", &CadEngine::modify_break)
+      .function("modify_break", &CadEngine::modify_break_at)
       .function("modify_join", &CadEngine::modify_join)
       .function("modify_pedit", &CadEngine::modify_pedit)
       .function("modify_lengthen", &CadEngine::modify_lengthen)

@@ -171,3 +171,41 @@ test('offset, fillet and chamfer cross the boundary', async () => {
     { message: 'bad id', status: 'error' });
   engine.delete();
 });
+
+test('break, join, polyline edit and lengthen cross the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  const [line] = JSON.parse(engine.entities_by_type('LINE'));
+  // Without a second point (left out, undefined or null) the line breaks at the first.
+  assert.deepEqual(JSON.parse(engine.modify_break(line, 4, 0)), { command: 'BREAK', count: 2, status: 'ok' });
+  engine.undo();
+  assert.deepEqual(JSON.parse(engine.modify_break(line, 4, 0, undefined, undefined)),
+    { command: 'BREAK', count: 2, status: 'ok' });
+  engine.undo();
+  assert.deepEqual(JSON.parse(engine.modify_break(line, 4, 0, null, null)), { command: 'BREAK', count: 2, status: 'ok' });
+  engine.undo();
+  assert.deepEqual(JSON.parse(engine.modify_break(line, 2, 0, 6, 0)), { command: 'BREAK', count: 2, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_break('not an id', 0, 0)), { message: 'bad id', status: 'error' });
+  const pieces = engine.entities_by_type('LINE');
+  assert.deepEqual(JSON.parse(engine.modify_join(pieces)),
+    { command: 'JOIN', message: '无可合并的对象', status: 'error' });
+  engine.undo();
+  engine.execute_command('LINE', '[10, 0, 10, 10]');
+  assert.deepEqual(JSON.parse(engine.modify_join(engine.entities_by_type('LINE'))),
+    { command: 'JOIN', count: 1, status: 'ok' });
+  const polylines = engine.entities_by_type('POLYLINE');
+  assert.deepEqual(JSON.parse(engine.modify_pedit(polylines, '{"action":"close"}')),
+    { command: 'PEDIT', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_pedit(polylines, '{"action":"explode"}')),
+    { command: 'PEDIT', message: '未知操作: explode', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.modify_pedit(polylines, '{"action":"remove_vertex","index":9}')),
+    { command: 'PEDIT', message: '顶点索引 9 超出范围 (共 3 个)', status: 'error' });
+  engine.execute_command('LINE', '[0, 20, 10, 20]');
+  const [other] = JSON.parse(engine.entities_by_type('LINE'));
+  assert.deepEqual(JSON.parse(engine.modify_lengthen(JSON.stringify([other]), 'percent', 50, true)),
+    { command: 'LENGTHEN', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_lengthen(JSON.stringify([other]), 'grow', 1, true)),
+    { command: 'LENGTHEN', message: '未知模式: grow', status: 'error' });
+  engine.delete();
+});

@@ -36,10 +36,15 @@ function fitsArgKind(kind: ArgKind, value: unknown): boolean {
 describe('the operation list against the built engine module', () => {
   it('lists every method the module binds, with embind\'s argument count, and nothing bound that it lacks', async () => {
     const module = (await loadEngine()) as EngineModule;
-    const prototype = module.CadEngine.prototype as unknown as Record<string, { argCount?: number }>;
+    type Bound = { argCount?: number; overloadTable?: Record<string, unknown> };
+    const prototype = module.CadEngine.prototype as unknown as Record<string, Bound>;
+    // A method bound in several lengths (trailing arguments that may be left
+    // out) counts by its longest.
+    const argCount = (method: Bound) =>
+      method.overloadTable ? Math.max(...Object.keys(method.overloadTable).map(Number)) : method.argCount;
     const bound = Object.getOwnPropertyNames(prototype)
       .filter((name) => name !== 'constructor' && typeof prototype[name] === 'function')
-      .map((name) => [name, prototype[name]!.argCount]);
+      .map((name) => [name, argCount(prototype[name]!)]);
     const expected = listed.filter(([, spec]) => spec.use !== 'later').map(([name, spec]) => [name, spec.args.length]);
     expect(bound.sort()).toEqual(expected.sort());
   });

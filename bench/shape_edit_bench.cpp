@@ -1,0 +1,93 @@
+// Two costs of the shape edits, each as a ratio of sizes measured in one run:
+// modify_join of one open chain of lines handed over in random order, 10,000
+// lines against 1,000 (an end-point index finds each next piece, so the cost
+// should grow about tenfold); and the pick of an interactive BREAK (the trim
+// pick in its Extend mode, on the spatial index) in a 1,000,000-entity
+// drawing against a 1,000-entity one (about the same).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/command/command_session.h"
+#include "cad/core/entity_factory.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double milliseconds_per_join(std::size_t lines, int rounds) {
+  double best = 1e300;
+  for (int round = 0; round < rounds; ++round) {
+    Engine engine;
+    Document& doc = engine.drawing().doc();
+    std::vector<std::size_t> order(lines);
+    for (std::size_t i = 0; i < lines; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937_64(11 + round));
+    std::string ids = "[";
+    for (std::size_t i : order) {
+      const double x = static_cast<double>(i);
+      // Every other line runs backwards: half the pieces are turned round.
+      const EntityId id = i % 2 ? doc.add_entity(make::line({x + 1, 0, 0}, {x, 0, 0}))
+                                : doc.add_entity(make::line({x, 0, 0}, {x + 1, 0, 0}));
+      ids += (ids.size() > 1 ? ",\"" : "\"") + id.to_string() + "\"";
+    }
+    ids += "]";
+    const auto start = Clock::now();
+    const std::string answer = engine.modify_join(ids);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (answer.find("\"ok\"") == std::string::npos || doc.entity_count() != 1) std::printf("the chain was not joined\n");
+    best = std::min(best, ms);
+  }
+  return best;
+}
+
+double nanoseconds_per_break_pick(std::size_t entities, int picks) {
+  Drawing drawing;
+  Document& doc = drawing.doc();
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
+  doc.store_for_loading().begin_bulk_load();
+  for (std::size_t i = 0; i < entities; ++i) {
+    const Point3D a{coord(rng), coord(rng), 0};
+    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
+  }
+  doc.store_for_loading().end_bulk_load();
+
+  const CommandRegistry registry = build_command_registry();
+  CommandSession session(drawing, registry);
+  Clock::duration spent{};
+  for (int i = 0; i < picks; ++i) {
+    const double y = 20'000.0 + 10.0 * i;
+    doc.add_entity(make::line({0, y, 0}, {10, y, 0}));
+    session.begin_command("BREAK");
+    const auto start = Clock::now();
+    session.click(5, y + 1, false, 1.0);
+    spent += Clock::now() - start;
+    session.click(5, y, false, 1.0);  // the break, so the next pick starts afresh
+  }
+  if (doc.entity_count() != entities + 2u * static_cast<std::size_t>(picks)) std::printf("the picks did not break\n");
+  return std::chrono::duration<double, std::nano>(spent).count() / picks;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "join" alone skips the picks (and their million-entity drawing).
+  const bool picks = !(argc > 1 && std::string_view(argv[1]) == "join");
+  const double join_small = milliseconds_per_join(1'000, 5);
+  const double join_large = milliseconds_per_join(10'000, 5);
+  const double pick_small = picks ? nanoseconds_per_break_pick(1'000, 2'000) : 0;
+  const double pick_large = picks ? nanoseconds_per_break_pick(1'000'000, 2'000) : 0;
+  std::printf("%-40s %12s %12s %8s\n", "operation", "small", "large", "ratio");
+  std::printf("%-40s %12.3f %12.3f %8.2f\n", "modify_join, 1,000 / 10,000 lines (ms)", join_small, join_large,
+              join_large / join_small);
+  std::printf("%-40s %12.0f %12.0f %8.2f\n", "BREAK pick, 1,000 / 1,000,000 (ns)", pick_small, pick_large,
+              pick_large / pick_small);
+  return 0;
+}
