@@ -15,6 +15,7 @@
 #include "cad/command/command_session.h"
 #include "cad/core/entity_factory.h"
 #include "cad/engine/engine.h"
+#include "random_lines.h"
 
 using namespace cad;
 using Clock = std::chrono::steady_clock;
@@ -50,14 +51,7 @@ double milliseconds_per_join(std::size_t lines, int rounds) {
 double nanoseconds_per_break_pick(std::size_t entities, int picks) {
   Drawing drawing;
   Document& doc = drawing.doc();
-  std::mt19937_64 rng(5);
-  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
-  for (std::size_t i = 0; i < entities; ++i) {
-    const Point3D a{coord(rng), coord(rng), 0};
-    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
-  }
-  doc.store_for_loading().end_bulk_load();
+  bench::add_random_lines(doc, entities, 5);
 
   const CommandRegistry registry = build_command_registry();
   CommandSession session(drawing, registry);

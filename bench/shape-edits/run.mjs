@@ -73,6 +73,9 @@ function nanosecondsPerBreakPick(entities, picks) {
   return (spent * 1e6) / picks;
 }
 
+// Warm up: code compiled and optimised, memory grown, before anything counts.
+millisecondsPerJoin(1_000, 3);
+nanosecondsPerBreakPick(1_000, 500);
 const joinSmall = millisecondsPerJoin(1_000, 5);
 const joinLarge = millisecondsPerJoin(10_000, 5);
 const pickSmall = nanosecondsPerBreakPick(1_000, 2_000);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/command/command_session.h"
+#include "cad/core/entity_factory.h"
 
 namespace cad::testing {
 
@@ -131,6 +132,46 @@ class SessionTest : public ::testing::Test {
   std::map<std::string, std::function<void(ScriptedCommand&)>, std::less<>> scripted_for;
   FakeSelection selection;
   CommandSession session;
+};
+
+// A session test of the editing commands: entities added straight to the
+// drawing, the prompt and answers read back, and the drawing as a whole to
+// compare before a command and after its undo.
+class EditCommandTest : public SessionTest {
+ protected:
+  EntityId add(EntityRecord e) { return drawing.doc().add_entity(std::move(e)); }
+  EntityId line(double x0, double y0, double x1, double y1) { return add(make::line({x0, y0, 0}, {x1, y1, 0})); }
+
+  std::optional<CommandPrompt> current_prompt() const {
+    const CommandAnswer state = session.command_state();
+    const auto* active = std::get_if<ActiveCommand>(&state);
+    return active ? active->state.prompt : std::nullopt;
+  }
+  std::string prompt() const {
+    const auto shown = current_prompt();
+    return shown ? shown->message : std::string();
+  }
+  static const CommandResult& result(const CommandAnswer& answer) { return std::get<CommandResult>(answer); }
+  static StepOutcome::Kind kind(const CommandAnswer& answer) { return result(answer).outcome.kind; }
+  static CommandStatus status(const CommandAnswer& answer) { return result(answer).status; }
+  static std::string message(const CommandAnswer& answer) { return result(answer).outcome.message; }
+
+  // Every entity in draw order.
+  std::vector<EntityRecord> snapshot() const {
+    std::vector<EntityRecord> all;
+    for (const EntityRecord* e : drawing.doc().ordered_entities()) all.push_back(*e);
+    return all;
+  }
+  template <class Kind>
+  std::vector<Kind> all_of() const {
+    std::vector<Kind> found;
+    for (const EntityRecord* e : drawing.doc().ordered_entities())
+      if (const auto* k = entity_if<Kind>(*e)) found.push_back(*k);
+    return found;
+  }
+  void undo_everything() {
+    while (drawing.history().can_undo()) drawing.undo();
+  }
 };
 
 }  // namespace cad::testing

@@ -2,7 +2,6 @@
 
 #include "cad/geom/break.h"
 #include "cad/geom/pick.h"
-#include "modify/keyword.h"
 
 namespace cad::modify {
 
@@ -32,17 +31,12 @@ StepOutcome BreakCommand::break_entity(Point2D first, std::optional<Point2D> sec
   return StepOutcome::proceed();
 }
 
-StepOutcome BreakCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(command_status())) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Move: return StepOutcome::ignored();
-    case CommandInput::Kind::RightClick:
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Point: break;
-  }
-  const Point2D point = input.point;
+StepOutcome BreakCommand::take_right_click(Document& /*doc*/) {
+  reset_command();
+  return StepOutcome::cancelled();
+}
+
+StepOutcome BreakCommand::take_point(Point2D point, Document& doc) {
   switch (state_) {
     case State::Select: {
       const auto hit = geom::pick_trim_entity(doc, point, {}, geom::TrimPick::Extend);
@@ -68,7 +62,7 @@ StepOutcome BreakCommand::handle_input(const CommandInput& input, Document& doc)
 }
 
 StepOutcome BreakCommand::handle_text(std::string_view text, Document& doc) {
-  const std::string word = typed_keyword(text);
+  const std::string word = option_keyword(text);
   if (state_ == State::BreakPoint && (word == "F" || word == "第一点")) {
     state_ = State::FirstPoint;
     return StepOutcome::proceed();

@@ -7,22 +7,25 @@
 #include <cstdint>
 #include <optional>
 
-#include "cad/command/interactive_command.h"
+#include "modify/pick_command.h"
 
 namespace cad::modify {
 
-class BreakCommand final : public InteractiveCommand {
+class BreakCommand final : public PickCommand {
  public:
   enum class State : std::uint8_t { Select = 0, BreakPoint = 1, FirstPoint = 2, SecondPoint = 3, Done = 4, Cancelled = 5 };
 
   std::string command_name() const override { return "BREAK"; }
   CommandStatus command_status() const override;
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { state_ = State::Cancelled; }
 
   State state() const { return state_; }
+
+ protected:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+  StepOutcome take_right_click(Document& doc) override;
 
  private:
   StepOutcome break_entity(Point2D first, std::optional<Point2D> second, Document& doc);

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "modify/corner_command.h"
+#include "modify/pick_command.h"
 
 namespace cad::modify {
 
-class ChamferCommand final : public CornerCommand {
+class ChamferCommand final : public PickCommand {
  public:
   enum class State : std::uint8_t {
     FirstLineWithSettings,

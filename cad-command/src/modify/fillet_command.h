@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "modify/corner_command.h"
+#include "modify/pick_command.h"
 
 namespace cad::modify {
 
-class FilletCommand final : public CornerCommand {
+class FilletCommand final : public PickCommand {
  public:
   enum class State : std::uint8_t { FirstObject, Radius, FirstLine, SecondLine, Polyline, Done };
 

@@ -26,17 +26,8 @@ StepOutcome JoinCommand::join(Document& doc) {
   return StepOutcome::notice("JOIN: 合并成功，" + std::to_string(selected_.size()) + " 个对象合并为 1 条多段线");
 }
 
-StepOutcome JoinCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Move: return StepOutcome::ignored();
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::RightClick: return join(doc);
-    case CommandInput::Kind::Point: break;
-  }
-  if (const auto hit = geom::pick_edit_entity(doc, input.point)) select(*hit);
+StepOutcome JoinCommand::take_point(Point2D point, Document& doc) {
+  if (const auto hit = geom::pick_edit_entity(doc, point)) select(*hit);
   return StepOutcome::proceed();
 }
 

@@ -6,19 +6,22 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cad/command/interactive_command.h"
+#include "modify/pick_command.h"
 
 namespace cad::modify {
 
-class JoinCommand final : public InteractiveCommand {
+class JoinCommand final : public PickCommand {
  public:
   std::string command_name() const override { return "JOIN"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_window_select(double x1, double y1, double x2, double y2, bool crossing, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
+
+ protected:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+  StepOutcome take_right_click(Document& doc) override { return join(doc); }
 
  private:
   void select(const EntityId& id);

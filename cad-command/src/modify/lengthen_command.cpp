@@ -10,20 +10,14 @@ std::optional<CommandPrompt> LengthenCommand::current_prompt() const {
   return CommandPrompt{"选择要拉长的对象 (点击选择, 右键完成): ", {}, true, false, false};
 }
 
-StepOutcome LengthenCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Move: return StepOutcome::ignored();
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::RightClick:
-      status_ = CommandStatus::Completed;
-      return StepOutcome::proceed();
-    case CommandInput::Kind::Point: break;
-  }
+StepOutcome LengthenCommand::take_right_click(Document& /*doc*/) {
+  status_ = CommandStatus::Completed;
+  return StepOutcome::proceed();
+}
+
+StepOutcome LengthenCommand::take_point(Point2D point, Document& doc) {
   status_ = CommandStatus::Running;
-  const auto hit = geom::pick_edit_entity(doc, input.point);
+  const auto hit = geom::pick_edit_entity(doc, point);
   if (!hit || !geom::lengthen_entity(doc, *hit, geom::LengthenMode::Delta, kStep, true)) return StepOutcome::ignored();
   return StepOutcome::proceed();
 }

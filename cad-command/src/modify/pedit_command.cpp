@@ -8,7 +8,6 @@
 #include "cad/geom/join.h"
 #include "cad/geom/pick.h"
 #include "cad/geom/polyline_edit.h"
-#include "modify/keyword.h"
 
 namespace cad::modify {
 
@@ -65,20 +64,14 @@ StepOutcome PeditCommand::apply(const EntityId& id, Document& doc) {
   return StepOutcome::proceed();
 }
 
-StepOutcome PeditCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Move: return StepOutcome::ignored();
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::RightClick:
-      status_ = CommandStatus::Completed;
-      return StepOutcome::proceed();
-    case CommandInput::Kind::Point: break;
-  }
+StepOutcome PeditCommand::take_right_click(Document& /*doc*/) {
+  status_ = CommandStatus::Completed;
+  return StepOutcome::proceed();
+}
+
+StepOutcome PeditCommand::take_point(Point2D point, Document& doc) {
   status_ = CommandStatus::Running;
-  const auto hit = geom::pick_edit_entity(doc, input.point);
+  const auto hit = geom::pick_edit_entity(doc, point);
   if (!hit) return StepOutcome::proceed();
   return apply(*hit, doc);
 }
@@ -97,7 +90,7 @@ StepOutcome PeditCommand::handle_text(std::string_view text, Document& doc) {
     if (!number) return StepOutcome::failed("请输入线宽数值");
     return take_width(*number, doc);
   }
-  const std::string word = typed_keyword(text);
+  const std::string word = option_keyword(text);
   if (word == "C") return set_mode(Mode::Close, "PEDIT: 点击多段线以闭合");
   if (word == "O" || word == "OPEN") return set_mode(Mode::Open, "PEDIT: 点击多段线以打开");
   if (word == "J" || word == "JOIN") return set_mode(Mode::Join, "PEDIT: 点击多段线以合并相邻段");

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "cad/command/interactive_command.h"
+#include "modify/pick_command.h"
 
 namespace cad::modify {
 
-class PeditCommand final : public InteractiveCommand {
+class PeditCommand final : public PickCommand {
  public:
   // The mode letters as the prompt shows them.
   enum class Mode : char { Close = 'C', Open = 'O', Join = 'J', Width = 'W', Simplify = 'S' };
@@ -19,7 +19,6 @@ class PeditCommand final : public InteractiveCommand {
   std::string command_name() const override { return "PEDIT"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   bool use_preselection(std::string_view text) override;
@@ -27,6 +26,10 @@ class PeditCommand final : public InteractiveCommand {
 
   Mode mode() const { return mode_; }
   std::optional<double> width() const { return width_; }
+
+ protected:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+  StepOutcome take_right_click(Document& doc) override;
 
  private:
   StepOutcome set_mode(Mode mode, const char* notice);

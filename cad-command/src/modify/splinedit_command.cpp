@@ -8,7 +8,6 @@
 
 #include "cad/core/number_text.h"
 #include "cad/geom/spline_edit.h"
-#include "modify/keyword.h"
 
 namespace cad::modify {
 namespace {
@@ -91,21 +90,8 @@ bool SplineditCommand::store(Document& doc, Spline edited) const {
   return true;
 }
 
-StepOutcome SplineditCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Move:
-    case CommandInput::Kind::RightClick: return StepOutcome::ignored();
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Point: break;
-  }
-  status_ = CommandStatus::Running;
-  return take_point(input.point, doc);
-}
-
 StepOutcome SplineditCommand::take_point(Point2D point, Document& doc) {
+  status_ = CommandStatus::Running;
   if (state_ == State::SelectSpline) {
     std::optional<EntityId> best;
     double best_distance = std::numeric_limits<double>::infinity();
@@ -185,7 +171,7 @@ StepOutcome SplineditCommand::set_degree(std::string_view digits, Document& doc)
 StepOutcome SplineditCommand::handle_text(std::string_view text, Document& doc) {
   if (is_finished(status_) || state_ == State::SelectSpline) return StepOutcome::ignored();
   status_ = CommandStatus::Running;
-  const std::string word = typed_keyword(text);
+  const std::string word = option_keyword(text);
   if (word == "X" || word == "EXIT" || word == "退出") {
     state_ = State::Done;
     status_ = CommandStatus::Completed;

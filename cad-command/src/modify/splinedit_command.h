@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "cad/command/interactive_command.h"
+#include "modify/pick_command.h"
 
 namespace cad::modify {
 
-class SplineditCommand final : public InteractiveCommand {
+class SplineditCommand final : public PickCommand {
  public:
   enum class State : std::uint8_t { SelectSpline = 0, ChoosePoint = 1, NewPosition = 2, Done = 3 };
   static constexpr double kSplinePickRadius = 10.0;
@@ -20,7 +20,6 @@ class SplineditCommand final : public InteractiveCommand {
   std::string command_name() const override { return "SPLINEDIT"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
 
@@ -28,8 +27,10 @@ class SplineditCommand final : public InteractiveCommand {
   std::optional<std::size_t> selected_point() const { return selected_; }
   bool adding() const { return adding_; }
 
+ protected:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+
  private:
-  StepOutcome take_point(Point2D point, Document& doc);
   StepOutcome delete_point(Document& doc);
   StepOutcome set_degree(std::string_view digits, Document& doc);
   // The spline as stored, or the message why it cannot be edited.

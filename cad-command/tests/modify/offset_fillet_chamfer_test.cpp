@@ -15,38 +15,12 @@ namespace {
 
 constexpr double kTan22_5 = 0.41421356237309503;
 
-class OffsetFilletChamfer : public SessionTest {
+class OffsetFilletChamfer : public EditCommandTest {
  protected:
-  EntityId add(EntityRecord e) { return drawing.doc().add_entity(std::move(e)); }
-  EntityId line(double x0, double y0, double x1, double y1) { return add(make::line({x0, y0, 0}, {x1, y1, 0})); }
   EntityId square() {
     return add(make::polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true));
   }
-  std::string prompt() {
-    state_ = session.command_state();
-    const auto* active = std::get_if<ActiveCommand>(&state_);
-    return active && active->state.prompt ? active->state.prompt->message : std::string();
-  }
-  static StepOutcome::Kind kind(const CommandAnswer& answer) { return std::get<CommandResult>(answer).outcome.kind; }
-  static CommandStatus status(const CommandAnswer& answer) { return std::get<CommandResult>(answer).status; }
-  std::vector<EntityRecord> snapshot() {
-    std::vector<EntityRecord> all;
-    for (const EntityRecord* e : drawing.doc().ordered_entities()) all.push_back(*e);
-    return all;
-  }
-  template <class Kind>
-  std::vector<Kind> all_of() {
-    std::vector<Kind> found;
-    for (const EntityRecord* e : drawing.doc().ordered_entities())
-      if (const auto* k = entity_if<Kind>(*e)) found.push_back(*k);
-    return found;
-  }
-  void undo_everything() {
-    while (drawing.history().can_undo()) drawing.undo();
-  }
   const Polyline& polyline(const EntityId& id) { return entity_as<Polyline>(*drawing.doc().get_entity(id)); }
-
-  CommandAnswer state_;
 };
 
 }  // namespace

@@ -12,10 +12,8 @@ using namespace cad::testing;
 
 namespace {
 
-class ShapeEditCommands : public SessionTest {
+class ShapeEditCommands : public EditCommandTest {
  protected:
-  EntityId add(EntityRecord e) { return drawing.doc().add_entity(std::move(e)); }
-  EntityId line(double x0, double y0, double x1, double y1) { return add(make::line({x0, y0, 0}, {x1, y1, 0})); }
   EntityId polyline(std::vector<Point3D> points, bool closed = false) {
     return add(make::polyline(std::move(points), closed));
   }
@@ -25,34 +23,9 @@ class ShapeEditCommands : public SessionTest {
     s.degree = 3;
     return add(std::move(s));
   }
-  std::string prompt() {
-    const CommandAnswer state = session.command_state();
-    const auto* active = std::get_if<ActiveCommand>(&state);
-    return active && active->state.prompt ? active->state.prompt->message : std::string();
-  }
-  std::vector<std::string> options() {
-    const CommandAnswer state = session.command_state();
-    const auto* active = std::get_if<ActiveCommand>(&state);
-    return active && active->state.prompt ? active->state.prompt->options : std::vector<std::string>{};
-  }
-  static const CommandResult& result(const CommandAnswer& answer) { return std::get<CommandResult>(answer); }
-  static StepOutcome::Kind kind(const CommandAnswer& answer) { return result(answer).outcome.kind; }
-  static std::string message(const CommandAnswer& answer) { return result(answer).outcome.message; }
-  static CommandStatus status(const CommandAnswer& answer) { return result(answer).status; }
-  std::vector<EntityRecord> snapshot() {
-    std::vector<EntityRecord> all;
-    for (const EntityRecord* e : drawing.doc().ordered_entities()) all.push_back(*e);
-    return all;
-  }
-  template <class Kind>
-  std::vector<Kind> all_of() {
-    std::vector<Kind> found;
-    for (const EntityRecord* e : drawing.doc().ordered_entities())
-      if (const auto* k = entity_if<Kind>(*e)) found.push_back(*k);
-    return found;
-  }
-  void undo_everything() {
-    while (drawing.history().can_undo()) drawing.undo();
+  std::vector<std::string> options() const {
+    const auto shown = current_prompt();
+    return shown ? shown->options : std::vector<std::string>{};
   }
   const EntityRecord& entity(const EntityId& id) { return *drawing.doc().get_entity(id); }
   void lock(const EntityId& id) {

@@ -12,27 +12,9 @@ using namespace cad::testing;
 
 namespace {
 
-class EditCommands : public SessionTest {
+class EditCommands : public EditCommandTest {
  protected:
-  EntityId add(EntityRecord e) { return drawing.doc().add_entity(std::move(e)); }
-  EntityId line(double x0, double y0, double x1, double y1) { return add(make::line({x0, y0, 0}, {x1, y1, 0})); }
-
-  static const CommandResult& result(const CommandAnswer& answer) { return std::get<CommandResult>(answer); }
-  std::string prompt() {
-    answer_holder = session.command_state();
-    const auto* state = std::get_if<ActiveCommand>(&answer_holder);
-    return state && state->state.prompt ? state->state.prompt->message : std::string();
-  }
   const Line& line_of(const EntityId& id) { return std::get<Line>(*drawing.doc().get_entity(id)); }
-
-  // Every entity in draw order, to compare a drawing before and after undo.
-  std::vector<EntityRecord> snapshot() {
-    std::vector<EntityRecord> all;
-    for (const EntityRecord* e : drawing.doc().ordered_entities()) all.push_back(*e);
-    return all;
-  }
-
-  CommandAnswer answer_holder;
 };
 
 void expect_point(const Point3D& p, double x, double y) {
