@@ -75,6 +75,7 @@ function nanosecondsPerBreakPick(entities, picks) {
 
 // Warm up: code compiled and optimised, memory grown, before anything counts.
 millisecondsPerJoin(1_000, 3);
+millisecondsPerJoin(10_000, 1);
 nanosecondsPerBreakPick(1_000, 500);
 const joinSmall = millisecondsPerJoin(1_000, 5);
 const joinLarge = millisecondsPerJoin(10_000, 5);

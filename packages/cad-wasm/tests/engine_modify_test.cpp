@@ -28,6 +28,11 @@ class EngineModify : public ::testing::Test {
     for (const EntityRecord* e : engine.drawing().doc().ordered_entities()) all.push_back(*e);
     return all;
   }
+  void put_on_locked_layer(const EntityId& id) {
+    engine.create_layer("Held");
+    engine.set_entity_property(id.to_string(), "layer", "Held");
+    engine.set_layer_property("Held", "locked", "true");
+  }
   std::size_t undo_steps() { return engine.drawing().history().undo_stack().size(); }
   Json delta_since(std::uint64_t version) { return Json::parse(engine.display_list_delta(version)); }
   static bool holds(const Json& list, const EntityId& id) {
@@ -113,9 +118,7 @@ TEST_F(EngineModify, InputThatDoesNothingCountsZeroAndRecordsNothing) {
 
 TEST_F(EngineModify, EntitiesOnLockedLayersAreNotCounted) {
   const EntityId a = line(0, 0, 1, 0), b = line(0, 1, 1, 1);
-  engine.create_layer("Held");
-  engine.set_entity_property(b.to_string(), "layer", "Held");
-  engine.set_layer_property("Held", "locked", "true");
+  put_on_locked_layer(b);
   EXPECT_EQ(engine.modify_copy(ids({a, b}), 0, 0, 1, 1), R"({"command":"COPY","count":1,"status":"ok"})");
 }
 
@@ -337,9 +340,7 @@ TEST_F(EngineModify, BreakJoinPeditLengthenRefusalsChangeNothing) {
 
 TEST_F(EngineModify, BreakJoinLengthenLeaveLockedLayersAlone) {
   const EntityId a = line(0, 0, 10, 0), b = line(10, 0, 10, 10);
-  engine.create_layer("Held");
-  engine.set_entity_property(b.to_string(), "layer", "Held");
-  engine.set_layer_property("Held", "locked", "true");
+  put_on_locked_layer(b);
   const auto before = everything();
   const std::size_t steps = undo_steps();
   EXPECT_EQ(engine.modify_break(b.to_string(), 10, 5, std::nullopt, std::nullopt),
