@@ -171,3 +171,16 @@ test('offset, fillet and chamfer cross the boundary', async () => {
     { message: 'bad id', status: 'error' });
   engine.delete();
 });
+
+test('TEXT takes every typed line as text and makes one text entity', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.begin_command('TEXT');
+  for (const line of ['J', 'mc', '10,20', '5', '90']) engine.enter_text(line);
+  const done = JSON.parse(engine.enter_text('Hello 2'));
+  assert.equal(done.status, 'ok');
+  const text = JSON.parse(engine.entity_json(done.entity_id));
+  assert.equal(text.text, 'Hello 2');
+  assert.equal(text.height, 5);
+  engine.delete();
+});
