@@ -64,11 +64,15 @@ int main() {
   const double text_empty = text_ns(0, 2000);
   const double text_large = text_ns(1'000'000, 2000);
   const double table_small = table_ns(10, 200);
+  const double table_mid = table_ns(100, 50);
   const double table_large = table_ns(1000, 5);
   std::printf("%-36s %14s %14s %10s\n", "operation (ns)", "base", "large", "ratio");
   std::printf("%-36s %14.0f %14.0f %10.2f\n", "TEXT: empty / 1,000,000 entities", text_empty, text_large,
               text_large / text_empty);
   std::printf("%-36s %14.0f %14.0f %10.0f\n", "TABLE: 10x10 / 1000x1000 cells", table_small, table_large,
               table_large / table_small);
+  // Where the per-cell cost settles: 100x100 to 1000x1000 holds 100 times the cells.
+  std::printf("%-36s %14.0f %14.0f %10.0f\n", "TABLE: 100x100 / 1000x1000 cells", table_mid, table_large,
+              table_large / table_mid);
   return 0;
 }

@@ -178,9 +178,11 @@ test('TEXT takes every typed line as text and makes one text entity', async () =
   engine.begin_command('TEXT');
   for (const line of ['J', 'mc', '10,20', '5', '90']) engine.enter_text(line);
   const done = JSON.parse(engine.enter_text('Hello 2'));
-  assert.equal(done.status, 'ok');
-  const text = JSON.parse(engine.entity_json(done.entity_id));
+  assert.equal(done.action, 'completed');
+  const text = JSON.parse(engine.entity_json(done.entityId));
   assert.equal(text.text, 'Hello 2');
   assert.equal(text.height, 5);
+  assert.equal(text.rotation, Math.PI / 2);
+  assert.deepEqual([text.x, text.y, text.alignmentH, text.alignmentV], [10, 20, 1, 2]);
   engine.delete();
 });
