@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "annotate/field_command.h"
+#include "annotate/mtext_command.h"
+#include "annotate/table_command.h"
+#include "annotate/text_command.h"
 #include "cad/command/command_registry.h"
 #include "draw/arc_command.h"
 #include "draw/circle_command.h"
@@ -80,13 +84,13 @@ const std::vector<Row>& rows() {
       {"DIVIDE", {"DIV"}, C::Draw, "定数等分", kPlanned},
       {"MEASURE", {"ME"}, C::Draw, "定距等分", kPlanned},
       {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", kPlanned},
-      {"FIELD", {}, C::Draw, "插入字段", kPlanned},
+      {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
       {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
       {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", kPlannedWithSelection},
       {"OVERKILL", {}, C::Modify, "删除重复对象", kPlannedWithSelection},
       {"BOUNDARY", {"BO"}, C::Draw, "创建边界", kPlanned},
       {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
-      {"TABLE", {}, C::Draw, "创建表格", kPlanned},
+      {"TABLE", {}, C::Draw, "创建表格", built<annotate::TableCommand>()},
       {"MULTILINE", {"ML"}, C::Draw, "绘制多线", kMultiline},
       {"ERASE", {"E"}, C::Modify, "删除对象", kPlannedWithSelection},
       {"COPY", {"CO"}, C::Modify, "复制对象", built<modify::CopyCommand>({.takes_preselection = true})},
@@ -129,8 +133,8 @@ const std::vector<Row>& rows() {
       {"XCLIP", {}, C::Block, "剪裁外部参照或块参照", kPlannedWithSelection},
       {"DIMARC", {}, C::Dimension, "弧长标注", kPlanned},
       {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", kPlanned},
-      {"TEXT", {}, C::Draw, "单行文字", kPlanned},
-      {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", kPlanned},
+      {"TEXT", {}, C::Draw, "单行文字", built<annotate::TextCommand>()},
+      {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", built<annotate::MTextCommand>()},
       {"UCS", {}, C::View, "用户坐标系", kPlanned},
       {"3DORBIT", {"3DO"}, C::View, "3D 动态观察（当前 Canvas 为 2D，未启用）", kUiOnly},
       {"ALIGN", {"AL"}, C::Modify, "对齐", built<modify::AlignCommand>({.takes_preselection = true})},

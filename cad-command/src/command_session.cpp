@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/command/clock.h"
 #include "cad/command/typed_input.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
@@ -26,6 +27,12 @@ CommandSession::CommandSession(Drawing& drawing, const CommandRegistry& registry
     : drawing_(drawing), registry_(registry), maker_(std::move(maker)) {}
 
 CommandSession::~CommandSession() = default;
+
+std::unique_ptr<InteractiveCommand> CommandSession::make_with_environment(const CommandFactory& factory) {
+  std::unique_ptr<InteractiveCommand> command = maker_(factory);
+  if (command) command->use_environment({&drawing_, clock_ ? clock_ : &system_clock()});
+  return command;
+}
 
 template <class Deliver>
 CommandSession::StepRun CommandSession::run_step(Deliver deliver, Resync resync) {
@@ -69,7 +76,7 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
   const CommandStart start = registry_.start(name);
   if (start.kind == CommandStart::Kind::UiOnly) return UiOnlyCommand{name};
   std::unique_ptr<InteractiveCommand> command =
-      start.kind == CommandStart::Kind::Factory ? maker_(*start.factory) : nullptr;
+      start.kind == CommandStart::Kind::Factory ? make_with_environment(*start.factory) : nullptr;
   // A registered factory whose command this engine does not build is as
   // unknown to the command line as an unregistered name.
   if (!command) return status_answer(StatusAnswer::Status::Error, unknown_command(name));
@@ -117,7 +124,7 @@ CommandAnswer CommandSession::click(double x, double y, bool shift, double view_
   if (active_ && active_->command_status() == CommandStatus::Completed && active_factory_.chains) {
     // Consecutive clicks draw connected segments: the next command starts
     // where this one ended.
-    active_ = maker_(active_factory_);
+    active_ = make_with_environment(active_factory_);
     last_command_ = run.name;
     if (active_ && active_->seed_point(effective.x, effective.y)) {
       run.result.prompt = CommandPrompt{std::string(kNextPointPrompt)};

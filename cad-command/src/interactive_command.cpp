@@ -31,5 +31,6 @@ bool InteractiveCommand::seed_point(double, double) { return false; }
 void InteractiveCommand::after_commit(Document&) {}
 bool InteractiveCommand::wants_preselection() const { return false; }
 bool InteractiveCommand::completes_immediately() const { return false; }
+void InteractiveCommand::use_environment(const CommandEnvironment&) {}
 
 }  // namespace cad

@@ -209,3 +209,18 @@ test('break, join, polyline edit and lengthen cross the boundary', async () => {
     { command: 'LENGTHEN', message: '未知模式: grow', status: 'error' });
   engine.delete();
 });
+
+test('TEXT takes every typed line as text and makes one text entity', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.begin_command('TEXT');
+  for (const line of ['J', 'mc', '10,20', '5', '90']) engine.enter_text(line);
+  const done = JSON.parse(engine.enter_text('Hello 2'));
+  assert.equal(done.action, 'completed');
+  const text = JSON.parse(engine.entity_json(done.entityId));
+  assert.equal(text.text, 'Hello 2');
+  assert.equal(text.height, 5);
+  assert.equal(text.rotation, Math.PI / 2);
+  assert.deepEqual([text.x, text.y, text.alignmentH, text.alignmentV], [10, 20, 1, 2]);
+  engine.delete();
+});

@@ -51,6 +51,9 @@ class CommandSession {
   // no selection.
   void set_snapper(PointSnapper* snapper) { snapper_ = snapper; }
   void set_selection(CommandSelection* selection) { selection_ = selection; }
+  // The clock commands read the present time from; null (the default) means
+  // the platform clock. It must outlive the session.
+  void set_clock(const Clock* clock) { clock_ = clock; }
 
   // --- engine operations ---------------------------------------------------
   CommandAnswer begin_command(std::string_view text);
@@ -81,6 +84,9 @@ class CommandSession {
   std::optional<Point2D> cursor() const { return cursor_; }
 
  private:
+  // A fresh command from the factory, handed the drawing and the clock.
+  std::unique_ptr<InteractiveCommand> make_with_environment(const CommandFactory& factory);
+
   struct StepRun {
     std::string name;
     StepOutcome outcome;
@@ -104,6 +110,7 @@ class CommandSession {
   CommandMaker maker_;
   PointSnapper* snapper_ = nullptr;
   CommandSelection* selection_ = nullptr;
+  const Clock* clock_ = nullptr;
 
   std::unique_ptr<InteractiveCommand> active_;
   CommandFactory active_factory_;  // the factory that made the active command

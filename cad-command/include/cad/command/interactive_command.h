@@ -20,6 +20,16 @@
 
 namespace cad {
 
+class Clock;
+class Drawing;
+
+// What a command may read beyond the document it is handed: the drawing it
+// works on (its file name) and the present time. Both outlive the command.
+struct CommandEnvironment {
+  const Drawing* drawing = nullptr;
+  const Clock* clock = nullptr;
+};
+
 // One byte held by each command. Active: created, no input taken yet;
 // Running: at least one input taken. Completed and Cancelled end the command.
 enum class CommandStatus : std::uint8_t { Inactive = 0, Active = 1, Running = 2, Completed = 3, Cancelled = 4 };
@@ -127,6 +137,8 @@ class InteractiveCommand {
   // finished at once.
   virtual bool wants_preselection() const;
   virtual bool completes_immediately() const;
+  // Handed once, right after the command is made.
+  virtual void use_environment(const CommandEnvironment& environment);
 };
 
 }  // namespace cad
