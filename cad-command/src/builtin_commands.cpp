@@ -14,6 +14,15 @@
 #include "annotate/table_command.h"
 #include "annotate/text_command.h"
 #include "cad/command/command_registry.h"
+#include "dimension/angular_dimensions.h"
+#include "dimension/dimedit_command.h"
+#include "dimension/dimoverride_command.h"
+#include "dimension/leader_command.h"
+#include "dimension/linear_dimensions.h"
+#include "dimension/ordinate_dimension.h"
+#include "dimension/quick_dimension.h"
+#include "dimension/radial_dimensions.h"
+#include "dimension/tolerance_command.h"
 #include "draw/arc_command.h"
 #include "draw/circle_command.h"
 #include "draw/line_command.h"
@@ -58,7 +67,7 @@ constexpr CommandFactory built(CommandFactory traits = {}) {
 
 // Factories that several rows share.
 constexpr CommandFactory kMultiline{.id = "MULTILINE"};
-constexpr CommandFactory kMLeader{.id = "MLEADER"};
+constexpr CommandFactory kMLeader = built<dimensions::LeaderCommand>({.id = "MLEADER"});
 constexpr CommandFactory kXref{.id = "XREF"};
 
 // One row a command, kept one line each.
@@ -112,18 +121,18 @@ const std::vector<Row>& rows() {
       {"SPLINEDIT", {"SPE"}, C::Modify, "编辑样条曲线", built<modify::SplineditCommand>()},
       {"MATCHPROP", {"MA"}, C::Modify, "特性匹配", kPlanned},
       {"LENGTHEN", {"LEN"}, C::Modify, "拉长/缩短对象", built<modify::LengthenCommand>()},
-      {"DIMLINEAR", {"DLI"}, C::Dimension, "线性标注", kPlanned},
-      {"DIMALIGNED", {"DAL"}, C::Dimension, "对齐标注", kPlanned},
-      {"DIMANGULAR", {"DAN"}, C::Dimension, "角度标注", kPlanned},
-      {"DIMRADIUS", {"DRA"}, C::Dimension, "半径标注", kPlanned},
-      {"DIMDIAMETER", {"DDI"}, C::Dimension, "直径标注", kPlanned},
-      {"DIMORDINATE", {"DOR"}, C::Dimension, "坐标标注", kPlanned},
-      {"DIMCONTINUE", {"DCO"}, C::Dimension, "连续标注", kPlanned},
-      {"DIMBASELINE", {"DBA"}, C::Dimension, "基线标注", kPlanned},
-      {"QDIM", {}, C::Dimension, "快速标注", kPlanned},
+      {"DIMLINEAR", {"DLI"}, C::Dimension, "线性标注", built<dimensions::DimLinearCommand>()},
+      {"DIMALIGNED", {"DAL"}, C::Dimension, "对齐标注", built<dimensions::DimAlignedCommand>()},
+      {"DIMANGULAR", {"DAN"}, C::Dimension, "角度标注", built<dimensions::DimAngularCommand>()},
+      {"DIMRADIUS", {"DRA"}, C::Dimension, "半径标注", built<dimensions::DimRadiusCommand>()},
+      {"DIMDIAMETER", {"DDI"}, C::Dimension, "直径标注", built<dimensions::DimDiameterCommand>()},
+      {"DIMORDINATE", {"DOR"}, C::Dimension, "坐标标注", built<dimensions::DimOrdinateCommand>()},
+      {"DIMCONTINUE", {"DCO"}, C::Dimension, "连续标注", built<dimensions::DimContinueCommand>()},
+      {"DIMBASELINE", {"DBA"}, C::Dimension, "基线标注", built<dimensions::DimBaselineCommand>()},
+      {"QDIM", {}, C::Dimension, "快速标注", built<dimensions::QuickDimensionCommand>()},
       {"LEADER", {"LE"}, C::Dimension, "引线标注", kMLeader},
       {"MLEADER", {"MLD"}, C::Dimension, "多重引线", kMLeader},
-      {"TOLERANCE", {"TOL"}, C::Dimension, "公差标注", kPlanned},
+      {"TOLERANCE", {"TOL"}, C::Dimension, "公差标注", built<dimensions::ToleranceCommand>()},
       {"XREFATTACH", {"XA"}, C::Block, "附加外部参照", kPlanned},
       {"XREFDETACH", {"XD"}, C::Block, "分离外部参照", kPlanned},
       {"XREFUNLOAD", {}, C::Block, "卸载外部参照", kPlanned},
@@ -131,8 +140,8 @@ const std::vector<Row>& rows() {
       {"XREFLIST", {}, C::Block, "列出外部参照", kXref},
       {"XREF", {"XR"}, C::Block, "外部参照管理", kXref},
       {"XCLIP", {}, C::Block, "剪裁外部参照或块参照", kPlannedWithSelection},
-      {"DIMARC", {}, C::Dimension, "弧长标注", kPlanned},
-      {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", kPlanned},
+      {"DIMARC", {}, C::Dimension, "弧长标注", built<dimensions::DimArcCommand>()},
+      {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", built<dimensions::DimJoggedCommand>()},
       {"TEXT", {}, C::Draw, "单行文字", built<annotate::TextCommand>()},
       {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", built<annotate::MTextCommand>()},
       {"UCS", {}, C::View, "用户坐标系", kPlanned},
@@ -173,7 +182,7 @@ const std::vector<Row>& rows() {
       {"COLOR", {"COL"}, C::Settings, "颜色设置", kUiOnly},
       {"LWEIGHT", {"LW"}, C::Settings, "线宽设置", kUiOnly},
       {"DIMSTYLE", {"D"}, C::Dimension, "标注样式管理", kUiOnly},
-      {"DIMEDIT", {"DED"}, C::Dimension, "编辑标注", kPlannedWithSelection},
+      {"DIMEDIT", {"DED"}, C::Dimension, "编辑标注", built<dimensions::DimEditCommand>({.takes_preselection = true})},
       {"TEXTSTYLE", {"ST"}, C::Settings, "文字样式", kUiOnly},
       {"SNAP", {}, C::Settings, "捕捉设置", kUiOnly},
       {"GRID", {}, C::Settings, "栅格设置", kUiOnly},
@@ -218,7 +227,7 @@ constexpr std::pair<std::string_view, std::string_view> kExtraAliases[] = {
 // Names without a row (typed, never offered in completion) and their
 // factories.
 constexpr std::pair<std::string_view, CommandFactory> kUnlistedCommands[] = {
-    {"DIMOVERRIDE", kPlanned},
+    {"DIMOVERRIDE", built<dimensions::DimOverrideCommand>()},
     {"3DFACE", kPlanned},
     {"3DMESH", kPlanned},
 };

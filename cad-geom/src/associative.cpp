@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "cad/geom/angles.h"
+#include "cad/geom/vec.h"
+
 namespace cad::geom {
 namespace {
 
@@ -27,9 +30,12 @@ void follow_line(DimensionEntity& dim, const Line& line, AssocKind kind) {
   const Point3D new_mid = midpoint(line.start, line.end);
   const auto old_ends = measured_ends(dim.dimension_type);
   const Point3D old_mid = old_ends ? midpoint(old_ends->first, old_ends->second) : new_mid;
-  if (kind == AssocKind::Linear)
+  if (kind == AssocKind::Linear) {
     dim.dimension_type = dimension::Linear{line.start, line.end};
-  else
+    // A Linear dimension is drawn along its rotation: it follows the line so
+    // that what is drawn is what is measured.
+    dim.rotation = point_angle(to_2d(line.start), to_2d(line.end));
+  } else
     dim.dimension_type = dimension::Aligned{line.start, line.end};
   dim.definition_point = new_mid;
   dim.text_position = {new_mid.x + dim.text_position.x - old_mid.x, new_mid.y + dim.text_position.y - old_mid.y,
@@ -46,33 +52,33 @@ bool follow_reference(DimensionEntity& dim, const EntityRecord& reference) {
   switch (kind) {
     case AssocKind::Linear:
     case AssocKind::Aligned:
-      if (const auto* line = std::get_if<Line>(&reference)) {
+      if (const auto* line = entity_if<Line>(reference)) {
         follow_line(dim, *line, kind);
         return true;
       }
       return false;
     case AssocKind::Radius:
-      if (const auto* circle = std::get_if<Circle>(&reference)) {
+      if (const auto* circle = entity_if<Circle>(reference)) {
         dim.dimension_type = dimension::Radial{circle->center, circle->radius};
         dim.actual_measurement = circle->radius;
         return true;
       }
       return false;
     case AssocKind::Diametric:
-      if (const auto* circle = std::get_if<Circle>(&reference)) {
+      if (const auto* circle = entity_if<Circle>(reference)) {
         dim.dimension_type = dimension::Diametric{circle->center, circle->radius};
         dim.actual_measurement = 2.0 * circle->radius;
         return true;
       }
       return false;
     case AssocKind::Angular:
-      if (const auto* arc = std::get_if<Arc>(&reference)) {
+      if (const auto* arc = entity_if<Arc>(reference)) {
         dim.dimension_type = dimension::Angular{arc->center, arc->start_angle, arc->end_angle};
         return true;
       }
       return false;
     case AssocKind::ArcLength:
-      if (const auto* arc = std::get_if<Arc>(&reference)) {
+      if (const auto* arc = entity_if<Arc>(reference)) {
         dim.dimension_type = dimension::ArcLength{arc->center, arc->start_angle, arc->end_angle, arc->radius};
         return true;
       }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cad/core/entity_factory.h"
 #include "cad/geom/move.h"
 #include "cad/geom/transform.h"
@@ -158,4 +160,19 @@ TEST(AssociativeDimensions, AnEditFindsTheDimensionsOfWhatItMovedThroughReplaceA
   move_entities(doc, {b}, {0, 0}, {0, 1});
   EXPECT_EQ(std::get<dimension::Linear>(dimension_of(doc, dim).dimension_type).start, (Point3D{0, 7, 0}));
   EXPECT_EQ(doc.store().followers_of(b), std::vector<EntityId>{dim});
+}
+
+TEST(AssociativeDimensions, LinearTurnsWithItsRotatedLineAlignedKeepsItsRotation) {
+  Document doc;
+  const EntityId line = samples::add_on_layer_zero(doc, make::line({0, 0, 0}, {10, 0, 0}));
+  const EntityId linear = add_dimension(doc, dimension::Linear{{0, 0, 0}, {10, 0, 0}},
+                                        DimensionAssociation::Kind::Linear, {line}, {5, 3, 0}, 10);
+  const EntityId aligned = add_dimension(doc, dimension::Aligned{{0, 0, 0}, {10, 0, 0}},
+                                         DimensionAssociation::Kind::Aligned, {line}, {5, 3, 0}, 10);
+  doc.replace_entity(line, make::line({0, 0, 0}, {-3, -4, 0}));
+  EXPECT_EQ(update_associative_dimensions(doc), 2u);
+  EXPECT_NEAR(dimension_of(doc, linear).rotation, std::atan2(-4.0, -3.0) + 2 * kPi, 1e-12)
+      << "drawn along the line it measures";
+  EXPECT_EQ(dimension_of(doc, linear).actual_measurement, 5.0);
+  EXPECT_EQ(dimension_of(doc, aligned).rotation, 0.0);
 }

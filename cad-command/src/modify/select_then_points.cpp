@@ -1,5 +1,6 @@
 #include "modify/select_then_points.h"
 
+#include "cad/command/preselection.h"
 #include "cad/command/selection/selection.h"
 #include "cad/core/number_text.h"
 #include "cad/geom/pick.h"
@@ -92,15 +93,9 @@ StepOutcome SelectThenPointsCommand::handle_value(double value, Document& doc) {
 }
 
 bool SelectThenPointsCommand::use_preselection(std::string_view text) {
-  constexpr std::string_view kPrefix = "sel:";
-  if (!selecting_ || !text.starts_with(kPrefix)) return false;
+  if (!selecting_) return false;
   const std::size_t before = selected_.size();
-  text.remove_prefix(kPrefix.size());
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    if (const auto id = Uuid::parse(trim(text.substr(0, comma)))) select(*id);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-  }
+  for (const EntityId& id : ids_from_preselection(text)) select(id);
   if (selected_.size() == before) return false;
   selecting_ = false;
   return true;

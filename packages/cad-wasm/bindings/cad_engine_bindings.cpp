@@ -200,6 +200,12 @@ class CadEngine {
   std::string modify_join(std::string ids) { return change([&] { return engine_.modify_join(ids); }); }
   std::string modify_pedit(std::string ids, std::string options) { return change([&] { return engine_.modify_pedit(ids, options); }); }
   std::string modify_lengthen(std::string ids, std::string mode, double v, bool end) { return change([&] { return engine_.modify_lengthen(ids, mode, v, end); }); }
+  std::string dim_linear(double a, double b, double c, double d, double e, double f) { return change([&] { return engine_.dim_linear(a, b, c, d, e, f); }); }
+  std::string dim_aligned(double a, double b, double c, double d, double e, double f) { return change([&] { return engine_.dim_aligned(a, b, c, d, e, f); }); }
+  std::string dim_angular(double a, double b, double c, double d, double e, double f, double r) { return change([&] { return engine_.dim_angular(a, b, c, d, e, f, r); }); }
+  std::string dim_radius(double x, double y, double r) { return change([&] { return engine_.dim_radius(x, y, r); }); }
+  std::string dim_diameter(double x, double y, double r) { return change([&] { return engine_.dim_diameter(x, y, r); }); }
+  std::string regen_dimensions() { return change([&] { return engine_.regen_dimensions(); }); }
   std::string register_block_definition(std::string name, std::string ids) {
     return change([&] { return engine_.register_block_definition(name, ids); });
   }
@@ -386,6 +392,12 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("modify_join", &CadEngine::modify_join)
       .function("modify_pedit", &CadEngine::modify_pedit)
       .function("modify_lengthen", &CadEngine::modify_lengthen)
+      .function("dim_linear", &CadEngine::dim_linear)
+      .function("dim_aligned", &CadEngine::dim_aligned)
+      .function("dim_angular", &CadEngine::dim_angular)
+      .function("dim_radius", &CadEngine::dim_radius)
+      .function("dim_diameter", &CadEngine::dim_diameter)
+      .function("regen_dimensions", &CadEngine::regen_dimensions)
       .function("register_block_definition", &CadEngine::register_block_definition)
       .function("xref_command", &CadEngine::xref_command)
       .function("purge", &CadEngine::purge)

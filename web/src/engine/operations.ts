@@ -187,13 +187,13 @@ export const ENGINE_OPERATIONS = {
   alias_export_pgp:           { args: [], answer: 'text', use: 'bound' },
   alias_import_pgp:           { args: ['text'], answer: 'json', use: 'bound' },
   // dimensions
-  dim_linear:                 { args: ['num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'later' },
-  dim_aligned:                { args: ['num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'later' },
+  dim_linear:                 { args: ['num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
+  dim_aligned:                { args: ['num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
   // centre x, y, first point x, y, second point x, y, arc radius
-  dim_angular:                { args: ['num', 'num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'later' },
-  dim_radius:                 { args: ['num', 'num', 'num'], answer: 'json', use: 'later' },
-  dim_diameter:               { args: ['num', 'num', 'num'], answer: 'json', use: 'later' },
-  regen_dimensions:           { args: [], answer: 'json', use: 'later' },
+  dim_angular:                { args: ['num', 'num', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
+  dim_radius:                 { args: ['num', 'num', 'num'], answer: 'json', use: 'bound' },
+  dim_diameter:               { args: ['num', 'num', 'num'], answer: 'json', use: 'bound' },
+  regen_dimensions:           { args: [], answer: 'json', use: 'bound' },
   // editing: ids are JSON lists of id texts
   modify_erase:               { args: ['json'], answer: 'json', use: 'later' },
   modify_move:                { args: ['json', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },

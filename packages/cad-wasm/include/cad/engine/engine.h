@@ -165,6 +165,17 @@ class Engine {
   // The first id, mode "delta" | "percent" | "total".
   std::string modify_lengthen(const std::string& ids_json, const std::string& mode, double value, bool at_end);
 
+  // --- dimensions: {"id","status"}, one undo step each; a number that is not
+  // finite is refused with "invalid number" and adds nothing ---------------------
+  std::string dim_linear(double x1, double y1, double x2, double y2, double text_x, double text_y);
+  std::string dim_aligned(double x1, double y1, double x2, double y2, double text_x, double text_y);
+  std::string dim_angular(double center_x, double center_y, double x1, double y1, double x2, double y2,
+                          double arc_radius);
+  std::string dim_radius(double center_x, double center_y, double radius);
+  std::string dim_diameter(double center_x, double center_y, double radius);
+  // Re-derives every associative dimension: {"status":"ok","updated":n}.
+  std::string regen_dimensions();
+
   // --- object snaps ----------------------------------------------------------------------
   std::string query_snap(double x, double y);
   std::string query_snap_candidates(double x, double y);

@@ -1,0 +1,31 @@
+// QDIM: Line segments picked one by one (a right click ends the choice),
+// then one offset pick; makes a chain of Linear dimensions, one per Line in
+// the order picked, each starting where the previous one ended.
+#pragma once
+
+#include <vector>
+
+#include "cad/command/interactive_command.h"
+
+namespace cad::dimensions {
+
+class QuickDimensionCommand final : public InteractiveCommand {
+ public:
+  std::string command_name() const override { return "QDIM"; }
+  CommandStatus command_status() const override { return status_; }
+  std::optional<CommandPrompt> current_prompt() const override;
+  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
+  void reset_command() override { status_ = CommandStatus::Cancelled; }
+  std::optional<EntityId> last_point() const override { return created_; }
+
+ private:
+  StepOutcome pick_line(Point2D point, const Document& doc);
+  StepOutcome make_chain(Point2D offset_pick, Document& doc);
+
+  std::vector<EntityId> lines_;
+  bool choosing_ = true;
+  std::optional<EntityId> created_;
+  CommandStatus status_ = CommandStatus::Active;
+};
+
+}  // namespace cad::dimensions
