@@ -176,3 +176,24 @@ TEST(AssociativeDimensions, LinearTurnsWithItsRotatedLineAlignedKeepsItsRotation
   EXPECT_EQ(dimension_of(doc, linear).actual_measurement, 5.0);
   EXPECT_EQ(dimension_of(doc, aligned).rotation, 0.0);
 }
+
+TEST(AssociativeDimensions, AnEditReDerivesOnlyWhatFollowsWhatItChanged) {
+  Document doc;
+  const EntityId moved = samples::add_on_layer_zero(doc, make::line({0, 0, 0}, {10, 0, 0}));
+  const EntityId still = samples::add_on_layer_zero(doc, make::line({0, 5, 0}, {10, 5, 0}));
+  const EntityId follows_moved = add_dimension(doc, dimension::Linear{{0, 0, 0}, {10, 0, 0}},
+                                               DimensionAssociation::Kind::Linear, {moved}, {5, 3, 0}, 10);
+  // Out of step with its line, but nothing it follows is edited.
+  const EntityId stale = add_dimension(doc, dimension::Linear{{0, 9, 0}, {1, 9, 0}},
+                                       DimensionAssociation::Kind::Linear, {still}, {5, 9, 0}, 1);
+  const DimensionEntity stale_before = dimension_of(doc, stale);
+
+  ASSERT_EQ(move_entities(doc, {moved}, {0, 0}, {0, 2}).moved.size(), 1u);
+  EXPECT_EQ(std::get<dimension::Linear>(dimension_of(doc, follows_moved).dimension_type).start, (Point3D{0, 2, 0}));
+  EXPECT_EQ(dimension_of(doc, stale), stale_before);
+
+  // A dimension moved by itself is put back on what it follows.
+  ASSERT_EQ(move_entities(doc, {stale}, {0, 0}, {3, 3}).moved.size(), 1u);
+  EXPECT_EQ(std::get<dimension::Linear>(dimension_of(doc, stale).dimension_type).end, (Point3D{10, 5, 0}));
+  EXPECT_EQ(update_associative_dimensions(doc), 2u) << "the whole walk still finds both";
+}

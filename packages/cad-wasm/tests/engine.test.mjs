@@ -224,3 +224,25 @@ test('TEXT takes every typed line as text and makes one text entity', async () =
   assert.deepEqual([text.x, text.y, text.alignmentH, text.alignmentV], [10, 20, 1, 2]);
   engine.delete();
 });
+
+test('each one-call dimension operation crosses the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  const calls = [
+    () => engine.dim_linear(0, 0, 3, 4, 1, 5),
+    () => engine.dim_aligned(0, 0, 3, 4, 1, 5),
+    () => engine.dim_angular(0, 0, 1, 0, 0, 1, 3),
+    () => engine.dim_radius(0, 0, 5),
+    () => engine.dim_diameter(0, 0, 5),
+  ];
+  for (const call of calls) {
+    const answer = JSON.parse(call());
+    assert.equal(answer.status, 'ok');
+    assert.match(answer.id, /^[0-9a-f]{8}-[0-9a-f]{4}-4/);
+  }
+  assert.equal(JSON.parse(engine.entity_json(JSON.parse(engine.dim_linear(0, 0, 3, 4, 1, 5)).id)).measurement, 5);
+  assert.deepEqual(JSON.parse(engine.dim_radius(0, 0, NaN)), { message: 'invalid number', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.regen_dimensions()), { status: 'ok', updated: 0 });
+  assert.equal(engine.entity_count(), 6);
+  engine.delete();
+});

@@ -1,0 +1,99 @@
+// Cost of the dimension operations against the size of the drawing:
+// regen_dimensions over 1,000 and 100,000 associative dimensions (each
+// re-derived from a line that moved, so the work grows with their number:
+// the ratio should be near 100), and one whole DIMLINEAR (three clicks as the
+// page sends them) in an empty and a 1,000,000-entity drawing (it touches
+// one entity, so the ratio should be near 1). Runs natively and, built with
+// em++, in WebAssembly under Node (scripts/bench-dimension-wasm.sh).
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cad/core/entity_factory.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double milliseconds_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Best of a few regens, every referenced line moved before each.
+double regen_milliseconds(std::size_t dimensions) {
+  Engine engine;
+  Document& doc = engine.drawing().doc();
+  std::vector<EntityId> lines;
+  doc.store_for_loading().begin_bulk_load();
+  for (std::size_t i = 0; i < dimensions; ++i) {
+    const double y = static_cast<double>(i) * 3.0;
+    const EntityId line = doc.add_entity(make::line({0, y, 0}, {10, y, 0}));
+    DimensionEntity dim = make::dimension(dimension::Linear{{0, y, 0}, {10, y, 0}});
+    dim.association = DimensionAssociation{{line}, DimensionAssociation::Kind::Linear, {}};
+    doc.add_entity(std::move(dim));
+    lines.push_back(line);
+  }
+  doc.store_for_loading().end_bulk_load();
+
+  double best = 1e300;
+  for (int round = 1; round <= 5; ++round) {
+    for (const EntityId& id : lines) {
+      Line moved = entity_as<Line>(*doc.get_entity(id));
+      moved.end.x = 10.0 + round;
+      doc.replace_entity(id, moved);
+    }
+    const auto start = Clock::now();
+    const std::string answer = engine.regen_dimensions();
+    best = std::min(best, milliseconds_since(start));
+    if (answer.find("\"updated\":" + std::to_string(dimensions)) == std::string::npos)
+      std::printf("regen answered %s\n", answer.c_str());
+  }
+  return best;
+}
+
+// Mean of many whole DIMLINEAR commands in a drawing of `entities` lines.
+double dimlinear_microseconds(std::size_t entities, int commands) {
+  Engine engine;
+  Document& doc = engine.drawing().doc();
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
+  doc.store_for_loading().begin_bulk_load();
+  for (std::size_t i = 0; i < entities; ++i) {
+    const Point3D a{coord(rng), coord(rng), 0};
+    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
+  }
+  doc.store_for_loading().end_bulk_load();
+
+  const std::size_t before = engine.entity_count();
+  const auto start = Clock::now();
+  for (int i = 0; i < commands; ++i) {
+    const double x = 20'000.0 + i * 10.0;  // away from the lines: no snap lands on them
+    engine.begin_command("DIMLINEAR");
+    engine.click(x, 0, false);
+    engine.click(x + 5, 0, false);
+    engine.click(x + 2, 3, false);
+  }
+  const double elapsed = milliseconds_since(start);
+  if (engine.entity_count() != before + static_cast<std::size_t>(commands)) std::printf("dimensions missing\n");
+  return elapsed * 1000.0 / commands;
+}
+
+}  // namespace
+
+int main() {
+  const double regen_small = regen_milliseconds(1'000);
+  const double regen_large = regen_milliseconds(100'000);
+  const int commands = 200;
+  const double dim_empty = dimlinear_microseconds(0, commands);
+  const double dim_large = dimlinear_microseconds(1'000'000, commands);
+  std::printf("%-40s %14s %14s %8s\n", "operation", "small", "large", "ratio");
+  std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 1,000 / 100,000 dims", regen_small,
+              regen_large, regen_large / regen_small);
+  std::printf("%-40s %11.1f us %11.1f us %8.2f\n", "DIMLINEAR, empty / 1,000,000 entities", dim_empty, dim_large,
+              dim_large / dim_empty);
+  return 0;
+}
