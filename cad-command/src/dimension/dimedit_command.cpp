@@ -83,21 +83,10 @@ StepOutcome DimEditCommand::handle_text(std::string_view text, Document& doc) {
   return chosen.kind == StepOutcome::Kind::Failed ? chosen : dimension_chosen(doc);
 }
 
-StepOutcome DimEditCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (finished()) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Move:
-    case CommandInput::Kind::RightClick:
-      return StepOutcome::ignored();
-    case CommandInput::Kind::Point:
-      break;
-  }
+StepOutcome DimEditCommand::take_point(Point2D point, Document& doc) {
   if (step_ == Step::Value) {
     if (option_ != Option::Move) return StepOutcome::ignored();
-    const Point2D at = input.point;
+    const Point2D at = point;
     return rewrite(doc, [&](DimensionEntity& dim) {
       dim.text_position = {at.x, at.y, dim.text_position.z};
       set_override(dim, kTextX, at.x);
@@ -105,7 +94,7 @@ StepOutcome DimEditCommand::handle_input(const CommandInput& input, Document& do
     });
   }
   // A pick at the option prompt chooses with the option in force.
-  const StepOutcome chosen = choose_at(input.point, doc);
+  const StepOutcome chosen = choose_at(point, doc);
   if (chosen.kind == StepOutcome::Kind::Failed) return chosen;
   return dimension_chosen(doc);
 }

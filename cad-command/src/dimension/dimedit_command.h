@@ -13,7 +13,6 @@ class DimEditCommand final : public DimensionEditCommand {
  public:
   std::string command_name() const override { return "DIMEDIT"; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   bool use_preselection(std::string_view text) override;
@@ -22,6 +21,7 @@ class DimEditCommand final : public DimensionEditCommand {
   enum class Option : std::uint8_t { Home, New, Rotate, Oblique, Move };
   enum class Step : std::uint8_t { Option, Select, Value };
 
+  StepOutcome take_point(Point2D point, Document& doc) override;
   // After an option or a pick: home applies at once, the others ask on.
   StepOutcome dimension_chosen(Document& doc);
   StepOutcome apply_angle(double degrees, Document& doc);

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "cad/command/interactive_command.h"
+#include "draw/drawing_command.h"
 
 namespace cad::dimensions {
 
@@ -14,7 +14,7 @@ namespace cad::dimensions {
 void set_override(DimensionEntity& dim, std::string_view name, double value);
 void drop_override(DimensionEntity& dim, std::string_view name);
 
-class DimensionEditCommand : public InteractiveCommand {
+class DimensionEditCommand : public draw::DrawingCommand {
  public:
   CommandStatus command_status() const final { return status_; }
   void reset_command() final { status_ = CommandStatus::Cancelled; }
@@ -30,6 +30,8 @@ class DimensionEditCommand : public InteractiveCommand {
   // The first dimension among the ids becomes the chosen one.
   StepOutcome choose_among(const std::vector<EntityId>& ids, const Document& doc);
   static StepOutcome nothing_chosen();
+
+  StepOutcome track_pointer(Point2D, const Document&) override { return StepOutcome::ignored(); }
 
   // Changes the chosen dimension and ends the command.
   StepOutcome rewrite(Document& doc, const std::function<void(DimensionEntity&)>& change);

@@ -37,14 +37,9 @@ std::optional<CommandPrompt> DimOverrideCommand::current_prompt() const {
   return CommandPrompt{"输入覆盖项 VAR=值（如 DIMTXT=3.5），输入 C 清除全部覆盖", {}, false, true, false};
 }
 
-StepOutcome DimOverrideCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (finished()) return StepOutcome::ignored();
-  if (input.kind == CommandInput::Kind::Cancel) {
-    reset_command();
-    return StepOutcome::cancelled();
-  }
-  if (input.kind != CommandInput::Kind::Point || chosen()) return StepOutcome::ignored();
-  return choose_at(input.point, doc);
+StepOutcome DimOverrideCommand::take_point(Point2D point, Document& doc) {
+  if (chosen()) return StepOutcome::ignored();
+  return choose_at(point, doc);
 }
 
 StepOutcome DimOverrideCommand::handle_text(std::string_view text, Document& doc) {

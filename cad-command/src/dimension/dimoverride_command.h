@@ -10,8 +10,10 @@ class DimOverrideCommand final : public DimensionEditCommand {
  public:
   std::string command_name() const override { return "DIMOVERRIDE"; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
+
+ private:
+  StepOutcome take_point(Point2D point, Document& doc) override;
 };
 
 }  // namespace cad::dimensions

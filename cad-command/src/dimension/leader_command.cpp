@@ -41,26 +41,18 @@ std::optional<CommandPrompt> LeaderCommand::current_prompt() const {
   return std::nullopt;
 }
 
-StepOutcome LeaderCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Move:
-      return StepOutcome::ignored();
-    case CommandInput::Kind::RightClick:
-      if (step_ != Step::Vertices) return StepOutcome::ignored();
-      step_ = Step::Text;
-      return StepOutcome::proceed();
-    case CommandInput::Kind::Point:
-      if (step_ == Step::Text) return make_leader(input.point, {}, doc);
-      points_.push_back(input.point);
-      step_ = Step::Vertices;
-      status_ = CommandStatus::Running;
-      return StepOutcome::proceed();
-  }
-  return StepOutcome::ignored();
+StepOutcome LeaderCommand::take_right_click(Document&) {
+  if (step_ != Step::Vertices) return StepOutcome::ignored();
+  step_ = Step::Text;
+  return StepOutcome::proceed();
+}
+
+StepOutcome LeaderCommand::take_point(Point2D point, Document& doc) {
+  if (step_ == Step::Text) return make_leader(point, {}, doc);
+  points_.push_back(point);
+  step_ = Step::Vertices;
+  status_ = CommandStatus::Running;
+  return StepOutcome::proceed();
 }
 
 StepOutcome LeaderCommand::handle_text(std::string_view text, Document& doc) {

@@ -22,23 +22,15 @@ std::optional<CommandPrompt> QuickDimensionCommand::current_prompt() const {
   return CommandPrompt{"指定偏移位置: ", {}, true, false, false};
 }
 
-StepOutcome QuickDimensionCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  switch (input.kind) {
-    case CommandInput::Kind::Cancel:
-      reset_command();
-      return StepOutcome::cancelled();
-    case CommandInput::Kind::Move:
-      return StepOutcome::ignored();
-    case CommandInput::Kind::RightClick:
-      if (!choosing_) return StepOutcome::ignored();
-      if (lines_.empty()) return StepOutcome::failed("请先选择对象");
-      choosing_ = false;
-      return StepOutcome::proceed();
-    case CommandInput::Kind::Point:
-      return choosing_ ? pick_line(input.point, doc) : make_chain(input.point, doc);
-  }
-  return StepOutcome::ignored();
+StepOutcome QuickDimensionCommand::take_right_click(Document&) {
+  if (!choosing_) return StepOutcome::ignored();
+  if (lines_.empty()) return StepOutcome::failed("请先选择对象");
+  choosing_ = false;
+  return StepOutcome::proceed();
+}
+
+StepOutcome QuickDimensionCommand::take_point(Point2D point, Document& doc) {
+  return choosing_ ? pick_line(point, doc) : make_chain(point, doc);
 }
 
 StepOutcome QuickDimensionCommand::pick_line(Point2D point, const Document& doc) {

@@ -5,20 +5,22 @@
 
 #include <vector>
 
-#include "cad/command/interactive_command.h"
+#include "draw/drawing_command.h"
 
 namespace cad::dimensions {
 
-class QuickDimensionCommand final : public InteractiveCommand {
+class QuickDimensionCommand final : public draw::DrawingCommand {
  public:
   std::string command_name() const override { return "QDIM"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
   std::optional<EntityId> last_point() const override { return created_; }
 
  private:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+  StepOutcome track_pointer(Point2D, const Document&) override { return StepOutcome::ignored(); }
+  StepOutcome take_right_click(Document& doc) override;
   StepOutcome pick_line(Point2D point, const Document& doc);
   StepOutcome make_chain(Point2D offset_pick, Document& doc);
 

@@ -56,15 +56,10 @@ StepOutcome ToleranceCommand::handle_text(std::string_view text, Document&) {
   return StepOutcome::proceed();
 }
 
-StepOutcome ToleranceCommand::handle_input(const CommandInput& input, Document& doc) {
-  if (is_finished(status_)) return StepOutcome::ignored();
-  if (input.kind == CommandInput::Kind::Cancel) {
-    reset_command();
-    return StepOutcome::cancelled();
-  }
-  if (input.kind != CommandInput::Kind::Point || !specification_) return StepOutcome::ignored();
+StepOutcome ToleranceCommand::take_point(Point2D point, Document& doc) {
+  if (!specification_) return StepOutcome::ignored();
   ToleranceEntity frame = from_specification(*specification_);
-  frame.insertion = {input.point.x, input.point.y, 0.0};
+  frame.insertion = {point.x, point.y, 0.0};
   created_ = add_annotation(doc, std::move(frame));
   status_ = CommandStatus::Completed;
   return StepOutcome::created(*created_);

@@ -5,21 +5,23 @@
 
 #include <string>
 
-#include "cad/command/interactive_command.h"
+#include "draw/drawing_command.h"
 
 namespace cad::dimensions {
 
-class ToleranceCommand final : public InteractiveCommand {
+class ToleranceCommand final : public draw::DrawingCommand {
  public:
   std::string command_name() const override { return "TOLERANCE"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
-  StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
   std::optional<EntityId> last_point() const override { return created_; }
 
  private:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+  StepOutcome track_pointer(Point2D, const Document&) override { return StepOutcome::ignored(); }
+
   std::optional<std::string> specification_;  // set once the first prompt is answered
   std::optional<EntityId> created_;
   CommandStatus status_ = CommandStatus::Active;

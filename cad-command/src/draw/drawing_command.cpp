@@ -9,7 +9,7 @@ StepOutcome DrawingCommand::handle_input(const CommandInput& input, Document& do
       reset_command();
       return StepOutcome::cancelled();
     case CommandInput::Kind::RightClick:
-      return StepOutcome::ignored();
+      return take_right_click(doc);
     case CommandInput::Kind::Move:
       return track_pointer(input.point, doc);
     case CommandInput::Kind::Point:

@@ -1,6 +1,7 @@
 // The input conventions every drawing command shares: a finished command
 // takes no input, a cancel does what reset_command does, a right click does
-// nothing; points and pointer moves go to the command itself.
+// nothing unless the command takes it; points and pointer moves go to the
+// command itself.
 #pragma once
 
 #include "cad/command/interactive_command.h"
@@ -16,6 +17,8 @@ class DrawingCommand : public InteractiveCommand {
   virtual StepOutcome take_point(Point2D point, Document& doc) = 0;
   // The pointer moved; Continue when the preview changed.
   virtual StepOutcome track_pointer(Point2D point, const Document& doc) = 0;
+  // A right click; most commands take none.
+  virtual StepOutcome take_right_click(Document&) { return StepOutcome::ignored(); }
 };
 
 }  // namespace cad::draw
