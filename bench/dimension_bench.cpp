@@ -4,40 +4,37 @@
 // the ratio should be near 100), and one whole DIMLINEAR (three clicks as the
 // page sends them) in an empty and a 1,000,000-entity drawing (it touches
 // one entity, so the ratio should be near 1). Runs natively and, built with
-// em++, in WebAssembly under Node (scripts/bench-dimension-wasm.sh).
-#include <chrono>
+// em++, in WebAssembly under Node (scripts/bench-dimension-wasm.sh). Times
+// are processor time.
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "cad/core/entity_factory.h"
 #include "cad/engine/engine.h"
+#include "followed_lines.h"
+#include "random_lines.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Processor time, not wall time: the machine may be shared.
+struct Clock {
+  using time_point = std::clock_t;
+  static time_point now() { return std::clock(); }
+};
+
 double milliseconds_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // Best of a few regens, every referenced line moved before each.
 double regen_milliseconds(std::size_t dimensions) {
   Engine engine;
   Document& doc = engine.drawing().doc();
-  std::vector<EntityId> lines;
-  doc.store_for_loading().begin_bulk_load();
-  for (std::size_t i = 0; i < dimensions; ++i) {
-    const double y = static_cast<double>(i) * 3.0;
-    const EntityId line = doc.add_entity(make::line({0, y, 0}, {10, y, 0}));
-    DimensionEntity dim = make::dimension(dimension::Linear{{0, y, 0}, {10, y, 0}});
-    dim.association = DimensionAssociation{{line}, DimensionAssociation::Kind::Linear, {}};
-    doc.add_entity(std::move(dim));
-    lines.push_back(line);
-  }
-  doc.store_for_loading().end_bulk_load();
+  const std::vector<EntityId> lines = bench::add_followed_lines(doc, dimensions, 0.0);
 
   double best = 1e300;
   for (int round = 1; round <= 5; ++round) {
@@ -58,15 +55,7 @@ double regen_milliseconds(std::size_t dimensions) {
 // Mean of many whole DIMLINEAR commands in a drawing of `entities` lines.
 double dimlinear_microseconds(std::size_t entities, int commands) {
   Engine engine;
-  Document& doc = engine.drawing().doc();
-  std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
-  for (std::size_t i = 0; i < entities; ++i) {
-    const Point3D a{coord(rng), coord(rng), 0};
-    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
-  }
-  doc.store_for_loading().end_bulk_load();
+  bench::add_random_lines(engine.drawing().doc(), entities, 7);
 
   const std::size_t before = engine.entity_count();
   const auto start = Clock::now();
