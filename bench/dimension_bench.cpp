@@ -4,7 +4,7 @@
 // the ratio should be near 100), and one whole DIMLINEAR (three clicks as the
 // page sends them) in an empty and a 1,000,000-entity drawing (it touches
 // one entity, so the ratio should be near 1). Runs natively and, built with
-// em++, in WebAssembly under Node (scripts/bench-dimension-wasm.sh). Times
+// em++, in WebAssembly under Node (scripts/bench-wasm.sh dimension_bench). Times
 // are processor time.
 #include <algorithm>
 #include <ctime>

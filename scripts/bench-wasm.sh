@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds bench/dimension_bench.cpp with em++ against the WebAssembly engine
-# libraries (run scripts/build-wasm.sh first) and runs it under Node, so the
-# same measurement is made in WebAssembly as natively (scripts/bench.sh
-# dimension_bench).
+# Builds a benchmark of bench/ (dimension_bench, modify_bench, ...; the
+# first argument) with em++ against the WebAssembly engine libraries (run
+# scripts/build-wasm.sh first) and runs it under Node, so the same
+# measurement is made in WebAssembly as natively (scripts/bench.sh NAME).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
 wasm="${VANTREL_WASM_BUILD_DIR:-build/wasm}"
+name="${1:-dimension_bench}"
 out="$wasm/bench"
 mkdir -p "$out"
 # The engine's own compile flags, as the WebAssembly build compiled it.
@@ -24,6 +25,6 @@ PY
 )
 libraries=$(find "$wasm" -name 'libcad_*.a' | sort)
 # shellcheck disable=SC2086
-em++ $flags bench/dimension_bench.cpp $libraries -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sENVIRONMENT=node \
-  -o "$out/dimension_bench.js"
-node --no-experimental-fetch "$out/dimension_bench.js"
+em++ $flags "bench/$name.cpp" $libraries -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sENVIRONMENT=node \
+  -o "$out/$name.js"
+node --no-experimental-fetch "$out/$name.js"
