@@ -7,8 +7,8 @@
 // em++, in WebAssembly under Node (scripts/bench-wasm.sh dimension_bench). Times
 // are processor time.
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -80,13 +80,13 @@ int main() {
   const double dim_empty = dimlinear_microseconds(0, commands);
   const double dim_large = dimlinear_microseconds(1'000'000, commands);
   std::printf("%-40s %14s %14s %8s\n", "operation", "small", "large", "ratio");
-  std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 1,000 / 100,000 dims", regen_small,
-              regen_large, regen_large / regen_small);
+  std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 1,000 / 100,000 dims", regen_small, regen_large,
+              regen_large / regen_small);
   // Past the processor's caches the cost per dimension settles: the ratio
   // from 10,000 shows how the work itself grows.
   const double regen_middle = regen_milliseconds(10'000);
-  std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 10,000 / 100,000 dims", regen_middle,
-              regen_large, regen_large / regen_middle);
+  std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 10,000 / 100,000 dims", regen_middle, regen_large,
+              regen_large / regen_middle);
   std::printf("%-40s %11.1f us %11.1f us %8.2f\n", "DIMLINEAR, empty / 1,000,000 entities", dim_empty, dim_large,
               dim_large / dim_empty);
   return 0;

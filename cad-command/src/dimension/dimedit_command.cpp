@@ -1,7 +1,7 @@
 #include "dimension/dimedit_command.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 #include "cad/command/dimension_shapes.h"
@@ -62,19 +62,23 @@ StepOutcome DimEditCommand::handle_text(std::string_view text, Document& doc) {
   }
   if (step_ == Step::Select) return text.empty() ? nothing_chosen() : StepOutcome::ignored();
 
-  static constexpr std::array<std::pair<std::string_view, Option>, 15> kKeywords{{
-      {"H", Option::Home},    {"HOME", Option::Home},     {"默认", Option::Home},
-      {"N", Option::New},     {"NEW", Option::New},       {"新建", Option::New},
-      {"R", Option::Rotate},  {"ROTATE", Option::Rotate}, {"旋转", Option::Rotate},
-      {"O", Option::Oblique}, {"OBLIQUE", Option::Oblique}, {"倾斜", Option::Oblique},
-      {"M", Option::Move},    {"MOVE", Option::Move},     {"移动", Option::Move},
-  }};
+  // Each option by its letter, its English word and its Chinese label.
+  struct Keywords {
+    Option option;
+    std::string_view letter, word, label;
+  };
+  static constexpr Keywords kKeywords[] = {
+      {Option::Home, "H", "HOME", "默认"},     {Option::New, "N", "NEW", "新建"},
+      {Option::Rotate, "R", "ROTATE", "旋转"}, {Option::Oblique, "O", "OBLIQUE", "倾斜"},
+      {Option::Move, "M", "MOVE", "移动"},
+  };
   if (!text.empty()) {
     const std::string keyword = to_upper_ascii(text);
-    const auto* found = std::find_if(kKeywords.begin(), kKeywords.end(),
-                                     [&](const auto& entry) { return entry.first == keyword; });
-    if (found == kKeywords.end()) return StepOutcome::failed("未知选项");
-    option_ = found->second;
+    const auto found = std::find_if(std::begin(kKeywords), std::end(kKeywords), [&](const Keywords& k) {
+      return k.letter == keyword || k.word == keyword || k.label == keyword;
+    });
+    if (found == std::end(kKeywords)) return StepOutcome::failed("未知选项");
+    option_ = found->option;
   }
   took_input();
   step_ = Step::Select;

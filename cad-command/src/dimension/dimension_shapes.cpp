@@ -36,7 +36,8 @@ DimensionEntity aligned(Point2D start, Point2D end, Point2D at, double measureme
 }
 
 DimensionEntity angular(Point2D center, Point2D first, Point2D second, Point2D at) {
-  return placed(dimension::Angular{flat(center), geom::point_angle(center, first), geom::point_angle(center, second)}, at);
+  return placed(dimension::Angular{flat(center), geom::point_angle(center, first), geom::point_angle(center, second)},
+                at);
 }
 
 DimensionEntity radial(Point2D center, double radius, Point2D at) {

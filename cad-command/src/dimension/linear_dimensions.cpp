@@ -5,9 +5,8 @@
 namespace cad::dimensions {
 namespace {
 
-constexpr std::string_view kLinearPrompts[] = {"Specify first extension line origin",
-                                               "Specify second extension line origin",
-                                               "Specify dimension line location"};
+constexpr std::string_view kLinearPrompts[] = {
+    "Specify first extension line origin", "Specify second extension line origin", "Specify dimension line location"};
 constexpr std::string_view kAlignedPrompts[] = {"指定第一条尺寸界线的起点", "指定第二条尺寸界线的起点",
                                                 "指定尺寸线位置"};
 constexpr std::string_view kBaselinePrompts[] = {"指定基线起点", "指定标注文字位置"};

@@ -21,9 +21,12 @@ std::optional<CommandPrompt> DimOrdinateCommand::current_prompt() const {
 
 StepOutcome DimOrdinateCommand::handle_text(std::string_view text, Document&) {
   if (is_finished(command_status()) || picked() != 1) return StepOutcome::ignored();
-  if (text == "X" || text == "x") typed_axis_ = dimension::Ordinate::Axis::X;
-  else if (text == "Y" || text == "y") typed_axis_ = dimension::Ordinate::Axis::Y;
-  else return StepOutcome::ignored();
+  if (text == "X" || text == "x")
+    typed_axis_ = dimension::Ordinate::Axis::X;
+  else if (text == "Y" || text == "y")
+    typed_axis_ = dimension::Ordinate::Axis::Y;
+  else
+    return StepOutcome::ignored();
   return StepOutcome::proceed();
 }
 

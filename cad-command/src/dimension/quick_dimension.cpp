@@ -17,8 +17,8 @@ constexpr double kFallbackOffset = 5.0;
 std::optional<CommandPrompt> QuickDimensionCommand::current_prompt() const {
   if (is_finished(status_)) return std::nullopt;
   if (choosing_)
-    return CommandPrompt{"选择对象进行快速标注 (已选 " + std::to_string(lines_.size()) + ")，右键结束: ", {}, true,
-                         false, false};
+    return CommandPrompt{
+        "选择对象进行快速标注 (已选 " + std::to_string(lines_.size()) + ")，右键结束: ", {}, true, false, false};
   return CommandPrompt{"指定偏移位置: ", {}, true, false, false};
 }
 
@@ -51,8 +51,7 @@ StepOutcome QuickDimensionCommand::make_chain(Point2D offset_pick, Document& doc
 
   const EntityRecord* first = doc.get_entity(lines_.front());
   const Line* first_line = first ? entity_if<Line>(*first) : nullptr;
-  const double offset =
-      first_line ? offset_pick.y - (first_line->start.y + first_line->end.y) / 2.0 : kFallbackOffset;
+  const double offset = first_line ? offset_pick.y - (first_line->start.y + first_line->end.y) / 2.0 : kFallbackOffset;
 
   std::optional<Point2D> previous_end;
   for (const Line& line : lines) {

@@ -35,10 +35,11 @@ DimJoggedCommand::DimJoggedCommand() : PickDimensionCommand("DIMJOGGED", kJogged
 DimensionEntity DimJoggedCommand::build(std::span<const Point2D> picks, const Document&) const {
   const Point2D center = picks[0];
   const double radius = geom::distance(center, picks[1]);
-  DimensionEntity dim = make::dimension(dimension::Jogged{{center.x, center.y, 0.0},
-                                                          radius,
-                                                          geom::point_angle(center, picks[2]) * 180.0 / std::numbers::pi,
-                                                          geom::distance(center, picks[3])});
+  DimensionEntity dim =
+      make::dimension(dimension::Jogged{{center.x, center.y, 0.0},
+                                        radius,
+                                        geom::point_angle(center, picks[2]) * 180.0 / std::numbers::pi,
+                                        geom::distance(center, picks[3])});
   dim.definition_point = dim.text_position = {picks[4].x, picks[4].y, 0.0};
   dim.actual_measurement = radius;
   return dim;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "cad/core/entity_factory.h"
 #include "../session_fixture.h"
+#include "cad/core/entity_factory.h"
 
 using namespace cad;
 using namespace cad::testing;
@@ -64,7 +64,9 @@ class DimensionCommands : public SessionTest {
     return last;
   }
 
-  const DimensionEntity& dimension_of(const CommandAnswer& answer) { return entity_as<DimensionEntity>(created(answer)); }
+  const DimensionEntity& dimension_of(const CommandAnswer& answer) {
+    return entity_as<DimensionEntity>(created(answer));
+  }
   const DimensionEntity& dimension_with(const EntityId& id) {
     return entity_as<DimensionEntity>(*drawing.doc().get_entity(id));
   }
@@ -103,7 +105,11 @@ const std::vector<DimensionCase>& dimension_cases() {
          EXPECT_EQ(d.style_name, "Standard");
          EXPECT_FALSE(d.association.has_value());
        }},
-      {"DLI starts DIMLINEAR", "DLI", {at(0, 0), at(10, 0), at(5, 5)}, {}, [](const DimensionEntity& d) {
+      {"DLI starts DIMLINEAR",
+       "DLI",
+       {at(0, 0), at(10, 0), at(5, 5)},
+       {},
+       [](const DimensionEntity& d) {
          EXPECT_DOUBLE_EQ(d.actual_measurement, 10.0);
          EXPECT_NEAR(d.rotation, 0.0, 1e-12);
        }},
@@ -187,15 +193,25 @@ const std::vector<DimensionCase>& dimension_cases() {
          expect_point(o.leader_end, 10, 4);
          EXPECT_DOUBLE_EQ(d.actual_measurement, 2.0);
        }},
-      {"DIMORDINATE along Y when the leader runs further in y", "DIMORDINATE", {at(2, 3), at(3, 10)}, {},
+      {"DIMORDINATE along Y when the leader runs further in y",
+       "DIMORDINATE",
+       {at(2, 3), at(3, 10)},
+       {},
        [](const DimensionEntity& d) {
          EXPECT_EQ(std::get<dimension::Ordinate>(d.dimension_type).axis, dimension::Ordinate::Axis::Y);
          EXPECT_DOUBLE_EQ(d.actual_measurement, 3.0);
        }},
-      {"DIMORDINATE on a tie takes X", "DIMORDINATE", {at(2, 3), at(5, 6)}, {}, [](const DimensionEntity& d) {
+      {"DIMORDINATE on a tie takes X",
+       "DIMORDINATE",
+       {at(2, 3), at(5, 6)},
+       {},
+       [](const DimensionEntity& d) {
          EXPECT_EQ(std::get<dimension::Ordinate>(d.dimension_type).axis, dimension::Ordinate::Axis::X);
        }},
-      {"DIMORDINATE with Y typed", "DIMORDINATE", {at(2, 3), typed("y"), at(10, 4)}, {},
+      {"DIMORDINATE with Y typed",
+       "DIMORDINATE",
+       {at(2, 3), typed("y"), at(10, 4)},
+       {},
        [](const DimensionEntity& d) {
          EXPECT_EQ(std::get<dimension::Ordinate>(d.dimension_type).axis, dimension::Ordinate::Axis::Y);
          EXPECT_DOUBLE_EQ(d.actual_measurement, 3.0);
@@ -446,13 +462,18 @@ TEST_F(DimensionEdits, NewTextRotateObliqueAndMove) {
     std::function<void(const DimensionEntity&)> check;
   };
   const std::vector<Case> cases = {
-      {{typed("N"), at(30, 30), typed("<> 宽")}, "输入新标注文字:",
+      {{typed("N"), at(30, 30), typed("<> 宽")},
+       "输入新标注文字:",
        [](const DimensionEntity& d) { EXPECT_EQ(d.text_override, "<> 宽"); }},
-      {{typed("旋转"), at(30, 30), typed("30")}, "指定角度(度):",
+      {{typed("旋转"), at(30, 30), typed("30")},
+       "指定角度(度):",
        [](const DimensionEntity& d) { EXPECT_EQ(d.overrides->values.at("TEXTROT"), 30.0); }},
-      {{typed("oblique"), at(30, 30), typed("-15")}, "指定角度(度):",
+      {{typed("oblique"), at(30, 30), typed("-15")},
+       "指定角度(度):",
        [](const DimensionEntity& d) { EXPECT_EQ(d.overrides->values.at("OBLIQUE"), -15.0); }},
-      {{typed("M"), at(30, 30), at(40, 45)}, "指定文字新位置:", [](const DimensionEntity& d) {
+      {{typed("M"), at(30, 30), at(40, 45)},
+       "指定文字新位置:",
+       [](const DimensionEntity& d) {
          expect_point(d.text_position, 40, 45);
          EXPECT_EQ(d.overrides->values.at("TEXTPOS_X"), 40.0);
          EXPECT_EQ(d.overrides->values.at("TEXTPOS_Y"), 45.0);
@@ -501,8 +522,8 @@ TEST_F(DimensionEdits, APreselectedDimensionIsEditedWithoutAPick) {
 TEST_F(DimensionEdits, OverrideStoresPairsAndClearsThem) {
   std::vector<std::string> prompts;
   run("DIMOVERRIDE", {at(30, 30), typed("dimtxt=5 DIMASZ=1.5")}, &prompts);
-  EXPECT_EQ(prompts, (std::vector<std::string>{"选择要覆盖的标注",
-                                               "输入覆盖项 VAR=值（如 DIMTXT=3.5），输入 C 清除全部覆盖"}));
+  EXPECT_EQ(prompts,
+            (std::vector<std::string>{"选择要覆盖的标注", "输入覆盖项 VAR=值（如 DIMTXT=3.5），输入 C 清除全部覆盖"}));
   EXPECT_EQ(dimension_with(dim).overrides->values,
             (std::map<std::string, double>{{"DIMASZ", 1.5}, {"DIMTXT", 5.0}, {"TEXTPOS_X", 30}, {"TEXTPOS_Y", 30}}));
   const std::size_t steps = undo_steps();

@@ -68,8 +68,7 @@ std::string Engine::dim_radius(double center_x, double center_y, double radius) 
 
 std::string Engine::dim_diameter(double center_x, double center_y, double radius) {
   if (!all_finite({center_x, center_y, radius})) return invalid_number();
-  return add_dimension(drawing_,
-                       at_home(dimensions::diametric({center_x, center_y}, radius, {center_x, center_y})));
+  return add_dimension(drawing_, at_home(dimensions::diametric({center_x, center_y}, radius, {center_x, center_y})));
 }
 
 std::string Engine::regen_dimensions() {
