@@ -1,8 +1,6 @@
 #include "draw/polygon_command.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -15,24 +13,18 @@
 namespace cad::draw {
 namespace {
 
-// The number the digits spell, saturated; nothing when the text is not all
-// digits.
-std::optional<std::uint64_t> digits_value(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  for (const char c : digits)
-    if (c < '0' || c > '9') return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) return std::numeric_limits<std::uint64_t>::max();
-  return value;
-}
+// The side count a typed word gives ("5", or "S5" without its S): a whole
+// number from 3 to 1024; else why not.
+struct SideCount {
+  std::uint32_t sides = 0;
+  std::optional<std::string> fault;
+};
 
-// Why a side count cannot be used, or nothing when it can.
-std::optional<std::string> side_count_fault(std::optional<std::uint64_t> sides) {
-  if (!sides || *sides < 3) return "边数必须 ≥ 3";
-  if (*sides > PolygonCommand::kMaxSides) return "边数必须 ≤ 1024";
-  return std::nullopt;
+SideCount side_count(std::string_view word) {
+  const auto n = parse_real(trim(word));
+  if (n && *n > PolygonCommand::kMaxSides) return {0, "边数必须 ≤ 1024"};
+  if (!n || *n < 3 || *n != std::floor(*n)) return {0, "边数必须 ≥ 3"};
+  return {static_cast<std::uint32_t>(*n), std::nullopt};
 }
 
 }  // namespace
@@ -44,9 +36,9 @@ std::optional<CommandPrompt> PolygonCommand::current_prompt() const {
 }
 
 bool PolygonCommand::use_preselection(std::string_view text) {
-  const auto sides = digits_value(keyword_of(text));
-  if (side_count_fault(sides)) return false;
-  sides_ = static_cast<std::uint32_t>(*sides);
+  const SideCount count = side_count(text);
+  if (count.fault) return false;
+  sides_ = count.sides;
   return true;
 }
 
@@ -56,9 +48,9 @@ StepOutcome PolygonCommand::handle_text(std::string_view text, Document&) {
   // "I" is shown in the prompt but switches nothing: the vertices always lie
   // on the circle.
   if (!keyword.starts_with('S')) return StepOutcome::ignored();
-  const auto sides = digits_value(trim(std::string_view(keyword).substr(1)));
-  if (auto fault = side_count_fault(sides)) return StepOutcome::failed(std::move(*fault));
-  sides_ = static_cast<std::uint32_t>(*sides);
+  SideCount count = side_count(std::string_view(keyword).substr(1));
+  if (count.fault) return StepOutcome::failed(std::move(*count.fault));
+  sides_ = count.sides;
   return StepOutcome::proceed();
 }
 
