@@ -300,8 +300,7 @@ TEST_F(DrawCommands, PolygonPromptsShowTheSideCount) {
 TEST_F(DrawCommands, DonutPlacesCirclesUntilFinished) {
   run("DONUT", {"2", "click:6,0"});  // the outer diameter as a point's distance from the origin
   EXPECT_EQ(prompt_now(), "指定圆环中心点或 [完成]（已放置 0）:");
-  const auto placed = result_of(feed("click:10,10"));
-  EXPECT_EQ(placed->outcome.kind, StepOutcome::Kind::Continue);
+  EXPECT_EQ(result_of(feed("click:10,10"))->outcome.kind, StepOutcome::Kind::Continue);
   EXPECT_EQ(entity_count(), 2u);
   feed("20,20");  // typed as a point, not as an option
   EXPECT_EQ(entity_count(), 4u);
@@ -389,4 +388,187 @@ TEST_F(DrawCommands, ATypedNumberAtTheAxisPromptIsADistanceTowardsTheCursor) {
   move(1, 9);
   feed("4");
   EXPECT_EQ(describe(created(feed("2"))), "Ellipse (1,1) axis (0,4) ratio 0.5 0..6.283185307179586");
+}
+
+TEST_F(DrawCommands, DivideAndMeasurePlaceTheirPoints) {
+  struct Case {
+    std::string name;
+    EntityRecord curve;
+    std::string command;
+    std::string value;
+    std::vector<Point2D> points;
+  };
+  Polyline bulged = make::polyline({{0, 0, 0}, {2, 0, 0}}, false);
+  bulged.bulges = {-1};  // a clockwise half circle above the chord
+  const Case cases[] = {
+      {"circle into 4", make::circle({0, 0, 0}, 2), "DIVIDE", "4", {{0, 2}, {-2, 0}, {0, -2}, {2, 0}}},
+      {"line by 3", make::line({0, 0, 0}, {10, 0, 0}), "MEASURE", "3", {{3, 0}, {6, 0}, {9, 0}}},
+      {"line into 4", make::line({0, 0, 0}, {8, 0, 0}), "DIVIDE", "4", {{2, 0}, {4, 0}, {6, 0}}},
+      {"halves round away from zero", make::line({0, 0, 0}, {9, 0, 0}), "DIVIDE", "2.5", {{3, 0}, {6, 0}}},
+      {"arc from its start angle", make::arc({0, 0, 0}, 1, 0, kPi), "DIVIDE", "2", {{0, 1}}},
+      {"closed polyline", make::polyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true), "DIVIDE", "4",
+       {{4, 0}, {4, 4}, {0, 4}}},
+      {"along a bulge's arc", bulged, "DIVIDE", "2", {{1, 1}}},
+      {"spline along its control polygon", make::spline({{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}}, 3), "MEASURE",
+       "3", {{1, 2}, {2, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawing.clear();
+    const EntityId curve = drawing.doc().add_entity(c.curve);
+    begin(c.command + " " + curve.to_string());
+    EXPECT_EQ(prompt_now(), c.command == "DIVIDE" ? "输入线段数目:" : "指定分段长度:");
+    const CommandAnswer last = feed(c.value);
+    const auto* result = result_of(last);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->outcome.kind, StepOutcome::Kind::Created) << result->outcome.message;
+    EXPECT_EQ(session.active_command(), nullptr);
+    std::vector<Point2D> placed;
+    for (const EntityRecord* e : drawing.doc().ordered_entities())
+      if (const auto* p = entity_if<PointEntity>(*e)) placed.push_back({p->location.x, p->location.y});
+    ASSERT_EQ(placed.size(), c.points.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_NEAR(placed[i].x, c.points[i].x, 1e-9) << i;
+      EXPECT_NEAR(placed[i].y, c.points[i].y, 1e-9) << i;
+    }
+    // The step answers the last point placed.
+    EXPECT_EQ(describe(created(last)), fmt::format("Point ({},{})", placed.back().x, placed.back().y));
+  }
+}
+
+TEST_F(DrawCommands, DividePicksTheCurveWhoseBoxCentreIsNearest) {
+  drawing.doc().add_entity(make::line({0, 0, 0}, {100, 0, 0}));
+  drawing.doc().add_entity(make::line({0, 2, 0}, {10, 2, 0}));
+  drawing.doc().add_entity(make::point({5, 1, 0}));  // not a curve
+  drawing.doc().add_entity(make::ellipse({5, 1, 0}, {3, 0, 0}, 0.5));
+  begin("DIVIDE");
+  EXPECT_EQ(prompt_now(), "选择要DIVIDE的对象:");
+  // Both boxes grown by 4 hold (5,1); the short line's centre (5,2) is nearest.
+  EXPECT_EQ(result_of(feed("click:5,1"))->outcome.kind, StepOutcome::Kind::Continue);
+  EXPECT_EQ(prompt_now(), "输入线段数目:");
+  feed("2");
+  const auto points = entities_of_type(drawing.doc(), "POINT");
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(entity_as<PointEntity>(*drawing.doc().get_entity(points[1])).location, (Point3D{5, 2, 0}));
+
+  // Just within the grown box, and just outside it.
+  begin("MEASURE");
+  EXPECT_EQ(result_of(feed("click:104,-4"))->outcome.kind, StepOutcome::Kind::Continue);
+  begin("MEASURE");
+  EXPECT_EQ(result_of(feed("click:104.01,0"))->outcome.kind, StepOutcome::Kind::Notice);
+}
+
+TEST_F(DrawCommands, DivideAndMeasureRefusals) {
+  const EntityId line = drawing.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  const EntityId dot = drawing.doc().add_entity(make::line({3, 3, 0}, {3, 3, 0}));
+  const EntityId ellipse = drawing.doc().add_entity(make::ellipse({0, 0, 0}, {3, 0, 0}, 0.5));
+  const std::string missing = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  struct Case {
+    std::string start;
+    std::string value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"DIVIDE " + line.to_string(), "1", "DIVIDE 段数至少为 2"},
+      {"DIVIDE " + line.to_string(), "1.49", "DIVIDE 段数至少为 2"},
+      {"DIVIDE sel:" + dot.to_string(), "3", "曲线长度为零"},
+      {"MEASURE " + line.to_string(), "20", "间距大于曲线长度"},
+      {"MEASURE " + line.to_string(), "0", "MEASURE 间距必须为正"},
+      {"MEASURE " + line.to_string(), "-1", "MEASURE 间距必须为正"},
+      {"DIVIDE " + ellipse.to_string(), "3", "不支持的对象类型"},
+      {"DIVIDE junk;" + missing + "," + line.to_string(), "3", "实体不存在: " + missing},
+      // More points than one page can hold at once.
+      {"MEASURE " + line.to_string(), "1e-9", "点数过多（最多 100000 个）"},
+      {"DIVIDE " + line.to_string(), "100002", "点数过多（最多 100000 个）"},
+      {"DIVIDE " + line.to_string(), "1e300", "点数过多（最多 100000 个）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start + " " + c.value);
+    begin(c.start);
+    const std::size_t count = entity_count();
+    const CommandAnswer answer = feed(c.value);
+    const auto* result = result_of(answer);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->outcome.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(result->outcome.message, c.message);
+    EXPECT_EQ(entity_count(), count);
+    ASSERT_NE(session.active_command(), nullptr);
+  }
+  // The most it places.
+  begin("DIVIDE " + line.to_string());
+  EXPECT_EQ(result_of(feed("100001"))->outcome.kind, StepOutcome::Kind::Created);
+  EXPECT_EQ(entities_of_type(drawing.doc(), "POINT").size(), 100000u);
+}
+
+TEST_F(DrawCommands, EveryStepUndoesAndRedraws) {
+  const EntityId line = drawing.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  struct Case {
+    std::string command;
+    std::vector<std::string> inputs;
+    std::size_t added;
+  };
+  const Case cases[] = {
+      {"POLYLINE", {"0,0", "1,1", "right"}, 1},
+      {"RECTANGLE", {"0,0", "1,1"}, 1},
+      {"POLYGON", {"0,0", "3"}, 1},
+      {"ELLIPSE", {"0,0", "3,0", "1"}, 1},
+      {"SPLINE", {"0,0", "1,1", "2,0", "3,1", "right"}, 1},
+      {"XLINE", {"0,0", "1,1"}, 1},
+      {"RAY", {"0,0", "1,1"}, 1},
+      {"DONUT", {"1", "2", "0,0"}, 2},
+      {"REVISIONCLOUD", {"0,0", "1,0", "C"}, 1},
+      {"WIPEOUT", {"0,0", "1,1"}, 1},
+      {"SOLID", {"0,0", "1,0", "0,1", "1,1"}, 1},
+      {"3DFACE", {"0,0", "1,0", "0,1", "1,1"}, 1},
+      {"3DMESH", {"2", "2", "0,0", "1,0", "0,1", "1,1"}, 1},
+      {"MULTILINE", {"0,0", "1,0", "right"}, 1},
+      {"DIVIDE " + line.to_string(), {"5"}, 4},
+      {"MEASURE " + line.to_string(), {"2.5"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t before = entity_count();
+    const std::size_t steps = drawing.history().undo_stack().size();
+    begin(c.command);
+    for (std::size_t i = 0; i + 1 < c.inputs.size(); ++i) feed(c.inputs[i]);
+    drawing.take_display_changes();
+    const auto version = drawing.data_version();
+    feed(c.inputs.back());
+    ASSERT_EQ(entity_count(), before + c.added);
+    // One undo step, and every entity added in the next delta.
+    EXPECT_EQ(drawing.history().undo_stack().size(), steps + 1);
+    EXPECT_EQ(drawing.data_version(), version + 1);
+    EXPECT_EQ(drawing.dirty().size(), c.added);
+    drawing.undo();
+    EXPECT_EQ(entity_count(), before);
+    drawing.redo();
+    EXPECT_EQ(entity_count(), before + c.added);
+    session.cancel_command();
+  }
+}
+
+TEST_F(DrawCommands, EntitiesTakeTheCurrentProperties) {
+  const LayerId walls = Uuid::random_v4();
+  drawing.doc().layers().put(Layer{walls, "Walls"});
+  drawing.doc().sysvars().set_text("CLAYER", "Walls");
+  drawing.doc().sysvars().set_text("CECOLOR", "ACI:1");
+  const EntityId line = drawing.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+      {"POLYLINE", {"0,0", "1,1", "right"}},
+      {"ELLIPSE", {"0,0", "3,0", "1"}},
+      {"DONUT", {"1", "2", "0,0", "C"}},
+      {"WIPEOUT", {"0,0", "1,1"}},
+      {"3DMESH", {"2", "2", "0,0", "1,0", "0,1", "1,1"}},
+      {"MULTILINE", {"0,0", "1,0", "right"}},
+      {"DIVIDE " + line.to_string(), {"3"}},
+  };
+  for (const auto& [command, inputs] : runs) run(command, inputs);
+  std::size_t checked = 0;
+  for (const EntityRecord* e : drawing.doc().ordered_entities()) {
+    if (props(*e).id == line) continue;
+    EXPECT_EQ(props(*e).layer, walls) << describe(*e);
+    EXPECT_EQ(props(*e).color, Color::aci(1)) << describe(*e);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 9u);
 }
