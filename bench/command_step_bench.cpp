@@ -1,12 +1,13 @@
 // Cost of a click that adds a line through the command session (step opened,
 // LINE run, journal committed as an undo step, next LINE chained, the answer
 // written as the page's JSON) in an empty
-// drawing and in a 1,000,000-entity drawing. A step records only what it
-// touched, so the two should cost about the same; the ratio is what this
-// reports.
+// drawing and in a 1,000,000-entity drawing, and of a POLYLINE click that
+// collects a vertex. A step records only what it touched, so the two should
+// cost about the same; the ratio is what this reports.
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "cad/command/command_session.h"
 #include "cad/core/entity_factory.h"
@@ -18,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double nanoseconds_per_click(std::size_t entities, int clicks) {
+double nanoseconds_per_click(std::size_t entities, int clicks, const char* command = "LINE") {
   Drawing drawing;
   Document& doc = drawing.doc();
   bench::add_random_lines(doc, entities, 11);
@@ -27,7 +28,7 @@ double nanoseconds_per_click(std::size_t entities, int clicks) {
 
   const CommandRegistry registry = build_command_registry();
   CommandSession session(drawing, registry);
-  session.begin_command("LINE");
+  session.begin_command(command);
   session.click(0, 0, false, 1.0);
 
   const auto start = Clock::now();
@@ -35,7 +36,8 @@ double nanoseconds_per_click(std::size_t entities, int clicks) {
   for (int i = 1; i <= clicks; ++i)
     bytes += command_answer_text(session.click(coord(rng), coord(rng), false, 1.0)).size();
   const auto elapsed = Clock::now() - start;
-  if (doc.entity_count() != entities + static_cast<std::size_t>(clicks) || bytes == 0)
+  const std::size_t added = std::string_view(command) == "LINE" ? static_cast<std::size_t>(clicks) : 0;
+  if (doc.entity_count() != entities + added || bytes == 0)
     std::printf("lines were not added\n");
   return std::chrono::duration<double, std::nano>(elapsed).count() / clicks;
 }
@@ -48,5 +50,10 @@ int main() {
   const double large = nanoseconds_per_click(1'000'000, clicks);
   std::printf("%-34s %12s %12s %8s\n", "operation (ns)", "empty", "1,000,000", "ratio");
   std::printf("%-34s %12.0f %12.0f %8.2f\n", "click that adds a line", empty, large, large / empty);
+  // Fewer clicks: each answer carries the polyline's preview, which grows.
+  const double polyline_empty = nanoseconds_per_click(0, 2'000, "POLYLINE");
+  const double polyline_large = nanoseconds_per_click(1'000'000, 2'000, "POLYLINE");
+  std::printf("%-34s %12.0f %12.0f %8.2f\n", "POLYLINE click", polyline_empty, polyline_large,
+              polyline_large / polyline_empty);
   return 0;
 }

@@ -1,14 +1,10 @@
-// Drawing commands at scale, through the command session as the page drives
-// them:
-// - DIVIDE of one line into 10,000 and into 100,000 segments: each is one
-//   step, one undo step and one display delta, so the time should grow with
-//   the number of points (ratio near 10); the delta's size is reported too.
-// - one POLYLINE click in a 1,000,000-entity drawing against one in an empty
-//   drawing: a click that only collects a point should not feel the
-//   drawing's size (ratio under 1.5).
+// DIVIDE of one line into 10,000 and into 100,000 segments through the
+// command session as the page drives it: each is one step, one undo step and
+// one display delta, so the time should grow with the number of points
+// (ratio near 10); the delta's size is reported too. (A POLYLINE click in a
+// large drawing is timed by command_step_bench.)
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "cad/command/command_session.h"
@@ -19,18 +15,6 @@ using namespace cad;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-void fill(Drawing& drawing, std::size_t entities) {
-  Document& doc = drawing.doc();
-  std::mt19937_64 rng(11);
-  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
-  for (std::size_t i = 0; i < entities; ++i) {
-    const Point3D a{coord(rng), coord(rng), 0};
-    doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
-  }
-  doc.store_for_loading().end_bulk_load();
-}
 
 struct DivideRun {
   double milliseconds = 0;
@@ -57,20 +41,6 @@ DivideRun divide(int segments) {
   return run;
 }
 
-double nanoseconds_per_polyline_click(std::size_t entities, int clicks) {
-  Drawing drawing;
-  fill(drawing, entities);
-  const CommandRegistry registry = build_command_registry();
-  CommandSession session(drawing, registry);
-  session.begin_command("POLYLINE");
-  std::mt19937_64 rng(5);
-  std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  const auto start = Clock::now();
-  for (int i = 0; i < clicks; ++i) session.click(coord(rng), coord(rng), false, 1.0);
-  const auto elapsed = Clock::now() - start;
-  return std::chrono::duration<double, std::nano>(elapsed).count() / clicks;
-}
-
 }  // namespace
 
 int main() {
@@ -82,12 +52,5 @@ int main() {
   std::printf("%-34s %12zu %12zu\n", "undo steps", small.undo_steps, large.undo_steps);
   std::printf("%-34s %12zu %12zu %8.2f\n", "display delta (bytes)", small.delta_bytes, large.delta_bytes,
               static_cast<double>(large.delta_bytes) / static_cast<double>(small.delta_bytes));
-
-  // Short runs: every click adds a vertex, which the preview then carries.
-  const int clicks = 2'000;
-  const double empty = nanoseconds_per_polyline_click(0, clicks);
-  const double full = nanoseconds_per_polyline_click(1'000'000, clicks);
-  std::printf("%-34s %12s %12s %8s\n", "operation (ns)", "empty", "1,000,000", "ratio");
-  std::printf("%-34s %12.0f %12.0f %8.2f\n", "POLYLINE click", empty, full, full / empty);
   return 0;
 }

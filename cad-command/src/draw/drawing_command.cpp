@@ -49,6 +49,10 @@ StepOutcome PointListCommand::made(EntityId id) {
   return StepOutcome::created(id);
 }
 
+StepOutcome PointsUntilRepeatCommand::take_point(Point2D point, Document& doc) {
+  return repeats_last(point) ? finish(doc) : append(point);
+}
+
 std::string keyword_of(std::string_view text) { return to_upper_ascii(trim(text)); }
 
 bool is_finish_word(std::string_view keyword) { return keyword == "完成" || keyword == "DONE" || keyword == "C"; }

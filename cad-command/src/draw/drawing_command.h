@@ -54,6 +54,17 @@ class PointListCommand : public DrawingCommand {
   std::uint8_t status_ = 1;
 };
 
+// Collects points until the same point comes twice (a double click) or a
+// right click, then finishes.
+class PointsUntilRepeatCommand : public PointListCommand {
+ protected:
+  virtual StepOutcome finish(Document& doc) = 0;
+
+ private:
+  StepOutcome take_point(Point2D point, Document& doc) final;
+  StepOutcome take_right_click(Document& doc) final { return finish(doc); }
+};
+
 // Typed words as commands compare them: trimmed, ASCII upper-cased.
 std::string keyword_of(std::string_view text);
 // "完成", "DONE" or "C": the words that finish a list of points.

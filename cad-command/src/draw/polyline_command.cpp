@@ -13,11 +13,6 @@ std::optional<CommandPrompt> PolylineCommand::current_prompt() const {
   return CommandPrompt{fmt::format("指定下一个顶点（已 {} 个点，双击完成）", points_.size()), {}, true, false, false};
 }
 
-StepOutcome PolylineCommand::take_point(Point2D point, Document& doc) {
-  if (repeats_last(point)) return finish(doc);
-  return append(point);
-}
-
 StepOutcome PolylineCommand::finish(Document& doc) {
   if (points_.size() < 2) return StepOutcome::failed("至少需要两个顶点");
   return made(add_with_current_properties(doc, make::polyline(at_height(points_), false)));

@@ -6,16 +6,14 @@
 
 namespace cad::draw {
 
-class PolylineCommand final : public PointListCommand {
+class PolylineCommand final : public PointsUntilRepeatCommand {
  public:
   std::string command_name() const override { return "POLYLINE"; }
   std::optional<CommandPrompt> current_prompt() const override;
   std::optional<PreviewRecord> preview_geometry() const override;
 
  private:
-  StepOutcome take_point(Point2D point, Document& doc) override;
-  StepOutcome take_right_click(Document& doc) override { return finish(doc); }
-  StepOutcome finish(Document& doc);
+  StepOutcome finish(Document& doc) override;
 };
 
 }  // namespace cad::draw

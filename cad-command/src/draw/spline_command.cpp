@@ -15,11 +15,6 @@ std::optional<CommandPrompt> SplineCommand::current_prompt() const {
       false};
 }
 
-StepOutcome SplineCommand::take_point(Point2D point, Document& doc) {
-  if (repeats_last(point)) return finish(doc);
-  return append(point);
-}
-
 StepOutcome SplineCommand::finish(Document& doc) {
   if (points_.empty()) return StepOutcome::failed("至少需要一个控制点");
   if (points_.size() < degree_ + 1)

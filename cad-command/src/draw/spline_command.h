@@ -6,16 +6,14 @@
 
 namespace cad::draw {
 
-class SplineCommand final : public PointListCommand {
+class SplineCommand final : public PointsUntilRepeatCommand {
  public:
   std::string command_name() const override { return "SPLINE"; }
   std::optional<CommandPrompt> current_prompt() const override;
   std::optional<PreviewRecord> preview_geometry() const override;
 
  private:
-  StepOutcome take_point(Point2D point, Document& doc) override;
-  StepOutcome take_right_click(Document& doc) override { return finish(doc); }
-  StepOutcome finish(Document& doc);
+  StepOutcome finish(Document& doc) override;
 
   std::uint32_t degree_ = 3;
 };

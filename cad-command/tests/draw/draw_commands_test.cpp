@@ -210,6 +210,10 @@ TEST_F(DrawCommands, RefusalsLeaveTheDrawingAndTheCommandWhereTheyWere) {
       {"3DMESH", {}, "1", "M 必须在 2 到 200 之间"},
       {"3DMESH", {"2"}, "201", "N 必须在 2 到 200 之间"},
       {"DIVIDE", {}, "click:50,50", "请选择 Line/Arc/Circle/PL/Spline", StepOutcome::Kind::Notice},
+      // Arithmetic on huge typed coordinates stores no infinity.
+      {"XLINE", {"-1.7e308,0"}, "1.7e308,0", "坐标超出范围"},
+      {"ELLIPSE", {"-1.7e308,0"}, "1.7e308,0", "坐标超出范围"},
+      {"REVISIONCLOUD", {"-1.7e308,0", "1.7e308,0"}, "C", "云线顶点过多（最多 100000 个）"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.command + " " + fmt::format("{}", fmt::join(c.before, " | ")) + " then " + c.input);
