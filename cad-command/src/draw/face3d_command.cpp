@@ -3,17 +3,14 @@
 #include "cad/core/entity_factory.h"
 #include "cad/core/number_text.h"
 #include "draw/new_entity.h"
+#include "draw/solid_command.h"
 
 namespace cad::draw {
 
 std::optional<CommandPrompt> Face3DCommand::current_prompt() const {
   if (is_finished(command_status())) return std::nullopt;
-  switch (points_.size()) {
-    case 0: return CommandPrompt{"指定第一个点:", {}, true, false, false};
-    case 1: return CommandPrompt{"指定第二个点:", {}, true, false, false};
-    case 2: return CommandPrompt{"指定第三个点:", {}, true, false, false};
-    default: return CommandPrompt{"指定第四个点或 <结束>:", {}, true, false, false};
-  }
+  if (auto prompt = first_corners_prompt(points_.size())) return prompt;
+  return CommandPrompt{"指定第四个点或 <结束>:", {}, true, false, false};
 }
 
 StepOutcome Face3DCommand::take_point(Point2D point, Document& doc) {

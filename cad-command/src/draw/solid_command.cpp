@@ -5,14 +5,16 @@
 
 namespace cad::draw {
 
+std::optional<CommandPrompt> first_corners_prompt(std::size_t taken) {
+  constexpr const char* kPrompts[] = {"指定第一个点:", "指定第二个点:", "指定第三个点:"};
+  if (taken >= std::size(kPrompts)) return std::nullopt;
+  return CommandPrompt{kPrompts[taken], {}, true, false, false};
+}
+
 std::optional<CommandPrompt> SolidCommand::current_prompt() const {
   if (is_finished(command_status())) return std::nullopt;
-  switch (points_.size()) {
-    case 0: return CommandPrompt{"指定第一个点:", {}, true, false, false};
-    case 1: return CommandPrompt{"指定第二个点:", {}, true, false, false};
-    case 2: return CommandPrompt{"指定第三个点:", {}, true, false, false};
-    default: return CommandPrompt{"指定第四个点或 [完成(三角形)]:", {"完成"}, true, true, false};
-  }
+  if (auto prompt = first_corners_prompt(points_.size())) return prompt;
+  return CommandPrompt{"指定第四个点或 [完成(三角形)]:", {"完成"}, true, true, false};
 }
 
 StepOutcome SolidCommand::take_point(Point2D point, Document& doc) {

@@ -18,4 +18,8 @@ class SolidCommand final : public PointListCommand {
   StepOutcome make_solid(Point2D fourth, Document& doc);
 };
 
+// The prompts for the first three corners of a solid or a 3-D face, by the
+// number of corners taken; nothing from the fourth on.
+std::optional<CommandPrompt> first_corners_prompt(std::size_t taken);
+
 }  // namespace cad::draw

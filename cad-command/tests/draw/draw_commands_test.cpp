@@ -576,3 +576,40 @@ TEST_F(DrawCommands, EntitiesTakeTheCurrentProperties) {
   }
   EXPECT_EQ(checked, 9u);
 }
+
+TEST_F(DrawCommands, PromptsAlongTheWay) {
+  struct Case {
+    std::string command;
+    std::vector<std::string> inputs;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {"SOLID", {}, "指定第一个点:"},
+      {"SOLID", {"0,0", "1,0"}, "指定第三个点:"},
+      {"SOLID", {"0,0", "1,0", "1,1"}, "指定第四个点或 [完成(三角形)]:"},
+      {"3DFACE", {"0,0"}, "指定第二个点:"},
+      {"3DFACE", {"0,0", "1,0", "1,1"}, "指定第四个点或 <结束>:"},
+      {"3DMESH", {}, "输入 M 方向数量:"},
+      {"3DMESH", {"3"}, "输入 N 方向数量:"},
+      {"3DMESH", {"3", "4", "0,0"}, "指定顶点 2 / 12:"},
+      {"MULTILINE", {}, "指定多线起点"},
+      {"MULTILINE", {"0,0"}, "指定多线下一点或 [右键完成]"},
+      {"MULTILINE", {"0,0", "right"}, "指定多线下一点或 [右键完成]"},  // one point is not enough
+      {"DONUT", {}, "指定圆环内径:"},
+      {"DONUT", {"1"}, "指定圆环外径:"},
+      {"MEASURE", {}, "选择要MEASURE的对象:"},
+      {"RECTANGLE", {"0,0"}, "指定对角点"},
+      {"XLINE", {"0,0"}, "指定方向点"},
+      {"RAY", {"0,0"}, "指定通过点"},
+      {"ELLIPSE", {"0,0"}, "指定主轴端点"},
+      {"ELLIPSE", {"0,0", "1,0"}, "指定另一轴半径或键入数值"},
+      {"REVISIONCLOUD", {"R"}, "指定矩形第一个角点:"},
+      {"REVISIONCLOUD", {"R", "0,0"}, "指定对角点:"},
+      {"WIPEOUT", {"0,0"}, "指定对角点:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + fmt::format("{}", fmt::join(c.inputs, " | ")));
+    run(c.command, c.inputs);
+    EXPECT_EQ(prompt_now(), c.prompt);
+  }
+}
