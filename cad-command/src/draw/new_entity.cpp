@@ -14,13 +14,8 @@ EntityId add_with_current_properties(Document& doc, EntityRecord entity) {
 
 std::vector<EntityId> add_all_with_current_properties(Document& doc, std::vector<EntityRecord> entities) {
   const auto current = apply_current_properties(doc);
-  std::vector<EntityId> ids;
-  ids.reserve(entities.size());
-  for (EntityRecord& entity : entities) {
-    apply_to(props(entity), current);
-    ids.push_back(doc.add_entity(std::move(entity)));
-  }
-  return ids;
+  for (EntityRecord& entity : entities) apply_to(props(entity), current);
+  return doc.add_entities(std::move(entities));
 }
 
 bool ortho_on(const Document& doc) {
