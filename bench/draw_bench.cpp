@@ -41,11 +41,21 @@ DivideRun divide(int segments) {
   return run;
 }
 
+// The fastest of a few runs: the machine is shared.
+DivideRun best_of(int runs, int segments) {
+  DivideRun best = divide(segments);
+  for (int i = 1; i < runs; ++i) {
+    const DivideRun run = divide(segments);
+    if (run.milliseconds < best.milliseconds) best = run;
+  }
+  return best;
+}
+
 }  // namespace
 
 int main() {
-  const DivideRun small = divide(10'000);
-  const DivideRun large = divide(100'000);
+  const DivideRun small = best_of(5, 10'000);
+  const DivideRun large = best_of(5, 100'000);
   std::printf("%-34s %12s %12s %8s\n", "DIVIDE a line (ms)", "10,000", "100,000", "ratio");
   std::printf("%-34s %12.1f %12.1f %8.2f\n", "one step", small.milliseconds, large.milliseconds,
               large.milliseconds / small.milliseconds);

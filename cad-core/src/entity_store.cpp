@@ -107,6 +107,7 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
 std::vector<EntityStore::Placement> EntityStore::insert_batch(std::vector<EntityRecord> entities) {
   const bool repack = !bulk_loading_ && entities.size() >= index_->tree.size();
   if (repack) begin_bulk_load();
+  reserve(size() + entities.size());
   std::vector<Placement> placements;
   placements.reserve(entities.size());
   for (EntityRecord& entity : entities) placements.push_back(insert(std::move(entity)));
