@@ -3,7 +3,8 @@
 // one display delta, so the time should grow with the number of points
 // (ratio near 10); the delta's size is reported too. (A POLYLINE click in a
 // large drawing is timed by command_step_bench.)
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,9 +13,14 @@
 #include "cad/engine/display/display_lists.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
 
 namespace {
+
+double processor_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct DivideRun {
   double milliseconds = 0;
@@ -30,18 +36,18 @@ DivideRun divide(int segments) {
   drawing.take_display_changes();
   const auto version = drawing.data_version();
   session.begin_command("DIVIDE " + line.to_string());
-  const auto start = Clock::now();
+  const double start = processor_seconds();
   session.enter_text(std::to_string(segments));
-  const auto elapsed = Clock::now() - start;
+  const double elapsed = processor_seconds() - start;
   DivideRun run;
-  run.milliseconds = std::chrono::duration<double, std::milli>(elapsed).count();
+  run.milliseconds = elapsed * 1e3;
   run.undo_steps = drawing.history().undo_stack().size();
   run.delta_bytes = display::display_list_delta(drawing, version).size();
   if (drawing.doc().entity_count() != static_cast<std::size_t>(segments)) std::printf("points were not added\n");
   return run;
 }
 
-// The fastest of a few runs: the machine is shared.
+// The fastest of a few runs in processor time: the machine is shared.
 DivideRun best_of(int runs, int segments) {
   DivideRun best = divide(segments);
   for (int i = 1; i < runs; ++i) {

@@ -44,6 +44,7 @@ std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities)
       return ids;
     }
   }
+  if (journaling()) journal_.reserve(journal_.size() + entities.size());
   for (const EntityRecord& entity : entities) {
     const EntityId id = id_of(entity);
     if (journaling()) {
