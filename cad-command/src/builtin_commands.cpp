@@ -25,8 +25,22 @@
 #include "dimension/tolerance_command.h"
 #include "draw/arc_command.h"
 #include "draw/circle_command.h"
+#include "draw/divide_command.h"
+#include "draw/donut_command.h"
+#include "draw/ellipse_command.h"
+#include "draw/face3d_command.h"
 #include "draw/line_command.h"
+#include "draw/mesh3d_command.h"
+#include "draw/multiline_command.h"
 #include "draw/point_command.h"
+#include "draw/polygon_command.h"
+#include "draw/polyline_command.h"
+#include "draw/rectangle_command.h"
+#include "draw/revision_cloud_command.h"
+#include "draw/solid_command.h"
+#include "draw/spline_command.h"
+#include "draw/wipeout_command.h"
+#include "draw/xline_command.h"
 #include "modify/break_command.h"
 #include "modify/chamfer_command.h"
 #include "modify/fillet_command.h"
@@ -66,7 +80,7 @@ constexpr CommandFactory built(CommandFactory traits = {}) {
 }
 
 // Factories that several rows share.
-constexpr CommandFactory kMultiline{.id = "MULTILINE"};
+constexpr CommandFactory kMultiline = built<draw::MultilineCommand>({.id = "MULTILINE"});
 constexpr CommandFactory kMLeader = built<dimensions::LeaderCommand>({.id = "MLEADER"});
 constexpr CommandFactory kXref{.id = "XREF"};
 
@@ -77,21 +91,21 @@ const std::vector<Row>& rows() {
       {"LINE", {"L"}, C::Draw, "绘制直线段", built<draw::LineCommand>({.chains = true, .draw_from_numbers = &draw::LineCommand::from_numbers})},
       {"CIRCLE", {"C"}, C::Draw, "绘制圆", built<draw::CircleCommand>({.draw_from_numbers = &draw::CircleCommand::from_numbers})},
       {"ARC", {"A"}, C::Draw, "绘制圆弧", built<draw::ArcCommand>()},
-      {"POLYLINE", {"PL", "PE"}, C::Draw, "绘制多段线", kPlanned},
-      {"RECTANGLE", {"REC"}, C::Draw, "绘制矩形", kPlanned},
-      {"POLYGON", {"POL"}, C::Draw, "绘制正多边形", kPlanned},
-      {"ELLIPSE", {"EL"}, C::Draw, "绘制椭圆", kPlanned},
-      {"SPLINE", {"SPL"}, C::Draw, "绘制样条曲线", kPlanned},
+      {"POLYLINE", {"PL", "PE"}, C::Draw, "绘制多段线", built<draw::PolylineCommand>()},
+      {"RECTANGLE", {"REC"}, C::Draw, "绘制矩形", built<draw::RectangleCommand>()},
+      {"POLYGON", {"POL"}, C::Draw, "绘制正多边形", built<draw::PolygonCommand>()},
+      {"ELLIPSE", {"EL"}, C::Draw, "绘制椭圆", built<draw::EllipseCommand>()},
+      {"SPLINE", {"SPL"}, C::Draw, "绘制样条曲线", built<draw::SplineCommand>()},
       {"POINT", {"PO"}, C::Draw, "绘制点", built<draw::PointCommand>()},
-      {"XLINE", {"XL"}, C::Draw, "绘制构造线", kPlanned},
-      {"RAY", {}, C::Draw, "绘制射线", kPlanned},
-      {"DONUT", {"DO"}, C::Draw, "绘制圆环", kPlanned},
-      {"WIPEOUT", {"WPE"}, C::Draw, "绘制遮罩", kPlanned},
-      {"REVISIONCLOUD", {"REVCLOUD"}, C::Draw, "修订云线", kPlanned},
-      {"SOLID", {}, C::Draw, "二维实心填充", kPlanned},
+      {"XLINE", {"XL"}, C::Draw, "绘制构造线", built<draw::ConstructionLineCommand>()},
+      {"RAY", {}, C::Draw, "绘制射线", built<draw::RayCommand>()},
+      {"DONUT", {"DO"}, C::Draw, "绘制圆环", built<draw::DonutCommand>()},
+      {"WIPEOUT", {"WPE"}, C::Draw, "绘制遮罩", built<draw::WipeoutCommand>()},
+      {"REVISIONCLOUD", {"REVCLOUD"}, C::Draw, "修订云线", built<draw::RevisionCloudCommand>()},
+      {"SOLID", {}, C::Draw, "二维实心填充", built<draw::SolidCommand>()},
       {"GROUP", {"G"}, C::Modify, "对象编组", kPlanned},
-      {"DIVIDE", {"DIV"}, C::Draw, "定数等分", kPlanned},
-      {"MEASURE", {"ME"}, C::Draw, "定距等分", kPlanned},
+      {"DIVIDE", {"DIV"}, C::Draw, "定数等分", built<draw::DivideByCountCommand>()},
+      {"MEASURE", {"ME"}, C::Draw, "定距等分", built<draw::MeasureCommand>()},
       {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", kPlanned},
       {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
       {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
@@ -228,8 +242,8 @@ constexpr std::pair<std::string_view, std::string_view> kExtraAliases[] = {
 // factories.
 constexpr std::pair<std::string_view, CommandFactory> kUnlistedCommands[] = {
     {"DIMOVERRIDE", built<dimensions::DimOverrideCommand>()},
-    {"3DFACE", kPlanned},
-    {"3DMESH", kPlanned},
+    {"3DFACE", built<draw::Face3DCommand>()},
+    {"3DMESH", built<draw::Mesh3DCommand>()},
 };
 
 // Aliases bound to their command's factory as well, so they keep starting it

@@ -31,6 +31,34 @@ EntityId Document::add_entity(EntityRecord entity) {
   return id;
 }
 
+std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities) {
+  std::vector<EntityId> ids;
+  ids.reserve(entities.size());
+  std::unordered_set<EntityId> seen;
+  for (const EntityRecord& entity : entities) {
+    if (!seen.insert(id_of(entity)).second) {
+      // An id twice in one batch replaces its first entity: journaled as
+      // add_entity journals it, one at a time.
+      ids.clear();
+      for (EntityRecord& e : entities) ids.push_back(add_entity(std::move(e)));
+      return ids;
+    }
+  }
+  if (journaling()) journal_.reserve(journal_.size() + entities.size());
+  for (const EntityRecord& entity : entities) {
+    const EntityId id = id_of(entity);
+    if (journaling()) {
+      if (const EntityRecord* old = store_.get(id))
+        journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
+      journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
+    }
+    ids.push_back(id);
+  }
+  store_.insert_batch(std::move(entities));
+  if (!ids.empty()) touched();
+  return ids;
+}
+
 void Document::restore_entity(EntityRecord entity, EntityStore::Placement placement) {
   const EntityId id = id_of(entity);
   if (journaling()) {

@@ -104,6 +104,17 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   return {slot.handle, slot.seq};
 }
 
+std::vector<EntityStore::Placement> EntityStore::insert_batch(std::vector<EntityRecord> entities) {
+  const bool repack = !bulk_loading_ && entities.size() >= index_->tree.size();
+  if (repack) begin_bulk_load();
+  reserve(size() + entities.size());
+  std::vector<Placement> placements;
+  placements.reserve(entities.size());
+  for (EntityRecord& entity : entities) placements.push_back(insert(std::move(entity)));
+  if (repack) end_bulk_load();
+  return placements;
+}
+
 EntityStore::Placement EntityStore::insert_with_handle(EntityRecord entity, Handle handle) {
   const Handle after = handle == std::numeric_limits<Handle>::max() ? 1 : handle + 1;
   const Handle next = next_handle_;

@@ -86,6 +86,21 @@ test('commands draw, display lists and DXF cross the boundary', async () => {
   engine.delete();
 });
 
+test('a curve named after DIVIDE is divided in one undoable step', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  const line = JSON.parse(engine.executeCommandString('LINE 0 0 10 0')).entity_id;
+  assert.equal(JSON.parse(engine.begin_command(`DIVIDE ${line}`)).prompt, '输入线段数目:');
+  const divided = JSON.parse(engine.enter_text('5'));
+  assert.equal(divided.action, 'completed');
+  const points = JSON.parse(engine.entities_by_type('POINT'));
+  assert.equal(points.length, 4);
+  assert.equal(divided.entityId, points[3]);
+  engine.undo();
+  assert.equal(JSON.parse(engine.entities_by_type('POINT')).length, 0);
+  engine.delete();
+});
+
 test('DXF text with characters beyond ASCII arrives intact', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();

@@ -51,6 +51,9 @@ class Document {
 
   // --- entity store -------------------------------------------------------
   EntityId add_entity(EntityRecord entity);
+  // Adds many entities, as add_entity would one by one, their boxes indexed
+  // as one batch; answers their ids in order.
+  std::vector<EntityId> add_entities(std::vector<EntityRecord> entities);
   std::optional<EntityRecord> remove_entity(const EntityId& id);
   std::optional<EntityRecord> replace_entity(const EntityId& id, EntityRecord entity);
   void reindex_entity(const EntityId& id);

@@ -41,6 +41,10 @@ class EntityStore {
   // draw order. An entity already stored under that id is replaced and moves
   // to the end (it keeps one draw-order entry). Returns the placement given.
   Placement insert(EntityRecord entity);
+  // Inserts many entities at once, in order. Their boxes enter the spatial
+  // index together: a batch as large as what is indexed already repacks the
+  // whole index, a smaller one goes in entity by entity.
+  std::vector<Placement> insert_batch(std::vector<EntityRecord> entities);
   // Inserts as insert() does, but under the given handle (one a file
   // assigned); the next handle moves past it unless it is already larger.
   // The caller sees to it that the handle is not 0 and not yet held.
