@@ -29,6 +29,13 @@
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
 #include "modify/trim_extend_commands.h"
+#include "settings/layer_command.h"
+#include "settings/ltscale_command.h"
+#include "settings/purge_command.h"
+#include "view/plan_command.h"
+#include "view/ucs_command.h"
+#include "view/vpoint_command.h"
+#include "view/vport_command.h"
 
 namespace cad {
 namespace {
@@ -135,11 +142,11 @@ const std::vector<Row>& rows() {
       {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", kPlanned},
       {"TEXT", {}, C::Draw, "单行文字", built<annotate::TextCommand>()},
       {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", built<annotate::MTextCommand>()},
-      {"UCS", {}, C::View, "用户坐标系", kPlanned},
+      {"UCS", {}, C::View, "用户坐标系", built<view::UcsCommand>()},
       {"3DORBIT", {"3DO"}, C::View, "3D 动态观察（当前 Canvas 为 2D，未启用）", kUiOnly},
       {"ALIGN", {"AL"}, C::Modify, "对齐", built<modify::AlignCommand>({.takes_preselection = true})},
       {"LAYER", {"LA"}, C::Layer, "图层管理", kUiOnly},
-      {"-LAYER", {"-LA"}, C::Layer, "图层命令行", kPlanned},
+      {"-LAYER", {"-LA"}, C::Layer, "图层命令行", built<settings::LayerCommand>()},
       {"LAYISO", {}, C::Layer, "隔离图层", kUiOnly},
       {"LAYUNISO", {}, C::Layer, "取消图层隔离", kUiOnly},
       {"LAYON", {}, C::Layer, "打开所有图层", kUiOnly},
@@ -149,7 +156,7 @@ const std::vector<Row>& rows() {
       {"LAYLOCK", {}, C::Layer, "锁定图层", kUiOnly},
       {"LAYUNLOCK", {}, C::Layer, "解锁图层", kUiOnly},
       {"LAYMCUR", {}, C::Layer, "设为当前图层", kUiOnly},
-      {"PURGE", {"PU"}, C::Database, "清理未使用的命名对象", kPlanned},
+      {"PURGE", {"PU"}, C::Database, "清理未使用的命名对象", built<settings::PurgeCommand>()},
       {"MSPACE", {"MS"}, C::View, "进入视口编辑模式", kUiOnly},
       {"PSPACE", {"PS"}, C::View, "返回图纸空间", kUiOnly},
       {"ZOOM", {"Z"}, C::View, "缩放视图", kUiOnly},
@@ -157,8 +164,8 @@ const std::vector<Row>& rows() {
       {"REGEN", {"RE"}, C::View, "重生成", kUiOnly},
       {"REDRAW", {}, C::View, "重画", kUiOnly},
       {"VIEW", {"V"}, C::View, "命名视图", kUiOnly},
-      {"VPOINT", {"VP"}, C::View, "3D 视图方向", kPlanned},
-      {"PLAN", {}, C::View, "平面视图", kPlanned},
+      {"VPOINT", {"VP"}, C::View, "3D 视图方向", built<view::VpointCommand>()},
+      {"PLAN", {}, C::View, "平面视图", built<view::PlanCommand>()},
       {"NEW", {}, C::File, "新建文件", kUiOnly},
       {"OPEN", {}, C::File, "打开文件", kUiOnly},
       {"SAVE", {}, C::File, "保存文件", kUiOnly},
@@ -183,8 +190,8 @@ const std::vector<Row>& rows() {
       {"OPTIONS", {"OP"}, C::Settings, "选项", kUiOnly},
       {"GETVAR", {}, C::Settings, "获取系统变量值", kUiOnly},
       {"SETVAR", {}, C::Settings, "设置系统变量值", kUiOnly},
-      {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", kPlanned},
-      {"VPORT", {}, C::View, "视口比例/锁定管理", kPlanned},
+      {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", built<settings::LtscaleCommand>()},
+      {"VPORT", {}, C::View, "视口比例/锁定管理", built<view::VportCommand>()},
       {"BLOCK", {"B"}, C::Block, "创建块", kPlanned},
       {"INSERT", {"I"}, C::Block, "插入块", kPlanned},
       {"WBLOCK", {"W"}, C::Block, "写块", kUiOnly},

@@ -2,7 +2,8 @@
 // variables of one drawing, with its modified and extents-stale flags. Every
 // change of the entity store goes through add/remove/replace/reindex here, and
 // every change of a table that undo knows (layers, the current layer, block
-// definitions) through its change_ accessor; while a transaction or a
+// definitions, system variables, coordinate systems, text styles) through its
+// change_ accessor; while a transaction or a
 // recorded step is open each change is journaled with its before-image, so
 // rollback and undo never copy the whole drawing.
 #pragma once
@@ -83,6 +84,9 @@ class Document {
   // step or transaction is open, the table's before-copy is journaled once.
   LayerTable& change_layers();
   BlockTable& change_block_definitions();
+  SysvarTable& change_sysvars();
+  UcsTable& change_ucs();
+  TextStyleTable& change_text_styles();
   // Sets CLAYER, journaled like a table.
   void set_current_layer_name(std::string name);
 

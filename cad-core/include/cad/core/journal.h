@@ -14,6 +14,8 @@
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
 #include "cad/core/layers.h"
+#include "cad/core/sysvars.h"
+#include "cad/core/tables.h"
 
 namespace cad {
 
@@ -26,7 +28,8 @@ struct CurrentLayerName {
 
 // A copy of one table whose changes undo steps record. Tables are small,
 // so the journal keeps them whole.
-using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable>;
+using TextStyleTable = NamedTable<TextStyle>;
+using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable>;
 
 struct JournalEntry {
   enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged };
