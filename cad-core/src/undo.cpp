@@ -46,15 +46,17 @@ void layer_ops(const LayerTable& before, const LayerTable& after, std::vector<Un
     if (!before.find_by_id(now.id)) out.push_back(undo_op::LayerAdded{now});
 }
 
-// Definitions are told apart by name; a changed one is removed and added.
-void block_ops(const BlockTable& before, const BlockTable& after, std::vector<UndoOp>& out) {
-  for (const BlockDefinition& old : before.records()) {
-    const BlockDefinition* now = after.find(old.name);
-    if (!now || !(*now == old)) out.push_back(undo_op::BlockRemoved{old});
-    if (now && !(*now == old)) out.push_back(undo_op::BlockAdded{*now});
+// Records told apart by name (block definitions, text styles): a changed
+// one is removed and added.
+template <class Added, class Removed, class Table>
+void named_record_ops(const Table& before, const Table& after, std::vector<UndoOp>& out) {
+  for (const auto& old : before.records()) {
+    const auto* now = after.find(old.name);
+    if (!now || !(*now == old)) out.push_back(Removed{old});
+    if (now && !(*now == old)) out.push_back(Added{*now});
   }
-  for (const BlockDefinition& now : after.records())
-    if (!before.find(now.name)) out.push_back(undo_op::BlockAdded{now});
+  for (const auto& now : after.records())
+    if (!before.find(now.name)) out.push_back(Added{now});
 }
 
 // Variables are told apart by name; CLAYER is left to CurrentLayerChanged
@@ -72,16 +74,6 @@ void sysvar_ops(const SysvarTable& before, const SysvarTable& after, bool skip_c
   }
 }
 
-// Styles are told apart by name; a changed one is removed and added.
-void text_style_ops(const TextStyleTable& before, const TextStyleTable& after, std::vector<UndoOp>& out) {
-  for (const TextStyle& old : before.records()) {
-    const TextStyle* now = after.find(old.name);
-    if (!now || !(*now == old)) out.push_back(undo_op::TextStyleRemoved{old});
-    if (now && !(*now == old)) out.push_back(undo_op::TextStyleAdded{*now});
-  }
-  for (const TextStyle& now : after.records())
-    if (!before.find(now.name)) out.push_back(undo_op::TextStyleAdded{now});
-}
 
 // A rename of the current layer takes CLAYER along, and undoing the rename
 // brings it back: that change needs no operation of its own.
@@ -102,13 +94,15 @@ std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& ta
     if (auto* layers = std::get_if<LayerTable>(&tables[i].before))
       layer_ops(*layers, std::get<LayerTable>(tables[i].after), ops[i]);
     else if (auto* blocks = std::get_if<BlockTable>(&tables[i].before))
-      block_ops(*blocks, std::get<BlockTable>(tables[i].after), ops[i]);
+      named_record_ops<undo_op::BlockAdded, undo_op::BlockRemoved>(*blocks, std::get<BlockTable>(tables[i].after),
+                                                                   ops[i]);
     else if (auto* vars = std::get_if<SysvarTable>(&tables[i].before))
       sysvar_ops(*vars, std::get<SysvarTable>(tables[i].after), current_layer_journaled, ops[i]);
     else if (auto* ucs = std::get_if<UcsTable>(&tables[i].before))
       ops[i].push_back(undo_op::UcsTableChanged{*ucs, std::get<UcsTable>(tables[i].after)});
     else if (auto* styles = std::get_if<TextStyleTable>(&tables[i].before))
-      text_style_ops(*styles, std::get<TextStyleTable>(tables[i].after), ops[i]);
+      named_record_ops<undo_op::TextStyleAdded, undo_op::TextStyleRemoved>(
+          *styles, std::get<TextStyleTable>(tables[i].after), ops[i]);
   }
   for (std::size_t i = 0; i < tables.size(); ++i) {
     auto* current = std::get_if<CurrentLayerName>(&tables[i].before);
