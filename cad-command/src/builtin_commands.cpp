@@ -29,6 +29,11 @@
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
 #include "modify/trim_extend_commands.h"
+#include "inquiry/area_command.h"
+#include "inquiry/list_command.h"
+#include "inquiry/measuregeom_command.h"
+#include "modify/group_command.h"
+#include "modify/hatchedit_command.h"
 #include "settings/layer_command.h"
 #include "settings/ltscale_command.h"
 #include "settings/purge_command.h"
@@ -87,13 +92,13 @@ const std::vector<Row>& rows() {
       {"WIPEOUT", {"WPE"}, C::Draw, "绘制遮罩", kPlanned},
       {"REVISIONCLOUD", {"REVCLOUD"}, C::Draw, "修订云线", kPlanned},
       {"SOLID", {}, C::Draw, "二维实心填充", kPlanned},
-      {"GROUP", {"G"}, C::Modify, "对象编组", kPlanned},
+      {"GROUP", {"G"}, C::Modify, "对象编组", built<modify::GroupCommand>()},
       {"DIVIDE", {"DIV"}, C::Draw, "定数等分", kPlanned},
       {"MEASURE", {"ME"}, C::Draw, "定距等分", kPlanned},
-      {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", kPlanned},
+      {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", built<inquiry::MeasuregeomCommand>()},
       {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
       {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
-      {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", kPlannedWithSelection},
+      {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", built<modify::HatcheditCommand>({.takes_preselection = true})},
       {"OVERKILL", {}, C::Modify, "删除重复对象", kPlannedWithSelection},
       {"BOUNDARY", {"BO"}, C::Draw, "创建边界", kPlanned},
       {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
@@ -202,9 +207,9 @@ const std::vector<Row>& rows() {
       {"REDO", {}, C::File, "重做", kPlanned},
       {"SELECT", {}, C::Modify, "选择对象", kUiOnly},
       {"PROPERTIES", {"PR"}, C::Modify, "属性面板", kUiOnly},
-      {"LIST", {"LI"}, C::Modify, "列表信息", kPlannedWithSelection},
+      {"LIST", {"LI"}, C::Modify, "列表信息", built<inquiry::ListCommand>({.takes_preselection = true})},
       {"DIST", {"DI"}, C::Modify, "距离查询", kUiOnly},
-      {"AREA", {"AA"}, C::Modify, "面积查询", kPlannedWithSelection},
+      {"AREA", {"AA"}, C::Modify, "面积查询", built<inquiry::AreaCommand>({.takes_preselection = true})},
       {"ID", {}, C::View, "点坐标查询", kUiOnly},
       {"HELP", {"?"}, C::File, "帮助", kUiOnly},
       {"DRAWORDER", {"DRAWORDERFRONT", "DRAWORDERBACK"}, C::Modify, "显示次序", kPlannedWithSelection},

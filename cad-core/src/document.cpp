@@ -11,13 +11,14 @@ namespace cad {
 namespace {
 // Positions of the tables in TableImage.
 constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2, kSysvars = 3, kUcs = 4,
-                      kTextStyles = 5;
+                      kTextStyles = 5, kGroups = 6;
 static_assert(std::is_same_v<std::variant_alternative_t<kLayers, TableImage>, LayerTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kCurrentLayer, TableImage>, CurrentLayerName>);
 static_assert(std::is_same_v<std::variant_alternative_t<kBlockDefinitions, TableImage>, BlockTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kSysvars, TableImage>, SysvarTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kUcs, TableImage>, UcsTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kTextStyles, TableImage>, TextStyleTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kGroups, TableImage>, GroupTable>);
 }  // namespace
 
 Document::Document() = default;
@@ -190,6 +191,7 @@ void Document::undo_entry(JournalEntry& e) {
             else if constexpr (std::is_same_v<T, SysvarTable>) settings_.sysvars = std::move(image);
             else if constexpr (std::is_same_v<T, UcsTable>) settings_.tables.ucs = std::move(image);
             else if constexpr (std::is_same_v<T, TextStyleTable>) settings_.tables.text_styles = std::move(image);
+            else if constexpr (std::is_same_v<T, GroupTable>) settings_.groups = std::move(image);
             else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
           },
           *e.table_before);
@@ -298,6 +300,7 @@ TableImage Document::table_image(std::size_t index) const {
     case kSysvars: return settings_.sysvars;
     case kUcs: return settings_.tables.ucs;
     case kTextStyles: return settings_.tables.text_styles;
+    case kGroups: return settings_.groups;
     default: return settings_.blocks.definitions;
   }
 }
@@ -338,6 +341,12 @@ UcsTable& Document::change_ucs() {
 TextStyleTable& Document::change_text_styles() {
   journal_table(kTextStyles);
   return settings_.tables.text_styles;
+}
+
+GroupTable& Document::change_groups() {
+  journal_table(kGroups);
+  modified_ = true;
+  return settings_.groups;
 }
 
 void Document::set_current_layer_name(std::string name) {

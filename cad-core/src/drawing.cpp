@@ -84,6 +84,8 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           const auto& value = undoing ? o.before : o.after;
           if (value) d.change_sysvars().set(o.name, *value);
           else d.change_sysvars().erase(o.name);
+        } else if constexpr (std::is_same_v<T, undo_op::GroupsChanged>) {
+          d.change_groups() = undoing ? o.before : o.after;
         } else if constexpr (std::is_same_v<T, undo_op::UcsTableChanged>) {
           d.change_ucs() = undoing ? o.before : o.after;
         } else if constexpr (std::is_same_v<T, undo_op::TextStyleAdded> ||

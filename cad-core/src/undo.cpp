@@ -100,6 +100,8 @@ std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& ta
       sysvar_ops(*vars, std::get<SysvarTable>(tables[i].after), current_layer_journaled, ops[i]);
     else if (auto* ucs = std::get_if<UcsTable>(&tables[i].before))
       ops[i].push_back(undo_op::UcsTableChanged{*ucs, std::get<UcsTable>(tables[i].after)});
+    else if (auto* groups = std::get_if<GroupTable>(&tables[i].before))
+      ops[i].push_back(undo_op::GroupsChanged{*groups, std::get<GroupTable>(tables[i].after)});
     else if (auto* styles = std::get_if<TextStyleTable>(&tables[i].before))
       named_record_ops<undo_op::TextStyleAdded, undo_op::TextStyleRemoved>(
           *styles, std::get<TextStyleTable>(tables[i].after), ops[i]);

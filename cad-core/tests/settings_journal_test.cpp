@@ -76,7 +76,9 @@ TEST(SettingsJournal, RollbackRestoresTheNewTables) {
   doc.change_sysvars().set_real("LTSCALE", 9.0);
   doc.change_ucs().current = "Elsewhere";
   doc.change_text_styles().put(TextStyle{.name = "Notes"});
+  doc.change_groups().add(EntityGroup{"G1", {}, {}, true});
   doc.rollback_transaction();
+  EXPECT_EQ(doc.groups().find("G1"), nullptr);
   EXPECT_EQ(doc.sysvars().get_real("LTSCALE"), 1.0);
   EXPECT_EQ(doc.tables().ucs.current, "World");
   EXPECT_EQ(doc.tables().text_styles.find("Notes"), nullptr);

@@ -17,6 +17,7 @@
 
 #include "cad/core/blocks.h"
 #include "cad/core/entity_store.h"
+#include "cad/core/groups.h"
 #include "cad/core/journal.h"
 #include "cad/core/layouts.h"
 #include "cad/core/sysvars.h"
@@ -39,6 +40,7 @@ struct DocumentSettings {
   SysvarTable sysvars = SysvarTable::with_defaults();
   BlocksState blocks;
   LayoutList layouts;
+  GroupTable groups;
   bool operator==(const DocumentSettings&) const = default;
 };
 
@@ -87,6 +89,8 @@ class Document {
   SysvarTable& change_sysvars();
   UcsTable& change_ucs();
   TextStyleTable& change_text_styles();
+  // Named groups; a change also marks the document modified.
+  GroupTable& change_groups();
   // Sets CLAYER, journaled like a table.
   void set_current_layer_name(std::string name);
 
@@ -98,6 +102,7 @@ class Document {
   const SysvarTable& sysvars() const { return settings_.sysvars; }
   BlocksState& blocks() { return settings_.blocks; }
   const BlocksState& blocks() const { return settings_.blocks; }
+  const GroupTable& groups() const { return settings_.groups; }
   LayoutList& layouts() { return settings_.layouts; }
   const LayoutList& layouts() const { return settings_.layouts; }
 

@@ -42,13 +42,15 @@ struct SysvarChanged {
 struct UcsTableChanged { UcsTable before; UcsTable after; };
 struct TextStyleAdded { TextStyle style; };
 struct TextStyleRemoved { TextStyle style; };
+// The named groups are few and small: replaced whole.
+struct GroupsChanged { GroupTable before; GroupTable after; };
 }  // namespace undo_op
 
 using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_op::EntityModified,
                             undo_op::LayerAdded, undo_op::LayerRemoved, undo_op::LayerRenamed,
                             undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved,
                             undo_op::LayerChanged, undo_op::SysvarChanged, undo_op::UcsTableChanged,
-                            undo_op::TextStyleAdded, undo_op::TextStyleRemoved>;
+                            undo_op::TextStyleAdded, undo_op::TextStyleRemoved, undo_op::GroupsChanged>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made
