@@ -145,9 +145,8 @@ StepOutcome LayerCommand::take_color(std::string_view text, Document& doc) {
 
 StepOutcome LayerCommand::take_linetype(std::string_view text, Document& doc) {
   if (text.empty()) return StepOutcome::ignored();
-  Layer* layer = doc.change_layers().find(layer_);
-  if (!layer) return back_to_options(StepOutcome::failed("图层不存在: " + layer_));
-  layer->linetype = std::string(text);
+  const OpResult set = set_layer_property(doc, layer_, "linetype", std::string(text));
+  if (!set.ok) return back_to_options(StepOutcome::failed("图层不存在: " + layer_));
   return back_to_options(StepOutcome::notice(fmt::format("图层 {} 线型 = {}", layer_, text)));
 }
 
