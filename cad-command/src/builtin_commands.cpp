@@ -52,6 +52,18 @@
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
 #include "modify/trim_extend_commands.h"
+#include "inquiry/area_command.h"
+#include "inquiry/list_command.h"
+#include "inquiry/measuregeom_command.h"
+#include "modify/group_command.h"
+#include "modify/hatchedit_command.h"
+#include "settings/layer_command.h"
+#include "settings/ltscale_command.h"
+#include "settings/purge_command.h"
+#include "view/plan_command.h"
+#include "view/ucs_command.h"
+#include "view/vpoint_command.h"
+#include "view/vport_command.h"
 
 namespace cad {
 namespace {
@@ -103,13 +115,13 @@ const std::vector<Row>& rows() {
       {"WIPEOUT", {"WPE"}, C::Draw, "绘制遮罩", built<draw::WipeoutCommand>()},
       {"REVISIONCLOUD", {"REVCLOUD"}, C::Draw, "修订云线", built<draw::RevisionCloudCommand>()},
       {"SOLID", {}, C::Draw, "二维实心填充", built<draw::SolidCommand>()},
-      {"GROUP", {"G"}, C::Modify, "对象编组", kPlanned},
+      {"GROUP", {"G"}, C::Modify, "对象编组", built<modify::GroupCommand>()},
       {"DIVIDE", {"DIV"}, C::Draw, "定数等分", built<draw::DivideByCountCommand>()},
       {"MEASURE", {"ME"}, C::Draw, "定距等分", built<draw::MeasureCommand>()},
-      {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", kPlanned},
+      {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", built<inquiry::MeasuregeomCommand>()},
       {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
       {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
-      {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", kPlannedWithSelection},
+      {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", built<modify::HatcheditCommand>({.takes_preselection = true})},
       {"OVERKILL", {}, C::Modify, "删除重复对象", kPlannedWithSelection},
       {"BOUNDARY", {"BO"}, C::Draw, "创建边界", kPlanned},
       {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
@@ -158,11 +170,11 @@ const std::vector<Row>& rows() {
       {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", built<dimensions::DimJoggedCommand>()},
       {"TEXT", {}, C::Draw, "单行文字", built<annotate::TextCommand>()},
       {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", built<annotate::MTextCommand>()},
-      {"UCS", {}, C::View, "用户坐标系", kPlanned},
+      {"UCS", {}, C::View, "用户坐标系", built<view::UcsCommand>()},
       {"3DORBIT", {"3DO"}, C::View, "3D 动态观察（当前 Canvas 为 2D，未启用）", kUiOnly},
       {"ALIGN", {"AL"}, C::Modify, "对齐", built<modify::AlignCommand>({.takes_preselection = true})},
       {"LAYER", {"LA"}, C::Layer, "图层管理", kUiOnly},
-      {"-LAYER", {"-LA"}, C::Layer, "图层命令行", kPlanned},
+      {"-LAYER", {"-LA"}, C::Layer, "图层命令行", built<settings::LayerCommand>()},
       {"LAYISO", {}, C::Layer, "隔离图层", kUiOnly},
       {"LAYUNISO", {}, C::Layer, "取消图层隔离", kUiOnly},
       {"LAYON", {}, C::Layer, "打开所有图层", kUiOnly},
@@ -172,7 +184,7 @@ const std::vector<Row>& rows() {
       {"LAYLOCK", {}, C::Layer, "锁定图层", kUiOnly},
       {"LAYUNLOCK", {}, C::Layer, "解锁图层", kUiOnly},
       {"LAYMCUR", {}, C::Layer, "设为当前图层", kUiOnly},
-      {"PURGE", {"PU"}, C::Database, "清理未使用的命名对象", kPlanned},
+      {"PURGE", {"PU"}, C::Database, "清理未使用的命名对象", built<settings::PurgeCommand>()},
       {"MSPACE", {"MS"}, C::View, "进入视口编辑模式", kUiOnly},
       {"PSPACE", {"PS"}, C::View, "返回图纸空间", kUiOnly},
       {"ZOOM", {"Z"}, C::View, "缩放视图", kUiOnly},
@@ -180,8 +192,8 @@ const std::vector<Row>& rows() {
       {"REGEN", {"RE"}, C::View, "重生成", kUiOnly},
       {"REDRAW", {}, C::View, "重画", kUiOnly},
       {"VIEW", {"V"}, C::View, "命名视图", kUiOnly},
-      {"VPOINT", {"VP"}, C::View, "3D 视图方向", kPlanned},
-      {"PLAN", {}, C::View, "平面视图", kPlanned},
+      {"VPOINT", {"VP"}, C::View, "3D 视图方向", built<view::VpointCommand>()},
+      {"PLAN", {}, C::View, "平面视图", built<view::PlanCommand>()},
       {"NEW", {}, C::File, "新建文件", kUiOnly},
       {"OPEN", {}, C::File, "打开文件", kUiOnly},
       {"SAVE", {}, C::File, "保存文件", kUiOnly},
@@ -206,8 +218,8 @@ const std::vector<Row>& rows() {
       {"OPTIONS", {"OP"}, C::Settings, "选项", kUiOnly},
       {"GETVAR", {}, C::Settings, "获取系统变量值", kUiOnly},
       {"SETVAR", {}, C::Settings, "设置系统变量值", kUiOnly},
-      {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", kPlanned},
-      {"VPORT", {}, C::View, "视口比例/锁定管理", kPlanned},
+      {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", built<settings::LtscaleCommand>()},
+      {"VPORT", {}, C::View, "视口比例/锁定管理", built<view::VportCommand>()},
       {"BLOCK", {"B"}, C::Block, "创建块", kPlanned},
       {"INSERT", {"I"}, C::Block, "插入块", kPlanned},
       {"WBLOCK", {"W"}, C::Block, "写块", kUiOnly},
@@ -218,9 +230,9 @@ const std::vector<Row>& rows() {
       {"REDO", {}, C::File, "重做", kPlanned},
       {"SELECT", {}, C::Modify, "选择对象", kUiOnly},
       {"PROPERTIES", {"PR"}, C::Modify, "属性面板", kUiOnly},
-      {"LIST", {"LI"}, C::Modify, "列表信息", kPlannedWithSelection},
+      {"LIST", {"LI"}, C::Modify, "列表信息", built<inquiry::ListCommand>({.takes_preselection = true})},
       {"DIST", {"DI"}, C::Modify, "距离查询", kUiOnly},
-      {"AREA", {"AA"}, C::Modify, "面积查询", kPlannedWithSelection},
+      {"AREA", {"AA"}, C::Modify, "面积查询", built<inquiry::AreaCommand>({.takes_preselection = true})},
       {"ID", {}, C::View, "点坐标查询", kUiOnly},
       {"HELP", {"?"}, C::File, "帮助", kUiOnly},
       {"DRAWORDER", {"DRAWORDERFRONT", "DRAWORDERBACK"}, C::Modify, "显示次序", kPlannedWithSelection},

@@ -92,6 +92,7 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
     }
   }
 
+  command->on_start(drawing_.doc());
   active_factory_ = *start.factory;
   if (command->wants_preselection() || command->completes_immediately()) {
     active_ = std::move(command);

@@ -10,10 +10,15 @@ namespace cad {
 
 namespace {
 // Positions of the tables in TableImage.
-constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2;
+constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2, kSysvars = 3, kUcs = 4,
+                      kTextStyles = 5, kGroups = 6;
 static_assert(std::is_same_v<std::variant_alternative_t<kLayers, TableImage>, LayerTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kCurrentLayer, TableImage>, CurrentLayerName>);
 static_assert(std::is_same_v<std::variant_alternative_t<kBlockDefinitions, TableImage>, BlockTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kSysvars, TableImage>, SysvarTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kUcs, TableImage>, UcsTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kTextStyles, TableImage>, TextStyleTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kGroups, TableImage>, GroupTable>);
 }  // namespace
 
 Document::Document() = default;
@@ -211,6 +216,10 @@ void Document::undo_entry(JournalEntry& e) {
             using T = std::decay_t<decltype(image)>;
             if constexpr (std::is_same_v<T, LayerTable>) settings_.tables.layers = std::move(image);
             else if constexpr (std::is_same_v<T, BlockTable>) settings_.blocks.definitions = std::move(image);
+            else if constexpr (std::is_same_v<T, SysvarTable>) settings_.sysvars = std::move(image);
+            else if constexpr (std::is_same_v<T, UcsTable>) settings_.tables.ucs = std::move(image);
+            else if constexpr (std::is_same_v<T, TextStyleTable>) settings_.tables.text_styles = std::move(image);
+            else if constexpr (std::is_same_v<T, GroupTable>) settings_.groups = std::move(image);
             else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
           },
           *e.table_before);
@@ -316,6 +325,10 @@ TableImage Document::table_image(std::size_t index) const {
   switch (index) {
     case kLayers: return settings_.tables.layers;
     case kCurrentLayer: return CurrentLayerName{settings_.sysvars.get_text("CLAYER")};
+    case kSysvars: return settings_.sysvars;
+    case kUcs: return settings_.tables.ucs;
+    case kTextStyles: return settings_.tables.text_styles;
+    case kGroups: return settings_.groups;
     default: return settings_.blocks.definitions;
   }
 }
@@ -341,6 +354,27 @@ LayerTable& Document::change_layers() {
 BlockTable& Document::change_block_definitions() {
   journal_table(kBlockDefinitions);
   return settings_.blocks.definitions;
+}
+
+SysvarTable& Document::change_sysvars() {
+  journal_table(kSysvars);
+  return settings_.sysvars;
+}
+
+UcsTable& Document::change_ucs() {
+  journal_table(kUcs);
+  return settings_.tables.ucs;
+}
+
+TextStyleTable& Document::change_text_styles() {
+  journal_table(kTextStyles);
+  return settings_.tables.text_styles;
+}
+
+GroupTable& Document::change_groups() {
+  journal_table(kGroups);
+  modified_ = true;
+  return settings_.groups;
 }
 
 void Document::set_current_layer_name(std::string name) {

@@ -13,7 +13,10 @@
 #include "cad/core/blocks.h"
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
+#include "cad/core/groups.h"
 #include "cad/core/layers.h"
+#include "cad/core/sysvars.h"
+#include "cad/core/tables.h"
 
 namespace cad {
 
@@ -26,7 +29,9 @@ struct CurrentLayerName {
 
 // A copy of one table whose changes undo steps record. Tables are small,
 // so the journal keeps them whole.
-using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable>;
+using TextStyleTable = NamedTable<TextStyle>;
+using TableImage =
+    std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable, GroupTable>;
 
 struct JournalEntry {
   enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged };
