@@ -13,8 +13,9 @@ void Drawing::raise_version_full_resync() {
 
 void Drawing::commit_undo_step(UndoStep step) {
   const auto touched = touched_entities(step);
+  const bool reordered = changes_draw_order(step);
   history_.push_new(std::move(step));
-  if (touched.empty()) {
+  if (touched.empty() || reordered) {
     dirty_.clear();
     full_resync_ = true;
   } else if (!full_resync_) {
@@ -46,6 +47,8 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           } else {
             d.add_entity(o.entity);
           }
+        } else if constexpr (std::is_same_v<T, undo_op::DrawOrderChanged>) {
+          d.set_draw_positions(undoing ? o.before : o.after);
         } else if constexpr (std::is_same_v<T, undo_op::EntityModified>) {
           d.replace_entity(o.id, undoing ? o.before : o.after);
           d.reindex_entity(o.id);

@@ -1,5 +1,6 @@
 #include "cad/core/undo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,11 @@ std::vector<EntityId> touched_entities(const UndoStep& step) {
     else if (auto* m = std::get_if<undo_op::EntityModified>(&op)) ids.push_back(m->id);
   }
   return ids;
+}
+
+bool changes_draw_order(const UndoStep& step) {
+  return std::any_of(step.ops.begin(), step.ops.end(),
+                     [](const UndoOp& op) { return std::holds_alternative<undo_op::DrawOrderChanged>(op); });
 }
 
 namespace {
@@ -94,6 +100,8 @@ StepOps undo_ops_for(StepChanges step) {
     }
   }
   tables_before(SIZE_MAX);
+  if (!step.order_before.empty())
+    ops.changes.push_back(undo_op::DrawOrderChanged{std::move(step.order_before), std::move(step.order_after)});
   return ops;
 }
 

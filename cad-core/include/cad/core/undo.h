@@ -28,11 +28,14 @@ struct LayerRenamed { std::string old_name, new_name; };
 struct CurrentLayerChanged { std::string old_name, new_name; };
 struct BlockAdded { BlockDefinition block; };
 struct BlockRemoved { BlockDefinition block; };
+// Entities moved in draw order: their positions before and after.
+struct DrawOrderChanged { DrawPositions before, after; };
 }  // namespace undo_op
 
 using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_op::EntityModified,
                             undo_op::LayerAdded, undo_op::LayerRemoved, undo_op::LayerRenamed,
-                            undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved>;
+                            undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved,
+                            undo_op::DrawOrderChanged>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made
@@ -40,6 +43,9 @@ struct UndoStep {
 
 // The ids of the entities a step touches (layer operations touch none).
 std::vector<EntityId> touched_entities(const UndoStep& step);
+// True when the step moves entities in draw order (the display then takes
+// a full list: a delta carries no order).
+bool changes_draw_order(const UndoStep& step);
 
 // The undo operations for a closed step's changes, each list in the order
 // the changes were made: changes and removals of what existed (tables
