@@ -351,7 +351,10 @@ TEST_F(EngineModify, BreakJoinLengthenLeaveLockedLayersAlone) {
   EXPECT_EQ(undo_steps(), steps);
   EXPECT_EQ(everything(), before);
 TEST_F(EngineModify, ArrayEraseExplodeMatchpropAndDraworderAnswers) {
-  const EntityId a = line(0, 0, 1, 0), b = line(0, 1, 1, 1);
+  const EntityId a = line(0, 0, 1, 0);
+  Line red = make::line({0, 1, 0}, {1, 1, 0});
+  red.props.color = Color::aci(1);
+  const EntityId b = engine.drawing().doc().add_entity(red);
   Polyline square = make::polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
   const EntityId p = engine.drawing().doc().add_entity(square);
   const std::uint64_t version = engine.drawing().data_version();
