@@ -7,6 +7,7 @@
 
 #include "cad/command/edit_operations.h"
 #include "cad/core/entity_factory.h"
+#include "modify/erase_explode_commands.h"
 #include "../session_fixture.h"
 
 using namespace cad;
@@ -400,4 +401,27 @@ TEST_F(ArrayExplode, InteractiveDrawOrder) {
   begin("DRAWORDER FRONT");
   EXPECT_EQ(result(type("")).status, CommandStatus::Completed);
   EXPECT_EQ(top_level(), (std::vector<EntityId>{b, a}));
+}
+
+TEST_F(ArrayExplode, ExplodeStatusLineNotesSkippedReferencesAndClips) {
+  define("PART", {0, 0, 0}, {make::line({0, 0, 0}, {1, 0, 0})});
+  define("EXT", {0, 0, 0}, {make::line({0, 0, 0}, {1, 0, 0})});
+  doc().change_block_definitions().find("EXT")->is_xref = true;
+  BlockEntity clipped = make::block_reference("PART", {0, 0, 0}, {});
+  clipped.clip_boundary = {{0, 0, 0}, {1, 1, 0}};
+  const EntityId c = add(clipped);
+  const EntityId x = add(make::block_reference("EXT", {0, 0, 0}, {}));
+
+  ExplodeCommand command;
+  ASSERT_TRUE(command.use_preselection("sel:" + c.to_string() + "," + x.to_string()));
+  EXPECT_TRUE(command.wants_preselection());
+  EXPECT_EQ(command.handle_text("", doc()).message, "EXPLODE 完成: 生成 1 个对象");
+  EXPECT_EQ(command.status_line(),
+            "EXPLODE: 已生成 1 个对象。\n已跳过 1 个外部参照（不可分解）XCLIP 未 bake：分解后子实体保留完整定义范围");
+  EXPECT_TRUE(doc().get_entity(x));
+
+  ExplodeCommand nothing;
+  nothing.use_preselection("sel:" + x.to_string());
+  EXPECT_EQ(nothing.handle_text("", doc()).message, "EXPLODE: 无可分解对象");
+  EXPECT_EQ(nothing.status_line(), "EXPLODE: 无可分解对象。\n已跳过 1 个外部参照（不可分解）");
 }
