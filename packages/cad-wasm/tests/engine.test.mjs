@@ -222,6 +222,9 @@ test('TEXT takes every typed line as text and makes one text entity', async () =
   assert.equal(text.height, 5);
   assert.equal(text.rotation, Math.PI / 2);
   assert.deepEqual([text.x, text.y, text.alignmentH, text.alignmentV], [10, 20, 1, 2]);
+  engine.delete();
+});
+
 test('array, explode, match properties, draw order and erase cross the boundary', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();
