@@ -250,6 +250,8 @@ std::string Engine::modify_lengthen(const std::string& ids_json, const std::stri
   }
   if (!changed) return command_error("LENGTHEN", "拉长失败（实体类型不支持或图层锁定）");
   return count_answer("LENGTHEN", 1);
+}
+
 std::string Engine::modify_erase(const std::string& ids_json) {
   return edit_step(drawing_, "ERASE", ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
     std::size_t erased = 0;

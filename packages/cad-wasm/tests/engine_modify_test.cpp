@@ -350,6 +350,8 @@ TEST_F(EngineModify, BreakJoinLengthenLeaveLockedLayersAlone) {
             R"({"command":"LENGTHEN","message":"拉长失败（实体类型不支持或图层锁定）","status":"error"})");
   EXPECT_EQ(undo_steps(), steps);
   EXPECT_EQ(everything(), before);
+}
+
 TEST_F(EngineModify, ArrayEraseExplodeMatchpropAndDraworderAnswers) {
   const EntityId a = line(0, 0, 1, 0);
   Line red = make::line({0, 1, 0}, {1, 1, 0});
