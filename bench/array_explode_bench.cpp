@@ -12,12 +12,12 @@
 #include "cad/engine/engine.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double ms_since(SteadyClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
 std::string ids_json(const std::vector<EntityId>& ids) {
@@ -30,7 +30,7 @@ double array_ms(std::uint32_t columns) {
   Engine engine;
   const EntityId line = engine.drawing().doc().add_entity(make::line({0, 0, 0}, {1, 0, 0}));
   const std::uint64_t version = engine.drawing().data_version();
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   const std::string answer = engine.modify_array_rect(ids_json({line}), 100, columns, 2, 2);
   const std::size_t delta = engine.display_list_delta(version).size();
   const double ms = ms_since(start);
@@ -50,7 +50,7 @@ double explode_ms(std::size_t members) {
   doc.change_block_definitions().put(block);
   const EntityId ref = doc.add_entity(make::block_reference("BIG", {5, 5, 0}, {}));
   const std::uint64_t version = engine.drawing().data_version();
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   const std::string answer = engine.modify_explode(ids_json({ref}));
   const std::size_t delta = engine.display_list_delta(version).size();
   const double ms = ms_since(start);
@@ -71,7 +71,7 @@ double draworder_ms(std::size_t entities) {
   doc.store_for_loading().end_bulk_load();
   const std::string ids = ids_json(moved);
   const int rounds = 5;
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   for (int i = 0; i < rounds; ++i) {
     engine.modify_draworder(ids, "front", "[]");
     engine.modify_draworder(ids, "back", "[]");
