@@ -41,11 +41,15 @@
 #include "draw/spline_command.h"
 #include "draw/wipeout_command.h"
 #include "draw/xline_command.h"
+#include "modify/array_command.h"
 #include "modify/break_command.h"
 #include "modify/chamfer_command.h"
+#include "modify/draw_order_command.h"
+#include "modify/erase_explode_commands.h"
 #include "modify/fillet_command.h"
 #include "modify/join_command.h"
 #include "modify/lengthen_command.h"
+#include "modify/match_properties_command.h"
 #include "modify/offset_command.h"
 #include "modify/pedit_command.h"
 #include "modify/splinedit_command.h"
@@ -127,7 +131,7 @@ const std::vector<Row>& rows() {
       {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
       {"TABLE", {}, C::Draw, "创建表格", built<annotate::TableCommand>()},
       {"MULTILINE", {"ML"}, C::Draw, "绘制多线", kMultiline},
-      {"ERASE", {"E"}, C::Modify, "删除对象", kPlannedWithSelection},
+      {"ERASE", {"E"}, C::Modify, "删除对象", built<modify::EraseCommand>({.takes_preselection = true})},
       {"COPY", {"CO"}, C::Modify, "复制对象", built<modify::CopyCommand>({.takes_preselection = true})},
       {"MOVE", {"M"}, C::Modify, "移动对象", built<modify::MoveCommand>({.takes_preselection = true})},
       {"ROTATE", {"RO"}, C::Modify, "旋转对象", built<modify::RotateCommand>({.takes_preselection = true})},
@@ -138,14 +142,14 @@ const std::vector<Row>& rows() {
       {"EXTEND", {"EX"}, C::Modify, "延伸对象", built<modify::ExtendCommand>()},
       {"FILLET", {"F"}, C::Modify, "圆角", built<modify::FilletCommand>()},
       {"CHAMFER", {"CHA"}, C::Modify, "倒角", built<modify::ChamferCommand>()},
-      {"ARRAY", {"AR"}, C::Modify, "阵列", kPlannedWithSelection},
-      {"EXPLODE", {"X"}, C::Modify, "分解对象", kPlannedWithSelection},
+      {"ARRAY", {"AR"}, C::Modify, "阵列", built<modify::ArrayCommand>({.takes_preselection = true})},
+      {"EXPLODE", {"X"}, C::Modify, "分解对象", built<modify::ExplodeCommand>({.takes_preselection = true})},
       {"STRETCH", {"S"}, C::Modify, "拉伸对象", built<modify::StretchCommand>({.takes_preselection = true})},
       {"BREAK", {"BR"}, C::Modify, "打断对象", built<modify::BreakCommand>({.takes_preselection = true})},
       {"JOIN", {"J"}, C::Modify, "合并对象", built<modify::JoinCommand>()},
       {"PEDIT", {"PE"}, C::Modify, "编辑多段线", built<modify::PeditCommand>({.takes_preselection = true})},
       {"SPLINEDIT", {"SPE"}, C::Modify, "编辑样条曲线", built<modify::SplineditCommand>()},
-      {"MATCHPROP", {"MA"}, C::Modify, "特性匹配", kPlanned},
+      {"MATCHPROP", {"MA"}, C::Modify, "特性匹配", built<modify::MatchPropertiesCommand>()},
       {"LENGTHEN", {"LEN"}, C::Modify, "拉长/缩短对象", built<modify::LengthenCommand>()},
       {"DIMLINEAR", {"DLI"}, C::Dimension, "线性标注", built<dimensions::DimLinearCommand>()},
       {"DIMALIGNED", {"DAL"}, C::Dimension, "对齐标注", built<dimensions::DimAlignedCommand>()},
@@ -235,7 +239,7 @@ const std::vector<Row>& rows() {
       {"AREA", {"AA"}, C::Modify, "面积查询", built<inquiry::AreaCommand>({.takes_preselection = true})},
       {"ID", {}, C::View, "点坐标查询", kUiOnly},
       {"HELP", {"?"}, C::File, "帮助", kUiOnly},
-      {"DRAWORDER", {"DRAWORDERFRONT", "DRAWORDERBACK"}, C::Modify, "显示次序", kPlannedWithSelection},
+      {"DRAWORDER", {"DRAWORDERFRONT", "DRAWORDERBACK"}, C::Modify, "显示次序", built<modify::DrawOrderCommand>({.takes_preselection = true})},
       {"MLINE", {}, C::Draw, "绘制多线（同 MULTILINE）", kMultiline},
   };
   return kRows;

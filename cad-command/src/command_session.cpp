@@ -37,7 +37,8 @@ std::unique_ptr<InteractiveCommand> CommandSession::make_with_environment(const 
 template <class Deliver>
 CommandSession::StepRun CommandSession::run_step(Deliver deliver, Resync resync) {
   Document& doc = drawing_.doc();
-  RecordedStep step(drawing_);
+  RecordedStep step(drawing_,
+                    active_->records_one_step() ? StepRecord::OneStepWhenChanged : StepRecord::ChangesThenAdditions);
   StepRun run{active_->command_name(), deliver(*active_, doc), {}};
   active_->after_commit(doc);
   const bool recorded = step.commit();

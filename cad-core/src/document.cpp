@@ -86,6 +86,37 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   return std::move(removed->first);
 }
 
+std::size_t Document::move_in_draw_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor) {
+  DrawPositions before = store_.move_in_order(ids, where, anchor);
+  if (before.empty()) return 0;
+  modified_ = true;
+  std::size_t moved = 0;
+  for (const EntityId& id : ids) moved += store_.contains(id) ? 1 : 0;
+  if (journaling()) {
+    JournalEntry entry{JournalEntry::Kind::Reordered, EntityId{}, std::nullopt, std::nullopt, std::nullopt, false,
+                       std::nullopt};
+    entry.positions_before = std::move(before);
+    journal(std::move(entry));
+  }
+  return moved;
+}
+
+void Document::set_draw_positions(const DrawPositions& positions) {
+  DrawPositions before;
+  before.reserve(positions.size());
+  for (const auto& [id, seq] : positions)
+    if (const auto placement = store_.placement_of(id)) before.emplace_back(id, placement->seq);
+  if (before.empty()) return;
+  store_.set_positions(positions);
+  modified_ = true;
+  if (journaling()) {
+    JournalEntry entry{JournalEntry::Kind::Reordered, EntityId{}, std::nullopt, std::nullopt, std::nullopt, false,
+                       std::nullopt};
+    entry.positions_before = std::move(before);
+    journal(std::move(entry));
+  }
+}
+
 std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityRecord entity) {
   auto previous = store_.replace(id, std::move(entity));
   if (!previous) return std::nullopt;
@@ -210,6 +241,9 @@ void Document::undo_entry(JournalEntry& e) {
       if (e.was_member) block_members_.insert(e.id);
       else block_members_.erase(e.id);
       break;
+    case JournalEntry::Kind::Reordered:
+      store_.set_positions(*e.positions_before);
+      break;
     case JournalEntry::Kind::TableChanged:
       std::visit(
           [this](auto& image) {
@@ -267,6 +301,7 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
   StepChanges out;
   std::vector<NetChange>& changes = out.entities;
   std::unordered_map<EntityId, std::size_t> seen;
+  std::unordered_set<EntityId> order_seen;
   std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
     const JournalEntry& e = journal_[i];
@@ -275,6 +310,11 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       if (table_seen[table]) continue;
       table_seen[table] = true;
       out.tables.push_back({*e.table_before, table_image(table), i});
+      continue;
+    }
+    if (e.kind == JournalEntry::Kind::Reordered) {
+      for (const auto& [id, seq] : *e.positions_before)
+        if (order_seen.insert(id).second) out.order_before.emplace_back(id, seq);
       continue;
     }
     if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
@@ -309,6 +349,13 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
     return (!c.before && !c.after) || (!keep_unchanged && c.before && c.after && *c.before == *c.after);
   });
   std::erase_if(out.tables, [](const TableNetChange& t) { return t.before == t.after; });
+  // A moved entity removed later in the step is put back by its removal.
+  std::erase_if(out.order_before, [&](const std::pair<EntityId, DrawSeq>& p) {
+    const auto placement = store_.placement_of(p.first);
+    if (!placement || placement->seq == p.second) return true;
+    out.order_after.emplace_back(p.first, placement->seq);
+    return false;
+  });
   if (!step_marks_.empty()) step_marks_.pop_back();
   release_journal_if_idle();
   return out;

@@ -47,6 +47,8 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           } else {
             d.add_entity(o.entity);
           }
+        } else if constexpr (std::is_same_v<T, undo_op::DrawOrderChanged>) {
+          d.set_draw_positions(undoing ? o.before : o.after);
         } else if constexpr (std::is_same_v<T, undo_op::EntityModified>) {
           d.replace_entity(o.id, undoing ? o.before : o.after);
           d.reindex_entity(o.id);

@@ -140,6 +140,8 @@ StepOps undo_ops_for(StepChanges step) {
     }
   }
   tables_before(SIZE_MAX);
+  if (!step.order_before.empty())
+    ops.changes.push_back(undo_op::DrawOrderChanged{std::move(step.order_before), std::move(step.order_after)});
   return ops;
 }
 

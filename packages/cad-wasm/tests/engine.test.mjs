@@ -240,6 +240,28 @@ test('TEXT takes every typed line as text and makes one text entity', async () =
   engine.delete();
 });
 
+test('array, explode, match properties, draw order and erase cross the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  engine.execute_command('LINE', '[0, 5, 10, 5]');
+  const [a, b] = JSON.parse(engine.entities_by_type('LINE'));
+  const one = JSON.stringify([a]);
+  assert.deepEqual(JSON.parse(engine.modify_array_rect(one, 2, 3, 10, 20)), { command: 'ARRAY', count: 5, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_array_polar(one, 0, 0, 4, 180)), { command: 'ARRAY', count: 3, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_array_rect(one, 4294967295, 4294967295, 1, 1)),
+    { command: 'ARRAY', message: 'Array too large: at most 100000 copies', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.modify_explode(one)), { command: 'EXPLODE', count: 0, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_matchprop(JSON.stringify([b]), one)),
+    { command: 'MATCHPROP', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_draworder(one, 'front', '[]')), { command: 'DRAWORDER', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_draworder(one, 'top', '[]')),
+    { command: 'DRAWORDER', message: '未知操作: top', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.modify_erase(JSON.stringify([a, b]))), { command: 'ERASE', count: 2, status: 'ok' });
+  assert.equal(engine.entity_count(), 8);
+  engine.delete();
+});
+
 test('each one-call dimension operation crosses the boundary', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();

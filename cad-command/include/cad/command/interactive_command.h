@@ -142,6 +142,9 @@ class InteractiveCommand {
   virtual bool completes_immediately() const;
   // Handed once, right after the command is made.
   virtual void use_environment(const CommandEnvironment& environment);
+  // True when a step that both changes and adds entities is one undo step
+  // (an entity replaced by its parts), not changes then additions.
+  virtual bool records_one_step() const { return false; }
 };
 
 }  // namespace cad

@@ -60,6 +60,11 @@ class Document {
   std::optional<EntityRecord> remove_entity(const EntityId& id);
   std::optional<EntityRecord> replace_entity(const EntityId& id, EntityRecord entity);
   void reindex_entity(const EntityId& id);
+  // Moves entities together in draw order, keeping their relative order
+  // (EntityStore::move_in_order); journaled with the former positions so
+  // undo and rollback restore the old order. Answers how many moved.
+  std::size_t move_in_draw_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor = 0);
+  void set_draw_positions(const DrawPositions& positions);
   // Removal that respects object references: refuses entities held by a hard
   // reference, clears soft references to them and erases what they own.
   std::vector<EraseOutcome> erase_entities(const std::vector<EntityId>& ids);

@@ -34,7 +34,7 @@ using TableImage =
     std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable, GroupTable>;
 
 struct JournalEntry {
-  enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged };
+  enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged, Reordered };
   Kind kind = Kind::Added;
   EntityId id;
   std::optional<EntityRecord> before;               // Modified, Removed
@@ -42,6 +42,7 @@ struct JournalEntry {
   std::optional<std::vector<ObjectRef>> refs_before;  // RefsChanged: none when it had none
   bool was_member = false;                          // MembershipChanged
   std::optional<TableImage> table_before;           // TableChanged
+  std::optional<DrawPositions> positions_before;     // Reordered: every position that changed
 };
 
 using JournalMark = std::size_t;
@@ -76,6 +77,8 @@ struct TableNetChange {
 struct StepChanges {
   std::vector<NetChange> entities;
   std::vector<TableNetChange> tables;
+  // Draw positions the step changed, before and after (the same ids).
+  DrawPositions order_before, order_after;
 };
 
 }  // namespace cad

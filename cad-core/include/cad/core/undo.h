@@ -44,13 +44,16 @@ struct TextStyleAdded { TextStyle style; };
 struct TextStyleRemoved { TextStyle style; };
 // The named groups are few and small: replaced whole.
 struct GroupsChanged { GroupTable before; GroupTable after; };
+// Entities moved in draw order: their positions before and after.
+struct DrawOrderChanged { DrawPositions before, after; };
 }  // namespace undo_op
 
 using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_op::EntityModified,
                             undo_op::LayerAdded, undo_op::LayerRemoved, undo_op::LayerRenamed,
                             undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved,
                             undo_op::LayerChanged, undo_op::SysvarChanged, undo_op::UcsTableChanged,
-                            undo_op::TextStyleAdded, undo_op::TextStyleRemoved, undo_op::GroupsChanged>;
+                            undo_op::TextStyleAdded, undo_op::TextStyleRemoved, undo_op::GroupsChanged,
+                            undo_op::DrawOrderChanged>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made
@@ -58,7 +61,7 @@ struct UndoStep {
 
 // The ids of the entities a step touches (layer operations touch none).
 std::vector<EntityId> touched_entities(const UndoStep& step);
-// True when the step changes a table or a variable: what that shows is not
+// True when the step changes a table, a variable or the draw order: what that shows is not
 // told by entity ids, so the display takes a full list.
 bool changes_settings(const UndoStep& step);
 
