@@ -9,7 +9,7 @@ namespace cad::dimensions {
 namespace {
 
 // The characteristic when nothing is typed: flatness.
-constexpr std::string_view kDefaultSpecification = "⏥";
+constexpr std::string_view kDefaultFrameText = "⏥";
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -29,9 +29,9 @@ std::vector<std::string> pieces(std::string_view list) {
   return kept;
 }
 
-// The frame a specification describes, at the origin.
-ToleranceEntity from_specification(std::string_view specification) {
-  const std::vector<std::string_view> parts = split(specification, ';');
+// The frame the typed text describes, at the origin.
+ToleranceEntity frame_from_text(std::string_view text) {
+  const std::vector<std::string_view> parts = split(text, ';');
   ToleranceEntity frame;
   frame.props = EntityProperties::fresh();
   frame.geom_char = std::string(trim_unicode(parts[0]));
@@ -44,21 +44,21 @@ ToleranceEntity from_specification(std::string_view specification) {
 
 std::optional<CommandPrompt> ToleranceCommand::current_prompt() const {
   if (is_finished(status_)) return std::nullopt;
-  if (!specification_) return CommandPrompt{"输入公差规范 (特征;公差;基准)，如 ⊥;0.05;A", {}, false, true, false};
+  if (!frame_text_) return CommandPrompt{"输入公差规范 (特征;公差;基准)，如 ⊥;0.05;A", {}, false, true, false};
   return CommandPrompt{"指定插入点", {}, true, false, false};
 }
 
 StepOutcome ToleranceCommand::handle_text(std::string_view text, Document&) {
-  if (is_finished(status_) || specification_) return StepOutcome::ignored();
+  if (is_finished(status_) || frame_text_) return StepOutcome::ignored();
   const std::string_view trimmed = trim_unicode(text);
-  specification_ = std::string(trimmed.empty() ? kDefaultSpecification : trimmed);
+  frame_text_ = std::string(trimmed.empty() ? kDefaultFrameText : trimmed);
   status_ = CommandStatus::Running;
   return StepOutcome::proceed();
 }
 
 StepOutcome ToleranceCommand::take_point(Point2D point, Document& doc) {
-  if (!specification_) return StepOutcome::ignored();
-  ToleranceEntity frame = from_specification(*specification_);
+  if (!frame_text_) return StepOutcome::ignored();
+  ToleranceEntity frame = frame_from_text(*frame_text_);
   frame.insertion = {point.x, point.y, 0.0};
   created_ = add_annotation(doc, std::move(frame));
   status_ = CommandStatus::Completed;

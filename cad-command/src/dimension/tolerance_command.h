@@ -1,4 +1,4 @@
-// TOLERANCE: a feature control frame from a typed specification
+// TOLERANCE: a feature control frame from its typed text
 // "characteristic;values;datums" (values and datums split at ","), placed at
 // a picked point.
 #pragma once
@@ -22,7 +22,7 @@ class ToleranceCommand final : public draw::DrawingCommand {
   StepOutcome take_point(Point2D point, Document& doc) override;
   StepOutcome track_pointer(Point2D, const Document&) override { return StepOutcome::ignored(); }
 
-  std::optional<std::string> specification_;  // set once the first prompt is answered
+  std::optional<std::string> frame_text_;  // set once the first prompt is answered
   std::optional<EntityId> created_;
   CommandStatus status_ = CommandStatus::Active;
 };
