@@ -15,9 +15,9 @@ namespace {
 
 // Names of the blocks an entity inserts or shows.
 void blocks_used_by(const EntityRecord& entity, const std::function<void(const std::string&)>& use) {
-  if (const auto* insert = std::get_if<BlockEntity>(&entity)) use(insert->name);
-  if (const auto* dim = std::get_if<DimensionEntity>(&entity); dim && !dim->block_name.empty()) use(dim->block_name);
-  if (const auto* leader = std::get_if<MLeader>(&entity))
+  if (const auto* insert = entity_if<BlockEntity>(entity)) use(insert->name);
+  if (const auto* dim = entity_if<DimensionEntity>(entity); dim && !dim->block_name.empty()) use(dim->block_name);
+  if (const auto* leader = entity_if<MLeader>(entity))
     if (const auto* content = std::get_if<MLeaderBlockContent>(&leader->content); content && content->block)
       use(content->block->block_name);
 }
@@ -149,14 +149,14 @@ std::variant<std::vector<PurgeKind>, OpResult> purge_kinds(const std::string& te
 std::set<std::string> used_text_styles(const Document& doc) {
   std::set<std::string> used;
   for (const EntityRecord* e : doc.ordered_entities()) {
-    if (const auto* t = std::get_if<TextEntity>(e)) used.insert(t->style_name);
-    if (const auto* a = std::get_if<AttDefEntity>(e)) used.insert(a->text_style);
-    if (const auto* l = std::get_if<MLeader>(e)) {
+    if (const auto* t = entity_if<TextEntity>(*e)) used.insert(t->style_name);
+    if (const auto* a = entity_if<AttDefEntity>(*e)) used.insert(a->text_style);
+    if (const auto* l = entity_if<MLeader>(*e)) {
       used.insert(l->style.text_style);
       if (const auto* mtext = std::get_if<MLeaderMText>(&l->content); mtext && mtext->text)
         used.insert(mtext->text->style_name);
     }
-    if (const auto* table = std::get_if<TableEntity>(e)) {
+    if (const auto* table = entity_if<TableEntity>(*e)) {
       used.insert(table->style.text_style);
       for (const TableCell& cell : table->cells) used.insert(cell.text_style);
     }
