@@ -95,6 +95,7 @@ export class CanvasRenderer {
   private spareCanvas: HTMLCanvasElement | null = null;
   private spareCtx: CanvasRenderingContext2D | null = null;
   private index: RecordIndex | null = null;
+  private listDrawnOnce: DisplayRecord[] | null = null;
   private lastRedraw: EntityRedraw | null = null;
   private readonly hatch = new HatchCache();
   private overlay: Overlay = emptyOverlay();
@@ -233,7 +234,8 @@ export class CanvasRenderer {
       return;
     }
     const frame = this.frameContext(ctx, settings, version, hybrid?.textOnly);
-    if (hybrid) {
+    const index = hybrid ? null : this.indexOf(list, false);
+    if (!index) {
       const order = drawOrder(list);
       for (const record of order.unclipped) paintRecord(frame, record);
       for (const group of order.groups) {
@@ -242,11 +244,11 @@ export class CanvasRenderer {
         for (const record of group.records) paintRecord(frame, record);
         ctx.restore();
       }
+      if (!hybrid) this.lastRedraw = { kind: 'full', records: list.length };
       return;
     }
     // Only the records the index finds near the canvas: a view of a small part
     // of a large drawing costs what that part holds.
-    const index = this.indexOf(list);
     const positions = index.query([visibleWorldBox(this.snapshot, INK_MARGIN_CSS)]);
     this.paintPositions(frame, index, positions);
     this.lastRedraw = { kind: 'full', records: positions.length };
@@ -271,9 +273,18 @@ export class CanvasRenderer {
     };
   }
 
-  /** The index of the display list, made again when the list is another one. */
-  private indexOf(list: DisplayRecord[]): RecordIndex {
-    if (this.index?.list !== list) this.index = new RecordIndex(list);
+  /**
+   * The index of the display list. A list is indexed when a pan needs it or
+   * when it is drawn whole a second time: a list drawn once and replaced (an
+   * edit a step) would pay for an index it never uses.
+   */
+  private indexOf(list: DisplayRecord[], needed: boolean): RecordIndex | null {
+    if (this.index?.list === list) return this.index;
+    if (!needed && this.listDrawnOnce !== list) {
+      this.listDrawnOnce = list;
+      return null;
+    }
+    this.index = new RecordIndex(list);
     return this.index;
   }
 
@@ -323,7 +334,7 @@ export class CanvasRenderer {
     } catch {
       return false;
     }
-    const index = this.indexOf(list);
+    const index = this.indexOf(list, true)!;
     if (index.fromView.some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
     const spare = this.ensureSpareCanvas(width, height);
     if (!spare) return false;
@@ -590,6 +601,7 @@ export class CanvasRenderer {
     this.spareCanvas = null;
     this.spareCtx = null;
     this.index = null;
+    this.listDrawnOnce = null;
     this.forgetEntityPicture();
   }
 
