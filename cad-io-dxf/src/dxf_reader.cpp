@@ -70,6 +70,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   reserve_heap(records * kLoadBytesPerRecord + text.size() / kTextBytesPerLoadByte);
   doc.store_for_loading().reserve(records);
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
+  ctx.entity_file_handles.reserve(records);
   ctx.layer_ids.emplace("0", LayerId{});
 
   if (const auto header = section("HEADER")) read_header(*header, doc, out.extras);
@@ -84,6 +85,9 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
     });
   }
   if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);
+  // Read by OBJECTS only: given back before the spatial index is packed,
+  // where a load's memory peaks.
+  ctx.entity_file_handles = {};
 
   // Layouts come from TABLES and OBJECTS: only now is every name known.
   for (const auto& [id, layout_name] : ctx.paper_space_entities) {
