@@ -14,7 +14,7 @@ namespace {
 
 class EditCommands : public EditCommandTest {
  protected:
-  const Line& line_of(const EntityId& id) { return std::get<Line>(*drawing.doc().get_entity(id)); }
+  const Line& line_of(const EntityId& id) { return entity_as<Line>(*drawing.doc().get_entity(id)); }
 };
 
 void expect_point(const Point3D& p, double x, double y) {
