@@ -25,19 +25,49 @@
 #include "dimension/tolerance_command.h"
 #include "draw/arc_command.h"
 #include "draw/circle_command.h"
+#include "draw/divide_command.h"
+#include "draw/donut_command.h"
+#include "draw/ellipse_command.h"
+#include "draw/face3d_command.h"
 #include "draw/line_command.h"
+#include "draw/mesh3d_command.h"
+#include "draw/multiline_command.h"
 #include "draw/point_command.h"
+#include "draw/polygon_command.h"
+#include "draw/polyline_command.h"
+#include "draw/rectangle_command.h"
+#include "draw/revision_cloud_command.h"
+#include "draw/solid_command.h"
+#include "draw/spline_command.h"
+#include "draw/wipeout_command.h"
+#include "draw/xline_command.h"
+#include "modify/array_command.h"
 #include "modify/break_command.h"
 #include "modify/chamfer_command.h"
+#include "modify/draw_order_command.h"
+#include "modify/erase_explode_commands.h"
 #include "modify/fillet_command.h"
 #include "modify/join_command.h"
 #include "modify/lengthen_command.h"
+#include "modify/match_properties_command.h"
 #include "modify/offset_command.h"
 #include "modify/pedit_command.h"
 #include "modify/splinedit_command.h"
 #include "modify/stretch_command.h"
 #include "modify/transform_commands.h"
 #include "modify/trim_extend_commands.h"
+#include "inquiry/area_command.h"
+#include "inquiry/list_command.h"
+#include "inquiry/measuregeom_command.h"
+#include "modify/group_command.h"
+#include "modify/hatchedit_command.h"
+#include "settings/layer_command.h"
+#include "settings/ltscale_command.h"
+#include "settings/purge_command.h"
+#include "view/plan_command.h"
+#include "view/ucs_command.h"
+#include "view/vpoint_command.h"
+#include "view/vport_command.h"
 
 namespace cad {
 namespace {
@@ -66,7 +96,7 @@ constexpr CommandFactory built(CommandFactory traits = {}) {
 }
 
 // Factories that several rows share.
-constexpr CommandFactory kMultiline{.id = "MULTILINE"};
+constexpr CommandFactory kMultiline = built<draw::MultilineCommand>({.id = "MULTILINE"});
 constexpr CommandFactory kMLeader = built<dimensions::LeaderCommand>({.id = "MLEADER"});
 constexpr CommandFactory kXref{.id = "XREF"};
 
@@ -77,31 +107,31 @@ const std::vector<Row>& rows() {
       {"LINE", {"L"}, C::Draw, "绘制直线段", built<draw::LineCommand>({.chains = true, .draw_from_numbers = &draw::LineCommand::from_numbers})},
       {"CIRCLE", {"C"}, C::Draw, "绘制圆", built<draw::CircleCommand>({.draw_from_numbers = &draw::CircleCommand::from_numbers})},
       {"ARC", {"A"}, C::Draw, "绘制圆弧", built<draw::ArcCommand>()},
-      {"POLYLINE", {"PL", "PE"}, C::Draw, "绘制多段线", kPlanned},
-      {"RECTANGLE", {"REC"}, C::Draw, "绘制矩形", kPlanned},
-      {"POLYGON", {"POL"}, C::Draw, "绘制正多边形", kPlanned},
-      {"ELLIPSE", {"EL"}, C::Draw, "绘制椭圆", kPlanned},
-      {"SPLINE", {"SPL"}, C::Draw, "绘制样条曲线", kPlanned},
+      {"POLYLINE", {"PL", "PE"}, C::Draw, "绘制多段线", built<draw::PolylineCommand>()},
+      {"RECTANGLE", {"REC"}, C::Draw, "绘制矩形", built<draw::RectangleCommand>()},
+      {"POLYGON", {"POL"}, C::Draw, "绘制正多边形", built<draw::PolygonCommand>()},
+      {"ELLIPSE", {"EL"}, C::Draw, "绘制椭圆", built<draw::EllipseCommand>()},
+      {"SPLINE", {"SPL"}, C::Draw, "绘制样条曲线", built<draw::SplineCommand>()},
       {"POINT", {"PO"}, C::Draw, "绘制点", built<draw::PointCommand>()},
-      {"XLINE", {"XL"}, C::Draw, "绘制构造线", kPlanned},
-      {"RAY", {}, C::Draw, "绘制射线", kPlanned},
-      {"DONUT", {"DO"}, C::Draw, "绘制圆环", kPlanned},
-      {"WIPEOUT", {"WPE"}, C::Draw, "绘制遮罩", kPlanned},
-      {"REVISIONCLOUD", {"REVCLOUD"}, C::Draw, "修订云线", kPlanned},
-      {"SOLID", {}, C::Draw, "二维实心填充", kPlanned},
-      {"GROUP", {"G"}, C::Modify, "对象编组", kPlanned},
-      {"DIVIDE", {"DIV"}, C::Draw, "定数等分", kPlanned},
-      {"MEASURE", {"ME"}, C::Draw, "定距等分", kPlanned},
-      {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", kPlanned},
+      {"XLINE", {"XL"}, C::Draw, "绘制构造线", built<draw::ConstructionLineCommand>()},
+      {"RAY", {}, C::Draw, "绘制射线", built<draw::RayCommand>()},
+      {"DONUT", {"DO"}, C::Draw, "绘制圆环", built<draw::DonutCommand>()},
+      {"WIPEOUT", {"WPE"}, C::Draw, "绘制遮罩", built<draw::WipeoutCommand>()},
+      {"REVISIONCLOUD", {"REVCLOUD"}, C::Draw, "修订云线", built<draw::RevisionCloudCommand>()},
+      {"SOLID", {}, C::Draw, "二维实心填充", built<draw::SolidCommand>()},
+      {"GROUP", {"G"}, C::Modify, "对象编组", built<modify::GroupCommand>()},
+      {"DIVIDE", {"DIV"}, C::Draw, "定数等分", built<draw::DivideByCountCommand>()},
+      {"MEASURE", {"ME"}, C::Draw, "定距等分", built<draw::MeasureCommand>()},
+      {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", built<inquiry::MeasuregeomCommand>()},
       {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
       {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
-      {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", kPlannedWithSelection},
+      {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", built<modify::HatcheditCommand>({.takes_preselection = true})},
       {"OVERKILL", {}, C::Modify, "删除重复对象", kPlannedWithSelection},
       {"BOUNDARY", {"BO"}, C::Draw, "创建边界", kPlanned},
       {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
       {"TABLE", {}, C::Draw, "创建表格", built<annotate::TableCommand>()},
       {"MULTILINE", {"ML"}, C::Draw, "绘制多线", kMultiline},
-      {"ERASE", {"E"}, C::Modify, "删除对象", kPlannedWithSelection},
+      {"ERASE", {"E"}, C::Modify, "删除对象", built<modify::EraseCommand>({.takes_preselection = true})},
       {"COPY", {"CO"}, C::Modify, "复制对象", built<modify::CopyCommand>({.takes_preselection = true})},
       {"MOVE", {"M"}, C::Modify, "移动对象", built<modify::MoveCommand>({.takes_preselection = true})},
       {"ROTATE", {"RO"}, C::Modify, "旋转对象", built<modify::RotateCommand>({.takes_preselection = true})},
@@ -112,14 +142,14 @@ const std::vector<Row>& rows() {
       {"EXTEND", {"EX"}, C::Modify, "延伸对象", built<modify::ExtendCommand>()},
       {"FILLET", {"F"}, C::Modify, "圆角", built<modify::FilletCommand>()},
       {"CHAMFER", {"CHA"}, C::Modify, "倒角", built<modify::ChamferCommand>()},
-      {"ARRAY", {"AR"}, C::Modify, "阵列", kPlannedWithSelection},
-      {"EXPLODE", {"X"}, C::Modify, "分解对象", kPlannedWithSelection},
+      {"ARRAY", {"AR"}, C::Modify, "阵列", built<modify::ArrayCommand>({.takes_preselection = true})},
+      {"EXPLODE", {"X"}, C::Modify, "分解对象", built<modify::ExplodeCommand>({.takes_preselection = true})},
       {"STRETCH", {"S"}, C::Modify, "拉伸对象", built<modify::StretchCommand>({.takes_preselection = true})},
       {"BREAK", {"BR"}, C::Modify, "打断对象", built<modify::BreakCommand>({.takes_preselection = true})},
       {"JOIN", {"J"}, C::Modify, "合并对象", built<modify::JoinCommand>()},
       {"PEDIT", {"PE"}, C::Modify, "编辑多段线", built<modify::PeditCommand>({.takes_preselection = true})},
       {"SPLINEDIT", {"SPE"}, C::Modify, "编辑样条曲线", built<modify::SplineditCommand>()},
-      {"MATCHPROP", {"MA"}, C::Modify, "特性匹配", kPlanned},
+      {"MATCHPROP", {"MA"}, C::Modify, "特性匹配", built<modify::MatchPropertiesCommand>()},
       {"LENGTHEN", {"LEN"}, C::Modify, "拉长/缩短对象", built<modify::LengthenCommand>()},
       {"DIMLINEAR", {"DLI"}, C::Dimension, "线性标注", built<dimensions::DimLinearCommand>()},
       {"DIMALIGNED", {"DAL"}, C::Dimension, "对齐标注", built<dimensions::DimAlignedCommand>()},
@@ -144,11 +174,11 @@ const std::vector<Row>& rows() {
       {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", built<dimensions::DimJoggedCommand>()},
       {"TEXT", {}, C::Draw, "单行文字", built<annotate::TextCommand>()},
       {"MTEXT", {"MT", "T"}, C::Draw, "多行文字", built<annotate::MTextCommand>()},
-      {"UCS", {}, C::View, "用户坐标系", kPlanned},
+      {"UCS", {}, C::View, "用户坐标系", built<view::UcsCommand>()},
       {"3DORBIT", {"3DO"}, C::View, "3D 动态观察（当前 Canvas 为 2D，未启用）", kUiOnly},
       {"ALIGN", {"AL"}, C::Modify, "对齐", built<modify::AlignCommand>({.takes_preselection = true})},
       {"LAYER", {"LA"}, C::Layer, "图层管理", kUiOnly},
-      {"-LAYER", {"-LA"}, C::Layer, "图层命令行", kPlanned},
+      {"-LAYER", {"-LA"}, C::Layer, "图层命令行", built<settings::LayerCommand>()},
       {"LAYISO", {}, C::Layer, "隔离图层", kUiOnly},
       {"LAYUNISO", {}, C::Layer, "取消图层隔离", kUiOnly},
       {"LAYON", {}, C::Layer, "打开所有图层", kUiOnly},
@@ -158,7 +188,7 @@ const std::vector<Row>& rows() {
       {"LAYLOCK", {}, C::Layer, "锁定图层", kUiOnly},
       {"LAYUNLOCK", {}, C::Layer, "解锁图层", kUiOnly},
       {"LAYMCUR", {}, C::Layer, "设为当前图层", kUiOnly},
-      {"PURGE", {"PU"}, C::Database, "清理未使用的命名对象", kPlanned},
+      {"PURGE", {"PU"}, C::Database, "清理未使用的命名对象", built<settings::PurgeCommand>()},
       {"MSPACE", {"MS"}, C::View, "进入视口编辑模式", kUiOnly},
       {"PSPACE", {"PS"}, C::View, "返回图纸空间", kUiOnly},
       {"ZOOM", {"Z"}, C::View, "缩放视图", kUiOnly},
@@ -166,8 +196,8 @@ const std::vector<Row>& rows() {
       {"REGEN", {"RE"}, C::View, "重生成", kUiOnly},
       {"REDRAW", {}, C::View, "重画", kUiOnly},
       {"VIEW", {"V"}, C::View, "命名视图", kUiOnly},
-      {"VPOINT", {"VP"}, C::View, "3D 视图方向", kPlanned},
-      {"PLAN", {}, C::View, "平面视图", kPlanned},
+      {"VPOINT", {"VP"}, C::View, "3D 视图方向", built<view::VpointCommand>()},
+      {"PLAN", {}, C::View, "平面视图", built<view::PlanCommand>()},
       {"NEW", {}, C::File, "新建文件", kUiOnly},
       {"OPEN", {}, C::File, "打开文件", kUiOnly},
       {"SAVE", {}, C::File, "保存文件", kUiOnly},
@@ -192,8 +222,8 @@ const std::vector<Row>& rows() {
       {"OPTIONS", {"OP"}, C::Settings, "选项", kUiOnly},
       {"GETVAR", {}, C::Settings, "获取系统变量值", kUiOnly},
       {"SETVAR", {}, C::Settings, "设置系统变量值", kUiOnly},
-      {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", kPlanned},
-      {"VPORT", {}, C::View, "视口比例/锁定管理", kPlanned},
+      {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", built<settings::LtscaleCommand>()},
+      {"VPORT", {}, C::View, "视口比例/锁定管理", built<view::VportCommand>()},
       {"BLOCK", {"B"}, C::Block, "创建块", kPlanned},
       {"INSERT", {"I"}, C::Block, "插入块", kPlanned},
       {"WBLOCK", {"W"}, C::Block, "写块", kUiOnly},
@@ -204,12 +234,12 @@ const std::vector<Row>& rows() {
       {"REDO", {}, C::File, "重做", kPlanned},
       {"SELECT", {}, C::Modify, "选择对象", kUiOnly},
       {"PROPERTIES", {"PR"}, C::Modify, "属性面板", kUiOnly},
-      {"LIST", {"LI"}, C::Modify, "列表信息", kPlannedWithSelection},
+      {"LIST", {"LI"}, C::Modify, "列表信息", built<inquiry::ListCommand>({.takes_preselection = true})},
       {"DIST", {"DI"}, C::Modify, "距离查询", kUiOnly},
-      {"AREA", {"AA"}, C::Modify, "面积查询", kPlannedWithSelection},
+      {"AREA", {"AA"}, C::Modify, "面积查询", built<inquiry::AreaCommand>({.takes_preselection = true})},
       {"ID", {}, C::View, "点坐标查询", kUiOnly},
       {"HELP", {"?"}, C::File, "帮助", kUiOnly},
-      {"DRAWORDER", {"DRAWORDERFRONT", "DRAWORDERBACK"}, C::Modify, "显示次序", kPlannedWithSelection},
+      {"DRAWORDER", {"DRAWORDERFRONT", "DRAWORDERBACK"}, C::Modify, "显示次序", built<modify::DrawOrderCommand>({.takes_preselection = true})},
       {"MLINE", {}, C::Draw, "绘制多线（同 MULTILINE）", kMultiline},
   };
   return kRows;
@@ -228,8 +258,8 @@ constexpr std::pair<std::string_view, std::string_view> kExtraAliases[] = {
 // factories.
 constexpr std::pair<std::string_view, CommandFactory> kUnlistedCommands[] = {
     {"DIMOVERRIDE", built<dimensions::DimOverrideCommand>()},
-    {"3DFACE", kPlanned},
-    {"3DMESH", kPlanned},
+    {"3DFACE", built<draw::Face3DCommand>()},
+    {"3DMESH", built<draw::Mesh3DCommand>()},
 };
 
 // Aliases bound to their command's factory as well, so they keep starting it

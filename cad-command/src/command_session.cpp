@@ -37,7 +37,8 @@ std::unique_ptr<InteractiveCommand> CommandSession::make_with_environment(const 
 template <class Deliver>
 CommandSession::StepRun CommandSession::run_step(Deliver deliver, Resync resync) {
   Document& doc = drawing_.doc();
-  RecordedStep step(drawing_);
+  RecordedStep step(drawing_,
+                    active_->records_one_step() ? StepRecord::OneStepWhenChanged : StepRecord::ChangesThenAdditions);
   StepRun run{active_->command_name(), deliver(*active_, doc), {}};
   active_->after_commit(doc);
   const bool recorded = step.commit();
@@ -92,6 +93,7 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
     }
   }
 
+  command->on_start(drawing_.doc());
   active_factory_ = *start.factory;
   if (command->wants_preselection() || command->completes_immediately()) {
     active_ = std::move(command);

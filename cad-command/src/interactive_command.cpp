@@ -25,6 +25,7 @@ StepOutcome InteractiveCommand::handle_text(std::string_view, Document&) { retur
 StepOutcome InteractiveCommand::handle_value(double, Document&) { return StepOutcome::ignored(); }
 StepOutcome InteractiveCommand::handle_selection(std::string_view, Document&) { return StepOutcome::ignored(); }
 bool InteractiveCommand::use_preselection(std::string_view) { return false; }
+void InteractiveCommand::on_start(const Document&) {}
 std::optional<PreviewRecord> InteractiveCommand::preview_geometry() const { return std::nullopt; }
 std::optional<EntityId> InteractiveCommand::last_point() const { return std::nullopt; }
 bool InteractiveCommand::seed_point(double, double) { return false; }

@@ -14,7 +14,8 @@ namespace cad {
 namespace {
 
 // Names of the blocks an entity inserts or shows.
-void blocks_used_by(const EntityRecord& entity, const std::function<void(const std::string&)>& use) {
+template <class Use>
+void blocks_used_by(const EntityRecord& entity, Use&& use) {
   if (const auto* insert = entity_if<BlockEntity>(entity)) use(insert->name);
   if (const auto* dim = entity_if<DimensionEntity>(entity); dim && !dim->block_name.empty()) use(dim->block_name);
   if (const auto* leader = entity_if<MLeader>(entity))
@@ -118,11 +119,7 @@ OpResult register_block_definition(Drawing& drawing, const std::string& name, co
 
 // --- purge -----------------------------------------------------------------
 
-namespace {
-
-enum class PurgeKind { Layer, TextStyle, BlockDefinition };
-
-std::variant<std::vector<PurgeKind>, OpResult> purge_kinds(const std::string& text) {
+std::variant<std::vector<PurgeKind>, OpResult> purge_kinds_from_text(const std::string& text) {
   const std::string_view t = trim(text);
   if (t == "ALL" || t == "\"ALL\"")
     return std::vector<PurgeKind>{PurgeKind::Layer, PurgeKind::TextStyle, PurgeKind::BlockDefinition};
@@ -145,86 +142,113 @@ std::variant<std::vector<PurgeKind>, OpResult> purge_kinds(const std::string& te
   return kinds;
 }
 
-// Text styles that entities or dimension styles name, and the current one.
-std::set<std::string> used_text_styles(const Document& doc) {
-  std::set<std::string> used;
-  for (const EntityRecord* e : doc.ordered_entities()) {
-    if (const auto* t = entity_if<TextEntity>(*e)) used.insert(t->style_name);
-    if (const auto* a = entity_if<AttDefEntity>(*e)) used.insert(a->text_style);
-    if (const auto* l = entity_if<MLeader>(*e)) {
-      used.insert(l->style.text_style);
+namespace {
+
+// What the entities reference, gathered in one walk for every kind.
+struct PurgeReferences {
+  std::unordered_set<LayerId> layers;
+  std::unordered_set<std::string> text_styles;
+  std::unordered_set<std::string> blocks;
+};
+
+PurgeReferences collect_references(const Document& doc) {
+  PurgeReferences used;
+  doc.store().for_each_ordered([&](const EntityRecord& e) {
+    used.layers.insert(props(e).layer);
+    blocks_used_by(e, [&](const std::string& n) { used.blocks.insert(n); });
+    if (const auto* t = entity_if<TextEntity>(e)) used.text_styles.insert(t->style_name);
+    else if (const auto* a = entity_if<AttDefEntity>(e)) used.text_styles.insert(a->text_style);
+    else if (const auto* l = entity_if<MLeader>(e)) {
+      used.text_styles.insert(l->style.text_style);
       if (const auto* mtext = std::get_if<MLeaderMText>(&l->content); mtext && mtext->text)
-        used.insert(mtext->text->style_name);
+        used.text_styles.insert(mtext->text->style_name);
+    } else if (const auto* table = entity_if<TableEntity>(e)) {
+      used.text_styles.insert(table->style.text_style);
+      for (const TableCell& cell : table->cells) used.text_styles.insert(cell.text_style);
     }
-    if (const auto* table = entity_if<TableEntity>(*e)) {
-      used.insert(table->style.text_style);
-      for (const TableCell& cell : table->cells) used.insert(cell.text_style);
-    }
-  }
-  for (const DimStyle& style : doc.tables().dim_styles.records()) used.insert(style.text_style);
-  if (auto current = doc.sysvars().get_text("TEXTSTYLE")) used.insert(*current);
+  });
+  // Text styles that dimension styles name, and the current one, are in use too.
+  for (const DimStyle& style : doc.tables().dim_styles.records()) used.text_styles.insert(style.text_style);
+  if (auto current = doc.sysvars().get_text("TEXTSTYLE")) used.text_styles.insert(*current);
   return used;
 }
 
-void purge_layers(Document& doc, PurgeOutcome& out) {
-  std::unordered_set<LayerId> used;
-  for (const EntityRecord* e : doc.ordered_entities()) used.insert(props(*e).layer);
+void purge_layers(Document& doc, const PurgeReferences& used, PurgeOutcome& out) {
   const std::string current = doc.sysvars().get_text("CLAYER").value_or("0");
   std::vector<std::string> remove;
   for (const Layer& layer : doc.layers().records())
-    if (!used.count(layer.id) && layer.name != current && layer.name != "0") remove.push_back(layer.name);
-  for (const std::string& name : remove) {
-    doc.change_layers().remove(name);
-    out.purged.push_back({"Layer", name});
-  }
+    if (!used.layers.count(layer.id) && layer.name != current && layer.name != "0") remove.push_back(layer.name);
+  if (remove.empty()) return;
+  const std::unordered_set<std::string> gone(remove.begin(), remove.end());
+  std::erase_if(doc.change_layers().records(), [&](const Layer& layer) { return gone.count(layer.name) != 0; });
+  for (std::string& name : remove) out.purged.push_back({"Layer", std::move(name)});
 }
 
-void purge_text_styles(Document& doc, PurgeOutcome& out) {
-  const auto used = used_text_styles(doc);
+void purge_text_styles(Document& doc, const PurgeReferences& used, PurgeOutcome& out) {
   std::vector<std::string> remove;
   for (const TextStyle& style : doc.tables().text_styles.records()) {
-    if (style.name == "Standard" || used.count(style.name)) out.skipped_referenced.push_back({"TextStyle", style.name});
+    if (style.name == "Standard" || used.text_styles.count(style.name))
+      out.skipped_referenced.push_back({"TextStyle", style.name});
     else remove.push_back(style.name);
   }
   for (const std::string& name : remove) {
-    doc.tables().text_styles.remove(name);
+    doc.change_text_styles().remove(name);
     out.purged.push_back({"TextStyle", name});
   }
 }
 
-void purge_blocks(Document& doc, PurgeOutcome& out) {
-  std::unordered_set<std::string> used;
-  for (const EntityRecord* e : doc.ordered_entities()) blocks_used_by(*e, [&](const std::string& n) { used.insert(n); });
+// True when members were erased (what the entities reference then changed).
+bool purge_blocks(Document& doc, const PurgeReferences& used, PurgeOutcome& out) {
   std::vector<BlockDefinition> remove;
   for (const BlockDefinition& block : doc.blocks().definitions.records()) {
-    if (used.count(block.name)) out.skipped_referenced.push_back({"BlockDefinition", block.name});
+    if (used.blocks.count(block.name)) out.skipped_referenced.push_back({"BlockDefinition", block.name});
     else if (doc.blocks().definitions.can_remove(block.name)) remove.push_back(block);
   }
+  if (remove.empty()) return false;
+  const std::unordered_set<std::string> gone_names = [&] {
+    std::unordered_set<std::string> names;
+    for (const BlockDefinition& block : remove) names.insert(block.name);
+    return names;
+  }();
+  std::erase_if(doc.change_block_definitions().records(),
+                [&](const BlockDefinition& b) { return gone_names.count(b.name) != 0; });
+  bool erased = false;
   for (const BlockDefinition& block : remove) {
-    doc.change_block_definitions().remove(block.name);
+    erased = erased || !block.members.empty();
     drop_members(doc, block.members, block.name);
     out.purged.push_back({"BlockDefinition", block.name});
   }
+  return erased;
 }
 
 }  // namespace
 
-PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
+PurgeOutcome purge(Document& doc, const std::vector<PurgeKind>& kinds) {
   PurgeOutcome out;
-  auto kinds = purge_kinds(kinds_text);
+  std::optional<PurgeReferences> used;
+  for (PurgeKind kind : kinds) {
+    if (!used) used = collect_references(doc);
+    switch (kind) {
+      case PurgeKind::Layer: purge_layers(doc, *used, out); break;
+      case PurgeKind::TextStyle: purge_text_styles(doc, *used, out); break;
+      case PurgeKind::BlockDefinition:
+        // Erased members no longer reference their layers and styles.
+        if (purge_blocks(doc, *used, out)) used.reset();
+        break;
+    }
+  }
+  return out;
+}
+
+PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
+  auto kinds = purge_kinds_from_text(kinds_text);
   if (auto* refused = std::get_if<OpResult>(&kinds)) {
+    PurgeOutcome out;
     out.result = *refused;
     return out;
   }
-  Document& doc = drawing.doc();
   RecordedStep step(drawing, StepRecord::NoUndo);
-  for (PurgeKind kind : std::get<std::vector<PurgeKind>>(kinds)) {
-    switch (kind) {
-      case PurgeKind::Layer: purge_layers(doc, out); break;
-      case PurgeKind::TextStyle: purge_text_styles(doc, out); break;
-      case PurgeKind::BlockDefinition: purge_blocks(doc, out); break;
-    }
-  }
+  PurgeOutcome out = purge(drawing.doc(), std::get<std::vector<PurgeKind>>(kinds));
   step.commit();
   return out;
 }

@@ -10,10 +10,15 @@ namespace cad {
 
 namespace {
 // Positions of the tables in TableImage.
-constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2;
+constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2, kSysvars = 3, kUcs = 4,
+                      kTextStyles = 5, kGroups = 6;
 static_assert(std::is_same_v<std::variant_alternative_t<kLayers, TableImage>, LayerTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kCurrentLayer, TableImage>, CurrentLayerName>);
 static_assert(std::is_same_v<std::variant_alternative_t<kBlockDefinitions, TableImage>, BlockTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kSysvars, TableImage>, SysvarTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kUcs, TableImage>, UcsTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kTextStyles, TableImage>, TextStyleTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kGroups, TableImage>, GroupTable>);
 }  // namespace
 
 Document::Document() = default;
@@ -29,6 +34,34 @@ EntityId Document::add_entity(EntityRecord entity) {
   store_.insert(std::move(entity));
   touched();
   return id;
+}
+
+std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities) {
+  std::vector<EntityId> ids;
+  ids.reserve(entities.size());
+  std::unordered_set<EntityId> seen;
+  for (const EntityRecord& entity : entities) {
+    if (!seen.insert(id_of(entity)).second) {
+      // An id twice in one batch replaces its first entity: journaled as
+      // add_entity journals it, one at a time.
+      ids.clear();
+      for (EntityRecord& e : entities) ids.push_back(add_entity(std::move(e)));
+      return ids;
+    }
+  }
+  if (journaling()) journal_.reserve(journal_.size() + entities.size());
+  for (const EntityRecord& entity : entities) {
+    const EntityId id = id_of(entity);
+    if (journaling()) {
+      if (const EntityRecord* old = store_.get(id))
+        journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
+      journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
+    }
+    ids.push_back(id);
+  }
+  store_.insert_batch(std::move(entities));
+  if (!ids.empty()) touched();
+  return ids;
 }
 
 void Document::restore_entity(EntityRecord entity, EntityStore::Placement placement) {
@@ -51,6 +84,37 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   if (journaling())
     journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false, std::nullopt});
   return std::move(removed->first);
+}
+
+std::size_t Document::move_in_draw_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor) {
+  DrawPositions before = store_.move_in_order(ids, where, anchor);
+  if (before.empty()) return 0;
+  modified_ = true;
+  std::size_t moved = 0;
+  for (const EntityId& id : ids) moved += store_.contains(id) ? 1 : 0;
+  if (journaling()) {
+    JournalEntry entry{JournalEntry::Kind::Reordered, EntityId{}, std::nullopt, std::nullopt, std::nullopt, false,
+                       std::nullopt};
+    entry.positions_before = std::move(before);
+    journal(std::move(entry));
+  }
+  return moved;
+}
+
+void Document::set_draw_positions(const DrawPositions& positions) {
+  DrawPositions before;
+  before.reserve(positions.size());
+  for (const auto& [id, seq] : positions)
+    if (const auto placement = store_.placement_of(id)) before.emplace_back(id, placement->seq);
+  if (before.empty()) return;
+  store_.set_positions(positions);
+  modified_ = true;
+  if (journaling()) {
+    JournalEntry entry{JournalEntry::Kind::Reordered, EntityId{}, std::nullopt, std::nullopt, std::nullopt, false,
+                       std::nullopt};
+    entry.positions_before = std::move(before);
+    journal(std::move(entry));
+  }
 }
 
 std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityRecord entity) {
@@ -177,12 +241,19 @@ void Document::undo_entry(JournalEntry& e) {
       if (e.was_member) block_members_.insert(e.id);
       else block_members_.erase(e.id);
       break;
+    case JournalEntry::Kind::Reordered:
+      store_.set_positions(*e.positions_before);
+      break;
     case JournalEntry::Kind::TableChanged:
       std::visit(
           [this](auto& image) {
             using T = std::decay_t<decltype(image)>;
             if constexpr (std::is_same_v<T, LayerTable>) settings_.tables.layers = std::move(image);
             else if constexpr (std::is_same_v<T, BlockTable>) settings_.blocks.definitions = std::move(image);
+            else if constexpr (std::is_same_v<T, SysvarTable>) settings_.sysvars = std::move(image);
+            else if constexpr (std::is_same_v<T, UcsTable>) settings_.tables.ucs = std::move(image);
+            else if constexpr (std::is_same_v<T, TextStyleTable>) settings_.tables.text_styles = std::move(image);
+            else if constexpr (std::is_same_v<T, GroupTable>) settings_.groups = std::move(image);
             else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
           },
           *e.table_before);
@@ -230,6 +301,7 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
   StepChanges out;
   std::vector<NetChange>& changes = out.entities;
   std::unordered_map<EntityId, std::size_t> seen;
+  std::unordered_set<EntityId> order_seen;
   std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
     const JournalEntry& e = journal_[i];
@@ -238,6 +310,11 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       if (table_seen[table]) continue;
       table_seen[table] = true;
       out.tables.push_back({*e.table_before, table_image(table), i});
+      continue;
+    }
+    if (e.kind == JournalEntry::Kind::Reordered) {
+      for (const auto& [id, seq] : *e.positions_before)
+        if (order_seen.insert(id).second) out.order_before.emplace_back(id, seq);
       continue;
     }
     if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
@@ -272,6 +349,13 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
     return (!c.before && !c.after) || (!keep_unchanged && c.before && c.after && *c.before == *c.after);
   });
   std::erase_if(out.tables, [](const TableNetChange& t) { return t.before == t.after; });
+  // A moved entity removed later in the step is put back by its removal.
+  std::erase_if(out.order_before, [&](const std::pair<EntityId, DrawSeq>& p) {
+    const auto placement = store_.placement_of(p.first);
+    if (!placement || placement->seq == p.second) return true;
+    out.order_after.emplace_back(p.first, placement->seq);
+    return false;
+  });
   if (!step_marks_.empty()) step_marks_.pop_back();
   release_journal_if_idle();
   return out;
@@ -288,6 +372,10 @@ TableImage Document::table_image(std::size_t index) const {
   switch (index) {
     case kLayers: return settings_.tables.layers;
     case kCurrentLayer: return CurrentLayerName{settings_.sysvars.get_text("CLAYER")};
+    case kSysvars: return settings_.sysvars;
+    case kUcs: return settings_.tables.ucs;
+    case kTextStyles: return settings_.tables.text_styles;
+    case kGroups: return settings_.groups;
     default: return settings_.blocks.definitions;
   }
 }
@@ -313,6 +401,27 @@ LayerTable& Document::change_layers() {
 BlockTable& Document::change_block_definitions() {
   journal_table(kBlockDefinitions);
   return settings_.blocks.definitions;
+}
+
+SysvarTable& Document::change_sysvars() {
+  journal_table(kSysvars);
+  return settings_.sysvars;
+}
+
+UcsTable& Document::change_ucs() {
+  journal_table(kUcs);
+  return settings_.tables.ucs;
+}
+
+TextStyleTable& Document::change_text_styles() {
+  journal_table(kTextStyles);
+  return settings_.tables.text_styles;
+}
+
+GroupTable& Document::change_groups() {
+  journal_table(kGroups);
+  modified_ = true;
+  return settings_.groups;
 }
 
 void Document::set_current_layer_name(std::string name) {

@@ -13,8 +13,9 @@ void Drawing::raise_version_full_resync() {
 
 void Drawing::commit_undo_step(UndoStep step) {
   const auto touched = touched_entities(step);
+  const bool settings = changes_settings(step);
   history_.push_new(std::move(step));
-  if (touched.empty()) {
+  if (touched.empty() || settings) {
     dirty_.clear();
     full_resync_ = true;
   } else if (!full_resync_) {
@@ -46,6 +47,8 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           } else {
             d.add_entity(o.entity);
           }
+        } else if constexpr (std::is_same_v<T, undo_op::DrawOrderChanged>) {
+          d.set_draw_positions(undoing ? o.before : o.after);
         } else if constexpr (std::is_same_v<T, undo_op::EntityModified>) {
           d.replace_entity(o.id, undoing ? o.before : o.after);
           d.reindex_entity(o.id);
@@ -72,6 +75,27 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
             blocks.put(o.block);
             for (const EntityId& id : o.block.members) d.set_block_member(id, true);
           }
+        } else if constexpr (std::is_same_v<T, undo_op::LayerChanged>) {
+          const Layer& wanted = undoing ? o.before : o.after;
+          if (Layer* layer = d.change_layers().find_by_id(wanted.id)) {
+            const std::string name = layer->name;
+            *layer = wanted;
+            layer->name = name;
+          }
+        } else if constexpr (std::is_same_v<T, undo_op::SysvarChanged>) {
+          const auto& value = undoing ? o.before : o.after;
+          if (value) d.change_sysvars().set(o.name, *value);
+          else d.change_sysvars().erase(o.name);
+        } else if constexpr (std::is_same_v<T, undo_op::GroupsChanged>) {
+          d.change_groups() = undoing ? o.before : o.after;
+        } else if constexpr (std::is_same_v<T, undo_op::UcsTableChanged>) {
+          d.change_ucs() = undoing ? o.before : o.after;
+        } else if constexpr (std::is_same_v<T, undo_op::TextStyleAdded> ||
+                             std::is_same_v<T, undo_op::TextStyleRemoved>) {
+          constexpr bool added = std::is_same_v<T, undo_op::TextStyleAdded>;
+          TextStyleTable& styles = d.change_text_styles();
+          if (added == undoing) std::erase_if(styles.records(), [&](const TextStyle& s) { return s.name == o.style.name; });
+          else styles.put(o.style);
         }
       },
       op);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <unordered_set>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
@@ -84,6 +86,104 @@ void EntityStore::note_stale_entry() {
   }
 }
 
+DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor) {
+  std::unordered_set<EntityId> wanted;
+  for (const EntityId& id : ids)
+    if (slots_.count(id)) wanted.insert(id);
+  DrawPositions before;
+  if (wanted.empty()) return before;
+
+  std::vector<OrderEntry> moved, rest;
+  moved.reserve(wanted.size());
+  rest.reserve(order_.size());
+  for (const OrderEntry& e : order_) (entry_is_live(e) && wanted.count(e.id) ? moved : rest).push_back(e);
+  const DrawSeq k = moved.size();
+  const DrawSeq room = (k + 1) * kSeqSpacing;
+
+  auto at = rest.end();
+  DrawSeq low = 0, step = kSeqSpacing;
+  const auto shift = [&](auto first, auto last, bool up) {
+    for (auto it = first; it != last; ++it) {
+      if (entry_is_live(*it)) before.emplace_back(it->id, it->seq);
+      it->seq = up ? it->seq + room : it->seq - room;
+      if (entry_is_live(*it)) const_cast<Slot*>(it->slot)->seq = it->seq;
+    }
+  };
+  if (where == DrawOrderMove::After || where == DrawOrderMove::Before) {
+    at = std::upper_bound(rest.begin(), rest.end(), anchor, [](DrawSeq s, const OrderEntry& e) { return s < e.seq; });
+    if (where == DrawOrderMove::Before && at != rest.begin() && std::prev(at)->seq == anchor) --at;
+    if (at == rest.end()) where = DrawOrderMove::ToEnd;
+    else if (at == rest.begin()) where = DrawOrderMove::ToStart;
+  }
+  switch (where) {
+    case DrawOrderMove::ToEnd:
+      at = rest.end();
+      low = next_seq_ - kSeqSpacing;
+      next_seq_ += k * kSeqSpacing;
+      break;
+    case DrawOrderMove::ToStart:
+      at = rest.begin();
+      lowest_seq_ -= room;
+      low = lowest_seq_;
+      break;
+    case DrawOrderMove::After:
+    case DrawOrderMove::Before: {
+      // Between the entries on either side of the gap; without room for
+      // them all the entries on one side move apart (the rarer case).
+      low = std::prev(at)->seq;
+      if (at->seq - low <= k) {
+        if (where == DrawOrderMove::After) {
+          shift(at, rest.end(), true);
+          next_seq_ += room;
+        } else {
+          shift(rest.begin(), at, false);
+          lowest_seq_ -= room;
+          low = std::prev(at)->seq;
+        }
+      }
+      step = (at->seq - low) / (k + 1);
+      break;
+    }
+  }
+  for (DrawSeq i = 0; i < k; ++i) {
+    OrderEntry& e = moved[i];
+    before.emplace_back(e.id, e.seq);
+    e.seq = low + step * (i + 1);
+    const_cast<Slot*>(e.slot)->seq = e.seq;
+  }
+  rest.insert(at, moved.begin(), moved.end());
+  order_ = std::move(rest);
+  return before;
+}
+
+void EntityStore::set_positions(const DrawPositions& positions) {
+  std::unordered_map<EntityId, DrawSeq> wanted;
+  for (const auto& [id, seq] : positions)
+    if (slots_.count(id)) wanted[id] = seq;
+  if (wanted.empty()) return;
+  std::vector<OrderEntry> placed;
+  placed.reserve(wanted.size());
+  std::erase_if(order_, [&](OrderEntry& e) {
+    if (!entry_is_live(e)) return false;
+    const auto it = wanted.find(e.id);
+    if (it == wanted.end()) return false;
+    e.seq = it->second;
+    const_cast<Slot*>(e.slot)->seq = e.seq;
+    placed.push_back(e);
+    return true;
+  });
+  std::sort(placed.begin(), placed.end(), [](const OrderEntry& a, const OrderEntry& b) { return a.seq < b.seq; });
+  std::vector<OrderEntry> merged;
+  merged.reserve(order_.size() + placed.size());
+  std::merge(order_.begin(), order_.end(), placed.begin(), placed.end(), std::back_inserter(merged),
+             [](const OrderEntry& a, const OrderEntry& b) { return a.seq < b.seq; });
+  order_ = std::move(merged);
+  for (const auto& [id, seq] : wanted) {
+    if (seq >= next_seq_) next_seq_ = seq + kSeqSpacing;
+    lowest_seq_ = std::min(lowest_seq_, seq);
+  }
+}
+
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   const EntityId id = id_of(entity);
   // Built where it will live: entity records are large, and a load moves
@@ -97,11 +197,23 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   slot.box = entity_bounds(entity);
   slot.entity = std::move(entity);
   slot.handle = take_handle();
-  slot.seq = next_seq_++;
+  slot.seq = next_seq_;
+  next_seq_ += kSeqSpacing;
   order_.push_back({slot.seq, id, &slot});
   ids_by_handle_[slot.handle] = id;
   index_slot(id, slot);
   return {slot.handle, slot.seq};
+}
+
+std::vector<EntityStore::Placement> EntityStore::insert_batch(std::vector<EntityRecord> entities) {
+  const bool repack = !bulk_loading_ && entities.size() >= index_->tree.size();
+  if (repack) begin_bulk_load();
+  reserve(size() + entities.size());
+  std::vector<Placement> placements;
+  placements.reserve(entities.size());
+  for (EntityRecord& entity : entities) placements.push_back(insert(std::move(entity)));
+  if (repack) end_bulk_load();
+  return placements;
 }
 
 EntityStore::Placement EntityStore::insert_with_handle(EntityRecord entity, Handle handle) {
@@ -120,17 +232,22 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
   slot.box = entity_bounds(entity);
   slot.entity = std::move(entity);
   slot.handle = placement.handle;
-  slot.seq = placement.seq;
-  const auto pos = order_position(placement.seq);
-  if (pos != order_.end() && pos->seq == placement.seq) {
+  // A draw-order move may have given the position to a live entity since:
+  // the entity goes right after it instead of overwriting its entry.
+  DrawSeq seq = placement.seq;
+  auto pos = order_position(seq);
+  while (pos != order_.end() && pos->seq == seq && entry_is_live(*pos)) ++seq, ++pos;
+  slot.seq = seq;
+  if (pos != order_.end() && pos->seq == seq) {
     // Its old entry is still there, stale: revive it.
     pos->id = id;
     pos->slot = &slot;
     if (stale_entries_ > 0) --stale_entries_;
   } else {
-    order_.insert(pos, {placement.seq, id, &slot});
+    order_.insert(pos, {seq, id, &slot});
   }
-  next_seq_ = std::max(next_seq_, placement.seq + 1);
+  if (seq >= next_seq_) next_seq_ = seq + kSeqSpacing;
+  lowest_seq_ = std::min(lowest_seq_, seq);
   ids_by_handle_[slot.handle] = id;
   index_slot(id, slot);
 }

@@ -15,33 +15,25 @@ bool is_current_layer(const Document& doc, const std::string& name) {
   return current && equals_ignoring_ascii_case(*current, name);
 }
 
-OpResult create_layer(Drawing& drawing, const std::string& name, std::string* created) {
-  const std::string trimmed(trim(name));
-  if (trimmed.empty()) return OpResult::refused("图层名不能为空");
-  LayerTable& layers = drawing.doc().layers();
-  if (layers.find(trimmed)) return OpResult::refused("图层已存在");
+Layer new_layer(std::string name) {
   Layer layer;
   layer.id = Uuid::random_v4();
-  layer.name = trimmed;
-  RecordedStep step(drawing, StepRecord::OneStep);
-  drawing.doc().change_layers().add(std::move(layer));
-  step.commit();
+  layer.name = std::move(name);
+  return layer;
+}
+
+// --- the rules, on the document --------------------------------------------------
+
+OpResult create_layer(Document& doc, const std::string& name, std::string* created) {
+  const std::string trimmed(trim(name));
+  if (trimmed.empty()) return OpResult::refused("图层名不能为空");
+  if (doc.layers().find(trimmed)) return OpResult::refused("图层已存在");
+  doc.change_layers().add(new_layer(trimmed));
   if (created) *created = trimmed;
   return OpResult::success();
 }
 
-void add_layer(Drawing& drawing, const std::string& name) {
-  LayerTable& layers = drawing.doc().change_layers();
-  if (layers.find(name)) return;
-  Layer layer;
-  layer.id = Uuid::random_v4();
-  layer.name = name;
-  layer.lineweight = 25;
-  layers.add(std::move(layer));
-}
-
-OpResult delete_layer(Drawing& drawing, const std::string& name) {
-  Document& doc = drawing.doc();
+OpResult delete_layer(Document& doc, const std::string& name) {
   if (is_current_layer(doc, name)) return OpResult::refused("不能删除当前图层");
   if (name == "0") return OpResult::refused("不能删除图层 0");
   const Layer* found = doc.layers().find(name);
@@ -49,8 +41,6 @@ OpResult delete_layer(Drawing& drawing, const std::string& name) {
   const LayerId removed = found->id;
   const Layer* zero = doc.layers().find("0");
   const LayerId target = zero ? zero->id : LayerId{};
-
-  RecordedStep step(drawing, StepRecord::OneStep);
   for (const EntityRecord* entity : doc.ordered_entities()) {
     if (props(*entity).layer != removed) continue;
     EntityRecord moved = *entity;
@@ -59,38 +49,27 @@ OpResult delete_layer(Drawing& drawing, const std::string& name) {
     doc.replace_entity(id, std::move(moved));
   }
   doc.change_layers().remove(name);
-  step.commit();
   return OpResult::success();
 }
 
-OpResult rename_layer(Drawing& drawing, const std::string& old_name, const std::string& new_name) {
-  Document& doc = drawing.doc();
+OpResult rename_layer(Document& doc, const std::string& old_name, const std::string& new_name) {
   const std::string trimmed(trim(new_name));
   if (trimmed.empty() || doc.layers().find(trimmed)) return OpResult::refused("新名称无效或已存在");
-  Layer* layer = doc.layers().find(old_name);
-  if (doc.layers().is_reserved(old_name) || !layer) return OpResult::refused("原图层不存在");
+  if (doc.layers().is_reserved(old_name) || !doc.layers().find(old_name)) return OpResult::refused("原图层不存在");
   const bool was_current = is_current_layer(doc, old_name);
-  RecordedStep step(drawing, StepRecord::OneStep);
   doc.change_layers().find(old_name)->name = trimmed;
   if (was_current) doc.set_current_layer_name(trimmed);
-  step.commit();
   return OpResult::success();
 }
 
-OpResult set_current_layer(Drawing& drawing, const std::string& name) {
-  Document& doc = drawing.doc();
+OpResult set_current_layer(Document& doc, const std::string& name) {
   if (!doc.layers().find(name)) return OpResult::refused("layer not found");
-  // Making the current layer current again records nothing.
-  RecordedStep step(drawing, StepRecord::ChangesThenAdditions);
   doc.set_current_layer_name(name);
-  step.commit();
   return OpResult::success();
 }
 
 namespace {
 
-// A layer's lineweight given in millimetres, as hundredths; nothing for a
-// value that is not a finite number >= 0 or does not fit the stored integer.
 std::optional<int> lineweight_hundredths(const std::string& millimetres) {
   const auto mm = parse_real(millimetres);
   if (!mm || *mm < 0) return std::nullopt;
@@ -106,9 +85,9 @@ bool is_layer_key(const std::string& key) {
 
 }  // namespace
 
-OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
+OpResult set_layer_property(Document& doc, const std::string& name, const std::string& key,
                             const std::string& value) {
-  if (!drawing.doc().layers().find(name)) return OpResult::refused("layer not found");
+  if (!doc.layers().find(name)) return OpResult::refused("layer not found");
   if (!is_layer_key(key)) return OpResult::refused("unknown property");
   // Bad values are refused before anything changes, so a refusal leaves the
   // data version alone and the panel can show the layer as it still is.
@@ -116,9 +95,7 @@ OpResult set_layer_property(Drawing& drawing, const std::string& name, const std
   if (key == "lineweight" && !(lineweight = lineweight_hundredths(value)))
     return OpResult::refused("invalid lineweight: " + value);
   if (key == "linetype" && trim(value).empty()) return OpResult::refused("invalid linetype");
-  // What a layer shows is not undone; the whole display is redrawn.
-  RecordedStep step(drawing, StepRecord::NoUndo);
-  Layer& layer = *drawing.doc().change_layers().find(name);
+  Layer& layer = *doc.change_layers().find(name);
   const bool flag = value == "true" || value == "1";
   if (key == "visible") layer.on = flag;
   else if (key == "frozen") layer.frozen = flag;
@@ -128,8 +105,57 @@ OpResult set_layer_property(Drawing& drawing, const std::string& name, const std
   else if (key == "lineweight") layer.lineweight = *lineweight;
   // A value that is not a colour changes nothing, yet the answer is ok.
   else if (auto color = parse_hex_color(value)) layer.color = *color;
-  step.commit();
   return OpResult::success();
+}
+
+// --- the panel's operations, each its own recorded step -------------------------
+
+namespace {
+
+// Runs a rule in a step of its own: a refusal changed nothing and leaves no step.
+template <class Rule>
+OpResult recorded(Drawing& drawing, StepRecord record, Rule rule) {
+  RecordedStep step(drawing, record);
+  const OpResult result = rule(drawing.doc());
+  if (result.ok) step.commit();
+  else step.cancel();
+  return result;
+}
+
+}  // namespace
+
+OpResult create_layer(Drawing& drawing, const std::string& name, std::string* created) {
+  return recorded(drawing, StepRecord::OneStep, [&](Document& doc) { return create_layer(doc, name, created); });
+}
+
+void add_layer(Drawing& drawing, const std::string& name) {
+  LayerTable& layers = drawing.doc().change_layers();
+  if (layers.find(name)) return;
+  Layer layer = new_layer(name);
+  layer.lineweight = 25;
+  layers.add(std::move(layer));
+}
+
+OpResult delete_layer(Drawing& drawing, const std::string& name) {
+  return recorded(drawing, StepRecord::OneStep, [&](Document& doc) { return delete_layer(doc, name); });
+}
+
+OpResult rename_layer(Drawing& drawing, const std::string& old_name, const std::string& new_name) {
+  return recorded(drawing, StepRecord::OneStep,
+                  [&](Document& doc) { return rename_layer(doc, old_name, new_name); });
+}
+
+OpResult set_current_layer(Drawing& drawing, const std::string& name) {
+  // Making the current layer current again records nothing.
+  return recorded(drawing, StepRecord::ChangesThenAdditions,
+                  [&](Document& doc) { return set_current_layer(doc, name); });
+}
+
+OpResult set_layer_property(Drawing& drawing, const std::string& name, const std::string& key,
+                            const std::string& value) {
+  // What a layer shows is not undone; the whole display is redrawn.
+  return recorded(drawing, StepRecord::NoUndo,
+                  [&](Document& doc) { return set_layer_property(doc, name, key, value); });
 }
 
 }  // namespace cad

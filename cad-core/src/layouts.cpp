@@ -171,4 +171,16 @@ std::variant<XpScale, OpResult> parse_xp_scale(std::string_view text) {
   return XpScale{*paper / *drawing, write(*paper) + "=" + write(*drawing) + "XP"};
 }
 
+OpResult apply_xp_scale(EntityRecord& entity, std::string_view text) {
+  auto* viewport = entity_if<ViewportEntity>(entity);
+  if (!viewport) return OpResult::refused("Invalid viewport");
+  auto scale = parse_xp_scale(text);
+  if (auto* refused = std::get_if<OpResult>(&scale)) return *refused;
+  if (viewport->locked) return OpResult::refused("Viewport is locked. Unlock first with VPORT → Lock → Off");
+  auto& parsed = std::get<XpScale>(scale);
+  viewport->scale_factor = parsed.factor;
+  viewport->standard_scale = std::move(parsed.standard_text);
+  return OpResult::success();
+}
+
 }  // namespace cad

@@ -21,7 +21,8 @@ void RecordedStep::cancel() {
   if (!open_) return;
   open_ = false;
   StepChanges changes = drawing_.doc().close_step(mark_);
-  if (!changes.entities.empty() || !changes.tables.empty()) record(std::move(changes));
+  if (!changes.entities.empty() || !changes.tables.empty() || !changes.order_before.empty())
+    record(std::move(changes));
 }
 
 bool RecordedStep::record(StepChanges changes) {

@@ -70,6 +70,10 @@ void SysvarTable::set(std::string_view name, SysvarValue value) {
   values_.insert_or_assign(to_upper_ascii(name), std::move(value));
 }
 
+void SysvarTable::erase(std::string_view name) {
+  if (auto it = values_.find(to_upper_ascii(name)); it != values_.end()) values_.erase(it);
+}
+
 bool SysvarTable::is_text_variable(std::string_view upper_name) {
   for (const auto& [name, value] : defaults())
     if (name == upper_name) return std::holds_alternative<std::string>(value);

@@ -2,6 +2,11 @@
 
 namespace cad {
 
+const Ucs& UcsTable::current_system() const {
+  if (const Ucs* found = systems.find(current)) return *found;
+  return *systems.find("World");
+}
+
 DrawingTables DrawingTables::defaults() {
   DrawingTables t;
   t.linetypes.add({"Continuous", "Solid line", 0.0, {}, {}});

@@ -1,5 +1,6 @@
 #include "cad/core/undo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -17,30 +18,62 @@ std::vector<EntityId> touched_entities(const UndoStep& step) {
   return ids;
 }
 
+bool changes_settings(const UndoStep& step) {
+  for (const UndoOp& op : step.ops)
+    if (!std::holds_alternative<undo_op::EntityAdded>(op) && !std::holds_alternative<undo_op::EntityRemoved>(op) &&
+        !std::holds_alternative<undo_op::EntityModified>(op))
+      return true;
+  return false;
+}
+
 namespace {
 
-// Layers are told apart by id: a name change is a rename. Other fields are
-// not undone (layer properties record no undo).
+// Layers are told apart by id: a name change is a rename, any other field a
+// change of the layer's properties.
 void layer_ops(const LayerTable& before, const LayerTable& after, std::vector<UndoOp>& out) {
   for (const Layer& old : before.records()) {
     const Layer* now = after.find_by_id(old.id);
-    if (!now) out.push_back(undo_op::LayerRemoved{old});
-    else if (now->name != old.name) out.push_back(undo_op::LayerRenamed{old.name, now->name});
+    if (!now) {
+      out.push_back(undo_op::LayerRemoved{old});
+      continue;
+    }
+    if (now->name != old.name) out.push_back(undo_op::LayerRenamed{old.name, now->name});
+    Layer renamed = old;
+    renamed.name = now->name;
+    if (!(renamed == *now)) out.push_back(undo_op::LayerChanged{old, *now});
   }
   for (const Layer& now : after.records())
     if (!before.find_by_id(now.id)) out.push_back(undo_op::LayerAdded{now});
 }
 
-// Definitions are told apart by name; a changed one is removed and added.
-void block_ops(const BlockTable& before, const BlockTable& after, std::vector<UndoOp>& out) {
-  for (const BlockDefinition& old : before.records()) {
-    const BlockDefinition* now = after.find(old.name);
-    if (!now || !(*now == old)) out.push_back(undo_op::BlockRemoved{old});
-    if (now && !(*now == old)) out.push_back(undo_op::BlockAdded{*now});
+// Records told apart by name (block definitions, text styles): a changed
+// one is removed and added.
+template <class Added, class Removed, class Table>
+void named_record_ops(const Table& before, const Table& after, std::vector<UndoOp>& out) {
+  for (const auto& old : before.records()) {
+    const auto* now = after.find(old.name);
+    if (!now || !(*now == old)) out.push_back(Removed{old});
+    if (now && !(*now == old)) out.push_back(Added{*now});
   }
-  for (const BlockDefinition& now : after.records())
-    if (!before.find(now.name)) out.push_back(undo_op::BlockAdded{now});
+  for (const auto& now : after.records())
+    if (!before.find(now.name)) out.push_back(Added{now});
 }
+
+// Variables are told apart by name; CLAYER is left to CurrentLayerChanged
+// when the step journaled the current layer on its own.
+void sysvar_ops(const SysvarTable& before, const SysvarTable& after, bool skip_current_layer,
+                std::vector<UndoOp>& out) {
+  std::vector<std::string> names = before.names();
+  for (std::string& name : after.names())
+    if (!before.get(name)) names.push_back(std::move(name));
+  for (std::string& name : names) {
+    if (skip_current_layer && name == "CLAYER") continue;
+    auto old = before.get(name);
+    auto now = after.get(name);
+    if (old != now) out.push_back(undo_op::SysvarChanged{std::move(name), std::move(old), std::move(now)});
+  }
+}
+
 
 // A rename of the current layer takes CLAYER along, and undoing the rename
 // brings it back: that change needs no operation of its own.
@@ -54,11 +87,24 @@ bool follows_a_rename(const std::string& from, const std::string& to, const std:
 
 std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& tables) {
   std::vector<std::vector<UndoOp>> ops(tables.size());
+  const bool current_layer_journaled = std::any_of(tables.begin(), tables.end(), [](const TableNetChange& t) {
+    return std::holds_alternative<CurrentLayerName>(t.before);
+  });
   for (std::size_t i = 0; i < tables.size(); ++i) {
     if (auto* layers = std::get_if<LayerTable>(&tables[i].before))
       layer_ops(*layers, std::get<LayerTable>(tables[i].after), ops[i]);
     else if (auto* blocks = std::get_if<BlockTable>(&tables[i].before))
-      block_ops(*blocks, std::get<BlockTable>(tables[i].after), ops[i]);
+      named_record_ops<undo_op::BlockAdded, undo_op::BlockRemoved>(*blocks, std::get<BlockTable>(tables[i].after),
+                                                                   ops[i]);
+    else if (auto* vars = std::get_if<SysvarTable>(&tables[i].before))
+      sysvar_ops(*vars, std::get<SysvarTable>(tables[i].after), current_layer_journaled, ops[i]);
+    else if (auto* ucs = std::get_if<UcsTable>(&tables[i].before))
+      ops[i].push_back(undo_op::UcsTableChanged{*ucs, std::get<UcsTable>(tables[i].after)});
+    else if (auto* groups = std::get_if<GroupTable>(&tables[i].before))
+      ops[i].push_back(undo_op::GroupsChanged{*groups, std::get<GroupTable>(tables[i].after)});
+    else if (auto* styles = std::get_if<TextStyleTable>(&tables[i].before))
+      named_record_ops<undo_op::TextStyleAdded, undo_op::TextStyleRemoved>(
+          *styles, std::get<TextStyleTable>(tables[i].after), ops[i]);
   }
   for (std::size_t i = 0; i < tables.size(); ++i) {
     auto* current = std::get_if<CurrentLayerName>(&tables[i].before);
@@ -94,6 +140,8 @@ StepOps undo_ops_for(StepChanges step) {
     }
   }
   tables_before(SIZE_MAX);
+  if (!step.order_before.empty())
+    ops.changes.push_back(undo_op::DrawOrderChanged{std::move(step.order_before), std::move(step.order_after)});
   return ops;
 }
 

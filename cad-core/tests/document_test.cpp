@@ -155,3 +155,43 @@ TEST_F(EraseEntities, OwnedEntitiesGoWithTheirOwner) {
   EXPECT_EQ(doc.entity_count(), 0u);
   EXPECT_FALSE(doc.object_refs(owner));
 }
+
+TEST(Document, AddedInOneBatchAsIfOneByOne) {
+  // Into an empty index (repacked whole) and beside a larger one (entity by
+  // entity): every box is found, handles and draw order follow the batch.
+  for (const std::size_t existing : {0u, 50u}) {
+    SCOPED_TRACE(existing);
+    Document doc;
+    for (std::size_t i = 0; i < existing; ++i) add(doc, make::point({-1.0 - i, 0, 0}));
+    std::vector<EntityRecord> batch;
+    for (int i = 0; i < 20; ++i) batch.push_back(make::point({static_cast<double>(i), 5, 0}));
+    const auto mark = doc.begin_step();
+    const std::vector<EntityId> ids = doc.add_entities(batch);
+    const auto changes = doc.end_step(mark);
+    ASSERT_EQ(ids.size(), 20u);
+    ASSERT_EQ(changes.size(), 20u);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_EQ(changes[i].id, ids[i]);
+      EXPECT_FALSE(changes[i].before);
+      EXPECT_EQ(doc.handle_of(ids[i]), existing + i + 1);
+    }
+    EXPECT_EQ(doc.store().query_intersecting({-0.5, 4, 19.5, 6}).size(), 20u);
+    EXPECT_EQ(doc.store().query_intersecting({-1000, -1, 0.5, 1}).size(), existing);
+    EXPECT_EQ(doc.ordered_entities().back(), doc.get_entity(ids.back()));
+  }
+}
+
+TEST(Document, AnIdTwiceInABatchReplacesItsFirstEntity) {
+  Document doc;
+  const PointEntity first = make::point({1, 1, 0});
+  PointEntity again = make::point({2, 2, 0});
+  again.props.id = first.props.id;
+  const auto mark = doc.begin_step();
+  doc.add_entities({first, again});
+  const auto changes = doc.end_step(mark);
+  EXPECT_EQ(doc.entity_count(), 1u);
+  EXPECT_EQ(entity_as<PointEntity>(*doc.get_entity(first.props.id)).location, (Point3D{2, 2, 0}));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_FALSE(changes[0].before);
+  EXPECT_EQ(doc.store().query_intersecting({0, 0, 1.5, 1.5}).size(), 0u);
+}

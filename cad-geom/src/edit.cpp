@@ -10,12 +10,13 @@
 #include "entity_edits.h"
 
 namespace cad::geom {
-namespace detail {
 
 bool on_locked_layer(const Document& doc, const EntityRecord& entity) {
   const Layer* layer = doc.layers().find_by_id(props(entity).layer);
   return layer && layer->locked;
 }
+
+namespace detail {
 
 namespace {
 
@@ -109,6 +110,12 @@ EditOutcome copy_entities(Document& doc, const std::vector<EntityId>& ids, Point
   if (!std::isfinite(dx) || !std::isfinite(dy)) return refused("Displacement is not finite");
   return done(detail::add_edited_copies(
       doc, ids, [&](EntityRecord& e) { return static_cast<bool>(translate_entity(e, dx, dy)); }, true));
+}
+
+EditOutcome transformed_copies(Document& doc, const std::vector<EntityId>& ids, const Mat4& m) {
+  if (!is_finite(m)) return refused("Placement is not finite");
+  return done(detail::add_edited_copies(
+      doc, ids, [&](EntityRecord& e) { return static_cast<bool>(transform_entity(e, m)); }, true));
 }
 
 EditOutcome rotate_entities(Document& doc, const std::vector<EntityId>& ids, Point2D base, double angle) {

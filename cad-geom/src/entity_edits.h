@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "cad/core/document.h"
+#include "cad/geom/edit.h"
 
 namespace cad::geom::detail {
 
-bool on_locked_layer(const Document& doc, const EntityRecord& entity);
+using geom::on_locked_layer;
 
 // A new entity made from `source`: the source's properties under a new id.
 template <class Kind>

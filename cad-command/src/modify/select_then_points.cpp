@@ -11,7 +11,8 @@ std::optional<CommandPrompt> SelectThenPointsCommand::current_prompt() const {
   if (is_finished(status_)) return std::nullopt;
   if (!selecting_) return point_prompt();
   std::string message =
-      selected_.empty() ? name_ + ": 选择对象（点击添加，右键/Enter 确认）: " : selected_prompt(selected_.size());
+      selected_.empty() ? name_ + ": 选择对象（点击添加，右键/Enter " + std::string(confirm_word()) + "）: "
+                        : selected_prompt(selected_.size());
   return CommandPrompt{std::move(message), {}, true, true, false};
 }
 
@@ -60,7 +61,8 @@ StepOutcome SelectThenPointsCommand::selection_input(const CommandInput& input, 
     if (const auto hit = geom::pick_edit_entity(doc, input.point)) select(*hit);
     return StepOutcome::proceed();
   }
-  if (!selected_.empty()) return finish_selection();
+  if (!selected_.empty()) return confirm_selection(doc);
+  if (auto answer = nothing_selected()) return std::move(*answer);
   if (!right_click_cancels_empty_selection()) return StepOutcome::ignored();
   reset_command();
   return StepOutcome::cancelled();
@@ -81,9 +83,13 @@ StepOutcome SelectThenPointsCommand::handle_text(std::string_view text, Document
     return take_text(text, doc);
   }
   const bool confirms = text.empty() || equals_ignoring_ascii_case(text, "done");
-  if (!confirms || selected_.empty()) return StepOutcome::ignored();
+  if (!confirms) return StepOutcome::ignored();
+  if (selected_.empty()) {
+    auto answer = nothing_selected();
+    return answer ? std::move(*answer) : StepOutcome::ignored();
+  }
   took_input();
-  return finish_selection();
+  return confirm_selection(doc);
 }
 
 StepOutcome SelectThenPointsCommand::handle_value(double value, Document& doc) {

@@ -49,6 +49,14 @@ class SelectThenPointsCommand : public InteractiveCommand {
   // With nothing selected a right click cancels the command; MOVE and COPY
   // ignore it instead.
   virtual bool right_click_cancels_empty_selection() const { return true; }
+  // What the first selection prompt says a right click or Enter does.
+  virtual std::string_view confirm_word() const { return "确认"; }
+  // A right click or Enter that ends a selection; the point phases follow
+  // unless the command acts on the selection at once.
+  virtual StepOutcome confirm_selection(Document& /*doc*/) { return finish_selection(); }
+  // The answer to a right click or Enter with nothing selected, when the
+  // command has its own (otherwise the rules above).
+  virtual std::optional<StepOutcome> nothing_selected() const { return std::nullopt; }
 
   // --- the phases after the selection -----------------------------------------
   virtual CommandPrompt point_prompt() const = 0;

@@ -206,6 +206,12 @@ class CadEngine {
   std::string dim_radius(double x, double y, double r) { return change([&] { return engine_.dim_radius(x, y, r); }); }
   std::string dim_diameter(double x, double y, double r) { return change([&] { return engine_.dim_diameter(x, y, r); }); }
   std::string regen_dimensions() { return change([&] { return engine_.regen_dimensions(); }); }
+  std::string modify_erase(std::string ids) { return change([&] { return engine_.modify_erase(ids); }); }
+  std::string modify_array_rect(std::string ids, std::uint32_t rows, std::uint32_t cols, double rs, double cs) { return change([&] { return engine_.modify_array_rect(ids, rows, cols, rs, cs); }); }
+  std::string modify_array_polar(std::string ids, double x, double y, std::uint32_t count, double deg) { return change([&] { return engine_.modify_array_polar(ids, x, y, count, deg); }); }
+  std::string modify_explode(std::string ids) { return change([&] { return engine_.modify_explode(ids); }); }
+  std::string modify_matchprop(std::string sources, std::string targets) { return change([&] { return engine_.modify_matchprop(sources, targets); }); }
+  std::string modify_draworder(std::string ids, std::string mode, std::string refs) { return change([&] { return engine_.modify_draworder(ids, mode, refs); }); }
   std::string register_block_definition(std::string name, std::string ids) {
     return change([&] { return engine_.register_block_definition(name, ids); });
   }
@@ -398,6 +404,12 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("dim_radius", &CadEngine::dim_radius)
       .function("dim_diameter", &CadEngine::dim_diameter)
       .function("regen_dimensions", &CadEngine::regen_dimensions)
+      .function("modify_erase", &CadEngine::modify_erase)
+      .function("modify_array_rect", &CadEngine::modify_array_rect)
+      .function("modify_array_polar", &CadEngine::modify_array_polar)
+      .function("modify_explode", &CadEngine::modify_explode)
+      .function("modify_matchprop", &CadEngine::modify_matchprop)
+      .function("modify_draworder", &CadEngine::modify_draworder)
       .function("register_block_definition", &CadEngine::register_block_definition)
       .function("xref_command", &CadEngine::xref_command)
       .function("purge", &CadEngine::purge)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "cad/command/edit_operations.h"
 #include "cad/core/block_ops.h"
 #include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
@@ -249,6 +250,86 @@ std::string Engine::modify_lengthen(const std::string& ids_json, const std::stri
   }
   if (!changed) return command_error("LENGTHEN", "拉长失败（实体类型不支持或图层锁定）");
   return count_answer("LENGTHEN", 1);
+}
+
+std::string Engine::modify_erase(const std::string& ids_json) {
+  return edit_step(drawing_, "ERASE", ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
+    std::size_t erased = 0;
+    for (const EntityId& id : ids) erased += doc.remove_entity(id) ? 1 : 0;
+    return erased;
+  });
+}
+
+namespace {
+
+// One array as one step: every copy in it, or nothing past the limit.
+template <class MakeArray>
+std::string array_step(Drawing& drawing, const std::string& ids_json, MakeArray&& make) {
+  const std::vector<EntityId> ids = existing_ids_from_json(drawing.doc(), ids_json);
+  modify::ArrayOutcome outcome;
+  if (!ids.empty()) {
+    RecordedStep step(drawing, StepRecord::OneStepWhenChanged);
+    outcome = make(drawing.doc(), ids);
+  }
+  if (outcome.error) return command_error("ARRAY", *outcome.error);
+  return count_answer("ARRAY", outcome.ids.size());
+}
+
+}  // namespace
+
+std::string Engine::modify_array_rect(const std::string& ids_json, std::uint32_t rows, std::uint32_t columns,
+                                      double row_spacing, double column_spacing) {
+  return array_step(drawing_, ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return modify::array_rect(doc, ids, rows, columns, row_spacing, column_spacing);
+  });
+}
+
+std::string Engine::modify_array_polar(const std::string& ids_json, double centre_x, double centre_y,
+                                       std::uint32_t count, double degrees) {
+  return array_step(drawing_, ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return modify::array_polar(doc, ids, {centre_x, centre_y}, count, degrees * kRadiansPerDegree);
+  });
+}
+
+std::string Engine::modify_explode(const std::string& ids_json) {
+  const std::vector<EntityId> ids = existing_ids_from_json(drawing_.doc(), ids_json);
+  if (ids.empty()) return count_answer("EXPLODE", 0);
+  Document& doc = drawing_.doc();
+  RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+  // A refused explode leaves every named entity as it was.
+  doc.begin_transaction();
+  std::size_t parts = 0;
+  for (const EntityId& id : ids) {
+    const modify::ExplodeOutcome outcome = modify::explode_entity(doc, id);
+    if (outcome.error && outcome.error->kind == modify::ExplodeError::Kind::TooManyParts) {
+      doc.rollback_transaction();
+      step.cancel();
+      return command_error("EXPLODE", outcome.error->message());
+    }
+    parts += outcome.parts.size();
+  }
+  doc.commit_transaction();
+  return count_answer("EXPLODE", parts);
+}
+
+std::string Engine::modify_matchprop(const std::string& source_ids_json, const std::string& target_ids_json) {
+  const std::vector<EntityId> sources = existing_ids_from_json(drawing_.doc(), source_ids_json);
+  if (sources.empty()) return command_error("MATCHPROP", "缺少源实体");
+  return edit_step(drawing_, "MATCHPROP", target_ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return modify::match_properties(doc, sources.front(), ids).size();
+  });
+}
+
+std::string Engine::modify_draworder(const std::string& ids_json, const std::string& mode,
+                                     const std::string& reference_ids_json) {
+  const auto order = modify::draw_order_mode(mode);
+  if (!order) return command_error("DRAWORDER", "未知操作: " + mode);
+  const std::vector<EntityId> references = existing_ids_from_json(drawing_.doc(), reference_ids_json);
+  if ((*order == modify::DrawOrderMode::Above || *order == modify::DrawOrderMode::Under) && references.empty())
+    return command_error("DRAWORDER", "缺少参照实体");
+  return edit_step(drawing_, "DRAWORDER", ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
+    return modify::reorder_entities(doc, ids, *order, references);
+  });
 }
 
 }  // namespace cad

@@ -86,6 +86,21 @@ test('commands draw, display lists and DXF cross the boundary', async () => {
   engine.delete();
 });
 
+test('a curve named after DIVIDE is divided in one undoable step', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  const line = JSON.parse(engine.executeCommandString('LINE 0 0 10 0')).entity_id;
+  assert.equal(JSON.parse(engine.begin_command(`DIVIDE ${line}`)).prompt, '输入线段数目:');
+  const divided = JSON.parse(engine.enter_text('5'));
+  assert.equal(divided.action, 'completed');
+  const points = JSON.parse(engine.entities_by_type('POINT'));
+  assert.equal(points.length, 4);
+  assert.equal(divided.entityId, points[3]);
+  engine.undo();
+  assert.equal(JSON.parse(engine.entities_by_type('POINT')).length, 0);
+  engine.delete();
+});
+
 test('DXF text with characters beyond ASCII arrives intact', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();
@@ -222,6 +237,28 @@ test('TEXT takes every typed line as text and makes one text entity', async () =
   assert.equal(text.height, 5);
   assert.equal(text.rotation, Math.PI / 2);
   assert.deepEqual([text.x, text.y, text.alignmentH, text.alignmentV], [10, 20, 1, 2]);
+  engine.delete();
+});
+
+test('array, explode, match properties, draw order and erase cross the boundary', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  engine.execute_command('LINE', '[0, 5, 10, 5]');
+  const [a, b] = JSON.parse(engine.entities_by_type('LINE'));
+  const one = JSON.stringify([a]);
+  assert.deepEqual(JSON.parse(engine.modify_array_rect(one, 2, 3, 10, 20)), { command: 'ARRAY', count: 5, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_array_polar(one, 0, 0, 4, 180)), { command: 'ARRAY', count: 3, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_array_rect(one, 4294967295, 4294967295, 1, 1)),
+    { command: 'ARRAY', message: 'Array too large: at most 100000 copies', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.modify_explode(one)), { command: 'EXPLODE', count: 0, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_matchprop(JSON.stringify([b]), one)),
+    { command: 'MATCHPROP', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_draworder(one, 'front', '[]')), { command: 'DRAWORDER', count: 1, status: 'ok' });
+  assert.deepEqual(JSON.parse(engine.modify_draworder(one, 'top', '[]')),
+    { command: 'DRAWORDER', message: '未知操作: top', status: 'error' });
+  assert.deepEqual(JSON.parse(engine.modify_erase(JSON.stringify([a, b]))), { command: 'ERASE', count: 2, status: 'ok' });
+  assert.equal(engine.entity_count(), 8);
   engine.delete();
 });
 

@@ -351,3 +351,78 @@ TEST_F(EngineModify, BreakJoinLengthenLeaveLockedLayersAlone) {
   EXPECT_EQ(undo_steps(), steps);
   EXPECT_EQ(everything(), before);
 }
+
+TEST_F(EngineModify, ArrayEraseExplodeMatchpropAndDraworderAnswers) {
+  const EntityId a = line(0, 0, 1, 0);
+  Line red = make::line({0, 1, 0}, {1, 1, 0});
+  red.props.color = Color::aci(1);
+  const EntityId b = engine.drawing().doc().add_entity(red);
+  Polyline square = make::polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
+  const EntityId p = engine.drawing().doc().add_entity(square);
+  const std::uint64_t version = engine.drawing().data_version();
+  const std::size_t steps = undo_steps();
+  struct Call {
+    std::function<std::string()> run;
+    const char* answer;
+  };
+  const std::vector<Call> calls = {
+      {[&] { return engine.modify_array_rect(ids({a}), 2, 3, 10, 20); }, R"({"command":"ARRAY","count":5,"status":"ok"})"},
+      {[&] { return engine.modify_array_polar(ids({a, b}), 0, 0, 4, 180); }, R"({"command":"ARRAY","count":6,"status":"ok"})"},
+      {[&] { return engine.modify_explode(ids({p, a})); }, R"({"command":"EXPLODE","count":4,"status":"ok"})"},
+      {[&] { return engine.modify_matchprop(ids({b}), ids({a, p})); }, R"({"command":"MATCHPROP","count":2,"status":"ok"})"},
+      {[&] { return engine.modify_draworder(ids({a}), "under", ids({b})); }, R"({"command":"DRAWORDER","count":1,"status":"ok"})"},
+      {[&] { return engine.modify_erase(ids({a, b})); }, R"({"command":"ERASE","count":2,"status":"ok"})"},
+  };
+  for (const Call& call : calls) {
+    const auto before = everything();
+    const std::uint64_t at = engine.drawing().data_version();
+    EXPECT_EQ(call.run(), call.answer);
+    EXPECT_EQ(undo_steps(), steps + 1) << call.answer;
+    EXPECT_GT(engine.drawing().data_version(), at);
+    engine.undo();
+    EXPECT_EQ(everything(), before) << call.answer;
+  }
+  EXPECT_GT(engine.drawing().data_version(), version);
+}
+
+TEST_F(EngineModify, DrawOrderIsUndoneToTheOldOrderAndSentAsAFullList) {
+  const EntityId a = line(0, 0, 1, 0), b = line(0, 1, 1, 1), c = line(0, 2, 1, 2);
+  const std::uint64_t version = engine.drawing().data_version();
+  engine.display_list_delta(version);
+  EXPECT_EQ(engine.modify_draworder(ids({a, b}), "front", "[]"), R"({"command":"DRAWORDER","count":2,"status":"ok"})");
+  EXPECT_EQ(engine.drawing().doc().store().ordered_ids(), (std::vector<EntityId>{c, a, b}));
+  EXPECT_TRUE(delta_since(version).value("fullResync", false));
+  engine.undo();
+  EXPECT_EQ(engine.drawing().doc().store().ordered_ids(), (std::vector<EntityId>{a, b, c}));
+}
+
+TEST_F(EngineModify, NewOperationsRefuseBadInputAndChangeNothing) {
+  const EntityId a = line(0, 0, 1, 0);
+  const auto before = everything();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {engine.modify_erase("not json"), R"({"command":"ERASE","count":0,"status":"ok"})"},
+      {engine.modify_erase("[]"), R"({"command":"ERASE","count":0,"status":"ok"})"},
+      {engine.modify_array_rect(ids({a}), 0, 5, 1, 1), R"({"command":"ARRAY","count":0,"status":"ok"})"},
+      {engine.modify_array_rect(ids({a}), 2, 2, nan, 1), R"({"command":"ARRAY","count":0,"status":"ok"})"},
+      {engine.modify_array_polar(ids({a}), 0, nan, 4, 90), R"({"command":"ARRAY","count":0,"status":"ok"})"},
+      {engine.modify_array_polar(ids({a}), 0, 0, 1, 90), R"({"command":"ARRAY","count":0,"status":"ok"})"},
+      {engine.modify_array_rect(ids({a}), 4'294'967'295u, 2, 1, 1),
+       R"({"command":"ARRAY","message":"Array too large: at most 100000 copies","status":"error"})"},
+      {engine.modify_explode(ids({a})), R"({"command":"EXPLODE","count":0,"status":"ok"})"},
+      {engine.modify_matchprop("[]", ids({a})), R"({"command":"MATCHPROP","message":"缺少源实体","status":"error"})"},
+      {engine.modify_draworder(ids({a}), "top", "[]"), R"({"command":"DRAWORDER","message":"未知操作: top","status":"error"})"},
+      {engine.modify_draworder(ids({a}), "above", "[]"),
+       R"({"command":"DRAWORDER","message":"缺少参照实体","status":"error"})"},
+      {engine.modify_draworder(R"(["x"])", "front", "[]"), R"({"command":"DRAWORDER","count":0,"status":"ok"})"},
+  };
+  for (const auto& [answer, expected] : cases) EXPECT_EQ(answer, expected);
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(undo_steps(), 0u);
+}
+
+TEST_F(EngineModify, ModifyEraseTakesLockedLayersToo) {
+  const EntityId id = line(0, 0, 1, 0);
+  put_on_locked_layer(id);
+  EXPECT_EQ(engine.modify_erase(ids({id})), R"({"command":"ERASE","count":1,"status":"ok"})");
+}

@@ -381,3 +381,17 @@ TEST(Engine, ClearDropsAnActiveCommandAndRaisesTheVersionByOne) {
   EXPECT_EQ(Json::parse(engine.command_state())["status"], "idle");
   EXPECT_FALSE(engine.drawing().history().can_undo());
 }
+
+TEST(Engine, ASettingCommandAnswersAnIdThatNamesNoEntityAndUndoes) {
+  Engine engine;
+  engine.begin_command("LTS");
+  const auto answer = Json::parse(engine.enter_text("2.5"));
+  ASSERT_TRUE(answer.contains("entityId"));
+  EXPECT_EQ(engine.entity_json(answer["entityId"].get<std::string>()), "{}");
+  EXPECT_EQ(engine.get_sysvar("LTSCALE"), R"({"status":"ok","value":2.5})");
+  engine.undo();
+  EXPECT_EQ(engine.get_sysvar("LTSCALE"), R"({"status":"ok","value":1.0})");
+  engine.begin_command("PURGE");
+  const auto purged = Json::parse(engine.enter_text(""));
+  EXPECT_EQ(purged["message"], "Purged 0 items:\nSkipped 1 referenced items.\n");
+}

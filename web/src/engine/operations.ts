@@ -195,7 +195,7 @@ export const ENGINE_OPERATIONS = {
   dim_diameter:               { args: ['num', 'num', 'num'], answer: 'json', use: 'bound' },
   regen_dimensions:           { args: [], answer: 'json', use: 'bound' },
   // editing: ids are JSON lists of id texts
-  modify_erase:               { args: ['json'], answer: 'json', use: 'later' },
+  modify_erase:               { args: ['json'], answer: 'json', use: 'bound' },
   modify_move:                { args: ['json', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
   modify_copy:                { args: ['json', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
   modify_rotate:              { args: ['json', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
@@ -209,14 +209,14 @@ export const ENGINE_OPERATIONS = {
   modify_fillet:              { args: ['text', 'text', 'num', 'num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },
   modify_chamfer:             { args: ['text', 'text', 'num', 'num'], answer: 'json', use: 'bound' },
   modify_break:               { args: ['text', 'num', 'num', 'num?', 'num?'], answer: 'json', use: 'bound' },
-  modify_explode:             { args: ['json'], answer: 'json', use: 'later' },
-  modify_array_rect:          { args: ['json', 'int', 'int', 'num', 'num'], answer: 'json', use: 'later' },
-  modify_array_polar:         { args: ['json', 'num', 'num', 'int', 'num'], answer: 'json', use: 'later' },
+  modify_explode:             { args: ['json'], answer: 'json', use: 'bound' },
+  modify_array_rect:          { args: ['json', 'int', 'int', 'num', 'num'], answer: 'json', use: 'bound' },
+  modify_array_polar:         { args: ['json', 'num', 'num', 'int', 'num'], answer: 'json', use: 'bound' },
   modify_join:                { args: ['json'], answer: 'json', use: 'bound' },
   modify_pedit:               { args: ['json', 'json'], answer: 'json', use: 'bound' },
   modify_lengthen:            { args: ['json', 'text', 'num', 'flag'], answer: 'json', use: 'bound' },
-  modify_matchprop:           { args: ['json', 'json'], answer: 'json', use: 'later' },
-  modify_draworder:           { args: ['json', 'text', 'json'], answer: 'json', use: 'later' },
+  modify_matchprop:           { args: ['json', 'json'], answer: 'json', use: 'bound' },
+  modify_draworder:           { args: ['json', 'text', 'json'], answer: 'json', use: 'bound' },
 } as const satisfies Record<string, OperationSpec>;
 
 type Operations = typeof ENGINE_OPERATIONS;

@@ -122,6 +122,9 @@ class InteractiveCommand {
   // selection as "sel:" followed by the ids joined with ","; answers whether
   // the command took the text.
   virtual bool use_preselection(std::string_view text);
+  // Shown the drawing once when the command starts, before its first prompt
+  // is read, for prompts that show a current setting.
+  virtual void on_start(const Document& doc);
   virtual std::optional<PreviewRecord> preview_geometry() const;
   // The command is being replaced or cancelled.
   virtual void reset_command() = 0;
@@ -139,6 +142,9 @@ class InteractiveCommand {
   virtual bool completes_immediately() const;
   // Handed once, right after the command is made.
   virtual void use_environment(const CommandEnvironment& environment);
+  // True when a step that both changes and adds entities is one undo step
+  // (an entity replaced by its parts), not changes then additions.
+  virtual bool records_one_step() const { return false; }
 };
 
 }  // namespace cad

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cad/core/drawing.h"
@@ -33,6 +34,15 @@ struct PurgeOutcome {
   std::vector<PurgeItem> purged;
   std::vector<PurgeItem> skipped_referenced;
 };
+enum class PurgeKind { Layer, TextStyle, BlockDefinition };
+// The kinds a purge text names: "ALL" (also in double quotes) or a JSON
+// array of kind names; the refusal otherwise.
+std::variant<std::vector<PurgeKind>, OpResult> purge_kinds_from_text(const std::string& kinds);
+// The rule: removes what nothing references, kind by kind in the order
+// given, through the document's journaled tables; records nothing itself.
+// One walk over the entities finds what is referenced.
+PurgeOutcome purge(Document& doc, const std::vector<PurgeKind>& kinds);
+// The page's operation: a purge text, no undo step, a full redraw.
 PurgeOutcome purge(Drawing& drawing, const std::string& kinds);
 
 struct XrefListEntry {

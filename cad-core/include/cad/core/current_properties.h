@@ -23,5 +23,7 @@ void apply_to(EntityProperties& props, const CurrentProperties& current);
 Color parse_current_color(std::string_view text);
 // "Continuous", "Dashed", ... compared exactly; anything else is ByLayer.
 Linetype parse_current_linetype(std::string_view text);
+// "ByLayer", "Continuous", ... as CELTYPE writes it.
+std::string_view linetype_name(Linetype linetype);
 
 }  // namespace cad

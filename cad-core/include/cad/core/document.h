@@ -2,7 +2,8 @@
 // variables of one drawing, with its modified and extents-stale flags. Every
 // change of the entity store goes through add/remove/replace/reindex here, and
 // every change of a table that undo knows (layers, the current layer, block
-// definitions) through its change_ accessor; while a transaction or a
+// definitions, system variables, coordinate systems, text styles) through its
+// change_ accessor; while a transaction or a
 // recorded step is open each change is journaled with its before-image, so
 // rollback and undo never copy the whole drawing.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include "cad/core/blocks.h"
 #include "cad/core/entity_store.h"
+#include "cad/core/groups.h"
 #include "cad/core/journal.h"
 #include "cad/core/layouts.h"
 #include "cad/core/sysvars.h"
@@ -38,6 +40,7 @@ struct DocumentSettings {
   SysvarTable sysvars = SysvarTable::with_defaults();
   BlocksState blocks;
   LayoutList layouts;
+  GroupTable groups;
   bool operator==(const DocumentSettings&) const = default;
 };
 
@@ -51,9 +54,17 @@ class Document {
 
   // --- entity store -------------------------------------------------------
   EntityId add_entity(EntityRecord entity);
+  // Adds many entities, as add_entity would one by one, their boxes indexed
+  // as one batch; answers their ids in order.
+  std::vector<EntityId> add_entities(std::vector<EntityRecord> entities);
   std::optional<EntityRecord> remove_entity(const EntityId& id);
   std::optional<EntityRecord> replace_entity(const EntityId& id, EntityRecord entity);
   void reindex_entity(const EntityId& id);
+  // Moves entities together in draw order, keeping their relative order
+  // (EntityStore::move_in_order); journaled with the former positions so
+  // undo and rollback restore the old order. Answers how many moved.
+  std::size_t move_in_draw_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor = 0);
+  void set_draw_positions(const DrawPositions& positions);
   // Removal that respects object references: refuses entities held by a hard
   // reference, clears soft references to them and erases what they own.
   std::vector<EraseOutcome> erase_entities(const std::vector<EntityId>& ids);
@@ -83,6 +94,11 @@ class Document {
   // step or transaction is open, the table's before-copy is journaled once.
   LayerTable& change_layers();
   BlockTable& change_block_definitions();
+  SysvarTable& change_sysvars();
+  UcsTable& change_ucs();
+  TextStyleTable& change_text_styles();
+  // Named groups; a change also marks the document modified.
+  GroupTable& change_groups();
   // Sets CLAYER, journaled like a table.
   void set_current_layer_name(std::string name);
 
@@ -94,6 +110,7 @@ class Document {
   const SysvarTable& sysvars() const { return settings_.sysvars; }
   BlocksState& blocks() { return settings_.blocks; }
   const BlocksState& blocks() const { return settings_.blocks; }
+  const GroupTable& groups() const { return settings_.groups; }
   LayoutList& layouts() { return settings_.layouts; }
   const LayoutList& layouts() const { return settings_.layouts; }
 

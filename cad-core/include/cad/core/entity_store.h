@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -17,9 +18,16 @@
 
 namespace cad {
 
-// A place in draw order. Sequence numbers only grow, so an entity put back
-// by undo can return to exactly where it was.
+// A place in draw order. New entities take ever larger sequence numbers, so
+// an entity put back by undo can return to exactly where it was; numbers are
+// spaced apart and start mid-range, so a draw-order move can place entities
+// before the first one or between two neighbours without renumbering others.
 using DrawSeq = std::uint64_t;
+
+// Where a draw-order move puts entities: after or before every entity, or
+// right after or right before the given anchor position.
+enum class DrawOrderMove { ToEnd, ToStart, After, Before };
+using DrawPositions = std::vector<std::pair<EntityId, DrawSeq>>;
 
 struct Box2 {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
@@ -41,6 +49,10 @@ class EntityStore {
   // draw order. An entity already stored under that id is replaced and moves
   // to the end (it keeps one draw-order entry). Returns the placement given.
   Placement insert(EntityRecord entity);
+  // Inserts many entities at once, in order. Their boxes enter the spatial
+  // index together: a batch as large as what is indexed already repacks the
+  // whole index, a smaller one goes in entity by entity.
+  std::vector<Placement> insert_batch(std::vector<EntityRecord> entities);
   // Inserts as insert() does, but under the given handle (one a file
   // assigned); the next handle moves past it unless it is already larger.
   // The caller sees to it that the handle is not 0 and not yet held.
@@ -52,6 +64,13 @@ class EntityStore {
   // Replaces the stored entity, keeping handle and draw position; returns the
   // previous entity, or nothing (then the store is unchanged).
   std::optional<EntityRecord> replace(const EntityId& id, EntityRecord entity);
+  // Moves the stored entities among `ids` together, keeping their relative
+  // draw order, in one pass over the order list. Answers the former
+  // positions of every entity whose position changed (empty when none is
+  // stored); set_positions with them undoes the move.
+  DrawPositions move_in_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor = 0);
+  // Puts the named stored entities at exactly these positions (one pass).
+  void set_positions(const DrawPositions& positions);
   // Recomputes the entity's box and moves it in the spatial index.
   bool reindex(const EntityId& id);
 
@@ -135,7 +154,14 @@ class EntityStore {
   IdsByHandle ids_by_handle_;
   std::vector<OrderEntry> order_;  // ascending seq; entries of removed entities are stale
   std::size_t stale_entries_ = 0;
-  DrawSeq next_seq_ = 1;
+  DrawSeq next_seq_ = kFirstSeq;
+  DrawSeq lowest_seq_ = kFirstSeq;  // no entity has been placed below it
+
+ public:
+  static constexpr DrawSeq kFirstSeq = DrawSeq{1} << 62;
+  static constexpr DrawSeq kSeqSpacing = DrawSeq{1} << 20;
+
+ private:
   Handle next_handle_ = 1;
   std::unique_ptr<SpatialIndex> index_;
   bool bulk_loading_ = false;

@@ -13,7 +13,10 @@
 #include "cad/core/blocks.h"
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
+#include "cad/core/groups.h"
 #include "cad/core/layers.h"
+#include "cad/core/sysvars.h"
+#include "cad/core/tables.h"
 
 namespace cad {
 
@@ -26,10 +29,12 @@ struct CurrentLayerName {
 
 // A copy of one table whose changes undo steps record. Tables are small,
 // so the journal keeps them whole.
-using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable>;
+using TextStyleTable = NamedTable<TextStyle>;
+using TableImage =
+    std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable, GroupTable>;
 
 struct JournalEntry {
-  enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged };
+  enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged, Reordered };
   Kind kind = Kind::Added;
   EntityId id;
   std::optional<EntityRecord> before;               // Modified, Removed
@@ -37,6 +42,7 @@ struct JournalEntry {
   std::optional<std::vector<ObjectRef>> refs_before;  // RefsChanged: none when it had none
   bool was_member = false;                          // MembershipChanged
   std::optional<TableImage> table_before;           // TableChanged
+  std::optional<DrawPositions> positions_before;     // Reordered: every position that changed
 };
 
 using JournalMark = std::size_t;
@@ -71,6 +77,8 @@ struct TableNetChange {
 struct StepChanges {
   std::vector<NetChange> entities;
   std::vector<TableNetChange> tables;
+  // Draw positions the step changed, before and after (the same ids).
+  DrawPositions order_before, order_after;
 };
 
 }  // namespace cad

@@ -1,5 +1,7 @@
 // The layer operations of the layer panel: create, add, delete, rename, make
 // current and change a flag, colour, linetype or lineweight, with their refusals and undo steps.
+// Each rule also works on a bare document, for commands that change layers
+// inside the step their session records.
 #pragma once
 
 #include <string>
@@ -8,6 +10,18 @@
 #include "cad/core/result.h"
 
 namespace cad {
+
+// A layer with the defaults of a new layer under a new id.
+Layer new_layer(std::string name);
+
+// The rules on the document: they change the tables through the document's
+// journaled accessors and record nothing themselves.
+OpResult create_layer(Document& doc, const std::string& name, std::string* created = nullptr);
+OpResult delete_layer(Document& doc, const std::string& name);
+OpResult rename_layer(Document& doc, const std::string& old_name, const std::string& new_name);
+OpResult set_current_layer(Document& doc, const std::string& name);
+OpResult set_layer_property(Document& doc, const std::string& name, const std::string& key,
+                            const std::string& value);
 
 // Creates a layer under the trimmed name and records an undo step; on success
 // `created` holds the name used.

@@ -26,6 +26,9 @@ class LayerTable : public NamedTable<Layer> {
   // A new table holds the layer "0" with the all-zero id.
   LayerTable();
   const Layer* find_by_id(const LayerId& id) const;
+  Layer* find_by_id(const LayerId& id) {
+    return const_cast<Layer*>(static_cast<const LayerTable&>(*this).find_by_id(id));
+  }
 };
 
 }  // namespace cad

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "cad/core/entities.h"
 #include "cad/core/properties.h"
 #include "cad/core/result.h"
 
@@ -107,5 +108,10 @@ struct XpScale {
   std::string standard_text;
 };
 std::variant<XpScale, OpResult> parse_xp_scale(std::string_view text);
+
+// Gives a viewport entity the scale an XP text names: its factor and
+// standard scale text. Refuses another kind of entity, a locked viewport
+// and a text that is no XP scale; a refusal leaves the entity as it was.
+OpResult apply_xp_scale(EntityRecord& viewport, std::string_view text);
 
 }  // namespace cad

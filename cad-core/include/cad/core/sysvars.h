@@ -31,6 +31,7 @@ class SysvarTable {
   void set_int(std::string_view name, std::int64_t value) { set(name, value); }
   void set_real(std::string_view name, double value) { set(name, value); }
   void set_text(std::string_view name, std::string value) { set(name, std::move(value)); }
+  void erase(std::string_view name);
 
   // A variable the default table holds as text (CLAYER, CECOLOR, ...) keeps
   // the text unchanged, so a layer named "2" or the colour "1" stays text.

@@ -133,6 +133,18 @@ struct Ucs {
   bool operator==(const Ucs&) const = default;
 };
 
+// The named coordinate systems and the one in use. "World" is always held,
+// so the current name always finds a system.
+struct UcsTable {
+  NamedTable<Ucs> systems{{"World"}};
+  std::string current = "World";
+
+  UcsTable() { systems.add(Ucs{}); }
+  // The system in use ("World" should the current name be missing).
+  const Ucs& current_system() const;
+  bool operator==(const UcsTable&) const = default;
+};
+
 // The small tables of a drawing, copied whole when a transaction opens.
 struct DrawingTables {
   LayerTable layers;
@@ -144,7 +156,7 @@ struct DrawingTables {
   NamedTable<Material> materials;
   NamedTable<ViewRecord> views{{"*ACTIVE"}};
   NamedTable<ViewportRecord> viewports{{"*ACTIVE"}};
-  Ucs ucs;
+  UcsTable ucs;
   std::vector<std::string> named_objects;  // the named-object dictionary's entries
 
   // The tables of a new document.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -28,11 +30,30 @@ struct LayerRenamed { std::string old_name, new_name; };
 struct CurrentLayerChanged { std::string old_name, new_name; };
 struct BlockAdded { BlockDefinition block; };
 struct BlockRemoved { BlockDefinition block; };
+// A layer's properties (colour, flags, linetype ...) as they were and became;
+// the layer is found by id, its name is left to LayerRenamed.
+struct LayerChanged { Layer before; Layer after; };
+// One system variable; an absent value is a variable the table did not hold.
+struct SysvarChanged {
+  std::string name;
+  std::optional<SysvarValue> before, after;
+};
+// The coordinate systems are one small record, replaced whole.
+struct UcsTableChanged { UcsTable before; UcsTable after; };
+struct TextStyleAdded { TextStyle style; };
+struct TextStyleRemoved { TextStyle style; };
+// The named groups are few and small: replaced whole.
+struct GroupsChanged { GroupTable before; GroupTable after; };
+// Entities moved in draw order: their positions before and after.
+struct DrawOrderChanged { DrawPositions before, after; };
 }  // namespace undo_op
 
 using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_op::EntityModified,
                             undo_op::LayerAdded, undo_op::LayerRemoved, undo_op::LayerRenamed,
-                            undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved>;
+                            undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved,
+                            undo_op::LayerChanged, undo_op::SysvarChanged, undo_op::UcsTableChanged,
+                            undo_op::TextStyleAdded, undo_op::TextStyleRemoved, undo_op::GroupsChanged,
+                            undo_op::DrawOrderChanged>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made
@@ -40,6 +61,9 @@ struct UndoStep {
 
 // The ids of the entities a step touches (layer operations touch none).
 std::vector<EntityId> touched_entities(const UndoStep& step);
+// True when the step changes a table, a variable or the draw order: what that shows is not
+// told by entity ids, so the display takes a full list.
+bool changes_settings(const UndoStep& step);
 
 // The undo operations for a closed step's changes, each list in the order
 // the changes were made: changes and removals of what existed (tables

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "cad/core/document.h"
+#include "cad/geom/matrix.h"
 #include "cad/geom/status.h"
 
 namespace cad::geom {
+
+// True when the entity's layer is locked: the editing commands leave it.
+bool on_locked_layer(const Document& doc, const EntityRecord& entity);
 
 struct EditOutcome {
   GeomStatus status;
@@ -21,6 +25,10 @@ struct EditOutcome {
 // A copy of each entity with a new id, moved by `to - from`, added after the
 // existing entities; answers the new ids.
 EditOutcome copy_entities(Document& doc, const std::vector<EntityId>& ids, Point2D from, Point2D to);
+
+// A copy of each entity with a new id, placed by the matrix, added after the
+// existing entities; answers the new ids.
+EditOutcome transformed_copies(Document& doc, const std::vector<EntityId>& ids, const Mat4& m);
 
 // Counter-clockwise by `angle` radians about `base`.
 EditOutcome rotate_entities(Document& doc, const std::vector<EntityId>& ids, Point2D base, double angle);

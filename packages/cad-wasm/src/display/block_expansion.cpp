@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "cad/engine/display/display_record.h"
+#include "cad/geom/block_placement.h"
 #include "cad/geom/transform.h"
 #include "record_keys.h"
 
@@ -14,25 +15,6 @@ namespace {
 
 using geom::Mat4;
 
-// P × T(insertion) × Rz(rotation) × S(sx, sy, 1) × T(−base).
-Mat4 placement(const Mat4& parent, const BlockEntity& ref, const Point3D& base) {
-  Mat4 scale;
-  scale.at(0, 0) = ref.scale_x;
-  scale.at(1, 1) = ref.scale_y;
-  Mat4 m = geom::mat4_mul(parent, geom::translation_matrix(ref.insert_point.x, ref.insert_point.y,
-                                                           ref.insert_point.z));
-  m = geom::mat4_mul(m, geom::rotation_matrix({0.0, 0.0}, ref.rotation));
-  m = geom::mat4_mul(m, scale);
-  return geom::mat4_mul(m, geom::translation_matrix(-base.x, -base.y, -base.z));
-}
-
-// Content on layer "0" takes the reference's layer; ByBlock or ACI 0 colour
-// takes the reference's colour.
-void take_reference_properties(const DisplayContext& ctx, const EntityProperties& ref, EntityProperties& p) {
-  if (ctx.is_layer_zero(p.layer)) p.layer = ref.layer;
-  if (p.color.kind == Color::Kind::ByBlock || (p.color.kind == Color::Kind::Aci && p.color.aci_index() == 0))
-    p.color = ref.color;
-}
 
 // With MIRRTEXT 0, text mirrored by the placement is turned to read forwards.
 void keep_text_readable(const DisplayContext& ctx, EntityRecord& copy) {
@@ -87,7 +69,7 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
   const BlockDefinition* block = doc.blocks().definitions.find(ref.name);
   if (!block) return;
 
-  const Mat4 m = placement(parent, ref, block->base_point);
+  const Mat4 m = geom::block_placement(parent, ref, block->base_point);
   const Json clip = world_clip(ref, parent);
   const std::string insert_id = ref.props.id.to_string();
 
@@ -95,7 +77,7 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
     const EntityRecord* original = doc.get_entity(member);
     if (!original || ctx.hidden(props(*original))) continue;
     EntityRecord copy = *original;
-    take_reference_properties(ctx, ref.props, props(copy));
+    geom::take_reference_properties(ref.props, props(copy), ctx.is_layer_zero(props(copy).layer));
 
     if (auto* nested = entity_if<BlockEntity>(copy)) {
       if (ctx.hidden(nested->props) || !budget.take()) continue;

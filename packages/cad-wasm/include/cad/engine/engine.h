@@ -164,6 +164,20 @@ class Engine {
   std::string modify_pedit(const std::string& ids_json, const std::string& options_json);
   // The first id, mode "delta" | "percent" | "total".
   std::string modify_lengthen(const std::string& ids_json, const std::string& mode, double value, bool at_end);
+  // Entities on locked layers are erased too.
+  std::string modify_erase(const std::string& ids_json);
+  // {"command":"ARRAY","message":"Array too large: …","status":"error"} past the copy limit.
+  std::string modify_array_rect(const std::string& ids_json, std::uint32_t rows, std::uint32_t columns,
+                                double row_spacing, double column_spacing);
+  std::string modify_array_polar(const std::string& ids_json, double centre_x, double centre_y, std::uint32_t count,
+                                 double degrees);
+  // Kinds that cannot be exploded are passed over; "TooManyParts" refuses the whole call.
+  std::string modify_explode(const std::string& ids_json);
+  // "缺少源实体" without a source.
+  std::string modify_matchprop(const std::string& source_ids_json, const std::string& target_ids_json);
+  // mode "front", "back", "above" or "under"; "缺少参照实体", "未知操作: {mode}".
+  std::string modify_draworder(const std::string& ids_json, const std::string& mode,
+                               const std::string& reference_ids_json);
 
   // --- dimensions: {"id","status"}, one undo step each; a number that is not
   // finite is refused with "invalid number" and adds nothing ---------------------

@@ -11,17 +11,13 @@
 
 #include "cad/core/json_text.h"
 #include "cad/engine/display/display_context.h"
+#include "cad/geom/block_placement.h"
 #include "cad/geom/matrix.h"
 
 namespace cad::display {
 
-// Deepest nesting of block references that is still expanded.
-inline constexpr int kMaxBlockDepth = 16;
-
-// Records and nested references that block expansion may produce for one
-// list: a definition that references itself (read from a file) would
-// otherwise multiply without end.
-inline constexpr std::size_t kBlockExpansionBudget = 5'000'000;
+using geom::kBlockExpansionBudget;
+using geom::kMaxBlockDepth;
 
 class ExpansionBudget {
  public:
