@@ -172,7 +172,7 @@ describe('shortcut keys on the page', () => {
     await page.keyboard.press('Backspace');
     expect(await sent()).toEqual([{ command: 'ERASE', key: 'Backspace' }]);
     // The command reached the dispatcher, which started ERASE in the engine.
-    expect((await d.outputs())[0]).toMatch(/ERASE/);
+    expect(await d.run((h) => h.bridge.commandState().command)).toBe('ERASE');
   });
 });
 
