@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   // One entity changes; the delta since the version before must not grow with the drawing.
   const std::uint64_t v = d.data_version();
   EntityRecord after = *doc.get_entity(last);
-  std::get<Line>(after).end.x += 1;
+  entity_as<Line>(after).end.x += 1;
   RecordedStep step(d, StepRecord::OneStep);
   doc.replace_entity(last, after);
   step.commit();

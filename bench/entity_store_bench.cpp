@@ -1,6 +1,9 @@
 // Entity store benchmark: adds 1,000,000 lines, looks each up by id and by
 // handle, queries 10,000 boxes in the spatial index, and reports time per
-// operation and resident memory per entity. A plain timed main: run it by hand.
+// operation, and resident and heap memory per entity. A plain timed main: run
+// it by hand.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,15 @@ long rss_kib() {
   return resident * 4;
 }
 
+// Bytes the allocator has handed out and not taken back.
+double heap_in_use() {
+#if defined(__GLIBC__)
+  return static_cast<double>(mallinfo2().uordblks);
+#else
+  return static_cast<double>(mallinfo().uordblks);
+#endif
+}
+
 double ns_per(Clock::duration d, std::size_t n) {
   return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(n);
 }
@@ -39,6 +51,7 @@ int main(int argc, char** argv) {
   std::uniform_real_distribution<double> coord(0.0, 10'000.0), len(-5.0, 5.0);
 
   const long rss_before = rss_kib();
+  const double heap_before = heap_in_use();
   Document doc;
   auto t0 = Clock::now();
   for (std::size_t i = 0; i < n; ++i) {
@@ -47,6 +60,7 @@ int main(int argc, char** argv) {
   }
   const auto add_time = Clock::now() - t0;
   const long rss_after = rss_kib();
+  const double heap_after = heap_in_use();
 
   std::vector<EntityId> ids = doc.store().ordered_ids();
   std::shuffle(ids.begin(), ids.end(), rng);
@@ -86,6 +100,7 @@ int main(int argc, char** argv) {
   std::printf("box query (50 x 50)       %8.1f ns/op  (%.1f hits each)\n", ns_per(box_time, queries),
               double(hits) / double(queries));
   std::printf("memory per entity         %8.1f bytes\n", double(rss_after - rss_before) * 1024.0 / double(n));
+  std::printf("heap per entity           %8.1f bytes\n", (heap_after - heap_before) / double(n));
   std::printf("sizeof(EntityRecord)      %8zu bytes\n", sizeof(EntityRecord));
   return found == 2 * n ? 0 : 1;
 }

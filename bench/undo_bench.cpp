@@ -39,7 +39,7 @@ Timing measure(std::size_t n, int rounds) {
     const EntityId& id = ids[static_cast<std::size_t>(r) % n];
     auto t0 = Clock::now();
     RecordedStep step(drawing);
-    Line moved = std::get<Line>(*doc.get_entity(id));
+    Line moved = entity_as<Line>(*doc.get_entity(id));
     moved.start.x += 5;
     moved.end.x += 5;
     doc.replace_entity(id, moved);

@@ -3,7 +3,7 @@
 // (parseSync, in this process) and Debian's python3-ezdxf (readfile, timed
 // inside Python). Run by hand, never from tests:
 //
-//   node bench/dxf/run.mjs [--no-ezdxf] [--native DIR] FILE...
+//   node bench/dxf/run.mjs [--no-ezdxf] [--native DIR] [--baseline DIST] FILE...
 //
 // Per file: WebAssembly load_dxf (best of 3, a fresh CadEngine each) and
 // save_dxf_to_string (best of 3), dxf-parser parseSync (best of 3), ezdxf
@@ -12,10 +12,15 @@
 // Node process (the first load of a page: code not yet optimised, memory not
 // yet grown). With --native DIR the native dxf_load_bench and dxf_save_bench
 // of DIR (scripts/bench.sh builds them in build/bench/bench) run on the file too.
+// With --baseline DIST (a dist/ folder of another build of the engine, e.g. a
+// copy of main's) that engine's warm and fresh-process loads and heap are
+// measured in the same run, and the table gives this build's figures as
+// ratios of its.
 // Files come from bench/dxf/gen_mixed_dxf.py; scripts/bench-dxf.sh does it all.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { getHeapStatistics } from 'node:v8';
 
@@ -26,7 +31,11 @@ const RUNS = 3;
 // entities need several gigabytes of JavaScript heap.
 const HEAP_MB = 12288;
 
-async function engineModule() {
+async function engineModule(dist = null) {
+  if (dist) {
+    const createCadEngineModule = createRequire(import.meta.url)(join(dist, 'cad-engine.js'));
+    return createCadEngineModule({ wasmBinary: readFileSync(join(dist, 'cad-engine.wasm')) });
+  }
   const { loadEngine } = await import(pathToFileURL(join(repo, 'packages/cad-wasm/node.mjs')).href);
   return loadEngine();
 }
@@ -53,8 +62,8 @@ function statusBytes(field) {
 }
 
 // Child mode: one load in a fresh process; prints the memory figures as JSON.
-async function memoryChild(path) {
-  const m = await engineModule();
+async function memoryChild(path, dist) {
+  const m = await engineModule(dist);
   const text = readFileSync(path, 'utf8');
   const engine = new m.CadEngine();
   globalThis.gc?.();
@@ -72,8 +81,9 @@ async function memoryChild(path) {
   process.stdout.write(JSON.stringify({ answer, coldSeconds, rssBefore, peak, heapBefore, heapAfter }));
 }
 
-function measureMemory(path) {
-  const child = spawnSync(process.execPath, ['--expose-gc', fileURLToPath(import.meta.url), '--memory-child', path],
+function measureMemory(path, dist = null) {
+  const args = ['--expose-gc', fileURLToPath(import.meta.url), '--memory-child', path, ...(dist ? [dist] : [])];
+  const child = spawnSync(process.execPath, args,
     { encoding: 'utf8', maxBuffer: 1 << 20 });
   if (child.status !== 0) throw new Error(`memory child failed: ${child.stderr}`);
   return JSON.parse(child.stdout);
@@ -113,12 +123,8 @@ async function ensureDxfParser() {
   return (await import('dxf-parser')).default;
 }
 
-async function benchFile(path, m, DxfParser, options) {
-  const bytes = statSync(path).size;
-  console.log(`\n${path} (${(bytes / 1e6).toFixed(1)} MB)`);
-  const text = readFileSync(path, 'utf8');
-  const row = { file: path, mb: bytes / 1e6 };
-
+// Warm loads (best of RUNS) of one engine module.
+function warmLoad(m, text) {
   const load = best(RUNS, () => {
     const engine = new m.CadEngine();
     const answer = JSON.parse(engine.load_dxf(text));
@@ -126,6 +132,16 @@ async function benchFile(path, m, DxfParser, options) {
     return { answer };
   });
   if (load.last.answer.status !== 'ok') throw new Error(`load_dxf failed: ${load.last.answer.message}`);
+  return load;
+}
+
+async function benchFile(path, m, DxfParser, options) {
+  const bytes = statSync(path).size;
+  console.log(`\n${path} (${(bytes / 1e6).toFixed(1)} MB)`);
+  const text = readFileSync(path, 'utf8');
+  const row = { file: path, mb: bytes / 1e6 };
+
+  const load = warmLoad(m, text);
   row.entities = load.last.answer.entities;
   row.wasmLoad = load.seconds;
   // Later runs reuse the memory the first one grew and touched; the first is what a page opening the file pays.
@@ -162,6 +178,23 @@ async function benchFile(path, m, DxfParser, options) {
     + ` (${row.peakMultiple.toFixed(2)}x the file); wasm heap ${(mem.heapBefore / 1e6).toFixed(0)}`
     + ` -> ${(mem.heapAfter / 1e6).toFixed(0)} MB (${row.heapMultiple.toFixed(2)}x the file)`);
 
+  // Heap per entity: the memory the load left, less the text it was handed.
+  row.heapPerEntity = (mem.heapAfter - mem.heapBefore - bytes) / row.entities;
+  console.log(`  wasm heap per entity (grown memory less the text): ${row.heapPerEntity.toFixed(0)} bytes`);
+
+  if (options.baseline) {
+    const base = warmLoad(options.baselineModule, text);
+    const baseMem = measureMemory(path, options.baseline);
+    row.baseWarm = base.seconds;
+    row.baseCold = baseMem.coldSeconds;
+    row.baseHeapMultiple = baseMem.heapAfter / bytes;
+    row.basePeakMultiple = (baseMem.peak - baseMem.rssBefore) / bytes;
+    row.baseHeapPerEntity = (baseMem.heapAfter - baseMem.heapBefore - bytes) / row.entities;
+    console.log(`  baseline: wasm load_dxf ${base.seconds.toFixed(3)} s (best of ${RUNS}), fresh process`
+      + ` ${baseMem.coldSeconds.toFixed(3)} s, wasm heap ${row.baseHeapMultiple.toFixed(2)}x the file,`
+      + ` ${row.baseHeapPerEntity.toFixed(0)} bytes per entity`);
+  }
+
   if (options.native) {
     const native = nativeSeconds(options.native, path);
     row.nativeLoad = native.load;
@@ -187,25 +220,37 @@ function printTable(rows) {
     ['dxf-parser/wasm', (r) => ratio(r.dxfParser, r.wasmLoad)],
     ['peak mem/file', (r) => `${f(r.peakMultiple, 2)}x`],
     ['wasm heap/file', (r) => `${f(r.heapMultiple, 2)}x`],
+    ['heap B/entity', (r) => f(r.heapPerEntity, 0)],
+    ['cold/warm', (r) => ratio(r.wasmCold, r.wasmLoad)],
   ];
+  if (rows.some((r) => r.baseWarm != null)) {
+    columns.push(
+      ['base cold/warm', (r) => ratio(r.baseCold, r.baseWarm)],
+      ['warm vs base', (r) => ratio(r.wasmLoad, r.baseWarm)],
+      ['cold vs base', (r) => ratio(r.wasmCold, r.baseCold)],
+      ['base heap/file', (r) => `${f(r.baseHeapMultiple, 2)}x`],
+      ['base B/entity', (r) => f(r.baseHeapPerEntity, 0)],
+    );
+  }
   const cells = [columns.map(([name]) => name), ...rows.map((r) => columns.map(([, get]) => get(r)))];
   const widths = columns.map((_, i) => Math.max(...cells.map((row) => row[i].length)));
   console.log('');
   for (const row of cells) console.log(row.map((cell, i) => cell.padStart(widths[i])).join('  '));
-  console.log('\ntargets (WebAssembly): ezdxf/wasm >= 30x, dxf-parser/wasm >= 5x, peak memory < 4x the file');
+  console.log('\ntargets (WebAssembly): ezdxf/wasm >= 25x, dxf-parser/wasm >= 6x, cold/warm <= 1.4x, wasm heap <= 3x the file');
 }
 
 async function main(argv) {
-  if (argv[0] === '--memory-child') return memoryChild(argv[1]);
-  const options = { ezdxf: true, native: null };
+  if (argv[0] === '--memory-child') return memoryChild(argv[1], argv[2] ?? null);
+  const options = { ezdxf: true, native: null, baseline: null, baselineModule: null };
   const files = [];
   for (let i = 0; i < argv.length; i += 1) {
     if (argv[i] === '--no-ezdxf') options.ezdxf = false;
     else if (argv[i] === '--native') options.native = resolve(argv[(i += 1)]);
+    else if (argv[i] === '--baseline') options.baseline = resolve(argv[(i += 1)]);
     else files.push(resolve(argv[i]));
   }
   if (files.length === 0) {
-    console.error('usage: node bench/dxf/run.mjs [--no-ezdxf] [--native DIR] FILE...');
+    console.error('usage: node bench/dxf/run.mjs [--no-ezdxf] [--native DIR] [--baseline DIST] FILE...');
     process.exitCode = 2;
     return undefined;
   }
@@ -217,6 +262,7 @@ async function main(argv) {
   }
   const DxfParser = await ensureDxfParser();
   const m = await engineModule();
+  if (options.baseline) options.baselineModule = await engineModule(options.baseline);
   const rows = [];
   for (const file of files) rows.push(await benchFile(file, m, DxfParser, options));
   printTable(rows);

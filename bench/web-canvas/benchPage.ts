@@ -4,7 +4,7 @@
 // the display records have, as a CDB1 stream and as one-record deltas.
 import { EngineBridge } from '../../web/src/bridge/engineBridge';
 import type { DisplayRecord } from '../../web/src/display/displayRecord';
-import { CanvasRenderer } from '../../web/src/render/canvas/canvasRenderer';
+import { CanvasRenderer, type RendererBridge } from '../../web/src/render/canvas/canvasRenderer';
 import { encodeCdb1 } from '../../web/src/testing/cdb1Stream';
 import { fakeEngine, moduleWith } from '../../web/src/testing/fakeEngine';
 
@@ -12,14 +12,14 @@ const COUNT = 100_000;
 const WIDTH = 20_000;
 const HEIGHT = 10_000;
 
-function syntheticRecords(): DisplayRecord[] {
+function syntheticRecords(count = COUNT, width = WIDTH, height = HEIGHT): DisplayRecord[] {
   let seed = 12345;
   const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
   const colors = ['#ff0000', '#ffff00', '#00ff00', '#00ffff', '#ffffff', '#ff00ff'];
   const records: DisplayRecord[] = [];
-  for (let i = 0; i < COUNT; i++) {
-    const x = random() * WIDTH;
-    const y = random() * HEIGHT;
+  for (let i = 0; i < count; i++) {
+    const x = random() * width;
+    const y = random() * height;
     const base = {
       id: `e-${i}`,
       layer: `L${i % 8}`,
@@ -98,6 +98,7 @@ async function run(): Promise<Result> {
   // Zoomed in ten times: about a hundredth of the drawing is on the canvas, the rest is culled.
   view = { scale: (10 * 1080) / HEIGHT, offsetX: -5000, offsetY: 6000 };
   const zoomedFullRedraw = repeat(7, (i) => renderer.setOverlay({ selectionIds: i % 2 ? ['none'] : [] }));
+  const zoomed = zoomedOnAThousand(canvas);
   return {
     entities: COUNT,
     canvas: `${canvas.width}x${canvas.height}`,
@@ -109,6 +110,63 @@ async function run(): Promise<Result> {
     oneEntityChangeMs: oneEntity,
     oneEntityToFullRatio: oneEntity / fullRedraw,
     zoomedInFullRedrawMs: zoomedFullRedraw,
+    panToFullRatio: pan / fullRedraw,
+    ...zoomed,
+  };
+}
+
+/**
+ * A view showing about a thousand records of a million, against a drawing of
+ * those thousand alone: both redrawn whole (a selection change). Served as a
+ * plain list: the CDB1 round trip of a million records is not what this times.
+ */
+function zoomedOnAThousand(canvas: HTMLCanvasElement): Result {
+  const WIDE = 200_000;
+  const HIGH = 100_000;
+  const million = syntheticRecords(1_000_000, WIDE, HIGH);
+  // The canvas covers a thousandth of the drawing's area.
+  const scale = Math.sqrt((canvas.width * canvas.height) / ((WIDE * HIGH) / 1000));
+  const view = { scale, offsetX: -(WIDE / 2) * scale, offsetY: (HIGH / 2) * scale + canvas.height };
+  const shown = million.filter((r) => {
+    const x = Number(r.x ?? r.x1 ?? r.cx ?? (r.vertices as { x: number }[] | undefined)?.[0]?.x);
+    const y = Number(r.y ?? r.y1 ?? r.cy ?? (r.vertices as { y: number }[] | undefined)?.[0]?.y);
+    const sx = x * scale + view.offsetX;
+    const sy = -y * scale + view.offsetY;
+    return sx >= 0 && sx <= canvas.width && sy >= 0 && sy <= canvas.height;
+  });
+  const measure = (list: DisplayRecord[]) => {
+    const bridge: RendererBridge = {
+      view: () => view,
+      displayList: () => list,
+      dataVersion: () => 1,
+      setCanvasSize: () => ({ status: 'ok' }),
+      screenToWorld: (x, y) => ({ x: (x - view.offsetX) / scale, y: (view.offsetY - y) / scale }),
+      getSysvarValue: () => null,
+      layers: () => [],
+    };
+    const renderer = new CanvasRenderer(canvas, bridge);
+    renderer.resize();
+    const flush = () => canvas.getContext('2d')!.getImageData(0, 0, 1, 1);
+    const frame = (step: () => void) => {
+      const start = performance.now();
+      step();
+      renderer.render();
+      flush();
+      return performance.now() - start;
+    };
+    const first = frame(() => {});
+    const times = Array.from({ length: 7 }, (_, i) => frame(() => renderer.setOverlay({ selectionIds: i % 2 ? [] : ['none'] })));
+    return { first, redraw: [...times].sort((a, b) => a - b)[3]!, tried: renderer.getLastEntityRedraw()?.records ?? 0 };
+  };
+  const big = measure(million);
+  const small = measure(shown);
+  return {
+    zoomedShownOfMillion: shown.length,
+    zoomedRecordsTriedOfMillion: big.tried,
+    firstFrameMillionMs: big.first,
+    zoomedRedrawMillionMs: big.redraw,
+    redrawThousandAloneMs: small.redraw,
+    zoomedMillionToThousandRatio: big.redraw / small.redraw,
   };
 }
 

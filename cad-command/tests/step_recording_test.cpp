@@ -49,7 +49,7 @@ TEST_F(StepRecording, ChangesThenAdditionsWithoutAnySnapshot) {
     c.name = "TRIM";
     c.on_input = [&](const CommandInput& input, Document& doc) {
       if (input.kind != CommandInput::Kind::Point) return StepOutcome::ignored();
-      Line trimmed = std::get<Line>(*doc.get_entity(old));
+      Line trimmed = entity_as<Line>(*doc.get_entity(old));
       trimmed.end.x = 0.5;
       doc.replace_entity(old, trimmed);
       doc.reindex_entity(old);
@@ -73,9 +73,9 @@ TEST_F(StepRecording, ChangesThenAdditionsWithoutAnySnapshot) {
 
   drawing.undo();
   EXPECT_EQ(drawing.doc().entity_count(), 1u);
-  EXPECT_DOUBLE_EQ(std::get<Line>(*drawing.doc().get_entity(old)).end.x, 0.5);
+  EXPECT_DOUBLE_EQ(entity_as<Line>(*drawing.doc().get_entity(old)).end.x, 0.5);
   drawing.undo();
-  EXPECT_DOUBLE_EQ(std::get<Line>(*drawing.doc().get_entity(old)).end.x, 1.0);
+  EXPECT_DOUBLE_EQ(entity_as<Line>(*drawing.doc().get_entity(old)).end.x, 1.0);
 }
 
 TEST_F(StepRecording, RemovalsOnEnterAndRightClickAreRecorded) {

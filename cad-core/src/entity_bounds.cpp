@@ -143,7 +143,7 @@ struct BoundsOf {
 
 }  // namespace
 
-Box3 entity_bounds(const EntityRecord& entity) { return std::visit(BoundsOf{}, entity); }
+Box3 entity_bounds(const EntityRecord& entity) { return visit_entity(BoundsOf{}, entity); }
 
 bool has_finite_x_range(const Box3& box) { return std::isfinite(box.min.x) && std::isfinite(box.max.x); }
 

@@ -70,7 +70,7 @@ Result edit_geometry(EntityRecord entity, std::string_view key, std::string_view
   const double v = *number;
 
   if (line_key) {
-    Line* line = std::get_if<Line>(&entity);
+    Line* line = entity_if<Line>(entity);
     if (!line) return fail("geometry key not applicable");
     if (key == "x1") line->start.x = v;
     else if (key == "y1") line->start.y = v;
@@ -80,8 +80,8 @@ Result edit_geometry(EntityRecord entity, std::string_view key, std::string_view
   }
   Point3D* center = nullptr;
   double* radius = nullptr;
-  if (auto* c = std::get_if<Circle>(&entity)) center = &c->center, radius = &c->radius;
-  if (auto* a = std::get_if<Arc>(&entity)) center = &a->center, radius = &a->radius;
+  if (auto* c = entity_if<Circle>(entity)) center = &c->center, radius = &c->radius;
+  if (auto* a = entity_if<Arc>(entity)) center = &a->center, radius = &a->radius;
   if (!center) return fail("geometry key not applicable");
   if (center_key) {
     (key == "cx" ? center->x : center->y) = v;
@@ -93,7 +93,7 @@ Result edit_geometry(EntityRecord entity, std::string_view key, std::string_view
 }
 
 Result edit_clip_boundary(EntityRecord entity, std::string_view value) {
-  if (auto* viewport = std::get_if<ViewportEntity>(&entity)) {
+  if (auto* viewport = entity_if<ViewportEntity>(entity)) {
     if (value == "null") {
       viewport->clip_boundary.reset();
       viewport->clip_shape.reset();
@@ -105,8 +105,8 @@ Result edit_clip_boundary(EntityRecord entity, std::string_view value) {
     return entity;
   }
   std::vector<Point3D>* boundary = nullptr;
-  if (auto* block = std::get_if<BlockEntity>(&entity)) boundary = &block->clip_boundary;
-  if (auto* underlay = std::get_if<UnderlayEntity>(&entity)) boundary = &underlay->clip_boundary;
+  if (auto* block = entity_if<BlockEntity>(entity)) boundary = &block->clip_boundary;
+  if (auto* underlay = entity_if<UnderlayEntity>(entity)) boundary = &underlay->clip_boundary;
   if (!boundary) return fail("clip_boundary not applicable to this entity type");
   if (value == "null") {
     boundary->clear();

@@ -70,27 +70,27 @@ TEST(EntityPropertyEdit, CommonProperties) {
 TEST(EntityPropertyEdit, GeometryKeys) {
   Document doc;
   const EntityRecord line = make::line({0, 0, 0}, {1, 1, 0});
-  EXPECT_EQ(std::get<Line>(edited(doc, line, "y2", "-7.5")).end.y, -7.5);
+  EXPECT_EQ(entity_as<Line>(edited(doc, line, "y2", "-7.5")).end.y, -7.5);
   const EntityRecord arc = make::arc({0, 0, 0}, 1, 0, 1);
-  EXPECT_EQ(std::get<Arc>(edited(doc, arc, "r", "4")).radius, 4);
-  EXPECT_EQ(std::get<Arc>(edited(doc, arc, "cy", "3")).center.y, 3);
+  EXPECT_EQ(entity_as<Arc>(edited(doc, arc, "r", "4")).radius, 4);
+  EXPECT_EQ(entity_as<Arc>(edited(doc, arc, "cy", "3")).center.y, 3);
 }
 
 TEST(EntityPropertyEdit, ClipBoundaryForms) {
   Document doc;
   const EntityRecord block = make::block_reference("B", {0, 0, 0}, {});
-  const auto rect = std::get<BlockEntity>(edited(doc, block, "clip_boundary",
+  const auto rect = entity_as<BlockEntity>(edited(doc, block, "clip_boundary",
                                                   R"({"minX":0,"minY":1,"maxX":4,"maxY":5})"))
                         .clip_boundary;
   EXPECT_EQ(rect, (std::vector<Point3D>{{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}}));
-  const auto listed = std::get<BlockEntity>(edited(doc, block, "clip_boundary",
+  const auto listed = entity_as<BlockEntity>(edited(doc, block, "clip_boundary",
                                                     R"({"vertices":[{"x":1,"y":2,"z":3},{"x":4.5,"y":5}]})"))
                           .clip_boundary;
   EXPECT_EQ(listed, (std::vector<Point3D>{{1, 2, 3}, {4.5, 5, 0}}));
-  BlockEntity clipped = std::get<BlockEntity>(block);
+  BlockEntity clipped = entity_as<BlockEntity>(block);
   clipped.clip_boundary = rect;
-  EXPECT_TRUE(std::get<BlockEntity>(edited(doc, clipped, "clip_boundary", "null")).clip_boundary.empty());
+  EXPECT_TRUE(entity_as<BlockEntity>(edited(doc, clipped, "clip_boundary", "null")).clip_boundary.empty());
 
   const EntityRecord viewport = ViewportEntity{EntityProperties::fresh()};
-  EXPECT_EQ(std::get<ViewportEntity>(edited(doc, viewport, "clip_boundary", "+42")).clip_boundary, 42u);
+  EXPECT_EQ(entity_as<ViewportEntity>(edited(doc, viewport, "clip_boundary", "+42")).clip_boundary, 42u);
 }

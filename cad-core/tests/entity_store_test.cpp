@@ -64,7 +64,7 @@ TEST(EntityStore, ReAddingAnIdKeepsOneDrawOrderEntry) {
   store.insert(a);
   EXPECT_EQ(store.size(), 2u);
   EXPECT_EQ(store.ordered_ids(), (std::vector<EntityId>{b.props.id, a.props.id}));
-  EXPECT_EQ(std::get<Line>(*store.get(a.props.id)).end, (Point3D{9, 9, 0}));
+  EXPECT_EQ(entity_as<Line>(*store.get(a.props.id)).end, (Point3D{9, 9, 0}));
   EXPECT_EQ(store.id_of_handle(1), std::nullopt);  // its old handle is released
 }
 
@@ -105,7 +105,7 @@ TEST(EntityStore, WalksInDrawOrderSeeOnlyLiveEntitiesAsTheyNowAre) {
   store.insert(make::point({7000, 0, 0}));
   store.restore(first->first, first->second);
   std::vector<double> xs;
-  store.for_each_ordered([&](const EntityRecord& e) { xs.push_back(std::get<PointEntity>(e).location.x); });
+  store.for_each_ordered([&](const EntityRecord& e) { xs.push_back(entity_as<PointEntity>(e).location.x); });
   ASSERT_EQ(xs.size(), 3000u - 1000u + 1u);
   EXPECT_EQ(xs[0], 0.0);    // restored at its old place
   EXPECT_EQ(xs[1], -5.0);   // replaced in place
@@ -124,7 +124,7 @@ TEST(EntityStore, ReplaceKeepsHandleAndPlaceAndMovesTheBox) {
   moved.end = {101, 101, 0};
   auto previous = store.replace(line.props.id, moved);
   ASSERT_TRUE(previous);
-  EXPECT_EQ(std::get<Line>(*previous).start, (Point3D{0, 0, 0}));
+  EXPECT_EQ(entity_as<Line>(*previous).start, (Point3D{0, 0, 0}));
   EXPECT_EQ(store.handle_of(line.props.id), 1u);
   EXPECT_EQ(store.ordered_ids().front(), line.props.id);
   EXPECT_TRUE(store.query_intersecting({-1, -1, 2, 2}).empty());

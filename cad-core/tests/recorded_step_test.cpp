@@ -22,7 +22,7 @@ class Steps : public ::testing::Test {
     steps = d.history().undo_stack().size();
   }
   void move_line(double dx) {
-    Line moved = std::get<Line>(*d.doc().get_entity(line));
+    Line moved = entity_as<Line>(*d.doc().get_entity(line));
     moved.end.x += dx;
     d.doc().replace_entity(line, moved);
   }
@@ -74,7 +74,7 @@ TEST_F(Steps, OneStepIsKeptEvenWhenEmpty) {
   EXPECT_TRUE(holds<undo_op::EntityAdded>(last_ops()[1]));
   d.undo();
   EXPECT_FALSE(d.doc().get_entity(added));
-  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end.x, 10);
+  EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end.x, 10);
 
   RecordedStep empty(d, StepRecord::OneStep);
   const auto before = d.data_version();
@@ -144,7 +144,7 @@ TEST_F(Steps, AStepLeftByAnExceptionIsStillRecorded) {
       std::runtime_error);
   EXPECT_EQ(new_steps(), 1u);
   d.undo();
-  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end.x, 10);
+  EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end.x, 10);
 }
 
 TEST_F(Steps, TableChangesTakeTheirPlaceAmongEntityChanges) {

@@ -48,7 +48,7 @@ TEST_F(Transactions, RollbackPutsRemovedAndChangedEntitiesBackInPlace) {
   doc.rollback_transaction();
   EXPECT_EQ(order(), before);
   EXPECT_EQ(doc.handle_of(ids[2]), handle2);
-  EXPECT_EQ(std::get<PointEntity>(*doc.get_entity(ids[3])).location, (Point3D{3, 0, 0}));
+  EXPECT_EQ(entity_as<PointEntity>(*doc.get_entity(ids[3])).location, (Point3D{3, 0, 0}));
   EXPECT_EQ(doc.store().query_intersecting({98, 98, 100, 100}).size(), 0u);
   EXPECT_FALSE(doc.extents_stale());
 }
@@ -97,8 +97,8 @@ TEST_F(Transactions, RecordedStepsAnswerNetChanges) {
   const auto changes = doc.end_step(mark);
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0].id, ids[0]);
-  EXPECT_EQ(std::get<PointEntity>(*changes[0].before).location, (Point3D{0, 0, 0}));
-  EXPECT_EQ(std::get<PointEntity>(*changes[0].after).location, (Point3D{8, 8, 0}));
+  EXPECT_EQ(entity_as<PointEntity>(*changes[0].before).location, (Point3D{0, 0, 0}));
+  EXPECT_EQ(entity_as<PointEntity>(*changes[0].after).location, (Point3D{8, 8, 0}));
   EXPECT_EQ(changes[1].id, ids[1]);
   EXPECT_FALSE(changes[1].after);
   ASSERT_TRUE(changes[1].placement);

@@ -79,7 +79,7 @@ TEST(Undo, ModificationsAreUndoneAndRedone) {
   const EntityId id = add_point_step(d, 1);
   const EntityRecord before = *d.doc().get_entity(id);
   auto moved = before;
-  std::get<PointEntity>(moved).location = {10, 10, 0};
+  entity_as<PointEntity>(moved).location = {10, 10, 0};
   RecordedStep step(d, StepRecord::OneStep);
   d.doc().replace_entity(id, moved);
   d.doc().reindex_entity(id);

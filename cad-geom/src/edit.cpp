@@ -138,12 +138,12 @@ EditOutcome mirror_entities(Document& doc, const std::vector<EntityId>& ids, Poi
       [&](EntityRecord& e) {
         const EntityRecord before = e;
         if (!transform_entity(e, *m)) return false;
-        if (auto* text = std::get_if<TextEntity>(&e)) {
+        if (auto* text = entity_if<TextEntity>(e)) {
           // Mirrored text stays readable: only its angle is reflected.
-          const auto& old = std::get<TextEntity>(before);
+          const auto& old = entity_as<TextEntity>(before);
           text->rotation = -old.rotation;
           text->width_factor = old.width_factor;
-        } else if (auto* polyline = std::get_if<Polyline>(&e)) {
+        } else if (auto* polyline = entity_if<Polyline>(e)) {
           reverse_polyline(*polyline);
         }
         return true;
@@ -174,12 +174,12 @@ EditOutcome stretch_entities(Document& doc, const std::vector<EntityId>& ids, Po
       shift(p);
       moved = true;
     };
-    if (auto* line = std::get_if<Line>(&e)) {
+    if (auto* line = entity_if<Line>(e)) {
       shift_if_inside(line->start);
       shift_if_inside(line->end);
-    } else if (auto* arc = std::get_if<Arc>(&e)) {
+    } else if (auto* arc = entity_if<Arc>(e)) {
       shift_if_inside(arc->center);
-    } else if (auto* polyline = std::get_if<Polyline>(&e)) {
+    } else if (auto* polyline = entity_if<Polyline>(e)) {
       for (std::size_t i = 0; i < polyline->vertices.size(); ++i) {
         if (!inside(polyline->vertices[i])) continue;
         shift(polyline->vertices[i]);

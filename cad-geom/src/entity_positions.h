@@ -47,7 +47,7 @@ void visit_dimension_type(DimensionType& type, F& f) {
 
 template <class F>
 void for_each_position(EntityRecord& entity, F&& f) {
-  std::visit(
+  visit_entity(
       [&](auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {

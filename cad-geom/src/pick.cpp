@@ -20,7 +20,7 @@ double box_distance_of(const Document& doc, const EntityId& id, Point2D point) {
 }
 
 double edit_distance(const Document& doc, const EntityRecord& entity, Point2D point) {
-  return std::visit(
+  return visit_entity(
       [&](const auto& e) -> double {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {
@@ -41,7 +41,7 @@ double edit_distance(const Document& doc, const EntityRecord& entity, Point2D po
 }
 
 double trim_distance(const Document& doc, const EntityRecord& entity, Point2D point, TrimPick mode) {
-  return std::visit(
+  return visit_entity(
       [&](const auto& e) -> double {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {

@@ -212,7 +212,7 @@ GeomStatus transform_entity(EntityRecord& entity, const Mat4& matrix) {
     p = apply_point(matrix, p);
     finite = finite && is_finite(p);
   });
-  std::visit(transformer, moved);
+  visit_entity(transformer, moved);
   if (!finite || !transformer.finite())
     return GeomStatus::failure("Transform would give a coordinate that is not finite");
   entity = std::move(moved);

@@ -159,17 +159,17 @@ std::vector<EntityId> trim_entities(Document& doc, const std::vector<EntityId>& 
     for (const EntityId& id : edges) {
       if (id == target) continue;
       if (const EntityRecord* e = doc.get_entity(id))
-        if (const auto* line = std::get_if<Line>(e)) segments.emplace_back(flat(line->start), flat(line->end));
+        if (const auto* line = entity_if<Line>(*e)) segments.emplace_back(flat(line->start), flat(line->end));
     }
     const EntityRecord record = *stored;
     std::vector<EntityId> pieces;
-    if (const auto* line = std::get_if<Line>(&record)) {
+    if (const auto* line = entity_if<Line>(record)) {
       pieces = trim_line(doc, record, *line, segments, pick);
-    } else if (const auto* arc = std::get_if<Arc>(&record)) {
+    } else if (const auto* arc = entity_if<Arc>(record)) {
       pieces = trim_arc(doc, record, *arc, segments, pick);
-    } else if (const auto* polyline = std::get_if<Polyline>(&record)) {
+    } else if (const auto* polyline = entity_if<Polyline>(record)) {
       pieces = trim_polyline(doc, record, *polyline, segments, pick);
-    } else if (const auto* circle = std::get_if<Circle>(&record)) {
+    } else if (const auto* circle = entity_if<Circle>(record)) {
       const Point2D center = flat(circle->center);
       pieces = trim_circle(doc, record, center, circle->radius, circle_crossings(center, circle->radius, segments), pick);
     }
@@ -318,14 +318,14 @@ std::vector<BoundaryPiece> boundary_pieces(const Document& doc, const std::vecto
     if (skip && id == *skip) continue;
     const EntityRecord* e = doc.get_entity(id);
     if (!e) continue;
-    if (const auto* line = std::get_if<Line>(e)) {
+    if (const auto* line = entity_if<Line>(*e)) {
       pieces.push_back(BoundarySegment{flat(line->start), flat(line->end), true});
-    } else if (const auto* p = std::get_if<Polyline>(e)) {
+    } else if (const auto* p = entity_if<Polyline>(*e)) {
       std::vector<Point2D> points;
       for (const Point3D& v : p->vertices) points.push_back(flat(v));
       if (p->closed && points.size() > 2) points.push_back(points.front());
       add_chords(pieces, points, true);
-    } else if (const auto* el = std::get_if<Ellipse>(e)) {
+    } else if (const auto* el = entity_if<Ellipse>(*e)) {
       const Point2D major{el->major_axis.x, el->major_axis.y};
       const Point2D minor{-major.y * el->radius_ratio, major.x * el->radius_ratio};
       std::vector<Point2D> points;
@@ -335,18 +335,18 @@ std::vector<BoundaryPiece> boundary_pieces(const Document& doc, const std::vecto
                           el->center.y + std::cos(t) * major.y + std::sin(t) * minor.y});
       }
       add_chords(pieces, points, false);
-    } else if (const auto* spline = std::get_if<Spline>(e)) {
+    } else if (const auto* spline = entity_if<Spline>(*e)) {
       if (spline->control_points.size() < 2) continue;
       std::vector<Point2D> points;
       for (int k = 0; k <= 32; ++k) points.push_back(bezier_point(spline->control_points, k / 32.0));
       add_chords(pieces, points, false);
-    } else if (const auto* x = std::get_if<XLine>(e)) {
+    } else if (const auto* x = entity_if<XLine>(*e)) {
       add_reach(pieces, flat(x->origin), x->direction, true);
-    } else if (const auto* r = std::get_if<Ray>(e)) {
+    } else if (const auto* r = entity_if<Ray>(*e)) {
       add_reach(pieces, flat(r->origin), r->direction, false);
-    } else if (const auto* c = std::get_if<Circle>(e)) {
+    } else if (const auto* c = entity_if<Circle>(*e)) {
       pieces.push_back(BoundaryCircle{flat(c->center), c->radius});
-    } else if (const auto* a = std::get_if<Arc>(e)) {
+    } else if (const auto* a = entity_if<Arc>(*e)) {
       pieces.push_back(BoundaryArc{flat(a->center), a->radius, a->start_angle, a->end_angle});
     }
   }
@@ -372,12 +372,12 @@ std::optional<ExtendError> extend_entity(Document& doc, const EntityId& target, 
   if (pieces.empty()) return ExtendError{ExtendError::Kind::BoundaryNotFound, {}};
   EntityRecord edited = *stored;
   std::optional<ExtendError> error;
-  if (auto* line = std::get_if<Line>(&edited)) {
+  if (auto* line = entity_if<Line>(edited)) {
     error = extend_start ? extend_along(line->start, line->end, pieces, edge_mode)
                          : extend_along(line->end, line->start, pieces, edge_mode);
-  } else if (auto* arc = std::get_if<Arc>(&edited)) {
+  } else if (auto* arc = entity_if<Arc>(edited)) {
     error = extend_arc(*arc, pieces, extend_start, edge_mode);
-  } else if (auto* spline = std::get_if<Spline>(&edited)) {
+  } else if (auto* spline = entity_if<Spline>(edited)) {
     auto& cp = spline->control_points;
     if (cp.size() < 2) return ExtendError{ExtendError::Kind::NoIntersection, {}};
     // The ray never uses edge mode here.

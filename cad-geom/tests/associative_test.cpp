@@ -29,7 +29,7 @@ EntityId add_dimension(Document& doc, DimensionType type, DimensionAssociation::
 }
 
 const DimensionEntity& dimension_of(const Document& doc, const EntityId& id) {
-  return std::get<DimensionEntity>(*doc.get_entity(id));
+  return entity_as<DimensionEntity>(*doc.get_entity(id));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ bool near(double a, double b, double tolerance) {
 
 // The numbers the comparison looks at, in describe's order.
 std::vector<double> geometry(const EntityRecord& e) {
-  return std::visit(
+  return visit_entity(
       [](const auto& x) -> std::vector<double> {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, Line>) return {x.start.x, x.start.y, x.end.x, x.end.y};
@@ -273,7 +273,7 @@ Path arc_path(Point2D c, double r, double from, double sweep) {
 // Polylines of the entity; lines without end reach `reach` either way.
 std::vector<Path> paths_of(const EntityRecord& e, double reach) {
   constexpr double kTwoPi = 2 * std::numbers::pi;
-  return std::visit(
+  return visit_entity(
       [reach](const auto& x) -> std::vector<Path> {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, Line>) return {{{x.start.x, x.start.y}, {x.end.x, x.end.y}}};

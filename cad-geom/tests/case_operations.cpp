@@ -43,11 +43,11 @@ bool on_segment_at(Point2D a, Point2D b, double t, Point2D p) {
 // order the library gives them; each hit's parameters must place it.
 OperationResult intersect(const GeometryCase& c) {
   if (c.input.size() != 2) return {{}, "intersect takes two entities"};
-  const auto* a = std::get_if<Line>(&c.input[0]);
+  const auto* a = entity_if<Line>(c.input[0]);
   if (!a) return {{}, "intersect: the first entity must be a line"};
   const Point2D a0 = flat(a->start), a1 = flat(a->end);
   OperationResult out;
-  if (const auto* b = std::get_if<Line>(&c.input[1])) {
+  if (const auto* b = entity_if<Line>(c.input[1])) {
     const Point2D b0 = flat(b->start), b1 = flat(b->end);
     if (const auto hit = segment_intersection(a0, a1, b0, b1)) {
       if (!on_segment_at(a0, a1, hit->s, hit->point) || !on_segment_at(b0, b1, hit->u, hit->point))
@@ -56,7 +56,7 @@ OperationResult intersect(const GeometryCase& c) {
     }
     return out;
   }
-  if (const auto* circle = std::get_if<Circle>(&c.input[1])) {
+  if (const auto* circle = entity_if<Circle>(c.input[1])) {
     for (const CircleHit& hit : segment_circle_intersections(a0, a1, flat(circle->center), circle->radius)) {
       if (!on_segment_at(a0, a1, hit.t, hit.point)) out.failure = "a hit's parameter does not place its point";
       out.entities.push_back(make::point({hit.point.x, hit.point.y, 0}));

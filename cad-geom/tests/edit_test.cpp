@@ -38,8 +38,8 @@ TEST(EditEntities, PassOverMissingLockedAndRepeatedIds) {
   const std::vector<EntityId> ids{Uuid::random_v4(), locked_line, free_line, free_line};
 
   EXPECT_EQ(rotate_entities(doc, ids, {0, 0}, std::numbers::pi).ids, std::vector<EntityId>{free_line});
-  EXPECT_NEAR(std::get<Line>(*doc.get_entity(free_line)).start.x, -1, 1e-12) << "turned once, not twice";
-  EXPECT_EQ(std::get<Line>(*doc.get_entity(locked_line)).start.x, 1);
+  EXPECT_NEAR(entity_as<Line>(*doc.get_entity(free_line)).start.x, -1, 1e-12) << "turned once, not twice";
+  EXPECT_EQ(entity_as<Line>(*doc.get_entity(locked_line)).start.x, 1);
   EXPECT_EQ(copy_entities(doc, ids, {0, 0}, {0, 1}).ids.size(), 1u);
   EXPECT_EQ(mirror_entities(doc, ids, {0, 0}, {1, 0}, true).ids.size(), 1u);
   EXPECT_EQ(doc.entity_count(), 4u);
@@ -79,7 +79,7 @@ TEST(EditEntities, MirrorWithoutKeepingReplacesEachSourceUnderANewId) {
   ASSERT_EQ(out.ids.size(), 1u);
   EXPECT_NE(out.ids[0], id);
   EXPECT_EQ(doc.get_entity(id), nullptr);
-  EXPECT_EQ(std::get<Circle>(*doc.get_entity(out.ids[0])).center.x, -2);
+  EXPECT_EQ(entity_as<Circle>(*doc.get_entity(out.ids[0])).center.x, -2);
   EXPECT_EQ(doc.entity_count(), 1u);
 }
 
@@ -91,7 +91,7 @@ TEST(EditEntities, MirroredTextStaysReadable) {
   text.rotation = 0.5;
   const EntityId id = samples::add_on_layer_zero(doc, text);
   const EditOutcome out = mirror_entities(doc, {id}, {0, 0}, {1, 0}, true);
-  const auto& mirrored = std::get<TextEntity>(*doc.get_entity(out.ids.at(0)));
+  const auto& mirrored = entity_as<TextEntity>(*doc.get_entity(out.ids.at(0)));
   EXPECT_NEAR(mirrored.rotation, -0.5, 1e-12);
   EXPECT_EQ(mirrored.width_factor, text.width_factor);
   EXPECT_NEAR(mirrored.height, 2.5, 1e-12);
@@ -104,7 +104,7 @@ TEST(EditEntities, MirrorMovesPolylineWidthsWithTheirSegments) {
   p.vertex_widths = {{{0, 0, 0}, 1, 0.1, 0.2}, {{2, 0, 0}, 0, 0.3, 0.4}, {{2, 2, 0}, 0, 0, 0}};
   const EntityId id = samples::add_on_layer_zero(doc, p);
   const EditOutcome out = mirror_entities(doc, {id}, {0, 0}, {1, 0}, false);
-  const auto& m = std::get<Polyline>(*doc.get_entity(out.ids.at(0)));
+  const auto& m = entity_as<Polyline>(*doc.get_entity(out.ids.at(0)));
   ASSERT_EQ(m.vertex_widths.size(), 3u);
   // Segment (2,0)-(0,0) is the first one reversed: its widths swap ends.
   EXPECT_EQ(m.vertex_widths[1].point, (Point3D{2, 0, 0}));

@@ -46,8 +46,8 @@ TEST(MoveEntities, SkipsMissingLockedAndRepeatedIds) {
       move_entities(doc, {Uuid::random_v4(), locked_line, free_line, free_line}, {0, 0}, {3, 0});
   ASSERT_TRUE(outcome.status.ok);
   EXPECT_EQ(outcome.moved, std::vector<EntityId>{free_line});
-  EXPECT_EQ(std::get<Line>(*doc.get_entity(free_line)).start.x, 3) << "moved once, not twice";
-  EXPECT_EQ(std::get<Line>(*doc.get_entity(locked_line)).start.x, 0);
+  EXPECT_EQ(entity_as<Line>(*doc.get_entity(free_line)).start.x, 3) << "moved once, not twice";
+  EXPECT_EQ(entity_as<Line>(*doc.get_entity(locked_line)).start.x, 0);
 }
 
 TEST(MoveEntities, RefreshesTheSpatialIndex) {
@@ -64,5 +64,5 @@ TEST(MoveEntities, RefusesANonFiniteDisplacement) {
   const MoveOutcome outcome = move_entities(doc, {line}, {0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0});
   EXPECT_FALSE(outcome.status.ok);
   EXPECT_TRUE(outcome.moved.empty());
-  EXPECT_EQ(std::get<Line>(*doc.get_entity(line)).end.x, 1);
+  EXPECT_EQ(entity_as<Line>(*doc.get_entity(line)).end.x, 1);
 }

@@ -39,7 +39,7 @@ TEST(PickEditEntity, NearestByKind) {
   for (Case& c : cases) {
     Document doc;
     samples::add_on_layer_zero(doc, make::line({0, -3, 0}, {10, -3, 0}));  // 3 units away
-    const EntityId near = std::visit([&](auto e) { return samples::add_on_layer_zero(doc, e); }, c.near);
+    const EntityId near = visit_entity([&](auto e) { return samples::add_on_layer_zero(doc, e); }, c.near);
     const auto got = pick_edit_entity(doc, {5, 0});
     ASSERT_TRUE(got.has_value()) << c.name;
     EXPECT_EQ(*got, near) << c.name;
@@ -133,7 +133,7 @@ TEST(PickTrimEntity, MeasuresByKind) {
   };
   for (Case& c : cases) {
     Document doc;
-    const EntityId id = std::visit([&](auto e) { return samples::add_on_layer_zero(doc, e); }, c.entity);
+    const EntityId id = visit_entity([&](auto e) { return samples::add_on_layer_zero(doc, e); }, c.entity);
     const auto got = pick_trim_entity(doc, c.at, {}, c.mode);
     EXPECT_EQ(got.has_value(), c.picked) << c.name;
     if (got) {

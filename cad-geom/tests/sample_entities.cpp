@@ -96,7 +96,7 @@ std::vector<EntityRecord> one_of_each_kind() {
 }
 
 std::vector<Point3D> tracked_positions(const EntityRecord& entity) {
-  return std::visit(
+  return visit_entity(
       [](const auto& e) -> std::vector<Point3D> {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>)

@@ -25,7 +25,7 @@ template <class T>
 T transformed(T entity, const Mat4& m) {
   EntityRecord record = std::move(entity);
   EXPECT_TRUE(transform_entity(record, m));
-  return std::get<T>(record);
+  return entity_as<T>(record);
 }
 
 }  // namespace
@@ -48,21 +48,21 @@ TEST(TranslateEntity, EveryKindMovesItsPositions) {
 TEST(TranslateEntity, KeepsLengthsAnglesAndDirections) {
   EntityRecord arc = make::arc({0, 0, 0}, 3, 7.0, -1.0);  // angles outside [0, 2π) stay as stored
   ASSERT_TRUE(translate_entity(arc, 1, 1));
-  EXPECT_EQ(std::get<Arc>(arc).radius, 3);
-  EXPECT_EQ(std::get<Arc>(arc).start_angle, 7.0);
-  EXPECT_EQ(std::get<Arc>(arc).end_angle, -1.0);
+  EXPECT_EQ(entity_as<Arc>(arc).radius, 3);
+  EXPECT_EQ(entity_as<Arc>(arc).start_angle, 7.0);
+  EXPECT_EQ(entity_as<Arc>(arc).end_angle, -1.0);
 
   EntityRecord ray = Ray{EntityProperties::fresh(), {0, 0, 0}, {0, 2, 0}};
   ASSERT_TRUE(translate_entity(ray, 5, 5));
-  EXPECT_EQ(std::get<Ray>(ray).direction, (Point3D{0, 2, 0}));
+  EXPECT_EQ(entity_as<Ray>(ray).direction, (Point3D{0, 2, 0}));
 
   ViewportEntity vp{EntityProperties::fresh()};
   vp.center = {10, 10, 0};
   vp.view_center = {500, 500, 0};
   EntityRecord viewport = vp;
   ASSERT_TRUE(translate_entity(viewport, 5, 0));
-  EXPECT_EQ(std::get<ViewportEntity>(viewport).center, (Point3D{15, 10, 0}));
-  EXPECT_EQ(std::get<ViewportEntity>(viewport).view_center, (Point3D{500, 500, 0}))
+  EXPECT_EQ(entity_as<ViewportEntity>(viewport).center, (Point3D{15, 10, 0}));
+  EXPECT_EQ(entity_as<ViewportEntity>(viewport).view_center, (Point3D{500, 500, 0}))
       << "moving the frame on the sheet does not pan the model view";
 }
 
@@ -70,7 +70,7 @@ TEST(TranslateEntity, KeepsLengthsAnglesAndDirections) {
 TEST(TranslateEntity, AnnotationAndMeshKindsMoveToo) {
   EntityRecord solid = make::solid({0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0});
   ASSERT_TRUE(translate_entity(solid, 5, 5));
-  const auto& s = std::get<SolidEntity>(solid);
+  const auto& s = entity_as<SolidEntity>(solid);
   EXPECT_EQ(s.pt1, (Point3D{5, 5, 0}));
   EXPECT_EQ(*s.pt4, (Point3D{7, 7, 0}));
 
@@ -78,7 +78,7 @@ TEST(TranslateEntity, AnnotationAndMeshKindsMoveToo) {
   t.position = {1, 2};
   EntityRecord table = t;
   ASSERT_TRUE(translate_entity(table, 5, 5));
-  EXPECT_EQ(std::get<TableEntity>(table).position, (Point2D{6, 7}));
+  EXPECT_EQ(entity_as<TableEntity>(table).position, (Point2D{6, 7}));
 
   MLeader m{EntityProperties::fresh()};
   m.leaders.push_back({{0, 0, 0}, {{1, 1, 0}}, false, {}});
@@ -89,14 +89,14 @@ TEST(TranslateEntity, AnnotationAndMeshKindsMoveToo) {
   m.content = content;
   EntityRecord leader = m;
   ASSERT_TRUE(translate_entity(leader, 5, 5));
-  const auto& l = std::get<MLeader>(leader);
+  const auto& l = entity_as<MLeader>(leader);
   EXPECT_EQ(l.leaders[0].arrow_head_position, (Point3D{5, 5, 0}));
   EXPECT_EQ(l.leaders[0].vertices[0], (Point3D{6, 6, 0}));
   EXPECT_EQ(std::get<MLeaderBlockContent>(l.content).block->insertion_point, (Point3D{8, 8, 0}));
 
   EntityRecord dim = make::dimension(dimension::Radial{{1, 1, 0}, 4});
   ASSERT_TRUE(translate_entity(dim, 5, 5));
-  EXPECT_EQ(std::get<dimension::Radial>(std::get<DimensionEntity>(dim).dimension_type).center, (Point3D{6, 6, 0}))
+  EXPECT_EQ(std::get<dimension::Radial>(entity_as<DimensionEntity>(dim).dimension_type).center, (Point3D{6, 6, 0}))
       << "a dimension's measured points move with it";
 }
 

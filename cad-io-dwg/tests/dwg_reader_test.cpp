@@ -124,7 +124,7 @@ TEST(DwgReader, ARecordPastTheEndFailsEvenWhenAnotherHoldsTheMap) {
 TEST(DwgReader, EachKindBecomesItsEntity) {
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.line(1, 2, 3, 4); }));
-    const auto& line = std::get<Line>(only_entity(o.document));
+    const auto& line = entity_as<Line>(only_entity(o.document));
     EXPECT_EQ(line.start, (Point3D{1, 2, 0}));
     EXPECT_EQ(line.end, (Point3D{3, 4, 0}));
     EXPECT_EQ(o.document.handle_of(line.props.id), 5u) << "the map's handle";
@@ -135,19 +135,19 @@ TEST(DwgReader, EachKindBecomesItsEntity) {
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.circle(1, 2, 3); }));
-    const auto& c = std::get<Circle>(only_entity(o.document));
+    const auto& c = entity_as<Circle>(only_entity(o.document));
     EXPECT_EQ(c.center, (Point3D{1, 2, 0}));
     EXPECT_EQ(c.radius, 3);
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.arc(1, 2, 3, 7, -1); }));
-    const auto& a = std::get<Arc>(only_entity(o.document));
+    const auto& a = entity_as<Arc>(only_entity(o.document));
     EXPECT_EQ(a.start_angle, 7) << "angles as stored";
     EXPECT_EQ(a.end_angle, -1);
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.text(2.5, 0.5, "Héllo", 3, 4); }));
-    const auto& t = std::get<TextEntity>(only_entity(o.document));
+    const auto& t = entity_as<TextEntity>(only_entity(o.document));
     EXPECT_EQ(t.text, "Héllo");
     EXPECT_EQ(t.height, 2.5);
     EXPECT_EQ(t.rotation, 0.5);
@@ -159,11 +159,11 @@ TEST(DwgReader, EachKindBecomesItsEntity) {
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.point(-1, 8); }));
-    EXPECT_EQ(std::get<PointEntity>(only_entity(o.document)).location, (Point3D{-1, 8, 0}));
+    EXPECT_EQ(entity_as<PointEntity>(only_entity(o.document)).location, (Point3D{-1, 8, 0}));
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.block("DOOR", 3, 4, 0x2A); }));
-    const auto& ref = std::get<BlockEntity>(only_entity(o.document));
+    const auto& ref = entity_as<BlockEntity>(only_entity(o.document));
     EXPECT_EQ(ref.name, "DOOR");
     EXPECT_EQ(ref.insert_point, (Point3D{3, 4, 0}));
     EXPECT_EQ(ref.scale_x, 1);
@@ -173,11 +173,11 @@ TEST(DwgReader, EachKindBecomesItsEntity) {
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.block("DOOR", 3, 4, 0); }));
-    EXPECT_FALSE(std::get<BlockEntity>(only_entity(o.document)).definition_ref.has_value());
+    EXPECT_FALSE(entity_as<BlockEntity>(only_entity(o.document)).definition_ref.has_value());
   }
   {
     const auto o = read_ok(one_object([](DwgFileBuilder& b) { return b.ellipse(1, 2, 3, 0, 0.5); }));
-    const auto& e = std::get<Ellipse>(only_entity(o.document));
+    const auto& e = entity_as<Ellipse>(only_entity(o.document));
     EXPECT_EQ(e.major_axis, (Point3D{3, 0, 0}));
     EXPECT_EQ(e.radius_ratio, 0.5);
     EXPECT_EQ(e.start_param, 0);
@@ -190,7 +190,7 @@ TEST(DwgReader, PolylinesOfThreeOrMoreVerticesAreClosed) {
     std::vector<std::pair<double, double>> points;
     for (std::size_t i = 0; i < n; ++i) points.emplace_back(double(i), double(i * i));
     const auto o = read_ok(one_object([&](DwgFileBuilder& b) { return b.polyline(points); }));
-    const auto& p = std::get<Polyline>(only_entity(o.document));
+    const auto& p = entity_as<Polyline>(only_entity(o.document));
     EXPECT_EQ(p.vertices.size(), n);
     EXPECT_EQ(p.closed, n > 2) << n << " vertices";
   }
@@ -254,7 +254,7 @@ TEST(DwgReader, ObjectsWithNumbersThatAreNotFiniteAreSkipped) {
 TEST(DwgReader, NamesAndTextsReplaceInvalidUtf8) {
   const std::string bad = "a\xFF" "b\xE2\x82" "c\xF0\x9F\x98\x80";
   const auto o = read_ok(one_object([&](DwgFileBuilder& b) { return b.text(1, 0, bad, 0, 0); }));
-  EXPECT_EQ(std::get<TextEntity>(only_entity(o.document)).text, "a\uFFFDb\uFFFDc\U0001F600");
+  EXPECT_EQ(entity_as<TextEntity>(only_entity(o.document)).text, "a\uFFFDb\uFFFDc\U0001F600");
 }
 
 TEST(DwgReader, LayersAreRecordedAndLayerZeroKeepsItsId) {
@@ -350,8 +350,8 @@ TEST(DwgLoad, MergingAddsTheReadEntitiesAfterTheDrawingsOwn) {
   const auto ordered = drawing.doc().ordered_entities();
   ASSERT_EQ(ordered.size(), 3u);
   EXPECT_EQ(id_of(*ordered[0]), own);
-  EXPECT_TRUE(std::holds_alternative<PointEntity>(*ordered[1]));
-  EXPECT_TRUE(std::holds_alternative<Circle>(*ordered[2]));
+  EXPECT_TRUE(entity_is<PointEntity>(*ordered[1]));
+  EXPECT_TRUE(entity_is<Circle>(*ordered[2]));
   EXPECT_EQ(drawing.doc().handle_of(id_of(*ordered[1])), 2u) << "new handles after the drawing's";
   EXPECT_EQ(drawing.doc().handle_of(id_of(*ordered[2])), 3u);
   EXPECT_EQ(drawing.doc().layers().find("Theirs"), nullptr) << "the layers read stay behind";

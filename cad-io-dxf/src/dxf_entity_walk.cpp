@@ -32,7 +32,7 @@ ReadPlacement placement_of(const Record& r) {
 }
 
 void complete_text_style(Document& doc, const EntityRecord& entity) {
-  const auto* text = std::get_if<TextEntity>(&entity);
+  const auto* text = entity_if<TextEntity>(entity);
   if (!text || text->style_name == "Standard" || doc.tables().text_styles.find(text->style_name)) return;
   TextStyle style;
   style.name = text->style_name;
@@ -90,7 +90,7 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
     }
     if (!converted.entity) continue;
     if (type == "INSERT" && !in_block) {
-      auto& insert = std::get<BlockEntity>(*converted.entity);
+      auto& insert = entity_as<BlockEntity>(*converted.entity);
       for (const Record& attrib : members) insert.attributes.push_back(attribute_from(attrib));
     }
     hand_over(std::move(*converted.entity), r);

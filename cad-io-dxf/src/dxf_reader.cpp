@@ -4,12 +4,21 @@
 
 #include <algorithm>
 
+#include "cad/core/heap_reserve.h"
 #include "cad/core/json_text.h"
 #include "dxf_read_context.h"
 #include "dxf_structure.h"
 
 namespace cad::dxf {
 namespace {
+
+// What a load adds to the heap, as measured on a large drawing of the common
+// kinds (about 650 bytes a record in WebAssembly): the store's slot, handle,
+// draw-order and index entries per record, and the entities' own texts and
+// point lists, which follow the file's length. What is missing is grown as
+// the load goes; room asked for and not used stays with the module.
+constexpr std::size_t kLoadBytesPerRecord = 600;
+constexpr std::size_t kTextBytesPerLoadByte = 2;
 
 // Paper-space entities go to the layout their record names, else to the
 // first paper layout; a drawing without one keeps them in model space.
@@ -57,8 +66,11 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   std::size_t records = 0;
   for (const char* name : {"BLOCKS", "ENTITIES"})
     if (const auto it = sections.find(name); it != sections.end()) records += it->second.records;
+  // The memory once, before the store's own arrays take their share of it.
+  reserve_heap(records * kLoadBytesPerRecord + text.size() / kTextBytesPerLoadByte);
   doc.store_for_loading().reserve(records);
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
+  ctx.entity_file_handles.reserve(records);
   ctx.layer_ids.emplace("0", LayerId{});
 
   if (const auto header = section("HEADER")) read_header(*header, doc, out.extras);
@@ -73,6 +85,9 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
     });
   }
   if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);
+  // Read by OBJECTS only: given back before the spatial index is packed,
+  // where a load's memory peaks.
+  ctx.entity_file_handles = {};
 
   // Layouts come from TABLES and OBJECTS: only now is every name known.
   for (const auto& [id, layout_name] : ctx.paper_space_entities) {

@@ -447,7 +447,7 @@ void write_attribute_definition_fields(DxfOut& out, const AttDefEntity& def) {
                       (def.flags.preset ? 8 : 0));
 }
 
-void write_entity(WriteContext& ctx, const EntityRecord& entity) { std::visit(EntityWriter(ctx, entity), entity); }
+void write_entity(WriteContext& ctx, const EntityRecord& entity) { visit_entity(EntityWriter(ctx, entity), entity); }
 
 void write_entities(WriteContext& ctx) {
   ctx.out.literal("  0\nSECTION\n  2\nENTITIES\n");

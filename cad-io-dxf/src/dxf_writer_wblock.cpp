@@ -33,10 +33,10 @@ class WriteBlockCopier {
   }
 
   void take_blocks_used_by(const EntityRecord& entity) {
-    if (const auto* insert = std::get_if<BlockEntity>(&entity)) take_block(insert->name);
-    if (const auto* dim = std::get_if<DimensionEntity>(&entity); dim && !dim->block_name.empty())
+    if (const auto* insert = entity_if<BlockEntity>(entity)) take_block(insert->name);
+    if (const auto* dim = entity_if<DimensionEntity>(entity); dim && !dim->block_name.empty())
       take_block(dim->block_name);
-    if (const auto* leader = std::get_if<MLeader>(&entity))
+    if (const auto* leader = entity_if<MLeader>(entity))
       if (const auto* content = std::get_if<MLeaderBlockContent>(&leader->content); content && content->block)
         take_block(content->block->block_name);
   }

@@ -26,11 +26,11 @@ template <class T>
 T only(PairList pairs) {
   const auto list = entities_of(pairs);
   EXPECT_EQ(list.size(), 1u);
-  if (list.size() != 1 || !std::holds_alternative<T>(list[0])) {
+  if (list.size() != 1 || !entity_is<T>(list[0])) {
     ADD_FAILURE() << "not the expected kind";
     return T{};
   }
-  return std::get<T>(list[0]);
+  return entity_as<T>(list[0]);
 }
 
 TEST(DxfEntityRecords, CommonProperties) {

@@ -82,7 +82,7 @@ TEST(DxfFixtures, UnicodeTextComesBackAsUtf8) {
   ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read));
   bool found_cjk = false;
   for (const EntityRecord* e : std::get<DxfReadOutcome>(read).document.ordered_entities())
-    if (const auto* t = std::get_if<TextEntity>(e)) found_cjk |= t->text.find("\xE4\xB8\xAD") != std::string::npos;
+    if (const auto* t = entity_if<TextEntity>(*e)) found_cjk |= t->text.find("\xE4\xB8\xAD") != std::string::npos;
   EXPECT_TRUE(found_cjk) << "no text holds U+4E2D";
 }
 

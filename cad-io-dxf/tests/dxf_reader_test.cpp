@@ -92,7 +92,7 @@ TEST(ReadDxf, SectionsInAnyOrderLaterEntitiesSectionWins) {
   const auto out = read_ok(text);
   ASSERT_EQ(out.document.entity_count(), 2u);
   const auto ordered = out.document.ordered_entities();
-  ASSERT_TRUE(std::holds_alternative<Circle>(*ordered[0]));
+  ASSERT_TRUE(entity_is<Circle>(*ordered[0]));
   EXPECT_EQ(props(*ordered[0]).layer, out.document.layers().find("WALLS")->id);
   EXPECT_EQ(props(*ordered[1]).layer, LayerId{});  // no layer named: layer "0"
 }
@@ -100,7 +100,7 @@ TEST(ReadDxf, SectionsInAnyOrderLaterEntitiesSectionWins) {
 TEST(ReadDxf, CrLfSpacesAndBlankCodeLines) {
   const auto out = read_ok("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n\r\n  0\r\nTEXT\r\n  1\r\n  hello  \r\n  0\r\nENDSEC\r\n");
   ASSERT_EQ(out.document.entity_count(), 1u);
-  EXPECT_EQ(std::get<TextEntity>(*out.document.ordered_entities()[0]).text, "hello");
+  EXPECT_EQ(entity_as<TextEntity>(*out.document.ordered_entities()[0]).text, "hello");
 }
 
 TEST(ReadDxf, HeaderVariables) {
@@ -159,7 +159,7 @@ TEST(ReadDxf, InsertTakesItsAttributeRun) {
                                        {0, "SEQEND"}, {0, "LINE"}});
   const auto out = read_ok(section_text("ENTITIES", body));
   ASSERT_EQ(out.document.entity_count(), 2u);
-  const auto& insert = std::get<BlockEntity>(*out.document.ordered_entities()[0]);
+  const auto& insert = entity_as<BlockEntity>(*out.document.ordered_entities()[0]);
   ASSERT_EQ(insert.attributes.size(), 2u);
   EXPECT_EQ(insert.attributes[0].value, "900");
   EXPECT_EQ(insert.attributes[0].height, 3.0);
@@ -224,12 +224,12 @@ TEST(ReadDxf, LayoutBlocksGiveBackTheirSheetsEntities) {
   std::size_t drawn = 0;
   for (const EntityRecord* e : doc.ordered_entities()) {
     if (doc.is_block_member(id_of(*e))) {
-      EXPECT_TRUE(std::holds_alternative<Line>(*e));
+      EXPECT_TRUE(entity_is<Line>(*e));
       continue;
     }
     ++drawn;
     EXPECT_EQ(props(*e).space, Space::paper(sheet.id));
-    if (const auto* insert = std::get_if<BlockEntity>(e)) EXPECT_EQ(insert->attributes.size(), 1u);
+    if (const auto* insert = entity_if<BlockEntity>(*e)) EXPECT_EQ(insert->attributes.size(), 1u);
   }
   EXPECT_EQ(drawn, 2u);
   // Empty layout blocks define nothing; one with members left keeps them.

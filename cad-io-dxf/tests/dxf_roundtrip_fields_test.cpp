@@ -31,7 +31,7 @@ template <class E>
 std::vector<const E*> all_of(const Document& doc) {
   std::vector<const E*> out;
   for (const EntityRecord* e : doc.ordered_entities())
-    if (const auto* x = std::get_if<E>(e)) out.push_back(x);
+    if (const auto* x = entity_if<E>(*e)) out.push_back(x);
   return out;
 }
 

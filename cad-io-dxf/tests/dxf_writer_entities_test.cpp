@@ -404,8 +404,8 @@ TEST(EntityRecords, SubclassMarkersOfEachKind) {
 }
 
 TEST(EntityRecords, EveryKindHasACase) {
-  std::set<std::size_t> kinds;
-  for (const EntityCase& c : cases()) kinds.insert(c.make().index());
+  std::set<EntityKind> kinds;
+  for (const EntityCase& c : cases()) kinds.insert(kind_of(c.make()));
   EXPECT_EQ(kinds.size(), kEntityKindCount);
 }
 

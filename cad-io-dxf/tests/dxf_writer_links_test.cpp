@@ -211,7 +211,7 @@ TEST(DxfWriterLinks, SheetsComeBackWithTheirEntities) {
   EXPECT_EQ(back.blocks().definitions.size(), s.doc.blocks().definitions.size());
   // The sheets' attributes and colours come back too.
   for (const EntityRecord* e : back.ordered_entities()) {
-    if (const auto* insert = std::get_if<BlockEntity>(e)) EXPECT_EQ(insert->attributes.size(), 1u);
-    if (const auto* path = std::get_if<Polyline>(e)) EXPECT_EQ(path->props.color, Color::rgb(1, 2, 3));
+    if (const auto* insert = entity_if<BlockEntity>(*e)) EXPECT_EQ(insert->attributes.size(), 1u);
+    if (const auto* path = entity_if<Polyline>(*e)) EXPECT_EQ(path->props.color, Color::rgb(1, 2, 3));
   }
 }

@@ -110,7 +110,7 @@ void expect_same_extents(const Document& a, const Document& b, const std::string
 // estimated widths, and the extents, may change.
 bool texts_are_utf8(const Document& doc) {
   for (const EntityRecord* e : doc.ordered_entities()) {
-    const auto* t = std::get_if<TextEntity>(e);
+    const auto* t = entity_if<TextEntity>(*e);
     if (!t) continue;
     const std::string& s = t->text;
     for (std::size_t i = 0; i < s.size();) {
@@ -189,14 +189,14 @@ TEST(DxfRoundTrip, ADrawingKeepsWhatASaveMustKeep) {
   // The paper-space line stays on its sheet, whose name had to be escaped.
   const EntityRecord* last_drawn = nullptr;
   for (const EntityRecord* e : loaded.ordered_entities())
-    if (std::holds_alternative<Line>(*e)) last_drawn = e;
+    if (entity_is<Line>(*e)) last_drawn = e;
   ASSERT_NE(last_drawn, nullptr);
   const auto& space = props(*last_drawn).space;
   ASSERT_FALSE(space.is_model());
   EXPECT_EQ(loaded.layouts().find(*space.paper_layout)->name, "Sheet \xF0\x9F\x93\x90");
   // Texts with every kind of character come back as they were.
   for (const EntityRecord* e : loaded.ordered_entities()) {
-    if (const auto* t = std::get_if<TextEntity>(e)) EXPECT_EQ(t->text, "Line one\\Pline two \xE4\xB8\xAD\nraw break");
+    if (const auto* t = entity_if<TextEntity>(*e)) EXPECT_EQ(t->text, "Line one\\Pline two \xE4\xB8\xAD\nraw break");
   }
 }
 

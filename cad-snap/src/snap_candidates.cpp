@@ -120,7 +120,7 @@ void offer_polyline(const Polyline& poly, CandidateSink& sink) {
 }
 
 void offer_entity(const EntityRecord& entity, CandidateSink& sink) {
-  std::visit(
+  visit_entity(
       [&](const auto& e) {
         using E = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<E, Line>) offer_line(e, sink);
@@ -137,11 +137,11 @@ void offer_entity(const EntityRecord& entity, CandidateSink& sink) {
 }  // namespace
 
 bool passes_coarse_test(const EntityRecord& entity, Point2D at) {
-  if (const auto* line = std::get_if<Line>(&entity)) {
+  if (const auto* line = entity_if<Line>(entity)) {
     return in_grown_box(at, std::min(line->start.x, line->end.x), std::min(line->start.y, line->end.y),
                         std::max(line->start.x, line->end.x), std::max(line->start.y, line->end.y));
   }
-  if (const auto* poly = std::get_if<Polyline>(&entity)) {
+  if (const auto* poly = entity_if<Polyline>(entity)) {
     if (poly->vertices.empty()) return false;
     double min_x = poly->vertices[0].x, max_x = min_x, min_y = poly->vertices[0].y, max_y = min_y;
     for (const Point3D& v : poly->vertices) {
@@ -150,7 +150,7 @@ bool passes_coarse_test(const EntityRecord& entity, Point2D at) {
     }
     return in_grown_box(at, min_x, min_y, max_x, max_y);
   }
-  if (const auto* point = std::get_if<PointEntity>(&entity))
+  if (const auto* point = entity_if<PointEntity>(entity))
     return geom::distance(at, to_2d(point->location)) <= kSnapSceneHalfSize;
   return true;
 }

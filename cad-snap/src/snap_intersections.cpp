@@ -37,16 +37,16 @@ std::vector<Curve> nearby_curves(const std::vector<EntityRecord>& scene, Point2D
   std::vector<Curve> curves;
   const double prune = kSnapReach + kPruneSlack;
   for (const EntityRecord& entity : scene) {
-    if (const auto* line = std::get_if<Line>(&entity)) {
+    if (const auto* line = entity_if<Line>(entity)) {
       const Point2D a = to_2d(line->start), b = to_2d(line->end);
       if (passes_coarse_test(entity, at) && geom::point_segment_distance(at, a, b) <= prune)
         curves.push_back({Curve::Kind::Line, &entity, a, b});
       continue;
     }
     Curve curve{Curve::Kind::Circle, &entity, {}, {}};
-    if (const auto* circle = std::get_if<Circle>(&entity)) {
+    if (const auto* circle = entity_if<Circle>(entity)) {
       curve.a = to_2d(circle->center), curve.radius = circle->radius;
-    } else if (const auto* arc = std::get_if<Arc>(&entity)) {
+    } else if (const auto* arc = entity_if<Arc>(entity)) {
       curve.kind = Curve::Kind::Arc, curve.a = to_2d(arc->center), curve.radius = arc->radius;
     } else {
       continue;
@@ -74,7 +74,7 @@ std::vector<Point2D> circle_circle(Point2D c0, double r0, Point2D c1, double r1)
 
 void offer_line_circle(const Curve& line, const Curve& round, const EntityId& first, CandidateSink& sink) {
   for (const geom::CircleHit& hit : geom::segment_circle_intersections(line.a, line.b, round.a, round.radius)) {
-    if (round.kind == Curve::Kind::Arc && !on_arc_sweep(std::get<Arc>(*round.entity), hit.point)) continue;
+    if (round.kind == Curve::Kind::Arc && !on_arc_sweep(entity_as<Arc>(*round.entity), hit.point)) continue;
     sink.offer(SnapKind::Intersection, hit.point, first, kSnapReach);
   }
 }

@@ -48,16 +48,16 @@ bool has_two_type_points(const DimensionType& type) {
 // The points a mode edit moves, by kind; empty for kinds without grip edits.
 std::vector<Point3D*> edited_points(EntityRecord& entity) {
   std::vector<Point3D*> pts;
-  if (auto* e = std::get_if<Line>(&entity)) pts = {&e->start, &e->end};
-  else if (auto* e = std::get_if<Circle>(&entity)) pts = {&e->center};
-  else if (auto* e = std::get_if<Arc>(&entity)) pts = {&e->center};
-  else if (auto* e = std::get_if<Polyline>(&entity)) for (auto& v : e->vertices) pts.push_back(&v);
-  else if (auto* e = std::get_if<PointEntity>(&entity)) pts = {&e->location};
-  else if (auto* e = std::get_if<TextEntity>(&entity)) pts = {&e->position};
-  else if (auto* e = std::get_if<BlockEntity>(&entity)) pts = {&e->insert_point};
-  else if (auto* e = std::get_if<Ellipse>(&entity)) pts = {&e->center};
-  else if (auto* e = std::get_if<Spline>(&entity)) for (auto& v : e->control_points) pts.push_back(&v);
-  else if (auto* e = std::get_if<DimensionEntity>(&entity)) {
+  if (auto* e = entity_if<Line>(entity)) pts = {&e->start, &e->end};
+  else if (auto* e = entity_if<Circle>(entity)) pts = {&e->center};
+  else if (auto* e = entity_if<Arc>(entity)) pts = {&e->center};
+  else if (auto* e = entity_if<Polyline>(entity)) for (auto& v : e->vertices) pts.push_back(&v);
+  else if (auto* e = entity_if<PointEntity>(entity)) pts = {&e->location};
+  else if (auto* e = entity_if<TextEntity>(entity)) pts = {&e->position};
+  else if (auto* e = entity_if<BlockEntity>(entity)) pts = {&e->insert_point};
+  else if (auto* e = entity_if<Ellipse>(entity)) pts = {&e->center};
+  else if (auto* e = entity_if<Spline>(entity)) for (auto& v : e->control_points) pts.push_back(&v);
+  else if (auto* e = entity_if<DimensionEntity>(entity)) {
     pts = {&e->text_position, &e->definition_point};
     for (Point3D* p : type_points(e->dimension_type)) pts.push_back(p);
   }
@@ -68,36 +68,36 @@ std::vector<Point3D*> edited_points(EntityRecord& entity) {
 
 std::vector<Grip> grips_of(const EntityRecord& entity) {
   std::vector<Grip> g;
-  if (const auto* e = std::get_if<Line>(&entity)) {
+  if (const auto* e = entity_if<Line>(entity)) {
     add(g, e->start, GripKind::Endpoint);
     add(g, e->end, GripKind::Endpoint);
     add(g, (e->start.x + e->end.x) / 2, (e->start.y + e->end.y) / 2, GripKind::Midpoint);
-  } else if (const auto* e = std::get_if<Circle>(&entity)) {
+  } else if (const auto* e = entity_if<Circle>(entity)) {
     const auto& c = e->center;
     add(g, c, GripKind::Center);
     add(g, c.x + e->radius, c.y, GripKind::Endpoint);
     add(g, c.x - e->radius, c.y, GripKind::Endpoint);
     add(g, c.x, c.y + e->radius, GripKind::Endpoint);
     add(g, c.x, c.y - e->radius, GripKind::Endpoint);
-  } else if (const auto* e = std::get_if<Arc>(&entity)) {
+  } else if (const auto* e = entity_if<Arc>(entity)) {
     const auto& c = e->center;
     add(g, c, GripKind::Center);
     add(g, c.x + e->radius * std::cos(e->start_angle), c.y + e->radius * std::sin(e->start_angle), GripKind::Start);
     add(g, c.x + e->radius * std::cos(e->end_angle), c.y + e->radius * std::sin(e->end_angle), GripKind::End);
-  } else if (const auto* e = std::get_if<Polyline>(&entity)) {
+  } else if (const auto* e = entity_if<Polyline>(entity)) {
     for (const auto& v : e->vertices) add(g, v, GripKind::Endpoint);
-  } else if (const auto* e = std::get_if<PointEntity>(&entity)) {
+  } else if (const auto* e = entity_if<PointEntity>(entity)) {
     add(g, e->location, GripKind::Center);
-  } else if (const auto* e = std::get_if<TextEntity>(&entity)) {
+  } else if (const auto* e = entity_if<TextEntity>(entity)) {
     add(g, e->position, GripKind::Endpoint);
-  } else if (const auto* e = std::get_if<BlockEntity>(&entity)) {
+  } else if (const auto* e = entity_if<BlockEntity>(entity)) {
     add(g, e->insert_point, GripKind::Center);
-  } else if (const auto* e = std::get_if<Ellipse>(&entity)) {
+  } else if (const auto* e = entity_if<Ellipse>(entity)) {
     add(g, e->center, GripKind::Center);
     add(g, e->center.x + e->major_axis.x, e->center.y + e->major_axis.y, GripKind::Endpoint);
-  } else if (const auto* e = std::get_if<Spline>(&entity)) {
+  } else if (const auto* e = entity_if<Spline>(entity)) {
     for (const auto& v : e->control_points) add(g, v, GripKind::Endpoint);
-  } else if (const auto* e = std::get_if<DimensionEntity>(&entity)) {
+  } else if (const auto* e = entity_if<DimensionEntity>(entity)) {
     add(g, e->text_position, GripKind::Midpoint);
     add(g, e->definition_point, GripKind::Endpoint);
     auto type = e->dimension_type;
@@ -114,7 +114,7 @@ std::vector<Grip> grips_of(const EntityRecord& entity) {
 
 bool stretch_grip(EntityRecord& entity, std::uint32_t i, GripKind kind, Point2D p) {
   const Point3D to = flat(p);
-  if (auto* e = std::get_if<Line>(&entity)) {
+  if (auto* e = entity_if<Line>(entity)) {
     if (kind == GripKind::Midpoint) {
       const double dx = p.x - (e->start.x + e->end.x) / 2, dy = p.y - (e->start.y + e->end.y) / 2;
       e->start.x += dx, e->start.y += dy, e->end.x += dx, e->end.y += dy;
@@ -124,30 +124,30 @@ bool stretch_grip(EntityRecord& entity, std::uint32_t i, GripKind kind, Point2D 
     if (i == 1) return e->end = to, true;
     return false;
   }
-  if (auto* e = std::get_if<Circle>(&entity)) {
+  if (auto* e = entity_if<Circle>(entity)) {
     if (kind == GripKind::Center) return e->center = to, true;
     e->radius = std::hypot(p.x - e->center.x, p.y - e->center.y);
     return true;
   }
-  if (auto* e = std::get_if<Arc>(&entity)) {
+  if (auto* e = entity_if<Arc>(entity)) {
     const double angle = std::atan2(p.y - e->center.y, p.x - e->center.x);
     if (kind == GripKind::Center) return e->center = to, true;
     if (kind == GripKind::Start) return e->start_angle = angle, true;
     if (kind == GripKind::End) return e->end_angle = angle, true;
     return false;
   }
-  if (auto* e = std::get_if<Polyline>(&entity)) {
+  if (auto* e = entity_if<Polyline>(entity)) {
     if (i >= e->vertices.size()) return false;
     return e->vertices[i] = to, true;
   }
-  if (auto* e = std::get_if<Spline>(&entity)) {
+  if (auto* e = entity_if<Spline>(entity)) {
     if (i >= e->control_points.size()) return false;
     return e->control_points[i] = to, true;
   }
-  if (auto* e = std::get_if<PointEntity>(&entity)) return e->location = to, true;
-  if (auto* e = std::get_if<TextEntity>(&entity)) return i == 0 ? (e->position = to, true) : false;
-  if (auto* e = std::get_if<BlockEntity>(&entity)) return i == 0 ? (e->insert_point = to, true) : false;
-  if (auto* e = std::get_if<Ellipse>(&entity)) {
+  if (auto* e = entity_if<PointEntity>(entity)) return e->location = to, true;
+  if (auto* e = entity_if<TextEntity>(entity)) return i == 0 ? (e->position = to, true) : false;
+  if (auto* e = entity_if<BlockEntity>(entity)) return i == 0 ? (e->insert_point = to, true) : false;
+  if (auto* e = entity_if<Ellipse>(entity)) {
     if (i == 0) return e->center = to, true;
     if (i == 1) {
       e->major_axis.x = p.x - e->center.x;
@@ -156,7 +156,7 @@ bool stretch_grip(EntityRecord& entity, std::uint32_t i, GripKind kind, Point2D 
     }
     return false;
   }
-  if (auto* e = std::get_if<DimensionEntity>(&entity)) {
+  if (auto* e = entity_if<DimensionEntity>(entity)) {
     if (i == 0) return e->text_position = to, true;
     if (i == 1) return e->definition_point = to, true;
     const auto pts = type_points(e->dimension_type);
@@ -169,8 +169,8 @@ bool stretch_grip(EntityRecord& entity, std::uint32_t i, GripKind kind, Point2D 
 
 bool mode_edit(EntityRecord& entity, GripMode mode, Point2D g, Point2D p) {
   const auto points = edited_points(entity);
-  const bool editable = !points.empty() || std::holds_alternative<Polyline>(entity) ||
-                        std::holds_alternative<Spline>(entity);
+  const bool editable = !points.empty() || entity_is<Polyline>(entity) ||
+                        entity_is<Spline>(entity);
   if (!editable || mode == GripMode::Stretch) return false;
 
   const double dx = p.x - g.x, dy = p.y - g.y;
@@ -210,8 +210,8 @@ bool mode_edit(EntityRecord& entity, GripMode mode, Point2D g, Point2D p) {
   for (Point3D* q : points) *q = flat(map_point({q->x, q->y}));
 
   // Kind-specific numbers that follow the mode.
-  if (auto* e = std::get_if<Circle>(&entity); e && mode == GripMode::Scale) e->radius *= factor;
-  if (auto* e = std::get_if<Arc>(&entity)) {
+  if (auto* e = entity_if<Circle>(entity); e && mode == GripMode::Scale) e->radius *= factor;
+  if (auto* e = entity_if<Arc>(entity)) {
     if (mode == GripMode::Rotate) e->start_angle += theta, e->end_angle += theta;
     if (mode == GripMode::Scale) e->radius *= factor;
     if (mode == GripMode::Mirror) {
@@ -219,16 +219,16 @@ bool mode_edit(EntityRecord& entity, GripMode mode, Point2D g, Point2D p) {
       e->start_angle = start, e->end_angle = end;
     }
   }
-  if (auto* e = std::get_if<TextEntity>(&entity)) {
+  if (auto* e = entity_if<TextEntity>(entity)) {
     if (mode == GripMode::Rotate) e->rotation += theta;
     if (mode == GripMode::Scale) e->height *= factor;
   }
-  if (auto* e = std::get_if<BlockEntity>(&entity)) {
+  if (auto* e = entity_if<BlockEntity>(entity)) {
     if (mode == GripMode::Rotate) e->rotation += theta;
     if (mode == GripMode::Scale) e->scale_x *= factor, e->scale_y *= factor;
   }
-  if (auto* e = std::get_if<DimensionEntity>(&entity); e && mode == GripMode::Rotate) e->rotation += theta;
-  if (auto* e = std::get_if<Ellipse>(&entity)) {
+  if (auto* e = entity_if<DimensionEntity>(entity); e && mode == GripMode::Rotate) e->rotation += theta;
+  if (auto* e = entity_if<Ellipse>(entity)) {
     const Point2D axis = map_vector({e->major_axis.x, e->major_axis.y});
     e->major_axis.x = axis.x;
     e->major_axis.y = axis.y;

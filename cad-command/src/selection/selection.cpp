@@ -43,14 +43,14 @@ namespace {
 // Distance from the point to a pickable entity; none for kinds a click cannot pick.
 std::optional<double> pick_distance(const EntityRecord& entity, Point2D p) {
   using geom::to_2d;
-  if (const auto* e = std::get_if<Line>(&entity))
+  if (const auto* e = entity_if<Line>(entity))
     return geom::point_segment_distance(p, to_2d(e->start), to_2d(e->end), 1e-5);
-  if (const auto* e = std::get_if<Circle>(&entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
-  if (const auto* e = std::get_if<Arc>(&entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
-  if (const auto* e = std::get_if<Polyline>(&entity)) return geom::point_polyline_distance(p, e->vertices, e->closed);
-  if (const auto* e = std::get_if<PointEntity>(&entity)) return geom::distance(p, to_2d(e->location));
-  if (const auto* e = std::get_if<TextEntity>(&entity)) return geom::distance(p, to_2d(e->position));
-  if (const auto* e = std::get_if<BlockEntity>(&entity)) return geom::distance(p, to_2d(e->insert_point));
+  if (const auto* e = entity_if<Circle>(entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
+  if (const auto* e = entity_if<Arc>(entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
+  if (const auto* e = entity_if<Polyline>(entity)) return geom::point_polyline_distance(p, e->vertices, e->closed);
+  if (const auto* e = entity_if<PointEntity>(entity)) return geom::distance(p, to_2d(e->location));
+  if (const auto* e = entity_if<TextEntity>(entity)) return geom::distance(p, to_2d(e->position));
+  if (const auto* e = entity_if<BlockEntity>(entity)) return geom::distance(p, to_2d(e->insert_point));
   return std::nullopt;
 }
 

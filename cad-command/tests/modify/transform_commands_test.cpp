@@ -14,7 +14,7 @@ namespace {
 
 class EditCommands : public EditCommandTest {
  protected:
-  const Line& line_of(const EntityId& id) { return std::get<Line>(*drawing.doc().get_entity(id)); }
+  const Line& line_of(const EntityId& id) { return entity_as<Line>(*drawing.doc().get_entity(id)); }
 };
 
 void expect_point(const Point3D& p, double x, double y) {
@@ -69,7 +69,7 @@ TEST_F(EditCommands, CopyTakesThePreselectionAndLeavesTheSource) {
   ASSERT_EQ(drawing.doc().entity_count(), 2u);
   expect_point(line_of(id).start, 0, 0);
   const auto all = drawing.doc().ordered_entities();
-  expect_point(std::get<Line>(*all[1]).start, 0, 5);
+  expect_point(entity_as<Line>(*all[1]).start, 0, 5);
   EXPECT_NE(id_of(*all[1]), id);
 }
 
@@ -130,7 +130,7 @@ TEST_F(EditCommands, MirrorKeepsTheSourceAndReflectsAnArc) {
   EXPECT_EQ(result(click(0, 5)).outcome.message, "MIRROR 完成: 1 个对象");
   ASSERT_EQ(drawing.doc().entity_count(), 2u);
   EXPECT_NE(drawing.doc().get_entity(id), nullptr);
-  const Arc& mirrored = std::get<Arc>(*drawing.doc().ordered_entities()[1]);
+  const Arc& mirrored = entity_as<Arc>(*drawing.doc().ordered_entities()[1]);
   // The quarter from 0 to 90 degrees becomes the one from 90 to 180: the same sweep.
   EXPECT_NEAR(std::cos(mirrored.start_angle), 0, 1e-9);
   EXPECT_NEAR(std::sin(mirrored.start_angle), 1, 1e-9);
@@ -178,7 +178,7 @@ TEST_F(EditCommands, StretchMovesOnlyWhatTheCrossingWindowHolds) {
   EXPECT_EQ(result(done).outcome.message, "STRETCH 完成: 1 个对象");
   expect_point(line_of(l).start, 0, 0);
   expect_point(line_of(l).end, 15, 0);
-  expect_point(std::get<Circle>(*drawing.doc().get_entity(circle)).center, 10, 0);
+  expect_point(entity_as<Circle>(*drawing.doc().get_entity(circle)).center, 10, 0);
   drawing.undo();
   EXPECT_EQ(snapshot(), before);
 }

@@ -27,7 +27,7 @@ class TrimExtend : public SessionTest {
   std::vector<Line> lines() {
     std::vector<Line> all;
     for (const EntityRecord* e : drawing.doc().ordered_entities())
-      if (const auto* l = std::get_if<Line>(e)) all.push_back(*l);
+      if (const auto* l = entity_if<Line>(*e)) all.push_back(*l);
     return all;
   }
   CommandAnswer state_;
@@ -83,7 +83,7 @@ TEST_F(TrimExtend, ExtendTakesTheEndNearerTheClickAndAFence) {
   session.right_click(0, 0);
   EXPECT_EQ(prompt(), "选择要延伸的对象 (点击靠近要延伸的一端): ");
   click(3.5, 0);
-  const Line& extended = std::get<Line>(*drawing.doc().get_entity(target));
+  const Line& extended = entity_as<Line>(*drawing.doc().get_entity(target));
   EXPECT_EQ(extended.end.x, 10);
   EXPECT_EQ(extended.start.x, 0) << "only the fenced boundary counts";
 }

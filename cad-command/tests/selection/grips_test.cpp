@@ -28,22 +28,22 @@ TEST(Grips, ModeEdits) {
   // Scale about the centre with the pointer 30 units away: factor 3.
   EntityRecord circle = make::circle({0, 0, 0}, 2);
   ASSERT_TRUE(mode_edit(circle, GripMode::Scale, {0, 0}, {30, 0}));
-  EXPECT_DOUBLE_EQ(std::get<Circle>(circle).radius, 6);
+  EXPECT_DOUBLE_EQ(entity_as<Circle>(circle).radius, 6);
 
   // Mirror about a vertical line through the centre: 0-90 degrees becomes 90-180.
   EntityRecord arc = make::arc({0, 0, 0}, 5, 0, std::numbers::pi / 2);
   ASSERT_TRUE(mode_edit(arc, GripMode::Mirror, {0, 0}, {0, 10}));
-  EXPECT_NEAR(std::get<Arc>(arc).start_angle, std::numbers::pi / 2, 1e-12);
-  EXPECT_NEAR(std::get<Arc>(arc).end_angle, std::numbers::pi, 1e-12);
+  EXPECT_NEAR(entity_as<Arc>(arc).start_angle, std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(entity_as<Arc>(arc).end_angle, std::numbers::pi, 1e-12);
 
   EntityRecord line = make::line({0, 0, 3}, {10, 0, 3});
   ASSERT_TRUE(mode_edit(line, GripMode::Rotate, {0, 0}, {0, 5}));
-  EXPECT_NEAR(std::get<Line>(line).end.y, 10, 1e-12);
-  EXPECT_EQ(std::get<Line>(line).end.z, 0);  // written points lie at z 0
+  EXPECT_NEAR(entity_as<Line>(line).end.y, 10, 1e-12);
+  EXPECT_EQ(entity_as<Line>(line).end.z, 0);  // written points lie at z 0
 
   EntityRecord text = make::text({1, 1, 0}, "A", 2);
   ASSERT_TRUE(mode_edit(text, GripMode::Move, {1, 1}, {4, 5}));
-  EXPECT_EQ(std::get<TextEntity>(text).position, (Point3D{4, 5, 0}));
+  EXPECT_EQ(entity_as<TextEntity>(text).position, (Point3D{4, 5, 0}));
 
   EntityRecord hatch = make::hatch("SOLID", {});
   EXPECT_FALSE(mode_edit(hatch, GripMode::Move, {0, 0}, {1, 1}));
@@ -75,13 +75,13 @@ TEST_F(GripOps, StatusModesAndRefusals) {
 TEST_F(GripOps, EachDragRecordsOneUndoStep) {
   s.grips_for(d.doc(), line.to_string());
   EXPECT_EQ(s.grip_drag(d, 1, 20, 5), R"({"status":"ok"})");
-  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end, (Point3D{20, 5, 0}));
+  EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end, (Point3D{20, 5, 0}));
   s.grip_select(2);  // the midpoint grip, still at (5, 0)
   s.grip_set_mode(1);
   EXPECT_EQ(s.grip_edit_drag(d, 5, 10), R"({"mode":"Move","status":"ok"})");
-  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).start, (Point3D{0, 10, 0}));
+  EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).start, (Point3D{0, 10, 0}));
   EXPECT_EQ(d.history().undo_stack().size(), 2u);
   d.undo();
   d.undo();
-  EXPECT_EQ(std::get<Line>(*d.doc().get_entity(line)).end, (Point3D{10, 0, 0}));
+  EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end, (Point3D{10, 0, 0}));
 }

@@ -151,7 +151,7 @@ TEST_F(EngineModify, ExtendAnswersTheErrorNamesAndChangesNothingOnError) {
 
   EXPECT_EQ(engine.modify_extend(ids({boundary}), target.to_string(), false),
             R"({"command":"EXTEND","count":1,"status":"ok"})");
-  EXPECT_EQ(std::get<Line>(*engine.drawing().doc().get_entity(target)).end.x, 10);
+  EXPECT_EQ(entity_as<Line>(*engine.drawing().doc().get_entity(target)).end.x, 10);
   EXPECT_EQ(undo_steps(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -438,55 +439,108 @@ struct TableEntity {
   bool operator==(const TableEntity&) const = default;
 };
 
-// One entity. The alternatives follow EntityKind's order.
-using EntityRecord =
-    std::variant<Line, Circle, Arc, Polyline, PointEntity, TextEntity, BlockEntity, Ellipse, Spline,
-                 XLine, Hatch, Ray, DimensionEntity, MlineEntity, RegionEntity, WipeoutEntity,
-                 ToleranceEntity, UnderlayEntity, ViewportEntity, AttDefEntity, PolyFaceMesh, PolyMesh,
-                 SolidEntity, MLeader, TableEntity>;
-static_assert(std::variant_size_v<EntityRecord> == kEntityKindCount);
+// The record is a variant whose size is that of its largest alternative, and
+// every entity of the store pays for it. The kinds larger than a Text (here or
+// in WebAssembly) are rare in drawings: references, hatches, dimensions,
+// viewports, attribute definitions, solids, leaders and tables. They are kept
+// on the heap, so the record is only as large as the common kinds need.
+template <class Kind>
+inline constexpr bool kEntityKeptApart =
+    std::is_same_v<Kind, BlockEntity> || std::is_same_v<Kind, Hatch> || std::is_same_v<Kind, DimensionEntity> ||
+    std::is_same_v<Kind, ViewportEntity> || std::is_same_v<Kind, AttDefEntity> || std::is_same_v<Kind, SolidEntity> ||
+    std::is_same_v<Kind, MLeader> || std::is_same_v<Kind, TableEntity>;
 
-inline EntityKind kind_of(const EntityRecord& entity) { return static_cast<EntityKind>(entity.index()); }
+template <class Kind>
+using StoredEntity = std::conditional_t<kEntityKeptApart<Kind>, HeapValue<Kind>, Kind>;
 
-inline const EntityProperties& props(const EntityRecord& entity) {
-  return std::visit([](const auto& e) -> const EntityProperties& { return e.props; }, entity);
-}
-inline EntityProperties& props(EntityRecord& entity) {
-  return std::visit([](auto& e) -> EntityProperties& { return e.props; }, entity);
-}
-inline const EntityId& id_of(const EntityRecord& entity) { return props(entity).id; }
+template <class Kind>
+const Kind& unwrap_stored(const Kind& e) { return e; }
+template <class Kind>
+Kind& unwrap_stored(Kind& e) { return e; }
+template <class Kind>
+const Kind& unwrap_stored(const HeapValue<Kind>& e) { return e.get(); }
+template <class Kind>
+Kind& unwrap_stored(HeapValue<Kind>& e) { return e.get(); }
+
+// One entity: a value of exactly one of the 25 kinds. Read it only through
+// entity_if, entity_as, entity_is and visit_entity below, which hand out the
+// kind itself however it is stored.
+class EntityRecord {
+ public:
+  using Storage = std::variant<
+      StoredEntity<Line>, StoredEntity<Circle>, StoredEntity<Arc>, StoredEntity<Polyline>,
+      StoredEntity<PointEntity>, StoredEntity<TextEntity>, StoredEntity<BlockEntity>, StoredEntity<Ellipse>,
+      StoredEntity<Spline>, StoredEntity<XLine>, StoredEntity<Hatch>, StoredEntity<Ray>,
+      StoredEntity<DimensionEntity>, StoredEntity<MlineEntity>, StoredEntity<RegionEntity>,
+      StoredEntity<WipeoutEntity>, StoredEntity<ToleranceEntity>, StoredEntity<UnderlayEntity>,
+      StoredEntity<ViewportEntity>, StoredEntity<AttDefEntity>, StoredEntity<PolyFaceMesh>, StoredEntity<PolyMesh>,
+      StoredEntity<SolidEntity>, StoredEntity<MLeader>, StoredEntity<TableEntity>>;
+
+  // A default Line, as a default-made variant of the kinds would be.
+  EntityRecord() = default;
+  template <class Kind>
+    requires(std::is_constructible_v<Storage, StoredEntity<std::remove_cvref_t<Kind>>> &&
+             !std::is_same_v<std::remove_cvref_t<Kind>, EntityRecord>)
+  EntityRecord(Kind&& entity)
+      : stored_(std::in_place_type<StoredEntity<std::remove_cvref_t<Kind>>>, std::forward<Kind>(entity)) {}
+
+  bool operator==(const EntityRecord&) const = default;
+
+  // For the accessors below only.
+  const Storage& stored() const { return stored_; }
+  Storage& stored() { return stored_; }
+
+ private:
+  Storage stored_;
+};
+static_assert(std::variant_size_v<EntityRecord::Storage> == kEntityKindCount);
 
 // Reading one kind out of a record. Everything outside the store goes through
 // these rather than the variant's own get/visit, so the stored form of the
 // rare, bulky kinds can change without touching the code that reads them.
 template <class Kind>
 const Kind* entity_if(const EntityRecord& entity) {
-  return std::get_if<Kind>(&entity);
+  const auto* stored = std::get_if<StoredEntity<Kind>>(&entity.stored());
+  return stored ? &unwrap_stored(*stored) : nullptr;
 }
 template <class Kind>
 Kind* entity_if(EntityRecord& entity) {
-  return std::get_if<Kind>(&entity);
+  auto* stored = std::get_if<StoredEntity<Kind>>(&entity.stored());
+  return stored ? &unwrap_stored(*stored) : nullptr;
 }
 template <class Kind>
 bool entity_is(const EntityRecord& entity) {
-  return std::holds_alternative<Kind>(entity);
+  return std::holds_alternative<StoredEntity<Kind>>(entity.stored());
 }
+// Throws std::bad_variant_access when the record holds another kind.
 template <class Kind>
 const Kind& entity_as(const EntityRecord& entity) {
-  return std::get<Kind>(entity);
+  return unwrap_stored(std::get<StoredEntity<Kind>>(entity.stored()));
 }
 template <class Kind>
 Kind& entity_as(EntityRecord& entity) {
-  return std::get<Kind>(entity);
+  return unwrap_stored(std::get<StoredEntity<Kind>>(entity.stored()));
 }
 // Calls `f` with the record's kind (as `const Kind&` or `Kind&`).
 template <class F>
 decltype(auto) visit_entity(F&& f, const EntityRecord& entity) {
-  return std::visit(std::forward<F>(f), entity);
+  return std::visit([&f](const auto& stored) -> decltype(auto) { return std::forward<F>(f)(unwrap_stored(stored)); },
+                    entity.stored());
 }
 template <class F>
 decltype(auto) visit_entity(F&& f, EntityRecord& entity) {
-  return std::visit(std::forward<F>(f), entity);
+  return std::visit([&f](auto& stored) -> decltype(auto) { return std::forward<F>(f)(unwrap_stored(stored)); },
+                    entity.stored());
 }
+
+inline EntityKind kind_of(const EntityRecord& entity) { return static_cast<EntityKind>(entity.stored().index()); }
+
+inline const EntityProperties& props(const EntityRecord& entity) {
+  return visit_entity([](const auto& e) -> const EntityProperties& { return e.props; }, entity);
+}
+inline EntityProperties& props(EntityRecord& entity) {
+  return visit_entity([](auto& e) -> EntityProperties& { return e.props; }, entity);
+}
+inline const EntityId& id_of(const EntityRecord& entity) { return props(entity).id; }
 
 }  // namespace cad

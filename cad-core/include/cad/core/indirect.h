@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace cad {
@@ -42,6 +43,36 @@ class HeapOptional {
   }
 
   friend bool operator==(const HeapOptional& a, const HeapOptional& b) {
+    if (!a.ptr_ || !b.ptr_) return !a.ptr_ && !b.ptr_;
+    return *a.ptr_ == *b.ptr_;
+  }
+
+ private:
+  std::unique_ptr<T> ptr_;
+};
+
+// A value kept on the heap that is always there: copies deeply, compares by
+// value, and moves by handing over the pointer. A record that holds one is as
+// small as a pointer however large the value is.
+template <class T>
+class HeapValue {
+ public:
+  HeapValue() : ptr_(std::make_unique<T>()) {}
+  HeapValue(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
+  // A moved-from value holds nothing until it is assigned again; copying or
+  // comparing it is still safe.
+  HeapValue(const HeapValue& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
+  HeapValue(HeapValue&&) noexcept = default;
+  HeapValue& operator=(const HeapValue& other) {
+    if (this != &other) ptr_ = other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr;
+    return *this;
+  }
+  HeapValue& operator=(HeapValue&&) noexcept = default;
+
+  T& get() { return *ptr_; }
+  const T& get() const { return *ptr_; }
+
+  friend bool operator==(const HeapValue& a, const HeapValue& b) {
     if (!a.ptr_ || !b.ptr_) return !a.ptr_ && !b.ptr_;
     return *a.ptr_ == *b.ptr_;
   }

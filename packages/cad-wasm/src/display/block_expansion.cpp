@@ -19,7 +19,7 @@ using geom::Mat4;
 // With MIRRTEXT 0, text mirrored by the placement is turned to read forwards.
 void keep_text_readable(const DisplayContext& ctx, EntityRecord& copy) {
   if (!ctx.keeps_text_readable()) return;
-  if (auto* text = std::get_if<TextEntity>(&copy); text && text->width_factor < 0) {
+  if (auto* text = entity_if<TextEntity>(copy); text && text->width_factor < 0) {
     text->width_factor = -text->width_factor;
     text->rotation += std::numbers::pi;
   }
@@ -79,7 +79,7 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
     EntityRecord copy = *original;
     geom::take_reference_properties(ref.props, props(copy), ctx.is_layer_zero(props(copy).layer));
 
-    if (auto* nested = std::get_if<BlockEntity>(&copy)) {
+    if (auto* nested = entity_if<BlockEntity>(copy)) {
       if (ctx.hidden(nested->props) || !budget.take()) continue;
       if (nested_refs) nested_refs->push_back(nested->props.id);
       expand_block_reference(ctx, *nested, depth + 1, m, budget, emit, nested_refs);
@@ -111,7 +111,7 @@ void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget,
                            const std::function<void(Json&&)>& emit) {
   ctx.doc().store().for_each_ordered([&](const EntityRecord& entity) {
     if (!shown_at_top_level(ctx, entity)) return;
-    if (const auto* ref = std::get_if<BlockEntity>(&entity))
+    if (const auto* ref = entity_if<BlockEntity>(entity))
       expand_block_reference(ctx, *ref, 0, Mat4{}, budget, emit);
     else
       emit(display_record(ctx, entity));

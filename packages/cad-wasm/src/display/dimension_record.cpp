@@ -107,7 +107,7 @@ double block_text_height(const Document& doc, const std::string& block_name) {
   double greatest = 0.0;
   for (const EntityId& id : block->members)
     if (const EntityRecord* e = doc.get_entity(id))
-      if (const auto* text = std::get_if<TextEntity>(e)) greatest = std::max(greatest, text->height);
+      if (const auto* text = entity_if<TextEntity>(*e)) greatest = std::max(greatest, text->height);
   return greatest;
 }
 

@@ -70,7 +70,7 @@ std::string display_list_delta(Drawing& drawing, std::uint64_t since) {
     }
     if (!entity || ctx.hidden(props(*entity))) {
       remove(text);
-    } else if (const auto* ref = std::get_if<BlockEntity>(entity)) {
+    } else if (const auto* ref = entity_if<BlockEntity>(*entity)) {
       // Records of nested references carry the nested reference's id as
       // insert_id: listing those ids too makes the page drop them all.
       std::vector<EntityId> nested;

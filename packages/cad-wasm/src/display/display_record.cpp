@@ -102,7 +102,7 @@ void add_mleader_keys(const MLeader& ml, Json& k) {
 }
 
 void add_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, Json& k) {
-  std::visit(
+  visit_entity(
       [&](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {

@@ -26,7 +26,7 @@ void push_points(std::vector<double>& n, const std::vector<Point3D>& points) {
 
 // Pushes the kind's numbers; false for a kind this writer leaves to records.
 bool push_numbers(const EntityRecord& entity, std::vector<double>& n) {
-  return std::visit(
+  return visit_entity(
       [&n](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {
@@ -147,7 +147,7 @@ void write_entry(const DisplayContext& ctx, const EntityRecord& entity, Cdb1Stre
   else out += "null";
   out += p.visible ? ",\"visible\":true}" : ",\"visible\":false}";
 
-  if (const auto* text = std::get_if<TextEntity>(&entity)) {
+  if (const auto* text = entity_if<TextEntity>(entity)) {
     out += ",\"g\":{\"text\":";
     append_json_string(out, text->text);
     out += ",\"styleName\":";
@@ -176,7 +176,7 @@ std::vector<std::uint8_t> write_fast_cdb1(const DisplayContext& ctx) {
   ExpansionBudget budget;
   doc.store().for_each_ordered([&](const EntityRecord& entity) {
     if (!shown_at_top_level(ctx, entity)) return;
-    if (const auto* ref = std::get_if<BlockEntity>(&entity))
+    if (const auto* ref = entity_if<BlockEntity>(entity))
       expand_block_reference(ctx, *ref, 0, geom::Mat4{}, budget, [&stream](Json&& r) { stream.add_record(r); });
     else
       write_entry(ctx, entity, stream);

@@ -12,7 +12,7 @@ using SessionTest = cad::testing::AnswerTest;
 
 namespace {
 
-const Line& as_line(const EntityRecord& e) { return std::get<Line>(e); }
+const Line& as_line(const EntityRecord& e) { return entity_as<Line>(e); }
 
 }  // namespace
 
@@ -154,7 +154,7 @@ TEST_F(SessionTest, TypedNumbersAtARadiusPrompt) {
     click(0, 0);
     const Json made = type(c.typed);
     ASSERT_EQ(made["action"], "completed") << made.dump();
-    EXPECT_DOUBLE_EQ(std::get<Circle>(entity(made)).radius, c.radius);
+    EXPECT_DOUBLE_EQ(entity_as<Circle>(entity(made)).radius, c.radius);
   }
 }
 
@@ -310,8 +310,8 @@ TEST_F(SessionTest, ExecuteCommand) {
   EXPECT_EQ(props(entity(line, "entity_id")).layer, drawing.doc().layers().find("Walls")->id);
 
   const Json circle = parse(text(session.execute_command_string("  CIRCLE 5 5 x 2 ")));
-  EXPECT_EQ(std::get<Circle>(entity(circle, "entity_id")).center, (Point3D{5, 5, 0}));
-  EXPECT_DOUBLE_EQ(std::get<Circle>(entity(circle, "entity_id")).radius, 2);
+  EXPECT_EQ(entity_as<Circle>(entity(circle, "entity_id")).center, (Point3D{5, 5, 0}));
+  EXPECT_DOUBLE_EQ(entity_as<Circle>(entity(circle, "entity_id")).radius, 2);
 
   // Too few numbers, or arguments that are no array of numbers: the command starts.
   EXPECT_EQ(parse(execute("LINE", "[0,0]"))["prompt"], "指定起点");

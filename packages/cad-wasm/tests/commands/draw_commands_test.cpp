@@ -22,7 +22,7 @@ class DrawCommands : public SessionTest {
     begin("ARC");
     Json last;
     for (const char* text : inputs) last = type(text);
-    return std::get<Arc>(entity(last));
+    return entity_as<Arc>(entity(last));
   }
 };
 
@@ -46,7 +46,7 @@ TEST_F(DrawCommands, LineSquaresItsEndWithOrtho) {
   click(0, 0);
   EXPECT_EQ(move(8, 3)["rubberBand"]["points"][1], Json::array({8.0, 0.0}));
   const Json made = click(5, 5);  // a tie gives the vertical end
-  EXPECT_EQ(std::get<Line>(entity(made)).end, (Point3D{0, 5, 0}));
+  EXPECT_EQ(entity_as<Line>(entity(made)).end, (Point3D{0, 5, 0}));
 }
 
 TEST_F(DrawCommands, CirclePromptsAndRefusals) {
@@ -58,7 +58,7 @@ TEST_F(DrawCommands, CirclePromptsAndRefusals) {
   EXPECT_EQ(move(4, 5)["rubberBand"],
             parse(R"({"closed":true,"points":[[1.0,1.0],[4.0,5.0]],"previewType":"Circle"})"));
   const Json made = click(4, 5);
-  EXPECT_DOUBLE_EQ(std::get<Circle>(entity(made)).radius, 5);
+  EXPECT_DOUBLE_EQ(entity_as<Circle>(entity(made)).radius, 5);
   EXPECT_EQ(made["prompt"], nullptr);
   EXPECT_EQ(session.active_command(), nullptr);
 }
@@ -92,7 +92,7 @@ TEST_F(DrawCommands, ArcFromTheEndFirst) {
   EXPECT_EQ(type("E")["prompt"], "指定端点");
   EXPECT_EQ(type("10,0")["prompt"], "指定起点");
   EXPECT_EQ(type("0,0")["prompt"], "指定方向点或键入半径");
-  const Arc& arc = std::get<Arc>(entity(type("5,5")));
+  const Arc& arc = entity_as<Arc>(entity(type("5,5")));
   EXPECT_TRUE(on_arc(arc, {5, 5}));
   EXPECT_TRUE(on_arc(arc, {0, 0}));
   EXPECT_TRUE(on_arc(arc, {10, 0}));
@@ -106,7 +106,7 @@ TEST_F(DrawCommands, ArcFromTheCentre) {
   EXPECT_EQ(type("0,0"), parse(R"({"message":"起点不能与圆心重合","status":"error"})"));
   EXPECT_EQ(type("5,0")["prompt"], "指定端点");
   EXPECT_EQ(move(0, 3)["rubberBand"]["points"].size(), 3u);
-  const Arc& arc = std::get<Arc>(entity(type("0,3")));
+  const Arc& arc = entity_as<Arc>(entity(type("0,3")));
   EXPECT_DOUBLE_EQ(arc.radius, 5);
   EXPECT_DOUBLE_EQ(arc.start_angle, 0);
   EXPECT_DOUBLE_EQ(arc.end_angle, kPi / 2);
@@ -149,7 +149,7 @@ TEST_F(DrawCommands, ArcTypedRadiusTakesTheCursorSide) {
     type("0,0");
     type("10,0");
     move(c.cursor.x, c.cursor.y);
-    const Arc& arc = std::get<Arc>(entity(type("13")));
+    const Arc& arc = entity_as<Arc>(entity(type("13")));
     EXPECT_NEAR(arc.center.x, c.center.x, 1e-12);
     EXPECT_NEAR(arc.center.y, c.center.y, 1e-12);
     EXPECT_DOUBLE_EQ(arc.radius, 13);
@@ -162,7 +162,7 @@ TEST_F(DrawCommands, PointIsOneClick) {
   begin("POINT");
   EXPECT_EQ(parse(text(session.right_click(1, 1)))["action"], "none");
   const Json made = click(2, 3);
-  EXPECT_EQ(std::get<PointEntity>(entity(made)).location, (Point3D{2, 3, 0}));
+  EXPECT_EQ(entity_as<PointEntity>(entity(made)).location, (Point3D{2, 3, 0}));
   EXPECT_EQ(session.active_command(), nullptr);
   EXPECT_EQ(session.last_command_name(), "POINT");
 }

@@ -174,7 +174,7 @@ TEST(BlockExpansion, ASelfReferencingDefinitionStopsAtTheBudget) {
   ExpansionBudget budget(5000);
   std::size_t emitted = 0;
   std::vector<EntityId> nested;
-  expand_block_reference(ctx, std::get<BlockEntity>(*top), 0, geom::Mat4{}, budget,
+  expand_block_reference(ctx, entity_as<BlockEntity>(*top), 0, geom::Mat4{}, budget,
                          [&emitted](Json&&) { ++emitted; }, &nested);
   EXPECT_GT(emitted, 0u);
   EXPECT_LE(emitted + nested.size(), 5000u);

@@ -29,7 +29,7 @@ struct Settled : DisplayDrawing {
   void move_step(const EntityId& id, double dx) {
     RecordedStep step(drawing, StepRecord::OneStep);
     EntityRecord after = *doc().get_entity(id);
-    std::visit(
+    visit_entity(
         [dx](auto& e) {
           using T = std::decay_t<decltype(e)>;
           if constexpr (std::is_same_v<T, BlockEntity>) e.insert_point.x += dx;

@@ -1,7 +1,9 @@
 // Draws the drawing and the interaction overlay on the page's drawing canvas
 // with the 2D canvas interface. The entities are kept in an off-screen canvas
 // that is redrawn only when its cache key changes; each frame copies it and
-// draws the overlay on top. It can hand the entities to the WebGL back-end,
+// draws the overlay on top. When only the offsets changed (a pan), the kept
+// picture moves and only the strips that came into view are drawn, with the
+// records a spatial index of the display list finds there. It can hand the entities to the WebGL back-end,
 // which draws on a canvas above this one; what the back-end leaves (the
 // hybrid list) is still drawn here, and the overlay goes on a third canvas.
 import type { DisplayRecord } from '../../display/displayRecord';
@@ -15,7 +17,10 @@ import { readFrameSettings, type FrameSettings, type SettingsSource } from './fr
 import { paintGrid } from './gridPainter';
 import { HatchCache } from './hatchPainter';
 import { emptyOverlay, paintOverlay, type Overlay } from './overlayPainter';
-import { cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
+import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
+import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
+import { inViewport } from './viewportTest';
+import type { Box } from '../../geometry/spaces';
 
 /** What the renderer needs from the engine bridge. */
 export interface RendererBridge extends SettingsSource {
@@ -63,6 +68,19 @@ interface WebGlState {
 /** How long after the last pan or zoom the GPU geometry is built anew for the view. */
 export const WEBGL_REBUILD_DELAY_MS = 150;
 
+/** The picture the off-screen canvas holds: the cache key without the offsets, and the offsets. */
+interface DrawnEntities {
+  keyBesidesOffsets: string;
+  offsetX: number;
+  offsetY: number;
+}
+
+/** How the entity layer was last drawn, and how many records were tried. */
+export interface EntityRedraw {
+  kind: 'full' | 'strips';
+  records: number;
+}
+
 const sameView = (a: { scale: number; offsetX: number; offsetY: number }, b: { scale: number; offsetX: number; offsetY: number }) =>
   Math.abs(a.scale - b.scale) < 1e-9 && Math.abs(a.offsetX - b.offsetX) < 1e-6 && Math.abs(a.offsetY - b.offsetY) < 1e-6;
 
@@ -72,6 +90,13 @@ export class CanvasRenderer {
   private entityCanvas: HTMLCanvasElement | null = null;
   private entityCtx: CanvasRenderingContext2D | null = null;
   private entityCacheKey = '';
+  private drawn: DrawnEntities | null = null;
+  /** The canvas a pan draws the moved picture into; then the two change places. */
+  private spareCanvas: HTMLCanvasElement | null = null;
+  private spareCtx: CanvasRenderingContext2D | null = null;
+  private index: RecordIndex | null = null;
+  private listDrawnOnce: DisplayRecord[] | null = null;
+  private lastRedraw: EntityRedraw | null = null;
   private readonly hatch = new HatchCache();
   private overlay: Overlay = emptyOverlay();
   private snapshot: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 0, dpr: 1, widthCss: 1, heightCss: 1 };
@@ -142,10 +167,13 @@ export class CanvasRenderer {
       this.notifyFallback();
     }
     const entityCtx = this.ensureEntityCanvas();
-    const key = this.cacheKey(settings);
+    const parts = this.cacheKeyParts(settings);
+    const key = parts.join('|');
     if (key !== this.entityCacheKey) {
-      this.redrawEntities(entityCtx, settings);
+      const keyBesidesOffsets = [...parts.slice(0, 2), ...parts.slice(4)].join('|');
+      if (!this.panEntities(keyBesidesOffsets, settings)) this.redrawEntities(this.entityCtx ?? entityCtx, settings);
       this.entityCacheKey = key;
+      this.drawn = { keyBesidesOffsets, offsetX: this.snapshot.offsetX, offsetY: this.snapshot.offsetY };
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
@@ -158,7 +186,7 @@ export class CanvasRenderer {
    * The entity cache key: data version, view, size, selection and dpr, then
    * the settings that change the picture without raising the data version.
    */
-  private cacheKey(settings: FrameSettings): string {
+  private cacheKeyParts(settings: FrameSettings): (string | number)[] {
     const v = this.snapshot;
     return [
       this.safeDataVersion(),
@@ -170,7 +198,7 @@ export class CanvasRenderer {
       this.overlay.selectionIds.join(','),
       this.dpr,
       settings.fingerprint,
-    ].join('|');
+    ];
   }
 
   private safeDataVersion(): number {
@@ -187,7 +215,7 @@ export class CanvasRenderer {
       this.entityCanvas.width = this.canvas.width;
       this.entityCanvas.height = this.canvas.height;
       this.entityCtx = this.entityCanvas.getContext('2d');
-      this.entityCacheKey = '';
+      this.forgetEntityPicture();
     }
     if (!this.entityCtx) throw new Error('Canvas 2D context unavailable');
     return this.entityCtx;
@@ -198,17 +226,43 @@ export class CanvasRenderer {
     const version = this.safeDataVersion();
     this.hatch.syncVersion(version);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
-    ctx.fillStyle = BACKGROUND;
-    ctx.fillRect(0, 0, this.snapshot.widthCss, this.snapshot.heightCss);
-    if (settings.gridOn) paintGrid(ctx, this.snapshot);
+    this.paintBackground(ctx, settings);
     let list: DisplayRecord[];
     try {
       list = hybrid ? hybrid.list : this.bridge.displayList();
     } catch {
       return;
     }
-    const frame: FrameContext = {
-      textOnly: hybrid?.textOnly,
+    const frame = this.frameContext(ctx, settings, version, hybrid?.textOnly);
+    const index = hybrid ? null : this.indexOf(list, false);
+    if (!index) {
+      const order = drawOrder(list);
+      for (const record of order.unclipped) paintRecord(frame, record);
+      for (const group of order.groups) {
+        ctx.save();
+        this.clipTo(ctx, group.clip);
+        for (const record of group.records) paintRecord(frame, record);
+        ctx.restore();
+      }
+      if (!hybrid) this.lastRedraw = { kind: 'full', records: list.length };
+      return;
+    }
+    // Only the records the index finds near the canvas: a view of a small part
+    // of a large drawing costs what that part holds.
+    const positions = index.query([visibleWorldBox(this.snapshot, INK_MARGIN_CSS)]);
+    this.paintPositions(frame, index, positions);
+    this.lastRedraw = { kind: 'full', records: positions.length };
+  }
+
+  private paintBackground(ctx: CanvasRenderingContext2D, settings: FrameSettings): void {
+    ctx.fillStyle = BACKGROUND;
+    ctx.fillRect(0, 0, this.snapshot.widthCss, this.snapshot.heightCss);
+    if (settings.gridOn) paintGrid(ctx, this.snapshot);
+  }
+
+  private frameContext(ctx: CanvasRenderingContext2D, settings: FrameSettings, version: number, textOnly?: ReadonlySet<DisplayRecord>): FrameContext {
+    return {
+      textOnly,
       ctx,
       view: this.snapshot,
       settings,
@@ -217,14 +271,118 @@ export class CanvasRenderer {
       hatch: this.hatch,
       dataVersion: version,
     };
-    const order = drawOrder(list);
-    for (const record of order.unclipped) paintRecord(frame, record);
-    for (const group of order.groups) {
-      ctx.save();
-      this.clipTo(ctx, group.clip);
-      for (const record of group.records) paintRecord(frame, record);
-      ctx.restore();
+  }
+
+  /**
+   * The index of the display list. A list is indexed when a pan needs it or
+   * when it is drawn whole a second time: a list drawn once and replaced (an
+   * edit a step) would pay for an index it never uses.
+   */
+  private indexOf(list: DisplayRecord[], needed: boolean): RecordIndex | null {
+    if (this.index?.list === list) return this.index;
+    if (!needed && this.listDrawnOnce !== list) {
+      this.listDrawnOnce = list;
+      return null;
     }
+    this.index = new RecordIndex(list);
+    return this.index;
+  }
+
+  /** The records at these positions of the paint order, each clip group inside its clip. */
+  private paintPositions(frame: FrameContext, index: RecordIndex, positions: Uint32Array): void {
+    const ctx = frame.ctx;
+    let group = -1;
+    for (const position of positions) {
+      const g = index.groupOf[position]!;
+      if (g !== group) {
+        if (group >= 0) ctx.restore();
+        if (g >= 0) {
+          ctx.save();
+          this.clipTo(ctx, index.clips[g]!);
+        }
+        group = g;
+      }
+      paintRecord(frame, index.sequence[position]!);
+    }
+    if (group >= 0) ctx.restore();
+  }
+
+  /**
+   * A pan: the kept picture moved by the change of offsets, and only the
+   * strips that came into view drawn. False when the picture cannot be moved
+   * (another change than the offsets, a move by part of a device pixel or by
+   * the whole canvas, a record drawn from the view on the canvas, a list that
+   * cannot be read): the layer is then drawn whole.
+   */
+  private panEntities(keyBesidesOffsets: string, settings: FrameSettings): boolean {
+    const drawn = this.drawn;
+    const picture = this.entityCanvas;
+    if (!drawn || drawn.keyBesidesOffsets !== keyBesidesOffsets || !picture) return false;
+    const v = this.snapshot;
+    const dx = v.offsetX - drawn.offsetX;
+    const dy = v.offsetY - drawn.offsetY;
+    const sx = Math.round(dx);
+    const sy = Math.round(dy);
+    // A move by part of a pixel would resample the picture.
+    if (Math.abs(dx - sx) > 1e-6 || Math.abs(dy - sy) > 1e-6) return false;
+    const width = picture.width;
+    const height = picture.height;
+    if (Math.abs(sx) >= width || Math.abs(sy) >= height) return false;
+    let list: DisplayRecord[];
+    try {
+      list = this.bridge.displayList();
+    } catch {
+      return false;
+    }
+    const index = this.indexOf(list, true)!;
+    if (index.fromView.some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
+    const spare = this.ensureSpareCanvas(width, height);
+    if (!spare) return false;
+    spare.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    spare.ctx.drawImage(picture, sx, sy);
+    [this.entityCanvas, this.spareCanvas] = [spare.canvas, picture];
+    [this.entityCtx, this.spareCtx] = [spare.ctx, this.entityCtx];
+
+    // The strips in device pixels: a column on the side the picture left, a row likewise.
+    const strips: Box[] = [];
+    if (sx > 0) strips.push({ minX: 0, minY: 0, maxX: sx, maxY: height });
+    if (sx < 0) strips.push({ minX: width + sx, minY: 0, maxX: width, maxY: height });
+    if (sy > 0) strips.push({ minX: 0, minY: 0, maxX: width, maxY: sy });
+    if (sy < 0) strips.push({ minX: 0, minY: height + sy, maxX: width, maxY: height });
+    const ctx = spare.ctx;
+    const version = this.safeDataVersion();
+    this.hatch.syncVersion(version);
+    ctx.save();
+    ctx.beginPath();
+    for (const r of strips) ctx.rect(r.minX, r.minY, r.maxX - r.minX, r.maxY - r.minY);
+    ctx.clip();
+    ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
+    this.paintBackground(ctx, settings);
+    const dpr = this.dpr;
+    const boxes = strips.map((r) =>
+      cssRectToWorld(v, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS),
+    );
+    const positions = index.query(boxes);
+    this.paintPositions(this.frameContext(ctx, settings, version), index, positions);
+    ctx.restore();
+    this.lastRedraw = { kind: 'strips', records: positions.length };
+    return true;
+  }
+
+  private ensureSpareCanvas(width: number, height: number): { canvas: HTMLCanvasElement; ctx: CanvasRenderingContext2D } | null {
+    if (!this.spareCanvas) this.spareCanvas = this.canvas.ownerDocument.createElement('canvas');
+    if (this.spareCanvas.width !== width || this.spareCanvas.height !== height || !this.spareCtx) {
+      this.spareCanvas.width = width;
+      this.spareCanvas.height = height;
+      this.spareCtx = this.spareCanvas.getContext('2d');
+    }
+    return this.spareCtx ? { canvas: this.spareCanvas, ctx: this.spareCtx } : null;
+  }
+
+  /** The off-screen picture is to be drawn whole next time. */
+  private forgetEntityPicture(): void {
+    this.entityCacheKey = '';
+    this.drawn = null;
   }
 
   private clipTo(ctx: CanvasRenderingContext2D, clip: ClipPath): void {
@@ -258,6 +416,9 @@ export class CanvasRenderer {
   getHatchCacheSize(): number {
     return this.hatch.size;
   }
+  getLastEntityRedraw(): EntityRedraw | null {
+    return this.lastRedraw;
+  }
 
   // ---- back-end ----------------------------------------------------------------------
 
@@ -288,7 +449,7 @@ export class CanvasRenderer {
       if (!backend || !overlayCtx) throw new Error('WebGL back-end unavailable');
       this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null };
       this.placeOverCanvas();
-      this.entityCacheKey = '';
+      this.forgetEntityPicture();
       return true;
     } catch {
       glCanvas?.remove();
@@ -414,7 +575,7 @@ export class CanvasRenderer {
     state.backend.dispose();
     state.glCanvas.remove();
     state.overlayCanvas.remove();
-    this.entityCacheKey = '';
+    this.forgetEntityPicture();
   }
 
   private notifyFallback(): void {
@@ -437,7 +598,11 @@ export class CanvasRenderer {
     this.onBackendFallback = null;
     this.entityCanvas = null;
     this.entityCtx = null;
-    this.entityCacheKey = '';
+    this.spareCanvas = null;
+    this.spareCtx = null;
+    this.index = null;
+    this.listDrawnOnce = null;
+    this.forgetEntityPicture();
   }
 
   // ---- coordinates -------------------------------------------------------------------

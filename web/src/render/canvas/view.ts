@@ -34,7 +34,12 @@ export function textPx(view: ViewSnapshot, h: unknown): number {
 
 /** The world box the canvas shows, grown by `marginCss` on every side. */
 export function visibleWorldBox(view: ViewSnapshot, marginCss = 0): Box {
-  const a = cssToWorld(view, -marginCss, view.heightCss + marginCss);
-  const b = cssToWorld(view, view.widthCss + marginCss, -marginCss);
+  return cssRectToWorld(view, { minX: 0, minY: 0, maxX: view.widthCss, maxY: view.heightCss }, marginCss);
+}
+
+/** The world box of a rectangle in CSS pixels, grown by `marginCss` on every side. */
+export function cssRectToWorld(view: ViewSnapshot, rect: Box, marginCss = 0): Box {
+  const a = cssToWorld(view, rect.minX - marginCss, rect.maxY + marginCss);
+  const b = cssToWorld(view, rect.maxX + marginCss, rect.minY - marginCss);
   return { minX: Math.min(a.x, b.x), minY: Math.min(a.y, b.y), maxX: Math.max(a.x, b.x), maxY: Math.max(a.y, b.y) };
 }

@@ -27,7 +27,7 @@ function boxOf(view: ViewSnapshot, pts: readonly XY[], margin: number): boolean 
  * The corners of a text's whole block: lines are at most one em per character
  * wide and 5/3 em apart, so a long text is kept while any of it may show.
  */
-function textCorners(g: Geometry): XY[] {
+export function textCorners(g: Geometry): XY[] {
   const height = num(g.height, 2.5) > 0 ? num(g.height, 2.5) : 2.5;
   const lines = plainMTextLines(typeof g.text === 'string' ? g.text : '');
   const longest = Math.max(1, ...lines.map((l) => [...l.text].length));

@@ -1,0 +1,59 @@
+import { describe, expect, it } from 'vitest';
+import type { DisplayRecord } from '../../display/displayRecord';
+import { RecordIndex, recordWorldBox } from './recordIndex';
+
+const base = { layer: '0', color: '#ffffff', linetype: 'continuous', visible: true };
+const rec = (id: string, type: string, fields: Record<string, unknown>): DisplayRecord => ({ id, type, ...base, ...fields }) as DisplayRecord;
+
+describe('recordWorldBox', () => {
+  it.each([
+    ['a line by its ends', rec('l', 'Line', { x1: 5, y1: 1, x2: -5, y2: 3 }), { minX: -5, minY: 1, maxX: 5, maxY: 3 }],
+    ['an arc by its whole circle', rec('a', 'Arc', { cx: 1, cy: 1, r: 2, startAngle: 0, endAngle: 1 }), { minX: -1, minY: -1, maxX: 3, maxY: 3 }],
+    ['a multiline grown by half its scale', rec('m', 'Mline', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }], scale: 4 }), { minX: -2, minY: -2, maxX: 12, maxY: 2 }],
+    ['a hatch by its loops', rec('h', 'Hatch', { pattern: 'SOLID', boundaries: [[{ x: 0, y: 0 }, { x: 4, y: 0 }, { x: 4, y: 3 }]] }), { minX: 0, minY: 0, maxX: 4, maxY: 3 }],
+  ])('%s', (_name, record, box) => {
+    expect(recordWorldBox(record)).toEqual(box);
+  });
+
+  it('holds the bulge of a polyline, not only its vertices', () => {
+    // A half circle of radius 5 above the chord from (0, 0) to (10, 0).
+    const box = recordWorldBox(rec('p', 'Polyline', { vertices: [{ x: 0, y: 0, bulge: -1 }, { x: 10, y: 0, bulge: 0 }] }))!;
+    expect(Math.max(Math.abs(box.minY), Math.abs(box.maxY))).toBeCloseTo(5, 1);
+  });
+
+  it.each([
+    ['an xline', rec('x', 'XLine', { ox: 0, oy: 0, dx: 1, dy: 0 })],
+    ['a dimension, drawn in pixels', rec('d', 'Dimension', { x1: 0, y1: 0, x2: 1, y2: 1 })],
+    ['a line without its ends', rec('l', 'Line', { x1: 0 })],
+    ['a circle without a centre', rec('c', 'Circle', { r: 3 })],
+  ])('leaves %s to every query', (_name, record) => {
+    expect(recordWorldBox(record)).toBeNull();
+  });
+});
+
+describe('RecordIndex', () => {
+  const list = [
+    rec('far', 'Line', { x1: 1000, y1: 1000, x2: 1001, y2: 1001 }),
+    rec('near', 'Line', { x1: 0, y1: 0, x2: 1, y2: 1 }),
+    rec('xline', 'XLine', { ox: 0, oy: 0, dx: 1, dy: 0 }),
+    rec('fill', 'Hatch', { pattern: 'SOLID', boundaries: [[{ x: 0, y: 0 }, { x: 2, y: 0 }, { x: 2, y: 2 }]] }),
+    rec('clipped', 'Line', { x1: 0, y1: 0, x2: 2, y2: 0, insert_id: 'ref', clip_boundary: { type: 'rectangular', vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }] } }),
+  ];
+  const index = new RecordIndex(list);
+  const ids = (positions: Uint32Array) => [...positions].map((p) => index.sequence[p]!.id);
+
+  it('finds what a box can show in paint order: fills, the rest, then clip groups', () => {
+    expect(ids(index.query([{ minX: -1, minY: -1, maxX: 3, maxY: 3 }]))).toEqual(['fill', 'near', 'xline', 'clipped']);
+    expect(index.groupOf[index.sequence.findIndex((r) => r.id === 'clipped')]).toBe(0);
+  });
+
+  it('finds a record once however many boxes hold it, and all of them for a box over everything', () => {
+    const twice = ids(index.query([{ minX: -1, minY: -1, maxX: 3, maxY: 3 }, { minX: 0, minY: 0, maxX: 1, maxY: 1 }]));
+    expect(twice).toEqual(['fill', 'near', 'xline', 'clipped']);
+    expect(ids(index.query([{ minX: -5, minY: -5, maxX: 2000, maxY: 2000 }]))).toEqual(['fill', 'far', 'near', 'xline', 'clipped']);
+  });
+
+  it('names the records drawn from the view', () => {
+    expect(index.fromView.map((p) => index.sequence[p]!.id)).toEqual(['xline']);
+  });
+});
