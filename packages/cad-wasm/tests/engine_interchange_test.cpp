@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "cad/engine/engine.h"
+TEST(EngineInterchange, Builds) {}
