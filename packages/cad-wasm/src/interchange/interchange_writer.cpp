@@ -1,4 +1,7 @@
-// Writes entities in the interchange form, walking the field tables.
+// Writes entities in the interchange form, walking the field tables. The
+// text is streamed into one buffer (a drawing of 100,000 entities is tens of
+// megabytes), spelled exactly as the engine's ordered JSON would spell it.
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,115 +16,174 @@
 namespace cad::interchange {
 namespace {
 
-OrderedJson tagged(std::string_view name, OrderedJson payload) {
-  OrderedJson o = OrderedJson::object();
-  o[std::string(name)] = std::move(payload);
-  return o;
-}
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
 
-template <class T>
-struct IsStdOptional : std::false_type {};
-template <class T>
-struct IsStdOptional<std::optional<T>> : std::true_type {};
+  void value(double v) { write_json_real(out_, v); }
+  void value(bool v) { out_ += v ? "true" : "false"; }
+  void value(std::int32_t v) { integer(v); }
+  void value(std::uint8_t v) { integer(v); }
+  void value(std::uint32_t v) { integer(v); }
+  void value(std::uint64_t v) { integer(v); }
+  void value(const std::string& v) { write_json_string(out_, v); }
+  void value(const Uuid& id) {
+    out_.push_back('"');
+    out_ += id.to_string();
+    out_.push_back('"');
+  }
 
-struct Writer {
-  // Reals keep their type (json_text writes 1.0 and null); integers their sign.
-  static OrderedJson value(double v) { return OrderedJson(v); }
-  static OrderedJson value(bool v) { return OrderedJson(v); }
-  static OrderedJson value(std::int32_t v) { return OrderedJson(static_cast<std::int64_t>(v)); }
-  static OrderedJson value(std::uint8_t v) { return OrderedJson(static_cast<std::uint64_t>(v)); }
-  static OrderedJson value(std::uint32_t v) { return OrderedJson(static_cast<std::uint64_t>(v)); }
-  static OrderedJson value(std::uint64_t v) { return OrderedJson(v); }
-  static OrderedJson value(const std::string& v) { return OrderedJson(v); }
-  static OrderedJson value(const Uuid& id) { return OrderedJson(id.to_string()); }
-
-  static OrderedJson value(const Color& c) {
+  void value(const Color& c) {
     switch (c.kind) {
-      case Color::Kind::ByLayer: return "ByLayer";
-      case Color::Kind::ByBlock: return "ByBlock";
-      case Color::Kind::Rgb: {
-        OrderedJson rgb = OrderedJson::object();
-        rgb["r"] = value(c.r);
-        rgb["g"] = value(c.g);
-        rgb["b"] = value(c.b);
-        return tagged("Rgb", std::move(rgb));
-      }
-      case Color::Kind::Aci: return tagged("Aci", value(c.aci_index()));
+      case Color::Kind::ByLayer: name("ByLayer"); return;
+      case Color::Kind::ByBlock: name("ByBlock"); return;
+      case Color::Kind::Rgb:
+        out_ += R"({"Rgb":{"r":)";
+        value(c.r);
+        out_ += R"(,"g":)";
+        value(c.g);
+        out_ += R"(,"b":)";
+        value(c.b);
+        out_ += "}}";
+        return;
+      case Color::Kind::Aci: tagged("Aci", c.aci_index()); return;
     }
-    return "ByLayer";
   }
-  static OrderedJson value(const Lineweight& w) {
-    return w.millimetres ? tagged("Value", value(*w.millimetres)) : OrderedJson("ByLayer");
+  void value(const Lineweight& w) {
+    if (w.millimetres) tagged("Value", *w.millimetres);
+    else name("ByLayer");
   }
-  static OrderedJson value(const Space& s) {
-    return s.paper_layout ? tagged("Paper", value(*s.paper_layout)) : OrderedJson("Model");
+  void value(const Space& s) {
+    if (s.paper_layout) tagged("Paper", *s.paper_layout);
+    else name("Model");
   }
-  static OrderedJson value(const XDataValue& v) {
-    return tagged(kXDataValueNames[v.index()], std::visit([](const auto& x) { return value(x); }, v));
+  void value(const XDataValue& v) {
+    std::visit([&](const auto& x) { tagged(kXDataValueNames[v.index()], x); }, v);
   }
-  static OrderedJson value(const DimensionType& t) {
-    return tagged(kDimensionTypeNames[t.index()], std::visit([](const auto& x) { return value(x); }, t));
+  void value(const DimensionType& t) {
+    std::visit([&](const auto& x) { tagged(kDimensionTypeNames[t.index()], x); }, t);
   }
-  static OrderedJson value(const ClipShape& s) {
-    return tagged(kClipShapeNames[s.index()], std::visit([](const auto& x) { return value(x); }, s));
+  void value(const ClipShape& s) {
+    std::visit([&](const auto& x) { tagged(kClipShapeNames[s.index()], x); }, s);
   }
-  static OrderedJson value(const MLeaderContent& c) {
+  void value(const MLeaderContent& c) {
     if (const auto* text = std::get_if<MLeaderMText>(&c))
-      return tagged("MText", value(text->text ? *text->text : TextEntity{}));
-    if (const auto* block = std::get_if<MLeaderBlockContent>(&c))
-      return tagged("Block", value(block->block ? *block->block : MLeaderContentBlock{}));
-    return "None";
+      tagged("MText", text->text ? *text->text : TextEntity{});
+    else if (const auto* block = std::get_if<MLeaderBlockContent>(&c))
+      tagged("Block", block->block ? *block->block : MLeaderContentBlock{});
+    else
+      name("None");
   }
-  static OrderedJson value(const std::pair<std::uint32_t, std::uint32_t>& cell) {
-    return OrderedJson::array({value(cell.first), value(cell.second)});
+  void value(const std::pair<std::uint32_t, std::uint32_t>& cell) {
+    out_.push_back('[');
+    value(cell.first);
+    out_.push_back(',');
+    value(cell.second);
+    out_.push_back(']');
   }
 
   template <NamedEnum E>
-  static OrderedJson value(E e) {
-    for (const auto& [name, v] : EnumNames<E>::names)
-      if (v == e) return OrderedJson(name);
-    return OrderedJson(EnumNames<E>::names.front().first);
+  void value(E e) {
+    for (const auto& [text, v] : EnumNames<E>::names)
+      if (v == e) return name(text);
+    name(EnumNames<E>::names.front().first);
   }
   template <class T>
-  static OrderedJson value(const std::vector<T>& list) {
-    OrderedJson a = OrderedJson::array();
-    for (const T& item : list) a.push_back(value(item));
-    return a;
+  void value(const std::vector<T>& list) {
+    out_.push_back('[');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) out_.push_back(',');
+      value(list[i]);
+    }
+    out_.push_back(']');
   }
   template <class T>
-  static OrderedJson value(const std::map<std::string, T>& map) {
-    OrderedJson o = OrderedJson::object();
-    for (const auto& [key, item] : map) o[key] = value(item);
-    return o;
+  void value(const std::map<std::string, T>& map) {
+    out_.push_back('{');
+    bool first = true;
+    for (const auto& [key, item] : map) {
+      if (!first) out_.push_back(',');
+      first = false;
+      write_json_string(out_, key);
+      out_.push_back(':');
+      value(item);
+    }
+    out_.push_back('}');
   }
   template <class T>
-  static OrderedJson value(const std::optional<T>& v) {
-    return v ? value(*v) : OrderedJson(nullptr);
+  void value(const std::optional<T>& v) {
+    if (v) value(*v);
+    else out_ += "null";
   }
   template <class T>
-  static OrderedJson value(const HeapOptional<T>& v) {
-    return v ? value(*v) : OrderedJson(nullptr);
+  void value(const HeapOptional<T>& v) {
+    if (v) value(*v);
+    else out_ += "null";
   }
   template <FieldRecord T>
-  static OrderedJson value(const T& record) {
-    OrderedJson o = OrderedJson::object();
-    std::apply([&](const auto&... field) { (o.push_back(OrderedJson::object_t::value_type(std::string(field.name), value(record.*(field.member)))), ...); },
-               Fields<T>::list);
-    return o;
+  void value(const T& record) {
+    out_.push_back('{');
+    bool first = true;
+    std::apply(
+        [&](const auto&... field) {
+          ((out_ += first ? "\"" : ",\"", first = false, out_ += field.name, out_ += "\":",
+            value(record.*(field.member))),
+           ...);
+        },
+        Fields<T>::list);
+    out_.push_back('}');
   }
+
+  // {"Name":value}
+  template <class T>
+  void tagged(std::string_view tag, const T& payload) {
+    out_ += "{\"";
+    out_ += tag;
+    out_ += "\":";
+    value(payload);
+    out_.push_back('}');
+  }
+
+  void entity(const EntityRecord& e) {
+    visit_entity([&](const auto& kind) { tagged(kKindNames[static_cast<std::size_t>(kind_of(e))], kind); }, e);
+  }
+
+ private:
+  // Names and field names are plain ASCII: no escaping needed.
+  void name(std::string_view text) {
+    out_.push_back('"');
+    out_ += text;
+    out_.push_back('"');
+  }
+  template <class Int>
+  void integer(Int v) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    out_.append(buffer, end);
+  }
+
+  std::string& out_;
 };
 
 }  // namespace
 
 OrderedJson entity_json(const EntityRecord& entity) {
-  return tagged(kKindNames[static_cast<std::size_t>(kind_of(entity))],
-                visit_entity([](const auto& e) { return Writer::value(e); }, entity));
+  std::string text;
+  Writer(text).entity(entity);
+  return OrderedJson::parse(text);
 }
 
 std::string write_entities(std::span<const EntityRecord* const> entities) {
-  OrderedJson list = OrderedJson::array();
-  for (const EntityRecord* entity : entities) list.push_back(entity_json(*entity));
-  return json_text(list);
+  std::string out;
+  out.reserve(entities.size() * 512);
+  out.push_back('[');
+  Writer writer(out);
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    writer.entity(*entities[i]);
+  }
+  out.push_back(']');
+  return out;
 }
 
 }  // namespace cad::interchange
