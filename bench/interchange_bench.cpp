@@ -54,23 +54,21 @@ int main(int argc, char** argv) {
   std::string text;
   const double exported = best_of_3([&] { text = engine.export_entities_json(ids_text); });
   const std::size_t n = ids.size();
-  double imported = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    engine.clear();
-    const auto start = Clock::now();
-    engine.import_entities_json(text, 0, 0);
-    imported = std::min(imported, std::chrono::duration<double>(Clock::now() - start).count());
-  }
+  // Best of three, each into an empty drawing.
+  const auto time_import = [&](const std::string& list) {
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+      engine.clear();
+      const auto start = Clock::now();
+      engine.import_entities_json(list, 0, 0);
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+  };
+  const double imported = time_import(text);
   // Half the text: the import's cost should halve with it.
-  std::size_t cut = text.find(",{\"", text.size() / 2);
-  const std::string half = text.substr(0, cut) + "]";
-  double imported_half = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    engine.clear();
-    const auto start = Clock::now();
-    engine.import_entities_json(half, 0, 0);
-    imported_half = std::min(imported_half, std::chrono::duration<double>(Clock::now() - start).count());
-  }
+  const std::size_t cut = text.find(",{\"", text.size() / 2);
+  const double imported_half = time_import(text.substr(0, cut) + "]");
 
   std::printf("%zu entities; DXF %.1f MB, interchange %.1f MB\n", n, dxf.size() / 1e6, text.size() / 1e6);
   std::printf("load_dxf            %8.3f s\n", load);

@@ -61,17 +61,7 @@ concept NamedEnum = requires { EnumNames<E>::names; };
 
 template <>
 struct EnumNames<Linetype> {
-  static constexpr std::array<std::pair<std::string_view, Linetype>, 9> names = {{
-      {"ByLayer", Linetype::ByLayer},
-      {"ByBlock", Linetype::ByBlock},
-      {"Continuous", Linetype::Continuous},
-      {"Dashed", Linetype::Dashed},
-      {"Dotted", Linetype::Dotted},
-      {"Center", Linetype::Center},
-      {"Hidden", Linetype::Hidden},
-      {"Dashdot", Linetype::Dashdot},
-      {"Phantom", Linetype::Phantom},
-  }};
+  static constexpr const auto& names = kLinetypeNames;
 };
 template <>
 struct EnumNames<ObjectRef::Kind> {

@@ -192,29 +192,21 @@ class Decoder {
       }
     }
   }
-  void read(Index at, Lineweight& out) const {
-    static constexpr std::array<std::string_view, 2> names = {"ByLayer", "Value"};
-    const Tag t = tag(at, names, "a lineweight");
+  // A bare name for "none", or {Name: value}: a lineweight, a space.
+  template <class T>
+  std::optional<T> name_or_value(Index at, const std::array<std::string_view, 2>& names, std::string_view what) const {
+    const Tag t = tag(at, names, what);
     if (t.which == 0) {
       no_payload(t, names[0]);
-      out = Lineweight::by_layer();
-      return;
+      return std::nullopt;
     }
-    double mm = 0.0;
-    read(needs_payload(t, names[1], at), mm);
-    out = Lineweight::value(mm);
+    return decode<T>(needs_payload(t, names[1], at));
+  }
+  void read(Index at, Lineweight& out) const {
+    out.millimetres = name_or_value<double>(at, {"ByLayer", "Value"}, "a lineweight");
   }
   void read(Index at, Space& out) const {
-    static constexpr std::array<std::string_view, 2> names = {"Model", "Paper"};
-    const Tag t = tag(at, names, "a space");
-    if (t.which == 0) {
-      no_payload(t, names[0]);
-      out = Space::model();
-      return;
-    }
-    LayoutId layout = 0;
-    read(needs_payload(t, names[1], at), layout);
-    out = Space::paper(layout);
+    out.paper_layout = name_or_value<LayoutId>(at, {"Model", "Paper"}, "a space");
   }
   void read(Index at, MLeaderContent& out) const {
     static constexpr std::array<std::string_view, 3> names = {"MText", "Block", "None"};
