@@ -76,7 +76,8 @@ describe('the bridge and the real engine agree on each call', () => {
     const pasted = bridge.importEntitiesJson(text);
     expect(pasted).toMatchObject({ status: 'ok', count: 2 });
     expect(bridge.entityCount()).toBe(3);
-    const copy = bridge.entityJson((pasted.ids as string[])[0]);
+    const [first] = pasted.ids as string[];
+    const copy = bridge.entityJson(first ?? '');
     expect(copy).toMatchObject({ type: 'Line' });
     expect(bridge.importEntitiesJson('[{"MText":{}}]')).toMatchObject({ status: 'error' });
     bridge.undo();
