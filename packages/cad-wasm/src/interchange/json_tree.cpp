@@ -193,7 +193,8 @@ class TreeBuilder {
   }
 
   void refuse_duplicate_keys(std::uint32_t object) {
-    std::vector<std::uint32_t> members;
+    std::vector<std::uint32_t>& members = members_;
+    members.clear();
     for (std::uint32_t c = JsonTree::first_child(object); c < tree_.nodes.size(); c = tree_.nodes[c].next)
       members.push_back(c);
     const auto key = [&](std::uint32_t i) { return tree_.key(tree_.nodes[i]); };
@@ -222,6 +223,7 @@ class TreeBuilder {
   const std::function<void(const JsonTree&)>& element_;
   JsonTree tree_;
   std::vector<std::uint32_t> open_;
+  std::vector<std::uint32_t> members_;  // scratch of refuse_duplicate_keys
   int depth_ = 0;
   bool started_ = false;
   std::uint32_t key_at_ = 0, key_size_ = 0;
