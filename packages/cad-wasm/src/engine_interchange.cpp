@@ -113,18 +113,10 @@ std::string Engine::import_entities_json(std::string_view text, double dx, doubl
     ids.push_back(p.id.to_string());
   }
 
-  // A paste as large as the drawing packs the spatial index once, as a file
-  // load does, rather than inserting every box.
-  EntityStore& store = doc.store_for_loading();
-  const bool bulk = entities.size() >= 1024 && entities.size() * 4 >= doc.entity_count();
   RecordedStep step(drawing_, StepRecord::OneStep);
   for (Layer& layer : new_layers) doc.change_layers().add(std::move(layer));
-  if (bulk) {
-    store.reserve(doc.entity_count() + entities.size());
-    store.begin_bulk_load();
-  }
-  for (EntityRecord& entity : entities) doc.add_entity(std::move(entity));
-  if (bulk) store.end_bulk_load();
+  // One batch: a paste as large as the drawing packs the spatial index once.
+  doc.add_entities(std::move(entities));
   step.commit();
   drawing_.raise_version_full_resync();
   const std::size_t count = ids.size();
