@@ -53,20 +53,6 @@ Color parse_current_color(std::string_view text) {
   return Color::by_layer();
 }
 
-namespace {
-constexpr std::array<std::pair<std::string_view, Linetype>, 9> kLinetypeNames = {{
-    {"ByLayer", Linetype::ByLayer},
-    {"ByBlock", Linetype::ByBlock},
-    {"Continuous", Linetype::Continuous},
-    {"Dashed", Linetype::Dashed},
-    {"Dotted", Linetype::Dotted},
-    {"Center", Linetype::Center},
-    {"Hidden", Linetype::Hidden},
-    {"Dashdot", Linetype::Dashdot},
-    {"Phantom", Linetype::Phantom},
-}};
-}  // namespace
-
 Linetype parse_current_linetype(std::string_view text) {
   for (const auto& [name, linetype] : kLinetypeNames)
     if (name == text) return linetype;

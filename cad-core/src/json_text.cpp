@@ -1,5 +1,6 @@
 #include "cad/core/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/core/number_text.h"
@@ -16,7 +17,7 @@ void write(const J& value, std::string& out) {
       for (auto it = value.begin(); it != value.end(); ++it) {
         if (!first) out.push_back(',');
         first = false;
-        out += J(it.key()).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+        write_json_string(out, it.key());
         out.push_back(':');
         write(it.value(), out);
       }
@@ -34,23 +35,42 @@ void write(const J& value, std::string& out) {
       out.push_back(']');
       break;
     }
-    case nlohmann::detail::value_t::number_float: {
-      const double d = value.template get<double>();
-      if (!std::isfinite(d)) {
-        out += "null";
-        break;
-      }
-      std::string text = format_real(d);
-      if (text.find_first_of(".eE") == std::string::npos) text += ".0";
-      out += text;
+    case nlohmann::detail::value_t::number_float:
+      write_json_real(out, value.template get<double>());
       break;
-    }
+    case nlohmann::detail::value_t::string:
+      write_json_string(out, value.template get_ref<const typename J::string_t&>());
+      break;
     default:
       out += value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
   }
 }
 
 }  // namespace
+
+void write_json_real(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  const std::size_t start = out.size();
+  out += format_real(value);
+  if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
+}
+
+void write_json_string(std::string& out, std::string_view text) {
+  // Plain printable ASCII needs no escaping: the common case, written as is.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out.push_back('"');
+    out += text;
+    out.push_back('"');
+    return;
+  }
+  out += Json(std::string(text)).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+}
 
 std::string json_text(const Json& value) {
   std::string out;

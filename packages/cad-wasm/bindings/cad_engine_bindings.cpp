@@ -115,6 +115,17 @@ class CadEngine {
     return change([&] { return engine_.set_entity_property(id, key, value); });
   }
 
+  // Export remembers the layers it writes, so it borrows like a change.
+  std::string export_entities_json(std::string ids) { return change([&] { return engine_.export_entities_json(ids); }); }
+  std::string import_entities_json(val text, double dx, double dy) {
+    if (!text.isString()) {
+      const std::string refused = text.as<std::string>();  // refused as embind refuses it
+      return change([&] { return engine_.import_entities_json(refused, dx, dy); });
+    }
+    const Utf8Text utf8(text);
+    return change([&] { return engine_.import_entities_json(utf8.view(), dx, dy); });
+  }
+
   std::string undo() { return change([&] { return engine_.undo(); }); }
   std::string redo() { return change([&] { return engine_.redo(); }); }
   bool can_undo() { return query([&] { return engine_.can_undo(); }); }
@@ -340,6 +351,8 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("entities_by_type", &CadEngine::entities_by_type)
       .function("entity_json", &CadEngine::entity_json)
       .function("set_entity_property", &CadEngine::set_entity_property)
+      .function("export_entities_json", &CadEngine::export_entities_json)
+      .function("import_entities_json", &CadEngine::import_entities_json)
       .function("undo", &CadEngine::undo)
       .function("redo", &CadEngine::redo)
       .function("can_undo", &CadEngine::can_undo)

@@ -283,3 +283,22 @@ test('each one-call dimension operation crosses the boundary', async () => {
   assert.equal(engine.entity_count(), 6);
   engine.delete();
 });
+
+test('entities export as interchange text and import back moved, text beyond ASCII intact', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  const [id] = JSON.parse(engine.entities_by_type('Line'));
+  const text = engine.export_entities_json(JSON.stringify([id]));
+  assert.match(text, /^\[\{"Line":\{"props":\{"id":"[0-9a-f-]{36}","layer":"00000000-0000-0000-0000-000000000000"/);
+  assert.equal(engine.export_entities_json('not json'), '[]');
+
+  const pasted = JSON.parse(engine.import_entities_json(text.replace('"plot_style_name":"ByLayer"', '"plot_style_name":"样式"'), 5, -2));
+  assert.equal(pasted.status, 'ok');
+  assert.equal(pasted.count, 1);
+  const copy = JSON.parse(engine.export_entities_json(JSON.stringify(pasted.ids)));
+  assert.deepEqual(copy[0].Line.start, { x: 5, y: -2, z: 0 });
+  assert.equal(copy[0].Line.props.plot_style_name, '样式');
+  assert.deepEqual(JSON.parse(engine.import_entities_json('[{"Line":{}}]', 0, 0)).status, 'error');
+  engine.delete();
+});

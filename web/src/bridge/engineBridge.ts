@@ -125,8 +125,23 @@ export class EngineBridge {
   setEntityProperty(id: string, key: string, value: string): EngineResult {
     return this.#result('set_entity_property', id, key, value);
   }
+  /**
+   * The entities as the clipboard keeps them: {status "ok", entities: the
+   * interchange text exactly as the engine wrote it, count}. The engine
+   * answers a bare array, which is handed on unparsed.
+   */
   exportEntitiesJson(ids: readonly string[]): EngineResult {
-    return this.#result('export_entities_json', JSON.stringify(ids));
+    const fn = this.#operation('export_entities_json');
+    if (!fn) return errorResult();
+    let text: unknown;
+    try {
+      text = fn(JSON.stringify(ids));
+    } catch (error) {
+      return errorResult(error instanceof Error ? error.message : undefined);
+    }
+    const list = parseAnswer(text, null as unknown[] | null);
+    if (!Array.isArray(list)) return errorResult();
+    return { status: 'ok', entities: text as string, count: list.length };
   }
   importEntitiesJson(text: string, dx = 10, dy = 10): EngineResult {
     return this.#result('import_entities_json', text, dx, dy);

@@ -62,4 +62,25 @@ describe('the bridge and the real engine agree on each call', () => {
     expect(bridge.selectWindow(-1, -1, 5, 1, 'window')).toEqual([]);
     expect(bridge.selectWindow(-1, -1, 5, 1, 'crossing')).toEqual([id]);
   });
+
+  it('copied entities reach the clipboard as the engine wrote them and paste back moved, as one undo step', async () => {
+    const bridge = await realBridge();
+    const id = bridge.addLine(0, 0, 10, 0);
+    const copied = bridge.exportEntitiesJson([id, id]);
+    expect(copied).toMatchObject({ status: 'ok', count: 2 });
+    const text = copied.entities as string;
+    expect(text).toBe(bridge.engine!.export_entities_json!(JSON.stringify([id, id])));
+    expect(text).toContain('"end":{"x":10.0,"y":0.0,"z":0.0}');
+    expect(bridge.exportEntitiesJson(['nothing'])).toEqual({ status: 'ok', entities: '[]', count: 0 });
+
+    const pasted = bridge.importEntitiesJson(text);
+    expect(pasted).toMatchObject({ status: 'ok', count: 2 });
+    expect(bridge.entityCount()).toBe(3);
+    const [first] = pasted.ids as string[];
+    const copy = bridge.entityJson(first ?? '');
+    expect(copy).toMatchObject({ type: 'Line' });
+    expect(bridge.importEntitiesJson('[{"MText":{}}]')).toMatchObject({ status: 'error' });
+    bridge.undo();
+    expect(bridge.entityCount()).toBe(1);
+  });
 });

@@ -70,8 +70,8 @@ export const ENGINE_OPERATIONS = {
   entities_by_type:           { args: ['text'], answer: 'json', use: 'core' },
   entity_json:                { args: ['text'], answer: 'json', use: 'core' },
   set_entity_property:        { args: ['text', 'text', 'text'], answer: 'json', use: 'core' },
-  export_entities_json:       { args: ['json'], answer: 'json', use: 'later' },
-  import_entities_json:       { args: ['json', 'num', 'num'], answer: 'json', use: 'later' },
+  export_entities_json:       { args: ['json'], answer: 'json', use: 'bound' },
+  import_entities_json:       { args: ['json', 'num', 'num'], answer: 'json', use: 'bound' },
   // undo
   undo:                       { args: [], answer: 'json', use: 'bound' },
   redo:                       { args: [], answer: 'json', use: 'bound' },

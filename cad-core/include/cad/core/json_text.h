@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,12 @@ using OrderedJson = nlohmann::ordered_json;   // declared field order: interchan
 // a Real stays distinguishable from an Int; non-finite reals print as null.
 std::string json_text(const Json& value);
 std::string json_text(const OrderedJson& value);
+
+// The same spellings for writers that stream JSON text themselves: a real
+// as json_text writes it (1.0, null), a string quoted and escaped as
+// nlohmann escapes it (bytes that are not UTF-8 become U+FFFD).
+void write_json_real(std::string& out, double value);
+void write_json_string(std::string& out, std::string_view text);
 
 // {"message":message,"status":"error"}
 std::string error_answer(const std::string& message);

@@ -2,10 +2,13 @@
 // of colour, linetype, lineweight, space and extended data.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +37,18 @@ struct Color {
 enum class Linetype : std::uint8_t {
   ByLayer = 0, ByBlock, Continuous, Dashed, Dotted, Center, Hidden, Dashdot, Phantom
 };
+// Their names, as CELTYPE and the interchange form spell them.
+inline constexpr std::array<std::pair<std::string_view, Linetype>, 9> kLinetypeNames = {{
+    {"ByLayer", Linetype::ByLayer},
+    {"ByBlock", Linetype::ByBlock},
+    {"Continuous", Linetype::Continuous},
+    {"Dashed", Linetype::Dashed},
+    {"Dotted", Linetype::Dotted},
+    {"Center", Linetype::Center},
+    {"Hidden", Linetype::Hidden},
+    {"Dashdot", Linetype::Dashdot},
+    {"Phantom", Linetype::Phantom},
+}};
 
 // ByLayer (no value) or a width in millimetres (>= 0).
 struct Lineweight {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/command/command_registry.h"
@@ -49,6 +50,16 @@ class Engine {
   std::string entities_by_type(const std::string& type_name) const;
   std::string entity_json(const std::string& id) const;
   std::string set_entity_property(const std::string& id, const std::string& key, const std::string& value);
+
+  // --- entity interchange ------------------------------------------------------------
+  // The interchange text of the entities a JSON array of ids names, in its
+  // order ("[]" for anything else). Remembers the layer of every entity it
+  // writes, so a paste can find that layer again after a reload.
+  std::string export_entities_json(const std::string& ids_json);
+  // Adds copies of the entities an interchange text holds, moved by (dx, dy),
+  // with new ids and handles, as one undo step: {"count","ids","status"}, or
+  // the reader's error with nothing changed.
+  std::string import_entities_json(std::string_view text, double dx, double dy);
 
   // --- undo and redo -------------------------------------------------------------
   std::string undo();
@@ -248,6 +259,10 @@ class Engine {
   VisualStyle visual_style_;
   dxf::DxfFileExtras last_load_extras_;
   LogSink log_;
+  // Every layer an export has written an entity of, by its id, for the
+  // engine's lifetime: documents are reloaded on every switch and their
+  // layers get new ids each time.
+  std::unordered_map<LayerId, Layer> exported_layers_;
   CommandRegistry registry_ = build_command_registry();
   SelectionController selection_;
   SnapEngine snaps_;
