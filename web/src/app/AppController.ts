@@ -35,6 +35,7 @@ import { feedPropertyPanel } from './propertyPanelAnswers';
 import { browserSidePanels, NO_SIDE_PANELS, wireSidePanels, type PanelHost, type SidePanels } from './sidePanels';
 import { syncXrefsUi } from './xrefPanelAnswers';
 import { DrawingAids, type StatusToggle } from './drawingAids';
+import { LAYOUT_TABS_CONTAINER, LayoutWiring } from './layoutWiring';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
 import { RedrawScheduler } from './redrawScheduler';
 import { performanceTrace, type StartupTrace } from './startupTrace';
@@ -200,6 +201,8 @@ export class AppController {
   textWindow: TextWindowPort | null = null;
   /** The side panels, once the workspace has them. */
   panels: SidePanels = NO_SIDE_PANELS;
+  /** The layout tabs, the client viewports and their overlays (made with the user-interface parts). */
+  layouts: LayoutWiring | null = null;
   /** LISP mode and the answers a ZOOM or PURGE waits for. */
   readonly session: CommandSession = newCommandSession();
   /** The pointer modes and points shared by the canvas input modules. */
@@ -355,6 +358,7 @@ export class AppController {
       renderSync: () => this.drawFrame(),
       render: () => this.render(),
       documents: () => this.documents?.state() ?? null,
+      viewports: () => this.viewportManager,
     });
     trace('hooks-installed');
     this.env.setTimer(() => {
@@ -429,6 +433,7 @@ export class AppController {
     this.contextMenu = workspace.contextMenu;
 
     this.setupDocuments();
+    this.setupLayouts();
 
     const restored = restoreStoredAliases(this.bridge, this.env.storage());
     if (restored > 0) this.flash(t`已恢复 ${restored} 条自定义别名`);
@@ -460,6 +465,30 @@ export class AppController {
       activeDocumentId: () => documents.activeDocumentId(),
       markDirty: (id) => documents.tabs.markDirty(id),
     };
+  }
+
+  /** The layout tabs (where the page has their container) and the client viewports over the canvas. */
+  private setupLayouts(): void {
+    const layouts = new LayoutWiring({
+      bridge: this.bridge,
+      container: this.env.findElement(LAYOUT_TABS_CONTAINER),
+      canvas: this.canvas as unknown as HTMLElement,
+      view: () => this.renderer,
+      statusBar: () => this.statusBar,
+      flash: (text) => this.flash(text),
+      render: () => this.render(),
+      // The page setup and the plot take the layout name once they exist.
+      layoutChosen: () => undefined,
+    });
+    this.layouts = layouts;
+    this.disposers.push(() => layouts.dispose());
+  }
+
+  get layoutTabs(): LayoutWiring['tabs'] {
+    return this.layouts?.tabs ?? null;
+  }
+  get viewportManager(): LayoutWiring['viewports'] | null {
+    return this.layouts?.viewports ?? null;
   }
 
   /** The file flows (open, save, import, drag and drop), through the host or the browser. */
@@ -503,10 +532,17 @@ export class AppController {
 
   private drawFrame(): void {
     if (this.disposed || !this.renderer) return;
+    // Before the drawing, so this frame already paints the viewports' rectangles.
+    this.syncViewportOverlays();
     this.renderer.render();
     const tabs = this.documentTabs;
     const active = tabs?.activeDocumentId() ?? null;
     if (tabs && active !== null && !this.switchingDoc && this.drawingModified()) tabs.markDirty(active);
+  }
+
+  /** The paper-space viewports of the active layout over the canvas. */
+  syncViewportOverlays(): void {
+    if (!this.disposed) this.layouts?.syncViewportOverlays();
   }
 
   /** True when the drawing changed since it was opened (not merely because it was opened). */
@@ -517,6 +553,7 @@ export class AppController {
   /** Called by the file flows when a drawing has been opened, so opening it does not count as a change. */
   documentOpened(): void {
     this.modifiedSinceOpen.markOpened(this.bridge.dataVersion());
+    this.layouts?.drawingLoaded();
   }
 
   handleResize(): void {

@@ -1,12 +1,21 @@
 import { describe, expect, it } from 'vitest';
 import { EngineBridge } from '../bridge/engineBridge';
+import { ViewportManager } from '../layouts/viewportManager';
 import { fakeEngine, moduleWith } from '../testing/fakeEngine';
 import { executeTestCommand, exposeTestHooks, type HookSource } from './automationHooks';
 
-async function source(): Promise<HookSource & { renders: number }> {
+async function source(viewports: ViewportManager | null = null): Promise<HookSource & { renders: number }> {
   const bridge = new EngineBridge(moduleWith(fakeEngine({ enter_model_space: () => '{"status":"ok"}' })));
   await bridge.initialize();
-  const s = { bridge, renderer: null, renders: 0, renderSync: () => undefined, render: () => void (s.renders += 1), documents: () => null };
+  const s = {
+    bridge,
+    renderer: null,
+    renders: 0,
+    renderSync: () => undefined,
+    render: () => void (s.renders += 1),
+    documents: () => null,
+    viewports: () => viewports,
+  };
   return s;
 }
 
@@ -48,5 +57,22 @@ describe('the structured command interface', () => {
     expect(hooks.renderBackend!()).toBe('canvas');
     expect(hooks.mdiState!()).toEqual({ count: 0, titles: [], active: null });
     expect((target.__cad_engine as { dataVersion(): number }).dataVersion()).toBe(1);
+  });
+
+  it('read the client viewports, and answer nothing without them', async () => {
+    const viewports = new ViewportManager();
+    const made = viewports.createViewport('Layout1', 0, 0, 100, 75);
+    const target: Record<string, unknown> = {};
+    exposeTestHooks(target, await source(viewports));
+    const hooks = target.__cad_test_hooks as Record<string, (...args: unknown[]) => unknown>;
+    expect(hooks.getViewport!(made.id)).toEqual(made);
+    expect(hooks.getViewport!('nope')).toBeNull();
+    expect(hooks.getActiveViewportId!()).toBe(made.id);
+    expect(hooks.getViewportsForLayout!('Layout1')).toEqual([made]);
+
+    const bare: Record<string, unknown> = {};
+    exposeTestHooks(bare, await source());
+    const none = bare.__cad_test_hooks as Record<string, (...args: unknown[]) => unknown>;
+    expect([none.getViewport!(made.id), none.getActiveViewportId!(), none.getViewportsForLayout!('Layout1')]).toEqual([null, null, []]);
   });
 });

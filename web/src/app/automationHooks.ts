@@ -6,6 +6,7 @@ import type { EngineBridge } from '../bridge/engineBridge';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { CanvasRenderer } from '../render/canvas/canvasRenderer';
 import type { Overlay } from '../render/canvas/overlayPainter';
+import type { ViewportManager } from '../layouts/viewportManager';
 
 export interface HookSource {
   readonly bridge: EngineBridge;
@@ -16,6 +17,8 @@ export interface HookSource {
   render(): void;
   /** The open documents: their number, titles and the active one's title; null without tabs. */
   documents(): { count: number; titles: string[]; active: string | null } | null;
+  /** The client viewports, once made. */
+  viewports(): ViewportManager | null;
 }
 
 type Answer = Record<string, unknown>;
@@ -121,5 +124,8 @@ export function exposeTestHooks(target: Record<string, unknown>, source: HookSou
     getDisplayList: () => bridge.displayList(),
     getEngine: () => ({ updateEntity: (id: string, fields: Answer) => bridge.updateEntity(id, fields) }),
     worldToScreen: (x: number, y: number) => bridge.worldToScreen(x, y),
+    getViewport: (id: string) => source.viewports()?.getViewport(id) ?? null,
+    getActiveViewportId: () => source.viewports()?.getActiveViewportId() ?? null,
+    getViewportsForLayout: (name: string) => source.viewports()?.getViewportsForLayout(name) ?? [],
   };
 }

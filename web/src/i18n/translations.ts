@@ -347,6 +347,18 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '最大化': 'Maximize',
   '关闭': 'Close',
 
+  // layouts and paper-space viewports
+  '新建布局': 'New layout',
+  '切换到模型空间: ': 'Switched to model space: ',
+  '切换到图纸空间: ': 'Switched to paper space: ',
+  'MSPACE - 模型空间编辑模式': 'MSPACE - editing in model space',
+  'PSPACE - 图纸空间': 'PSPACE - paper space',
+  'PSPACE - 图纸空间模式': 'PSPACE - paper space mode',
+  '已进入视口 ': 'Entered viewport ',
+  ' 的模型空间': "'s model space",
+  '已退出视口模型空间': 'Left the viewport model space',
+  '视口已激活: ': 'Viewport activated: ',
+
   // files, DWG import and the converter guide
   'Quillmar 通过外部转换器读取 DWG 文件（打开 DXF 无需安装任何东西）。请选择一种方式安装：': "Quillmar reads DWG files through an external converter (opening DXF needs no installation). Pick one way to install one:",
   '═══ 需要安装 DWG 转换器 ═══': "═══ A DWG converter is needed ═══",

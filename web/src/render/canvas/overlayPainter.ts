@@ -6,6 +6,8 @@ import { worldToCss } from './view';
 
 /** A paper-space viewport frame: lower-left corner and size in world units. */
 export interface ViewportRect {
+  /** The client viewport it shows. */
+  id?: string;
   x: number;
   y: number;
   width: number;
