@@ -359,6 +359,7 @@ export class AppController {
       render: () => this.render(),
       documents: () => this.documents?.state() ?? null,
       viewports: () => this.viewportManager,
+      activeLayoutName: () => this.layoutTabs?.getActiveLayout()?.name ?? null,
     });
     trace('hooks-installed');
     this.env.setTimer(() => {

@@ -15,6 +15,7 @@ async function source(viewports: ViewportManager | null = null): Promise<HookSou
     render: () => void (s.renders += 1),
     documents: () => null,
     viewports: () => viewports,
+    activeLayoutName: () => (viewports ? 'Layout1' : null),
   };
   return s;
 }
@@ -69,6 +70,11 @@ describe('the structured command interface', () => {
     expect(hooks.getViewport!('nope')).toBeNull();
     expect(hooks.getActiveViewportId!()).toBe(made.id);
     expect(hooks.getViewportsForLayout!('Layout1')).toEqual([made]);
+
+    const made2 = executeTestCommand(await source(viewports), 'viewport');
+    expect(made2).toEqual({ success: true, viewportId: expect.stringMatching(/^viewport-/), message: `VIEWPORT: created viewport ${made2.viewportId}` });
+    expect(viewports.getViewport(String(made2.viewportId))).toMatchObject({ layoutId: 'Layout1', x: 0, y: 0, width: 100, height: 75 });
+    expect(executeTestCommand(await source(), 'VIEWPORT')).toEqual({ success: false, error: 'ViewportManager not initialized' });
 
     const bare: Record<string, unknown> = {};
     exposeTestHooks(bare, await source());

@@ -19,6 +19,8 @@ export interface HookSource {
   documents(): { count: number; titles: string[]; active: string | null } | null;
   /** The client viewports, once made. */
   viewports(): ViewportManager | null;
+  /** The active layout's name; null without layout tabs. */
+  activeLayoutName(): string | null;
 }
 
 type Answer = Record<string, unknown>;
@@ -83,6 +85,16 @@ export function executeTestCommand(source: HookSource, name: string, args: Answe
         min: xyText(bridge.getSysvarString('LIMMIN'), { x: 0, y: 0 }),
         max: xyText(bridge.getSysvarString('LIMMAX'), { x: 297, y: 210 }),
       };
+    case 'VIEWPORT': {
+      const viewports = source.viewports();
+      if (!viewports) return { success: false, error: 'ViewportManager not initialized' };
+      try {
+        const made = viewports.createViewport(source.activeLayoutName() ?? 'Model', 0, 0, 100, 75);
+        return { success: true, viewportId: made.id, message: `VIEWPORT: created viewport ${made.id}` };
+      } catch (error) {
+        return { success: false, error: `VIEWPORT failed: ${String(error)}` };
+      }
+    }
     default:
       return { success: false, error: `Unknown test command: ${name}` };
   }

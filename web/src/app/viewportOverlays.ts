@@ -45,8 +45,8 @@ interface Box {
 export class ViewportOverlays {
   private background: HTMLElement | null = null;
   private readonly boxes = new Map<string, HTMLElement>();
-  /** What each element was last given, so an unchanged frame writes nothing. */
-  private readonly written = new WeakMap<HTMLElement, string>();
+  /** What each box was last given, so an unchanged frame writes nothing. */
+  private readonly written = new WeakMap<HTMLElement, { look: string; place: string; size: string }>();
   private positioned = false;
   private readonly disposers: (() => void)[] = [];
 
@@ -145,7 +145,7 @@ export class ViewportOverlays {
   private makeBox(parent: HTMLElement, id: string): HTMLElement {
     const element = parent.ownerDocument.createElement('div');
     element.dataset.viewportId = id;
-    Object.assign(element.style, { position: 'absolute', boxSizing: 'border-box', background: 'rgba(80, 140, 200, 0.08)', zIndex: '5', cursor: 'crosshair' });
+    Object.assign(element.style, { position: 'absolute', left: '0', top: '0', boxSizing: 'border-box', background: 'rgba(80, 140, 200, 0.08)', zIndex: '5', cursor: 'crosshair' });
     element.addEventListener('dblclick', (event) => {
       event.stopPropagation();
       this.ports.viewportDoubleClicked(id);
@@ -155,19 +155,23 @@ export class ViewportOverlays {
   }
 
   private writeBox(element: HTMLElement, box: Box, index: number, active: boolean, modelSpace: boolean): void {
+    const last = this.written.get(element);
     const className = `viewport-entity${active ? ' active' : ''}${modelSpace ? ' mspace' : ''}`;
-    const border = `2px solid ${modelSpace ? '#4fc3f7' : '#888'}`;
-    const key = `${className}|${border}|${index}|${box.left}|${box.top}|${box.width}|${box.height}`;
-    if (this.written.get(element) === key) return;
-    this.written.set(element, key);
-    element.className = className;
-    element.dataset.testid = `viewport-${index}`;
-    const style = element.style;
-    style.border = border;
-    style.left = `${box.left}px`;
-    style.top = `${box.top}px`;
-    style.width = `${box.width}px`;
-    style.height = `${box.height}px`;
+    const look = `${className}|${index}`;
+    if (last?.look !== look) {
+      element.className = className;
+      element.dataset.testid = `viewport-${index}`;
+      element.style.border = `2px solid ${modelSpace ? '#4fc3f7' : '#888'}`;
+    }
+    // A pan moves the box without resizing it: a transform, which needs no new layout.
+    const place = `translate(${box.left}px, ${box.top}px)`;
+    if (last?.place !== place) element.style.transform = place;
+    const size = `${box.width}|${box.height}`;
+    if (last?.size !== size) {
+      element.style.width = `${box.width}px`;
+      element.style.height = `${box.height}px`;
+    }
+    this.written.set(element, { look, place, size });
   }
 
   /** Hands pointer input that landed on a box or the background to the canvas underneath. */
