@@ -1,0 +1,124 @@
+// The plot as a one-page PDF 1.4 file: catalogue, page tree, page and one
+// content stream drawing the plot elements in points, lines first, then
+// circles, rectangles and paths, with two decimals; the cross-reference
+// table gives each object's byte offset.
+import type { PlotPoint } from './pageSetup';
+import type { PlotElement } from './plotElements';
+import type { PlotLayout } from './plotLayout';
+
+export const POINTS_PER_MM = 2.834645669;
+/** The control distance of a quarter circle's Bézier curve, per unit of radius. */
+const QUARTER = 0.5522847498;
+/** Rectangles wider and taller than this, in drawing units, are not drawn. */
+const LARGEST_RECT = 100;
+
+export function fixed2(value: number): string {
+  const text = value.toFixed(2);
+  return text === '-0.00' ? '0.00' : text;
+}
+
+/** Maps sheet millimetres of the plot group to PDF points (y up). */
+function pointMapper(layout: PlotLayout, pageHeight: number) {
+  const { tx, ty, factor } = layout;
+  return (p: PlotPoint): string => `${fixed2(POINTS_PER_MM * (p.x * factor + tx))} ${fixed2(pageHeight - POINTS_PER_MM * (p.y * factor + ty))}`;
+}
+
+/** Cubic Bézier segments of at most 90° for an arc seen upright, centre and radius in points. */
+function arcCurves(cx: number, cy: number, radius: number, start: number, sweep: number): string[] {
+  const count = Math.max(1, Math.ceil(sweep / (Math.PI / 2) - 1e-9));
+  const step = sweep / count;
+  const handle = (4 / 3) * Math.tan(step / 4) * radius;
+  const at = (a: number) => ({ x: cx + radius * Math.cos(a), y: cy + radius * Math.sin(a) });
+  const parts = [`${fixed2(at(start).x)} ${fixed2(at(start).y)} m`];
+  for (let i = 0; i < count; i++) {
+    const a = start + i * step;
+    const b = a + step;
+    const p0 = at(a);
+    const p3 = at(b);
+    const c1 = { x: p0.x - handle * Math.sin(a), y: p0.y + handle * Math.cos(a) };
+    const c2 = { x: p3.x + handle * Math.sin(b), y: p3.y - handle * Math.cos(b) };
+    parts.push(`${fixed2(c1.x)} ${fixed2(c1.y)} ${fixed2(c2.x)} ${fixed2(c2.y)} ${fixed2(p3.x)} ${fixed2(p3.y)} c`);
+  }
+  return parts;
+}
+
+/** The drawing operators, one line per element, kind by kind. */
+export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[], pageHeight: number): string[] {
+  const map = pointMapper(layout, pageHeight);
+  const scale = POINTS_PER_MM * layout.factor;
+  const centre = (p: PlotPoint) => ({ x: POINTS_PER_MM * (p.x * layout.factor + layout.tx), y: pageHeight - POINTS_PER_MM * (p.y * layout.factor + layout.ty) });
+  const lines: string[] = [];
+  const circles: string[] = [];
+  const rects: string[] = [];
+  const paths: string[] = [];
+  for (const element of elements) {
+    switch (element.kind) {
+      case 'line':
+        lines.push(`${map(element.from)} m ${map(element.to)} l S`);
+        break;
+      case 'circle': {
+        const { x, y } = centre(element.center);
+        const r = element.r * scale;
+        const d = QUARTER * r;
+        const p = (px: number, py: number) => `${fixed2(px)} ${fixed2(py)}`;
+        circles.push(
+          [
+            `${p(x + r, y)} m`,
+            `${p(x + r, y - d)} ${p(x + d, y - r)} ${p(x, y - r)} c`,
+            `${p(x - d, y - r)} ${p(x - r, y - d)} ${p(x - r, y)} c`,
+            `${p(x - r, y + d)} ${p(x - d, y + r)} ${p(x, y + r)} c`,
+            `${p(x + d, y + r)} ${p(x + r, y + d)} ${p(x + r, y)} c`,
+            'S',
+          ].join(' '),
+        );
+        break;
+      }
+      case 'rect':
+        if (element.width > LARGEST_RECT && element.height > LARGEST_RECT) break;
+        rects.push(`${map({ x: element.x, y: element.y + element.height })} ${fixed2(element.width * scale)} ${fixed2(element.height * scale)} re S`);
+        break;
+      case 'polyline': {
+        const [first, ...rest] = element.points;
+        const commands = [`${map(first!)} m`, ...rest.map((point) => `${map(point)} l`)];
+        if (element.closed) commands.push('h');
+        paths.push(`${commands.join(' ')} S`);
+        break;
+      }
+      case 'arc': {
+        const { x, y } = centre(element.center);
+        paths.push(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`);
+        break;
+      }
+      case 'other':
+        break;
+    }
+  }
+  return [...lines, ...circles, ...rects, ...paths];
+}
+
+const byteLength = (text: string): number => new TextEncoder().encode(text).length;
+
+/** The whole file as text (every byte of it is ASCII). */
+export function plotPdf(layout: PlotLayout, elements: readonly PlotElement[]): string {
+  const width = Math.max(1, layout.width * POINTS_PER_MM);
+  const height = Math.max(1, layout.height * POINTS_PER_MM);
+  const content = `q\n${pdfOperators(layout, elements, height).join('\n')}\nQ`;
+  const objects = [
+    '1 0 obj<< /Type /Catalog /Pages 2 0 R >>endobj\n',
+    '2 0 obj<< /Type /Pages /Kids [3 0 R] /Count 1 >>endobj\n',
+    `3 0 obj<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ${fixed2(width)} ${fixed2(height)}] /Contents 4 0 R >>endobj\n`,
+    `4 0 obj<< /Length ${byteLength(content)} >>stream\n${content}\nendstream\nendobj\n`,
+  ];
+  const parts = ['%PDF-1.4\n'];
+  let offset = byteLength(parts[0]!);
+  const offsets: number[] = [];
+  for (const object of objects) {
+    offsets.push(offset);
+    parts.push(object);
+    offset += byteLength(object);
+  }
+  parts.push('xref\n0 5\n0000000000 65535 f \n');
+  for (const at of offsets) parts.push(`${String(at).padStart(10, '0')} 00000 n \n`);
+  parts.push(`trailer<< /Size 5 /Root 1 0 R >>\nstartxref\n${offset}\n%%EOF\n`);
+  return parts.join('');
+}

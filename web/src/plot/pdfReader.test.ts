@@ -1,0 +1,91 @@
+// The PDFs the plot writes, opened by a real reader: Debian's poppler-utils
+// (pdfinfo for the page, pdftoppm to render it at one pixel per point).
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, describe, expect, it } from 'vitest';
+import { computeEntityBBox, type PlotEntity } from './plotEntity';
+import { PlotEngine } from './PlotEngine';
+
+const dir = mkdtempSync(join(tmpdir(), 'vantrel-plot-'));
+afterAll(() => rmSync(dir, { recursive: true, force: true }));
+
+function written(name: string, entities: PlotEntity[], setup = {}): string {
+  const plot = new PlotEngine();
+  plot.setPageSetup(setup);
+  const path = join(dir, `${name}.pdf`);
+  writeFileSync(path, plot.exportPdfText(entities), 'latin1');
+  return path;
+}
+
+function run(command: string, args: string[]): string {
+  const result = spawnSync(command, args, { encoding: 'latin1' });
+  expect(result.error, `${command} could not run (poppler-utils is installed by scripts/setup.sh)`).toBeUndefined();
+  expect(result.stderr, `${command} complained`).toBe('');
+  expect(result.status).toBe(0);
+  return result.stdout;
+}
+
+/** The box of the dark pixels of the page rendered at 72 dpi (one pixel per point), rows counted from the top. */
+function drawnBox(path: string): { left: number; top: number; right: number; bottom: number } | null {
+  const base = path.replace(/\.pdf$/, '');
+  run('pdftoppm', ['-r', '72', '-gray', '-singlefile', path, base]);
+  const image = readFileSync(`${base}.pgm`);
+  const header = /^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(image.subarray(0, 40).toString('latin1'))!;
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const pixels = image.subarray(header[0].length);
+  let box: { left: number; top: number; right: number; bottom: number } | null = null;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      if (pixels[y * width + x]! > 128) continue;
+      box = box
+        ? { left: Math.min(box.left, x), top: Math.min(box.top, y), right: Math.max(box.right, x), bottom: Math.max(box.bottom, y) }
+        : { left: x, top: y, right: x, bottom: y };
+    }
+  }
+  return box;
+}
+
+const record = (type: string, geometry: Record<string, unknown>): PlotEntity => {
+  const entity: PlotEntity = { type, geometry };
+  entity.bbox = computeEntityBBox(entity);
+  return entity;
+};
+
+describe('plots read by poppler', () => {
+  it('an empty drawing: one A4 landscape page with nothing drawn', () => {
+    const path = written('empty', []);
+    const info = run('pdfinfo', [path]);
+    expect(info).toMatch(/^Pages:\s+1$/m);
+    expect(info).toMatch(/^Page size:\s+841\.89 x 595\.28 pts/m);
+    expect(info).toMatch(/^PDF version:\s+1\.4$/m);
+    expect(drawnBox(path)).toBeNull();
+  });
+
+  it('a 100 × 50 rectangle at 1:1: drawn centred, from (279.21, 226.77) to (562.68, 368.50) points', () => {
+    const box = drawnBox(written('rectangle', [record('RECTANGLE', { x: 0, y: 0, width: 100, height: 50 })]))!;
+    // Rows count down from the top of the 595.28-point page.
+    expect(box.left).toBeGreaterThanOrEqual(278);
+    expect(box.left).toBeLessThanOrEqual(280);
+    expect(box.right).toBeGreaterThanOrEqual(562);
+    expect(box.right).toBeLessThanOrEqual(564);
+    expect(box.top).toBeGreaterThanOrEqual(Math.floor(595.28 - 368.5) - 1);
+    expect(box.top).toBeLessThanOrEqual(Math.ceil(595.28 - 368.5));
+    expect(box.bottom).toBeGreaterThanOrEqual(Math.floor(595.28 - 226.77) - 1);
+    expect(box.bottom).toBeLessThanOrEqual(Math.ceil(595.28 - 226.77));
+  });
+
+  it('a drawing shows upright: a line rising to the right rises on the page, and an arc keeps to its side', () => {
+    const rising = drawnBox(written('rising', [record('LINE', { x1: 0, y1: 0, x2: 100, y2: 50 }), record('LINE', { x1: 0, y1: 0, x2: 1, y2: 0 })]))!;
+    // The short mark sits at the lower-left end: the bottom of the drawn box.
+    const mark = drawnBox(written('mark', [record('LINE', { x1: 0, y1: 0, x2: 1, y2: 0 })], { plotArea: 'window', windowMin: { x: 0, y: 0 }, windowMax: { x: 100, y: 50 } }))!;
+    expect(Math.abs(mark.bottom - rising.bottom)).toBeLessThanOrEqual(1);
+    expect(mark.left - rising.left).toBeLessThanOrEqual(1);
+
+    // The upper half of a circle (0° to 180°) lies above its centre on the page.
+    const upper = drawnBox(written('upper', [record('ARC', { cx: 0, cy: 0, r: 40, startAngle: 0, endAngle: Math.PI })], { plotArea: 'window', windowMin: { x: -50, y: -50 }, windowMax: { x: 50, y: 50 } }))!;
+    expect(upper.bottom).toBeLessThanOrEqual(Math.ceil(595.28 / 2) + 1);
+    expect(upper.top).toBeLessThan(595.28 / 2 - 100);
+  });
+});

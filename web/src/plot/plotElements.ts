@@ -1,0 +1,70 @@
+// The drawing elements of a plot, one per plotted record, in the sheet's
+// frame: y is reflected inside the plot area (y' = minY + maxY − y) so the
+// sheet, whose y axis points down, shows the drawing upright. Both writers
+// work from these, so the SVG and the PDF always draw the same thing.
+import type { Box } from '../geometry/spaces';
+import type { PlotPoint } from './pageSetup';
+import { circleOf, field, lineEnds, num, rectOf, upperType, verticesOf, type PlotEntity } from './plotEntity';
+
+export type PlotElement =
+  | { kind: 'line'; from: PlotPoint; to: PlotPoint }
+  | { kind: 'circle'; center: PlotPoint; r: number }
+  /** Counter-clockwise, as the drawing is seen upright, from the angle `start` through `sweep` radians (0 < sweep ≤ 2π); `from` and `to` are its ends on the sheet. */
+  | { kind: 'arc'; center: PlotPoint; r: number; start: number; sweep: number; from: PlotPoint; to: PlotPoint }
+  | { kind: 'polyline'; points: PlotPoint[]; closed: boolean }
+  | { kind: 'rect'; x: number; y: number; width: number; height: number }
+  | { kind: 'other'; type: string };
+
+const TWO_PI = 2 * Math.PI;
+
+/** The counter-clockwise sweep from one angle to another, in (0, 2π]. */
+export function ccwSweep(start: number, end: number): number {
+  const sweep = (((end - start) % TWO_PI) + TWO_PI) % TWO_PI;
+  return sweep === 0 ? TWO_PI : sweep;
+}
+
+export function plotElements(entities: readonly PlotEntity[], area: Box): PlotElement[] {
+  const flip = area.minY + area.maxY;
+  const at = (p: PlotPoint): PlotPoint => ({ x: p.x, y: flip - p.y });
+  const elements: PlotElement[] = [];
+  for (const entity of entities) {
+    const element = elementOf(entity, at, flip);
+    if (element) elements.push(element);
+  }
+  return elements;
+}
+
+function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: number): PlotElement | null {
+  const type = upperType(entity);
+  switch (type) {
+    case 'LINE': {
+      const ends = lineEnds(entity);
+      return ends ? { kind: 'line', from: at(ends[0]), to: at(ends[1]) } : null;
+    }
+    case 'CIRCLE': {
+      const circle = circleOf(entity);
+      return circle ? { kind: 'circle', center: at(circle.center), r: circle.r } : null;
+    }
+    case 'ARC': {
+      const circle = circleOf(entity);
+      const start = num(entity, 'startAngle');
+      const end = num(entity, 'endAngle');
+      if (!circle || start === null || end === null) return null;
+      const { center, r } = circle;
+      const point = (angle: number) => at({ x: center.x + r * Math.cos(angle), y: center.y + r * Math.sin(angle) });
+      return { kind: 'arc', center: at(center), r, start, sweep: ccwSweep(start, end), from: point(start), to: point(end) };
+    }
+    case 'LWPOLYLINE':
+    case 'POLYLINE': {
+      const points = verticesOf(entity);
+      if (!points || points.length < 2) return null;
+      return { kind: 'polyline', points: points.map(at), closed: field(entity, 'closed') === true };
+    }
+    case 'RECTANGLE': {
+      const rect = rectOf(entity);
+      return rect ? { ...rect, kind: 'rect', y: flip - rect.y - rect.height } : null;
+    }
+    default:
+      return { kind: 'other', type: String(entity.type ?? '') };
+  }
+}

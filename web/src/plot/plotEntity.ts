@@ -1,0 +1,116 @@
+// Reading the coordinates of a display record for plotting. Records carry
+// them under either of two key forms (start/end or x1…y2, center/radius or
+// cx, cy, r), on the record itself or in its geometry; both forms are read
+// everywhere, so a box and an element never disagree about a record.
+import type { Box } from '../geometry/spaces';
+import { finiteNumber, isObject } from '../values/jsonValues';
+import type { PlotPoint } from './pageSetup';
+
+/** A display record as the plot takes it, with the box the controller worked out. */
+export interface PlotEntity {
+  type?: unknown;
+  geometry?: unknown;
+  visible?: unknown;
+  bbox?: Box | null;
+  [key: string]: unknown;
+}
+
+/** A key of the record, else of its geometry. */
+export function field(entity: PlotEntity, key: string): unknown {
+  if (entity[key] !== undefined) return entity[key];
+  return isObject(entity.geometry) ? entity.geometry[key] : undefined;
+}
+
+export function num(entity: PlotEntity, key: string): number | null {
+  return finiteNumber(field(entity, key));
+}
+
+export function pointOf(value: unknown): PlotPoint | null {
+  if (Array.isArray(value)) {
+    const x = finiteNumber(value[0]);
+    const y = finiteNumber(value[1]);
+    return x === null || y === null ? null : { x, y };
+  }
+  if (!isObject(value)) return null;
+  const x = finiteNumber(value.x);
+  const y = finiteNumber(value.y);
+  return x === null || y === null ? null : { x, y };
+}
+
+/** A point under `key` ("start"), else from its two number keys (x1, y1). */
+function pointFrom(entity: PlotEntity, key: string, xKey: string, yKey: string): PlotPoint | null {
+  const given = pointOf(field(entity, key));
+  if (given) return given;
+  const x = num(entity, xKey);
+  const y = num(entity, yKey);
+  return x === null || y === null ? null : { x, y };
+}
+
+export const upperType = (entity: PlotEntity): string => String(entity.type ?? '').toUpperCase();
+
+export function lineEnds(entity: PlotEntity): [PlotPoint, PlotPoint] | null {
+  const a = pointFrom(entity, 'start', 'x1', 'y1');
+  const b = pointFrom(entity, 'end', 'x2', 'y2');
+  return a && b ? [a, b] : null;
+}
+
+export function circleOf(entity: PlotEntity): { center: PlotPoint; r: number } | null {
+  const center = pointFrom(entity, 'center', 'cx', 'cy');
+  const r = num(entity, 'radius') ?? num(entity, 'r');
+  return center && r !== null ? { center, r } : null;
+}
+
+export function verticesOf(entity: PlotEntity): PlotPoint[] | null {
+  const list = field(entity, 'vertices');
+  if (!Array.isArray(list)) return null;
+  const points = list.map(pointOf);
+  return points.every((p): p is PlotPoint => p !== null) ? points : null;
+}
+
+export function rectOf(entity: PlotEntity): { x: number; y: number; width: number; height: number } | null {
+  const [x, y, width, height] = ['x', 'y', 'width', 'height'].map((key) => num(entity, key));
+  return x == null || y == null || width == null || height == null ? null : { x, y, width, height };
+}
+
+/** The box a record takes on the sheet, by its upper-cased type; null for kinds the plot does not measure. */
+export function computeEntityBBox(entity: PlotEntity): Box | null {
+  switch (upperType(entity)) {
+    case 'LINE': {
+      const ends = lineEnds(entity);
+      if (!ends) return null;
+      const [a, b] = ends;
+      return { minX: Math.min(a.x, b.x), minY: Math.min(a.y, b.y), maxX: Math.max(a.x, b.x), maxY: Math.max(a.y, b.y) };
+    }
+    case 'CIRCLE':
+    case 'ARC': {
+      const circle = circleOf(entity);
+      if (!circle) return null;
+      const { center, r } = circle;
+      return { minX: center.x - r, minY: center.y - r, maxX: center.x + r, maxY: center.y + r };
+    }
+    case 'LWPOLYLINE':
+    case 'POLYLINE': {
+      const points = verticesOf(entity);
+      if (!points || points.length === 0) return null;
+      const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+      for (const p of points) {
+        box.minX = Math.min(box.minX, p.x);
+        box.minY = Math.min(box.minY, p.y);
+        box.maxX = Math.max(box.maxX, p.x);
+        box.maxY = Math.max(box.maxY, p.y);
+      }
+      return box;
+    }
+    case 'RECTANGLE': {
+      const rect = rectOf(entity);
+      return rect ? { minX: rect.x, minY: rect.y, maxX: rect.x + rect.width, maxY: rect.y + rect.height } : null;
+    }
+    case 'POINT': {
+      const x = num(entity, 'x');
+      const y = num(entity, 'y');
+      return x === null || y === null ? null : { minX: x, minY: y, maxX: x, maxY: y };
+    }
+    default:
+      return null;
+  }
+}
