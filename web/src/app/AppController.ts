@@ -36,6 +36,7 @@ import { browserSidePanels, NO_SIDE_PANELS, wireSidePanels, type PanelHost, type
 import { syncXrefsUi } from './xrefPanelAnswers';
 import { DrawingAids, type StatusToggle } from './drawingAids';
 import { LAYOUT_TABS_CONTAINER, LayoutWiring } from './layoutWiring';
+import { PlotWiring } from './plotting';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
 import { RedrawScheduler } from './redrawScheduler';
 import { performanceTrace, type StartupTrace } from './startupTrace';
@@ -203,6 +204,8 @@ export class AppController {
   panels: SidePanels = NO_SIDE_PANELS;
   /** The layout tabs, the client viewports and their overlays (made with the user-interface parts). */
   layouts: LayoutWiring | null = null;
+  /** The plot engine, the page-setup dialog and the preview window. */
+  plotting: PlotWiring | null = null;
   /** LISP mode and the answers a ZOOM or PURGE waits for. */
   readonly session: CommandSession = newCommandSession();
   /** The pointer modes and points shared by the canvas input modules. */
@@ -360,6 +363,7 @@ export class AppController {
       documents: () => this.documents?.state() ?? null,
       viewports: () => this.viewportManager,
       activeLayoutName: () => this.layoutTabs?.getActiveLayout()?.name ?? null,
+      plotting: () => this.plotting,
     });
     trace('hooks-installed');
     this.env.setTimer(() => {
@@ -470,6 +474,15 @@ export class AppController {
 
   /** The layout tabs (where the page has their container) and the client viewports over the canvas. */
   private setupLayouts(): void {
+    const plotting = new PlotWiring({
+      bridge: this.bridge,
+      page: this.env.page,
+      print: () => (this.env.window as unknown as { print?: () => void }).print?.(),
+      activeLayoutId: () => this.layoutTabs?.getActiveLayout()?.id ?? null,
+      flash: (text) => this.flash(text),
+      render: () => this.render(),
+    });
+    this.plotting = plotting;
     const layouts = new LayoutWiring({
       bridge: this.bridge,
       container: this.env.findElement(LAYOUT_TABS_CONTAINER),
@@ -478,11 +491,11 @@ export class AppController {
       statusBar: () => this.statusBar,
       flash: (text) => this.flash(text),
       render: () => this.render(),
-      // The page setup and the plot take the layout name once they exist.
-      layoutChosen: () => undefined,
+      layoutChosen: (name) => plotting.layoutChosen(name),
     });
     this.layouts = layouts;
-    this.disposers.push(() => layouts.dispose());
+    this.disposers.push(() => layouts.dispose(), () => plotting.dialog?.hide());
+    plotting.layoutChosen(layouts.tabs?.getActiveLayout()?.name ?? 'Model');
   }
 
   get layoutTabs(): LayoutWiring['tabs'] {

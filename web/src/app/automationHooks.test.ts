@@ -16,6 +16,7 @@ async function source(viewports: ViewportManager | null = null): Promise<HookSou
     documents: () => null,
     viewports: () => viewports,
     activeLayoutName: () => (viewports ? 'Layout1' : null),
+    plotting: () => null,
   };
   return s;
 }

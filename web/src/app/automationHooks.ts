@@ -7,6 +7,7 @@ import { finiteNumber, isObject } from '../values/jsonValues';
 import type { CanvasRenderer } from '../render/canvas/canvasRenderer';
 import type { Overlay } from '../render/canvas/overlayPainter';
 import type { ViewportManager } from '../layouts/viewportManager';
+import type { PlotWiring } from './plotting';
 
 export interface HookSource {
   readonly bridge: EngineBridge;
@@ -21,6 +22,8 @@ export interface HookSource {
   viewports(): ViewportManager | null;
   /** The active layout's name; null without layout tabs. */
   activeLayoutName(): string | null;
+  /** The plot engine with its dialog, once made. */
+  plotting(): PlotWiring | null;
 }
 
 type Answer = Record<string, unknown>;
@@ -85,6 +88,27 @@ export function executeTestCommand(source: HookSource, name: string, args: Answe
         min: xyText(bridge.getSysvarString('LIMMIN'), { x: 0, y: 0 }),
         max: xyText(bridge.getSysvarString('LIMMAX'), { x: 297, y: 210 }),
       };
+    case 'PAGESETUP': {
+      // The form with values (layout, paper, orientation, margins) comes with the PAGESETUP command.
+      const dialog = source.plotting()?.dialog;
+      if (!dialog) return { success: false, error: 'PlotEngine not initialized' };
+      dialog.show();
+      return { success: true, dialogOpened: true };
+    }
+    case 'PLOT': {
+      const plotting = source.plotting();
+      if (!plotting) return { success: false, error: 'PlotEngine not initialized' };
+      const { preview, count } = plotting.preview();
+      const setup = plotting.plot.getPageSetup();
+      return {
+        paperSize: setup.paperSize.name,
+        orientation: setup.orientation,
+        pageWidth: preview.width,
+        pageHeight: preview.height,
+        entityCount: count,
+        success: true,
+      };
+    }
     case 'VIEWPORT': {
       const viewports = source.viewports();
       if (!viewports) return { success: false, error: 'ViewportManager not initialized' };

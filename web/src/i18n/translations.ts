@@ -359,6 +359,28 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '已退出视口模型空间': 'Left the viewport model space',
   '视口已激活: ': 'Viewport activated: ',
 
+  // page setup and plotting
+  '页面设置': 'Page Setup',
+  '打印限制（C.3）': 'Plotting limits (C.3)',
+  '不支持打印设备配置 (PC3) 和打印样式表 (CTB/STB)。': 'Plot device configurations (PC3) and plot style tables (CTB/STB) are not supported.',
+  '此对话框只设置纸张、方向、比例和打印区域；输出请使用打印预览或 PDF、SVG 导出。详见 LIMITATIONS 命令。':
+    'This dialog sets only the paper, orientation, scale and plot area; plot through the preview or the PDF and SVG export. See the LIMITATIONS command.',
+  '纸张大小:': 'Paper size:',
+  '方向:': 'Orientation:',
+  '纵向': 'Portrait',
+  '横向': 'Landscape',
+  '打印比例 (1:):': 'Plot scale (1:):',
+  '打印区域:': 'Plot area:',
+  '范围': 'Extents',
+  '图形界限': 'Limits',
+  '显示': 'Display',
+  '窗口': 'Window',
+  '偏移 (X, Y):': 'Offset (X, Y):',
+  '应用': 'Apply',
+  '页面设置已应用: ': 'Page setup applied: ',
+  '打印预览': 'Plot Preview',
+  '尺寸: ': 'Size: ',
+
   // files, DWG import and the converter guide
   'Quillmar 通过外部转换器读取 DWG 文件（打开 DXF 无需安装任何东西）。请选择一种方式安装：': "Quillmar reads DWG files through an external converter (opening DXF needs no installation). Pick one way to install one:",
   '═══ 需要安装 DWG 转换器 ═══': "═══ A DWG converter is needed ═══",

@@ -1,0 +1,79 @@
+// The controller's plotting: the plot engine and the page-setup dialog, the
+// entities a plot takes from the bridge's display list, the preview window,
+// and what an applied page setup prints and tells the engine.
+import type { EngineBridge } from '../bridge/engineBridge';
+import { computeEntityBBox, type PlotEntity } from '../plot/plotEntity';
+import type { PageSetup } from '../plot/pageSetup';
+import { PlotEngine, type PlotPreview } from '../plot/PlotEngine';
+import { appliedText, PageSetupDialog } from '../ui/pageSetup/PageSetupDialog';
+import { showPlotPreview } from '../ui/pageSetup/plotPreview';
+
+export { computeEntityBBox };
+
+/** The visible records of the display list, each with its box; an empty list when the list cannot be had. */
+export function getEntitiesForPlot(bridge: Pick<EngineBridge, 'displayList'>): PlotEntity[] {
+  try {
+    return bridge
+      .displayList()
+      .filter((record) => record.visible !== false)
+      .map((record) => {
+        const entity: PlotEntity = { ...record };
+        entity.bbox = computeEntityBBox(entity);
+        return entity;
+      });
+  } catch {
+    return [];
+  }
+}
+
+export interface PlotPorts {
+  readonly bridge: EngineBridge;
+  /** The page's document; null leaves the plot engine without dialog and preview. */
+  page: Document | null;
+  /** Opens the browser's print dialog. */
+  print(): void;
+  /** The active layout's engine id, when there are layout tabs. */
+  activeLayoutId(): number | null;
+  flash(text: string): void;
+  render(): void;
+}
+
+export class PlotWiring {
+  readonly plot = new PlotEngine();
+  readonly dialog: PageSetupDialog | null;
+
+  constructor(private readonly ports: PlotPorts) {
+    this.dialog = ports.page ? new PageSetupDialog(this.plot, ports.page) : null;
+    this.dialog?.onApply((setup) => this.applied(setup));
+  }
+
+  /** The layout link: the dialog serves the layout, whose stored setup (if any) becomes current. */
+  layoutChosen(name: string): void {
+    this.dialog?.setLayoutName(name);
+    this.plot.activateLayoutPageSetup(name);
+  }
+
+  /** Builds the preview of the drawing and shows it; answers the preview and the entity count. */
+  preview(): { preview: PlotPreview; count: number } {
+    const entities = getEntitiesForPlot(this.ports.bridge);
+    const preview = this.plot.generatePreview(entities);
+    const page = this.ports.page;
+    if (page) showPlotPreview({ document: page, print: () => this.ports.print() }, preview, entities.length);
+    return { preview, count: entities.length };
+  }
+
+  private applied(setup: PageSetup): void {
+    const { ports } = this;
+    ports.flash(appliedText(setup));
+    const id = ports.activeLayoutId();
+    if (id !== null) {
+      const scale = setup.scale > 0 ? setup.scale : 1;
+      try {
+        ports.bridge.setLayoutPageSetup(id, setup.paperSize.name, setup.orientation, scale, 0, 0, 0, 0);
+      } catch {
+        // the page keeps the setup; the engine's copy stays as it was
+      }
+    }
+    ports.render();
+  }
+}
