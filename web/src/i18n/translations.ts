@@ -372,7 +372,6 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '打印比例 (1:):': 'Plot scale (1:):',
   '打印区域:': 'Plot area:',
   '范围': 'Extents',
-  '图形界限': 'Limits',
   '显示': 'Display',
   '窗口': 'Window',
   '偏移 (X, Y):': 'Offset (X, Y):',
