@@ -92,7 +92,7 @@ describe('the layout tabs', () => {
     const d = await openDrawing();
     const { page } = d;
     await addAndOpenLayout1(d);
-    expect(await tabs(page)).toEqual(['Model *'.replace(' *', ''), 'Layout1 *']);
+    expect(await tabs(page)).toEqual(['Model', 'Layout1 *']);
     expect(await engineTileMode(d)).toBe(0);
     expect(await hooks(d, (h) => h.sysvar('TILEMODE'))).toBe(0);
     expect(await spaceText(page)).toBe('PSPACE');

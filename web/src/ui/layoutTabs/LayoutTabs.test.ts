@@ -3,51 +3,8 @@
 // real bar is tried in the page tests.
 import { describe, expect, it } from 'vitest';
 import type { EngineResult } from '../../bridge/types';
+import { FakeDocument } from '../../testing/fakeElements';
 import { LayoutTabs, type LayoutEngine } from './LayoutTabs';
-
-/** The little of an element the tab bar uses. */
-class FakeElement {
-  className = '';
-  textContent = '';
-  type = '';
-  title = '';
-  readonly dataset: Record<string, string> = {};
-  readonly attributes: Record<string, string> = {};
-  children: FakeElement[] = [];
-  parent: FakeElement | null = null;
-  private readonly listeners = new Map<string, (() => void)[]>();
-  constructor(readonly ownerDocument: FakeDocument) {}
-  setAttribute(name: string, value: string): void {
-    this.attributes[name] = value;
-  }
-  addEventListener(type: string, listener: () => void): void {
-    this.listeners.set(type, [...(this.listeners.get(type) ?? []), listener]);
-  }
-  fire(type: string): void {
-    for (const listener of this.listeners.get(type) ?? []) listener();
-  }
-  append(...children: FakeElement[]): void {
-    for (const child of children) child.parent = this;
-    this.children.push(...children);
-  }
-  replaceChildren(...children: FakeElement[]): void {
-    this.children = [];
-    this.append(...children);
-  }
-  remove(): void {
-    if (this.parent) this.parent.children = this.parent.children.filter((child) => child !== this);
-  }
-}
-
-class FakeDocument {
-  readonly container = new FakeElement(this);
-  createElement(): FakeElement {
-    return new FakeElement(this);
-  }
-  getElementById(id: string): FakeElement | null {
-    return id === 'layout-tabs-container' ? this.container : null;
-  }
-}
 
 type Answers = Partial<Record<keyof LayoutEngine, () => EngineResult | void>>;
 

@@ -57,7 +57,7 @@ export class LayoutTabs {
     private readonly now: () => number = Date.now,
     doc?: Document,
   ) {
-    this.container = containerOf(container, doc);
+    this.container = typeof container === 'string' ? containerOf(container, doc) : container;
     this.syncFromWasm();
   }
 
