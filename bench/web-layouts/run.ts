@@ -59,7 +59,6 @@ try {
       msPerFrame1: median(one),
       msPerFrame100: median(hundred),
       ratio100to1: median(hundred) / median(one),
-      overlayShare100: (median(hundred) - median(model)) / Math.max(1e-9, median(one) - median(model)),
       boxes,
     };
     console.log(JSON.stringify({ overlaysAlone, wholeFrames }, null, 2));

@@ -2,29 +2,13 @@
 // entities a plot takes from the bridge's display list, the preview window,
 // and what an applied page setup prints and tells the engine.
 import type { EngineBridge } from '../bridge/engineBridge';
-import { computeEntityBBox, type PlotEntity } from '../plot/plotEntity';
 import type { PageSetup } from '../plot/pageSetup';
 import { PlotEngine, type PlotPreview } from '../plot/PlotEngine';
 import { appliedText, PageSetupDialog } from '../ui/pageSetup/PageSetupDialog';
 import { showPlotPreview } from '../ui/pageSetup/plotPreview';
+import { getEntitiesForPlot } from './plotEntities';
 
-export { computeEntityBBox };
-
-/** The visible records of the display list, each with its box; an empty list when the list cannot be had. */
-export function getEntitiesForPlot(bridge: Pick<EngineBridge, 'displayList'>): PlotEntity[] {
-  try {
-    return bridge
-      .displayList()
-      .filter((record) => record.visible !== false)
-      .map((record) => {
-        const entity: PlotEntity = { ...record };
-        entity.bbox = computeEntityBBox(entity);
-        return entity;
-      });
-  } catch {
-    return [];
-  }
-}
+export { getEntitiesForPlot } from './plotEntities';
 
 export interface PlotPorts {
   readonly bridge: EngineBridge;
