@@ -3,8 +3,10 @@
 // page drives it. A change of a definition is one recorded step and one full
 // resync, with no work per reference, so both should cost about the same
 // (the display list, rebuilt by the page afterwards, is not counted).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "cad/command/command_registry.h"
 #include "cad/command/command_session.h"
@@ -12,9 +14,11 @@
 #include "cad/core/entity_factory.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr int kEdits = 101;
 
 struct Run {
   double ms = 0;
@@ -36,36 +40,39 @@ Run bedit(std::size_t references) {
 
   static const CommandRegistry registry = build_command_registry();
   CommandSession session(drawing, registry);
-  session.begin_command("BEDIT");
-  session.click(0, 0, false, 1.0);
-  session.enter_text("LINE");
-  session.click(0, 20, false, 1.0);
-  drawing.take_display_changes();
-  const std::size_t before = drawing.history().undo_stack().size();
-
-  const auto t0 = Clock::now();
-  session.click(10, 20, false, 1.0);
-  session.right_click(0, 0);
-  const auto t1 = Clock::now();
-
+  // The median of many edits: one edit takes a fraction of a millisecond.
+  std::vector<double> times;
   Run run;
-  run.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-  run.steps = drawing.history().undo_stack().size() - before;
-  run.full_resync = drawing.full_resync();
+  for (int i = 0; i < kEdits; ++i) {
+    session.begin_command("BEDIT");
+    session.click(0, 0, false, 1.0);
+    session.enter_text("LINE");
+    session.click(0, 20, false, 1.0);
+    drawing.take_display_changes();
+    const std::size_t before = drawing.history().undo_stack().size();
+
+    const auto t0 = SteadyClock::now();
+    session.click(10, 20, false, 1.0);
+    session.right_click(0, 0);
+    const auto t1 = SteadyClock::now();
+
+    times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    run.steps = drawing.history().undo_stack().size() - before;
+    run.full_resync = drawing.full_resync();
+  }
+  std::nth_element(times.begin(), times.begin() + kEdits / 2, times.end());
+  run.ms = times[kEdits / 2];
   return run;
 }
 
 }  // namespace
 
 int main() {
-  // A first run warms the allocator and the registry.
-  bedit(1'000);
   const Run small = bedit(1'000);
   const Run large = bedit(100'000);
-  std::printf("BEDIT line + save, 1,000 references:   %8.3f ms (%zu step, full resync %s)\n", small.ms, small.steps,
-              small.full_resync ? "yes" : "no");
-  std::printf("BEDIT line + save, 100,000 references: %8.3f ms (%zu step, full resync %s)\n", large.ms, large.steps,
-              large.full_resync ? "yes" : "no");
-  std::printf("ratio (want within 5x):                %8.2fx\n", large.ms / small.ms);
+  for (const auto& [label, run] : {std::pair{"1,000", small}, std::pair{"100,000", large}})
+    std::printf("BEDIT line + save, %7s references: %8.4f ms (median of %d; %zu undo step each, full resync %s)\n",
+                label, run.ms, kEdits, run.steps, run.full_resync ? "yes" : "no");
+  std::printf("ratio (want within 5x):                   %8.2fx\n", large.ms / small.ms);
   return 0;
 }
