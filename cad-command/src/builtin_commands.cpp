@@ -13,6 +13,13 @@
 #include "annotate/mtext_command.h"
 #include "annotate/table_command.h"
 #include "annotate/text_command.h"
+#include "blocks/attdef_command.h"
+#include "blocks/bedit_command.h"
+#include "blocks/block_command.h"
+#include "blocks/dynblock_command.h"
+#include "blocks/insert_command.h"
+#include "blocks/xclip_command.h"
+#include "blocks/xref_command.h"
 #include "cad/command/command_registry.h"
 #include "dimension/angular_dimensions.h"
 #include "dimension/dimedit_command.h"
@@ -98,7 +105,7 @@ constexpr CommandFactory built(CommandFactory traits = {}) {
 // Factories that several rows share.
 constexpr CommandFactory kMultiline = built<draw::MultilineCommand>({.id = "MULTILINE"});
 constexpr CommandFactory kMLeader = built<dimensions::LeaderCommand>({.id = "MLEADER"});
-constexpr CommandFactory kXref{.id = "XREF"};
+constexpr CommandFactory kXref{.id = "XREF", .make = &blocks::XrefCommand::list};
 
 // One row a command, kept one line each.
 // clang-format off
@@ -163,13 +170,13 @@ const std::vector<Row>& rows() {
       {"LEADER", {"LE"}, C::Dimension, "引线标注", kMLeader},
       {"MLEADER", {"MLD"}, C::Dimension, "多重引线", kMLeader},
       {"TOLERANCE", {"TOL"}, C::Dimension, "公差标注", built<dimensions::ToleranceCommand>()},
-      {"XREFATTACH", {"XA"}, C::Block, "附加外部参照", kPlanned},
-      {"XREFDETACH", {"XD"}, C::Block, "分离外部参照", kPlanned},
-      {"XREFUNLOAD", {}, C::Block, "卸载外部参照", kPlanned},
-      {"XREFRELOAD", {}, C::Block, "重载外部参照", kPlanned},
+      {"XREFATTACH", {"XA"}, C::Block, "附加外部参照", CommandFactory{.make = &blocks::XrefCommand::attach}},
+      {"XREFDETACH", {"XD"}, C::Block, "分离外部参照", CommandFactory{.make = &blocks::XrefCommand::detach}},
+      {"XREFUNLOAD", {}, C::Block, "卸载外部参照", CommandFactory{.make = &blocks::XrefCommand::unload}},
+      {"XREFRELOAD", {}, C::Block, "重载外部参照", CommandFactory{.make = &blocks::XrefCommand::reload}},
       {"XREFLIST", {}, C::Block, "列出外部参照", kXref},
       {"XREF", {"XR"}, C::Block, "外部参照管理", kXref},
-      {"XCLIP", {}, C::Block, "剪裁外部参照或块参照", kPlannedWithSelection},
+      {"XCLIP", {}, C::Block, "剪裁外部参照或块参照", built<blocks::XclipCommand>({.takes_preselection = true})},
       {"DIMARC", {}, C::Dimension, "弧长标注", built<dimensions::DimArcCommand>()},
       {"DIMJOGGED", {}, C::Dimension, "折弯半径标注", built<dimensions::DimJoggedCommand>()},
       {"TEXT", {}, C::Draw, "单行文字", built<annotate::TextCommand>()},
@@ -224,12 +231,12 @@ const std::vector<Row>& rows() {
       {"SETVAR", {}, C::Settings, "设置系统变量值", kUiOnly},
       {"LTSCALE", {"LTS"}, C::Settings, "设置全局线型比例因子", built<settings::LtscaleCommand>()},
       {"VPORT", {}, C::View, "视口比例/锁定管理", built<view::VportCommand>()},
-      {"BLOCK", {"B"}, C::Block, "创建块", kPlanned},
-      {"INSERT", {"I"}, C::Block, "插入块", kPlanned},
+      {"BLOCK", {"B"}, C::Block, "创建块", built<blocks::BlockCommand>()},
+      {"INSERT", {"I"}, C::Block, "插入块", built<blocks::InsertCommand>()},
       {"WBLOCK", {"W"}, C::Block, "写块", kUiOnly},
-      {"ATTDEF", {"ATT"}, C::Block, "定义块属性", kPlanned},
-      {"BEDIT", {}, C::Block, "块编辑器", kPlanned},
-      {"DYNBLOCK", {}, C::Block, "动态块可见性切换", kPlanned},
+      {"ATTDEF", {"ATT"}, C::Block, "定义块属性", built<blocks::AttdefCommand>()},
+      {"BEDIT", {}, C::Block, "块编辑器", built<blocks::BeditCommand>()},
+      {"DYNBLOCK", {}, C::Block, "动态块可见性切换", built<blocks::DynblockCommand>()},
       {"UNDO", {"U"}, C::File, "撤销", kPlanned},
       {"REDO", {}, C::File, "重做", kPlanned},
       {"SELECT", {}, C::Modify, "选择对象", kUiOnly},

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cad/core/entity_factory.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
 
@@ -69,21 +70,67 @@ void drop_members(Document& doc, const std::vector<EntityId>& leaving, const std
 
 }  // namespace
 
-OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members) {
-  if (would_contain_itself(doc, name, members)) return OpResult::refused("block cannot contain itself: " + name);
+namespace {
+
+// Puts the definition in the table with these members; the members the old
+// definition of that name had and this one drops are erased.
+void put_with_members(Document& doc, BlockDefinition block, const std::vector<EntityId>& members) {
   BlockTable& blocks = doc.change_block_definitions();
-  if (const BlockDefinition* old = blocks.find(name)) {
+  if (const BlockDefinition* old = blocks.find(block.name)) {
+    const std::unordered_set<EntityId> kept(members.begin(), members.end());
     std::vector<EntityId> leaving;
     for (const EntityId& id : old->members)
-      if (std::find(members.begin(), members.end(), id) == members.end()) leaving.push_back(id);
-    drop_members(doc, leaving, name);
+      if (!kept.count(id)) leaving.push_back(id);
+    drop_members(doc, leaving, block.name);
   }
-  BlockDefinition block = BlockDefinition::named(name);
   block.members = members;
   blocks.put(std::move(block));
   for (const EntityId& id : members) doc.set_block_member(id, true);
   doc.set_modified();
+}
+
+}  // namespace
+
+OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members) {
+  if (would_contain_itself(doc, name, members)) return OpResult::refused("block cannot contain itself: " + name);
+  put_with_members(doc, BlockDefinition::named(name), members);
   return OpResult::success();
+}
+
+OpResult set_block_members(Document& doc, const std::string& name, const std::vector<EntityId>& members) {
+  const BlockDefinition* block = doc.blocks().definitions.find(name);
+  if (!block) return OpResult::refused("block not found: " + name);
+  if (would_contain_itself(doc, name, members)) return OpResult::refused("block cannot contain itself: " + name);
+  put_with_members(doc, *block, members);
+  return OpResult::success();
+}
+
+std::string free_block_name(const Document& doc, const std::string& stem) {
+  const BlockTable& blocks = doc.blocks().definitions;
+  if (!blocks.find(stem)) return stem;
+  for (std::uint64_t n = 1;; ++n) {
+    std::string name = stem + std::to_string(n);
+    if (!blocks.find(name)) return name;
+  }
+}
+
+BlockEntity reference_to_block(const Document& doc, const std::string& name, const Point3D& at) {
+  std::vector<AttributeRef> attributes;
+  if (const BlockDefinition* block = doc.blocks().definitions.find(name)) {
+    for (const EntityId& id : block->members) {
+      const EntityRecord* member = doc.get_entity(id);
+      const auto* def = member ? entity_if<AttDefEntity>(*member) : nullptr;
+      if (!def) continue;
+      AttributeRef attribute;
+      attribute.tag = def->tag;
+      attribute.value = def->default_value;
+      attribute.position = {at.x + def->position.x - block->base_point.x, at.y + def->position.y - block->base_point.y,
+                            at.z + def->position.z - block->base_point.z};
+      attribute.height = def->height;
+      attributes.push_back(std::move(attribute));
+    }
+  }
+  return make::block_reference(name, at, std::move(attributes));
 }
 
 std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::string& ids_json) {
@@ -304,14 +351,12 @@ void rename_bound_layers(Document& doc, const std::string& name) {
 
 }  // namespace
 
-XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json) {
+XrefOutcome xref_command(Document& doc, const std::string& sub_command, const XrefParams& params) {
   XrefOutcome out;
-  const nlohmann::json params = nlohmann::json::parse(params_json, nullptr, false);
   const std::string action = to_lower_ascii(trim(sub_command));
-  std::string name = text_param(params, "name");
-  const std::string path = text_param(params, "path");
-  Document& doc = drawing.doc();
-  auto& xrefs = doc.blocks().xrefs;
+  std::string name(trim(params.name));
+  const std::string path(trim(params.path));
+  const XrefTable& xrefs = doc.blocks().xrefs;
   out.action = action;
 
   if (action == "attach" || action == "overlay") {
@@ -324,21 +369,23 @@ XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const
     ref.path = path;
     ref.resolved_path = path;
     ref.overlay = action == "overlay";
-    xrefs.emplace(name, ref);
+    doc.change_xrefs().emplace(name, ref);
     out.name = name;
     out.resolved_path = path;
     out.is_overlay = ref.overlay;
     return out;
   }
   if (action == "detach" || action == "unload") {
-    auto it = xrefs.find(name);
-    if (it == xrefs.end()) return out.result = OpResult::refused(not_found(name)), out;
-    doc.erase_entities(it->second.members);
+    auto found = xrefs.find(name);
+    if (found == xrefs.end()) return out.result = OpResult::refused(not_found(name)), out;
+    doc.erase_entities(found->second.members);
+    XrefTable& table = doc.change_xrefs();
     if (action == "detach") {
-      xrefs.erase(it);
+      table.erase(name);
     } else {
-      it->second.loaded = false;
-      it->second.members.clear();
+      ExternalReference& ref = table.at(name);
+      ref.loaded = false;
+      ref.members.clear();
     }
     out.name = name;
     return out;
@@ -350,12 +397,11 @@ XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const
       for (const auto& [n, ref] : xrefs) names.push_back(n);
     if (names.empty()) return out.no_xrefs = true, out;
     for (const std::string& n : names) {
-      auto it = xrefs.find(n);
-      if (it == xrefs.end()) {
+      if (!xrefs.count(n)) {
         out.missing.push_back(n);
         continue;
       }
-      it->second.loaded = true;
+      if (!xrefs.at(n).loaded) doc.change_xrefs().at(n).loaded = true;
       out.reloaded.push_back(n);
     }
     if (out.reloaded.empty()) {
@@ -372,8 +418,8 @@ XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const
   }
   if (action == "insert" || action == "bind") {
     if (name.empty()) return out.result = OpResult::refused("name required"), out;
-    auto it = xrefs.find(name);
-    if (it == xrefs.end()) return out.result = OpResult::refused(not_found(name)), out;
+    auto found = xrefs.find(name);
+    if (found == xrefs.end()) return out.result = OpResult::refused(not_found(name)), out;
     std::string block_name = name;
     if (action == "bind") {
       for (int n = 0;; ++n) {
@@ -381,20 +427,29 @@ XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const
         if (!doc.blocks().definitions.find(block_name)) break;
       }
     }
-    RecordedStep step(drawing, StepRecord::NoUndo);
-    const OpResult defined = define_block(doc, block_name, it->second.members);
-    if (!defined.ok) {
-      step.cancel();
-      return out.result = defined, out;
-    }
+    const OpResult defined = define_block(doc, block_name, found->second.members);
+    if (!defined.ok) return out.result = defined, out;
     if (action == "bind") rename_bound_layers(doc, name);
-    xrefs.erase(it);
-    step.commit();
+    doc.change_xrefs().erase(name);
     out.name = name;
     out.block_name = block_name;
     return out;
   }
   out.result = OpResult::refused("unknown xref action: " + action);
+  return out;
+}
+
+XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json) {
+  const nlohmann::json params = nlohmann::json::parse(params_json, nullptr, false);
+  const XrefParams read{text_param(params, "name"), text_param(params, "path")};
+  const std::string action = to_lower_ascii(trim(sub_command));
+  // Only insert and bind make a block: the reference table's own changes
+  // leave the data version alone.
+  if (action != "insert" && action != "bind") return xref_command(drawing.doc(), sub_command, read);
+  RecordedStep step(drawing, StepRecord::NoUndo);
+  XrefOutcome out = xref_command(drawing.doc(), sub_command, read);
+  if (out.result.ok) step.commit();
+  else step.cancel();
   return out;
 }
 

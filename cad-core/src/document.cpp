@@ -11,7 +11,7 @@ namespace cad {
 namespace {
 // Positions of the tables in TableImage.
 constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2, kSysvars = 3, kUcs = 4,
-                      kTextStyles = 5, kGroups = 6;
+                      kTextStyles = 5, kGroups = 6, kDynamicBlocks = 7, kXrefs = 8, kReferenceClips = 9;
 static_assert(std::is_same_v<std::variant_alternative_t<kLayers, TableImage>, LayerTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kCurrentLayer, TableImage>, CurrentLayerName>);
 static_assert(std::is_same_v<std::variant_alternative_t<kBlockDefinitions, TableImage>, BlockTable>);
@@ -19,6 +19,9 @@ static_assert(std::is_same_v<std::variant_alternative_t<kSysvars, TableImage>, S
 static_assert(std::is_same_v<std::variant_alternative_t<kUcs, TableImage>, UcsTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kTextStyles, TableImage>, TextStyleTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kGroups, TableImage>, GroupTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kDynamicBlocks, TableImage>, DynamicBlockTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kXrefs, TableImage>, XrefTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kReferenceClips, TableImage>, ReferenceClipTable>);
 }  // namespace
 
 Document::Document() = default;
@@ -254,6 +257,9 @@ void Document::undo_entry(JournalEntry& e) {
             else if constexpr (std::is_same_v<T, UcsTable>) settings_.tables.ucs = std::move(image);
             else if constexpr (std::is_same_v<T, TextStyleTable>) settings_.tables.text_styles = std::move(image);
             else if constexpr (std::is_same_v<T, GroupTable>) settings_.groups = std::move(image);
+            else if constexpr (std::is_same_v<T, DynamicBlockTable>) settings_.blocks.dynamic_blocks = std::move(image);
+            else if constexpr (std::is_same_v<T, XrefTable>) settings_.blocks.xrefs = std::move(image);
+            else if constexpr (std::is_same_v<T, ReferenceClipTable>) settings_.blocks.clips = std::move(image);
             else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
           },
           *e.table_before);
@@ -376,6 +382,9 @@ TableImage Document::table_image(std::size_t index) const {
     case kUcs: return settings_.tables.ucs;
     case kTextStyles: return settings_.tables.text_styles;
     case kGroups: return settings_.groups;
+    case kDynamicBlocks: return settings_.blocks.dynamic_blocks;
+    case kXrefs: return settings_.blocks.xrefs;
+    case kReferenceClips: return settings_.blocks.clips;
     default: return settings_.blocks.definitions;
   }
 }
@@ -416,6 +425,22 @@ UcsTable& Document::change_ucs() {
 TextStyleTable& Document::change_text_styles() {
   journal_table(kTextStyles);
   return settings_.tables.text_styles;
+}
+
+DynamicBlockTable& Document::change_dynamic_blocks() {
+  journal_table(kDynamicBlocks);
+  modified_ = true;
+  return settings_.blocks.dynamic_blocks;
+}
+
+XrefTable& Document::change_xrefs() {
+  journal_table(kXrefs);
+  return settings_.blocks.xrefs;
+}
+
+ReferenceClipTable& Document::change_reference_clips() {
+  journal_table(kReferenceClips);
+  return settings_.blocks.clips;
 }
 
 GroupTable& Document::change_groups() {

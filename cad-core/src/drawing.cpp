@@ -88,6 +88,12 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           else d.change_sysvars().erase(o.name);
         } else if constexpr (std::is_same_v<T, undo_op::GroupsChanged>) {
           d.change_groups() = undoing ? o.before : o.after;
+        } else if constexpr (std::is_same_v<T, undo_op::DynamicBlocksChanged>) {
+          d.change_dynamic_blocks() = undoing ? o.before : o.after;
+        } else if constexpr (std::is_same_v<T, undo_op::XrefsChanged>) {
+          d.change_xrefs() = undoing ? o.before : o.after;
+        } else if constexpr (std::is_same_v<T, undo_op::ReferenceClipsChanged>) {
+          d.change_reference_clips() = undoing ? o.before : o.after;
         } else if constexpr (std::is_same_v<T, undo_op::UcsTableChanged>) {
           d.change_ucs() = undoing ? o.before : o.after;
         } else if constexpr (std::is_same_v<T, undo_op::TextStyleAdded> ||

@@ -102,6 +102,12 @@ std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& ta
       ops[i].push_back(undo_op::UcsTableChanged{*ucs, std::get<UcsTable>(tables[i].after)});
     else if (auto* groups = std::get_if<GroupTable>(&tables[i].before))
       ops[i].push_back(undo_op::GroupsChanged{*groups, std::get<GroupTable>(tables[i].after)});
+    else if (auto* dynamic = std::get_if<DynamicBlockTable>(&tables[i].before))
+      ops[i].push_back(undo_op::DynamicBlocksChanged{*dynamic, std::get<DynamicBlockTable>(tables[i].after)});
+    else if (auto* xrefs = std::get_if<XrefTable>(&tables[i].before))
+      ops[i].push_back(undo_op::XrefsChanged{*xrefs, std::get<XrefTable>(tables[i].after)});
+    else if (auto* clips = std::get_if<ReferenceClipTable>(&tables[i].before))
+      ops[i].push_back(undo_op::ReferenceClipsChanged{*clips, std::get<ReferenceClipTable>(tables[i].after)});
     else if (auto* styles = std::get_if<TextStyleTable>(&tables[i].before))
       named_record_ops<undo_op::TextStyleAdded, undo_op::TextStyleRemoved>(
           *styles, std::get<TextStyleTable>(tables[i].after), ops[i]);

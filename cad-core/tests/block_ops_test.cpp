@@ -4,6 +4,7 @@
 
 #include "cad/core/entity_factory.h"
 #include "cad/core/layer_ops.h"
+#include "cad/core/recorded_step.h"
 
 using namespace cad;
 
@@ -183,4 +184,72 @@ TEST(Xref, BindPicksAFreeBlockNameAndRenamesLayersWithoutClashes) {
   EXPECT_EQ(d.data_version(), version + 1);
   EXPECT_TRUE(d.doc().blocks().xrefs.empty());
   EXPECT_EQ(xref_command(d, "insert", "{}").result.message, "name required");
+}
+
+TEST(Blocks, SetMembersKeepsTheDefinitionAndErasesWhatLeaves) {
+  Drawing d;
+  const EntityId a = d.doc().add_entity(make::point({0, 0, 0}));
+  const EntityId b = d.doc().add_entity(make::point({1, 0, 0}));
+  ASSERT_TRUE(define_block(d.doc(), "B", {a}).ok);
+  d.doc().change_block_definitions().find("B")->base_point = {5, 5, 0};
+  ASSERT_TRUE(set_block_members(d.doc(), "B", {b}).ok);
+  EXPECT_EQ(d.doc().blocks().definitions.find("B")->base_point, (Point3D{5, 5, 0}));
+  EXPECT_FALSE(d.doc().get_entity(a));
+  EXPECT_TRUE(d.doc().is_block_member(b));
+  EXPECT_EQ(set_block_members(d.doc(), "C", {}).message, "block not found: C");
+  const EntityId inner = d.doc().add_entity(make::block_reference("B", {0, 0, 0}, {}));
+  EXPECT_EQ(set_block_members(d.doc(), "B", {b, inner}).message, "block cannot contain itself: B");
+}
+
+TEST(Blocks, FreeNamesCountFromOne) {
+  Drawing d;
+  EXPECT_EQ(free_block_name(d.doc(), "U"), "U");
+  define_block(d.doc(), "U", {});
+  define_block(d.doc(), "U2", {});
+  EXPECT_EQ(free_block_name(d.doc(), "U"), "U1");
+  define_block(d.doc(), "U1", {});
+  EXPECT_EQ(free_block_name(d.doc(), "U"), "U3");
+}
+
+TEST(Xref, TheRuleInARecordedStepIsUndone) {
+  Drawing d;
+  d.take_display_changes();
+  {
+    RecordedStep step(d);
+    ASSERT_TRUE(xref_command(d.doc(), "attach", XrefParams{" site ", " site.dxf "}).result.ok);
+    step.commit();
+  }
+  EXPECT_EQ(d.doc().blocks().xrefs.at("site").path, "site.dxf");
+  EXPECT_TRUE(d.full_resync());
+  {
+    RecordedStep step(d);
+    xref_command(d.doc(), "unload", XrefParams{"site", {}});
+    step.commit();
+  }
+  d.undo();
+  EXPECT_TRUE(d.doc().blocks().xrefs.at("site").loaded);
+  d.undo();
+  EXPECT_TRUE(d.doc().blocks().xrefs.empty());
+  d.redo();
+  EXPECT_EQ(d.doc().blocks().xrefs.count("site"), 1u);
+}
+
+TEST(Blocks, DynamicBlockAndClipRecordsAreJournaled) {
+  Drawing d;
+  d.doc().blocks().dynamic_blocks["door"] = {{"Open", "Closed"}, "Open"};
+  const EntityId ref = d.doc().add_entity(make::block_reference("door", {0, 0, 0}, {}));
+  {
+    RecordedStep step(d);
+    d.doc().change_dynamic_blocks().at("door").current_state = "Closed";
+    d.doc().change_reference_clips()[ref].inverted = true;
+    step.commit();
+  }
+  EXPECT_EQ(d.history().undo_stack().size(), 1u);
+  d.doc().begin_transaction();
+  d.doc().change_reference_clips().clear();
+  d.doc().rollback_transaction();
+  EXPECT_TRUE(d.doc().blocks().clips.at(ref).inverted);
+  d.undo();
+  EXPECT_EQ(d.doc().blocks().dynamic_blocks.at("door").current_state, "Open");
+  EXPECT_TRUE(d.doc().blocks().clips.empty());
 }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "cad/command/selection/selection.h"
 #include "cad/core/entity_factory.h"
 #include "cad/geom/curve_length.h"
 #include "draw/new_entity.h"
@@ -23,22 +24,7 @@ bool is_dividable(const EntityRecord& entity) {
 // point: the one whose box centre is nearest (the earlier in draw order on a
 // tie).
 std::optional<EntityId> pick_curve(const Document& doc, Point2D p) {
-  const double m = DivideCommand::kPickMargin;
-  std::optional<EntityId> best;
-  double best_distance = std::numeric_limits<double>::infinity();
-  DrawSeq best_seq = 0;
-  for (const EntityId& id : doc.store().query_intersecting({p.x - m, p.y - m, p.x + m, p.y + m})) {
-    const auto view = doc.store().view(id);
-    if (!view || doc.is_block_member(id) || !is_dividable(*view->entity)) continue;
-    const Box3& box = *view->box;
-    const double d = std::hypot((box.min.x + box.max.x) / 2 - p.x, (box.min.y + box.max.y) / 2 - p.y);
-    if (d < best_distance || (d == best_distance && view->seq < best_seq)) {
-      best = id;
-      best_distance = d;
-      best_seq = view->seq;
-    }
-  }
-  return best;
+  return pick_by_box(doc, p, DivideCommand::kPickMargin, is_dividable);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cad/command/edit_operations.h"
+#include "cad/command/selection/selection.h"
 #include "cad/core/number_text.h"
 
 namespace cad::modify {
@@ -14,24 +15,7 @@ constexpr double kSourceMargin = 10.0;
 
 // Among the entities whose box, widened by the margin, holds the point: the
 // one whose box centre is nearest (the first in draw order on a tie).
-std::optional<EntityId> source_at(const Document& doc, Point2D p) {
-  std::optional<EntityId> best;
-  double best_distance = std::numeric_limits<double>::infinity();
-  DrawSeq best_seq = 0;
-  for (const EntityId& id : doc.store().query_intersecting(
-           {p.x - kSourceMargin, p.y - kSourceMargin, p.x + kSourceMargin, p.y + kSourceMargin})) {
-    const auto view = doc.store().view(id);
-    if (!view || doc.is_block_member(id)) continue;
-    const double d = std::hypot((view->box->min.x + view->box->max.x) / 2 - p.x,
-                                (view->box->min.y + view->box->max.y) / 2 - p.y);
-    if (d < best_distance || (d == best_distance && view->seq < best_seq)) {
-      best = id;
-      best_distance = d;
-      best_seq = view->seq;
-    }
-  }
-  return best;
-}
+std::optional<EntityId> source_at(const Document& doc, Point2D p) { return pick_by_box(doc, p, kSourceMargin); }
 
 std::vector<std::string_view> fields_of(std::string_view text) {
   std::vector<std::string_view> fields;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cad/command/selection/selection.h"
 #include "cad/core/number_text.h"
 #include "inquiry/area_command.h"
 
@@ -13,24 +14,7 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 }  // namespace
 
-std::optional<EntityId> pick_by_widened_box(const Document& doc, Point2D p) {
-  std::optional<EntityId> best;
-  double best_distance = 0.0;
-  doc.store().for_each_ordered([&](const EntityRecord& e) {
-    const EntityId& id = id_of(e);
-    if (doc.is_block_member(id)) return;
-    const auto box = doc.store().box_of(id);
-    if (!box || p.x < box->min.x - kWiden || p.x > box->max.x + kWiden || p.y < box->min.y - kWiden ||
-        p.y > box->max.y + kWiden)
-      return;
-    const double d = std::hypot(p.x - (box->min.x + box->max.x) / 2, p.y - (box->min.y + box->max.y) / 2);
-    if (!best || d < best_distance) {
-      best = id;
-      best_distance = d;
-    }
-  });
-  return best;
-}
+std::optional<EntityId> pick_by_widened_box(const Document& doc, Point2D p) { return pick_by_box(doc, p, kWiden); }
 
 std::optional<CommandPrompt> HatcheditCommand::current_prompt() const {
   switch (stage_) {

@@ -38,13 +38,19 @@ class PickCommand : public InteractiveCommand {
   static std::string keyword(std::string_view text) { return to_upper_ascii(trim(text)); }
   // As keyword, and an option chosen from the prompt's list ("添加(A)") as
   // the key in its brackets.
-  static std::string option_keyword(std::string_view text) {
-    std::string word = keyword(text);
-    const std::size_t open = word.rfind('(');
-    if (open != std::string::npos && open > 0 && word.size() > open + 2 && word.back() == ')')
-      return word.substr(open + 1, word.size() - open - 2);
-    return word;
-  }
+  static std::string option_keyword(std::string_view text);
 };
+
+// Typed text trimmed and in upper case, and an option chosen from a prompt's
+// list ("添加(A)") as the key in its brackets.
+inline std::string option_keyword_of(std::string_view text) {
+  std::string word = to_upper_ascii(trim(text));
+  const std::size_t open = word.rfind('(');
+  if (open != std::string::npos && open > 0 && word.size() > open + 2 && word.back() == ')')
+    return word.substr(open + 1, word.size() - open - 2);
+  return word;
+}
+
+inline std::string PickCommand::option_keyword(std::string_view text) { return option_keyword_of(text); }
 
 }  // namespace cad::modify

@@ -61,6 +61,47 @@ DrawSeq seq_of(const Document& doc, const EntityId& id) {
 
 }  // namespace
 
+namespace {
+
+// Among the candidates whose box, widened by the margin, holds the point and
+// that `accept` takes: the one whose box centre is nearest, the earlier in
+// draw order on a tie.
+template <class Accept>
+std::optional<EntityId> nearest_box_centre(const Document& doc, const std::vector<EntityId>& candidates, Point2D p,
+                                           double margin, Accept accept) {
+  std::optional<EntityId> best;
+  double best_distance = std::numeric_limits<double>::infinity();
+  DrawSeq best_seq = 0;
+  for (const EntityId& id : candidates) {
+    const auto view = doc.store().view(id);
+    if (!view || !accept(id, *view->entity)) continue;
+    const Box3& box = *view->box;
+    if (p.x < box.min.x - margin || p.x > box.max.x + margin || p.y < box.min.y - margin || p.y > box.max.y + margin)
+      continue;
+    const double d = std::hypot((box.min.x + box.max.x) / 2 - p.x, (box.min.y + box.max.y) / 2 - p.y);
+    if (d < best_distance || (d == best_distance && view->seq < best_seq)) {
+      best = id;
+      best_distance = d;
+      best_seq = view->seq;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<EntityId> pick_by_box(const Document& doc, Point2D p, double margin,
+                                    const std::function<bool(const EntityRecord&)>& accept) {
+  const auto near = doc.store().query_intersecting({p.x - margin, p.y - margin, p.x + margin, p.y + margin});
+  return nearest_box_centre(doc, near, p, margin, [&](const EntityId& id, const EntityRecord& e) {
+    return !doc.is_block_member(id) && (!accept || accept(e));
+  });
+}
+
+std::optional<EntityId> pick_among(const Document& doc, const std::vector<EntityId>& ids, Point2D p, double margin) {
+  return nearest_box_centre(doc, ids, p, margin, [](const EntityId&, const EntityRecord&) { return true; });
+}
+
 std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance) {
   const auto hidden = hidden_layer_ids(doc.layers());
   // Every pickable kind lies within the tolerance of its own box, so the

@@ -17,6 +17,20 @@ namespace cad {
 // definition that would reference itself, directly or through other blocks.
 OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members);
 
+// Gives an existing definition these members, keeping its base point and
+// other fields; members it drops that no other definition holds are erased.
+// Refuses an unknown name and a definition that would reference itself.
+OpResult set_block_members(Document& doc, const std::string& name, const std::vector<EntityId>& members);
+
+// `stem` when no definition has that name, else the stem followed by the
+// smallest number from 1 upward that is free.
+std::string free_block_name(const Document& doc, const std::string& stem);
+
+// A reference to the named block at a point, scale 1, rotation 0, with one
+// attribute at its default value per attribute definition among the
+// block's members (none when the table has no such block).
+BlockEntity reference_to_block(const Document& doc, const std::string& name, const Point3D& at);
+
 // Ids from a JSON array of id texts that name entities of the drawing.
 std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::string& ids_json);
 
@@ -61,6 +75,16 @@ struct XrefOutcome {
   bool no_xrefs = false;
   std::vector<XrefListEntry> list;
 };
+struct XrefParams {
+  std::string name, path;  // trimmed by the rule
+};
+// The rule: attach, overlay, detach, unload, reload, list, insert or bind
+// (the sub-command trimmed, in any case), through the document's journaled
+// reference and block tables; records nothing itself.
+XrefOutcome xref_command(Document& doc, const std::string& sub_command, const XrefParams& params);
+// The panel's operation: parameters as a JSON object text (not JSON: none);
+// insert and bind raise the data version with a full redraw and no undo
+// step, the others change no version.
 XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json);
 
 }  // namespace cad

@@ -52,10 +52,27 @@ struct ExternalReference {
   bool operator==(const ExternalReference&) const = default;
 };
 
+// The clip settings of one clipped block reference that its entity does not
+// hold: whether the clip is inverted, and the boundary kept while the clip is
+// switched off (the entity then shows unclipped).
+struct ReferenceClip {
+  std::vector<Point3D> held_boundary;
+  bool inverted = false;
+  bool operator==(const ReferenceClip&) const = default;
+};
+
+using DynamicBlockTable = std::map<std::string, DynamicBlockRecord>;  // by block name
+using XrefTable = std::map<std::string, ExternalReference>;           // by name, ascending byte order
+using ReferenceClipTable = std::map<EntityId, ReferenceClip>;         // by block reference
+
 struct BlocksState {
   BlockTable definitions;
-  std::map<std::string, DynamicBlockRecord> dynamic_blocks;  // by block name
-  std::map<std::string, ExternalReference> xrefs;           // by name, ascending byte order
+  DynamicBlockTable dynamic_blocks;
+  XrefTable xrefs;
+  ReferenceClipTable clips;
+  // The block the last BLOCK command made in this drawing, which INSERT
+  // places; a new or loaded drawing has none.
+  std::optional<std::string> last_made;
   bool operator==(const BlocksState&) const = default;
 };
 

@@ -99,6 +99,12 @@ class Document {
   TextStyleTable& change_text_styles();
   // Named groups; a change also marks the document modified.
   GroupTable& change_groups();
+  // The dynamic-block records (a change marks the document modified, as a
+  // change of a visibility state does), the external references and the
+  // clip settings of clipped references.
+  DynamicBlockTable& change_dynamic_blocks();
+  XrefTable& change_xrefs();
+  ReferenceClipTable& change_reference_clips();
   // Sets CLAYER, journaled like a table.
   void set_current_layer_name(std::string name);
 

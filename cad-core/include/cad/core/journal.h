@@ -30,8 +30,8 @@ struct CurrentLayerName {
 // A copy of one table whose changes undo steps record. Tables are small,
 // so the journal keeps them whole.
 using TextStyleTable = NamedTable<TextStyle>;
-using TableImage =
-    std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable, GroupTable>;
+using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable,
+                                GroupTable, DynamicBlockTable, XrefTable, ReferenceClipTable>;
 
 struct JournalEntry {
   enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged, Reordered };

@@ -44,6 +44,11 @@ struct TextStyleAdded { TextStyle style; };
 struct TextStyleRemoved { TextStyle style; };
 // The named groups are few and small: replaced whole.
 struct GroupsChanged { GroupTable before; GroupTable after; };
+// The dynamic-block records, the external references and the clip settings
+// of references are small: each replaced whole.
+struct DynamicBlocksChanged { DynamicBlockTable before; DynamicBlockTable after; };
+struct XrefsChanged { XrefTable before; XrefTable after; };
+struct ReferenceClipsChanged { ReferenceClipTable before; ReferenceClipTable after; };
 // Entities moved in draw order: their positions before and after.
 struct DrawOrderChanged { DrawPositions before, after; };
 }  // namespace undo_op
@@ -53,7 +58,8 @@ using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_o
                             undo_op::CurrentLayerChanged, undo_op::BlockAdded, undo_op::BlockRemoved,
                             undo_op::LayerChanged, undo_op::SysvarChanged, undo_op::UcsTableChanged,
                             undo_op::TextStyleAdded, undo_op::TextStyleRemoved, undo_op::GroupsChanged,
-                            undo_op::DrawOrderChanged>;
+                            undo_op::DrawOrderChanged, undo_op::DynamicBlocksChanged, undo_op::XrefsChanged,
+                            undo_op::ReferenceClipsChanged>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made

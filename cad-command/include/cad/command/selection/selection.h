@@ -2,6 +2,7 @@
 // order, and the operations that pick, window-select and set it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,6 +41,17 @@ double pick_tolerance(double view_scale);
 // The entity a click at `point` picks: the nearest pickable one within the
 // tolerance, the earlier in draw order on a tie; none when nothing is near.
 std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance);
+
+// The entity a command's click chooses: among the entities outside block
+// definitions whose box, widened by `margin`, holds the point and that
+// `accept` takes (every one when it is empty), the one whose box centre is
+// nearest, the earlier in draw order on a tie.
+std::optional<EntityId> pick_by_box(const Document& doc, Point2D point, double margin,
+                                    const std::function<bool(const EntityRecord&)>& accept = {});
+// The same choice among the given entities only, block members included
+// (the members of a definition being edited).
+std::optional<EntityId> pick_among(const Document& doc, const std::vector<EntityId>& ids, Point2D point,
+                                   double margin);
 
 // Entities a window (inside) or crossing (overlapping, z range holding 0)
 // rectangle selects, in draw order, from the spatial index.

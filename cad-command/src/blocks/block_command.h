@@ -1,0 +1,34 @@
+// BLOCK: a base point, then clicks that choose the entities of a new block
+// definition; a right click defines the block under a name of its own and
+// places a reference to it at the base point.
+#pragma once
+
+#include <vector>
+
+#include "modify/pick_command.h"
+
+namespace cad::blocks {
+
+class BlockCommand final : public modify::PickCommand {
+ public:
+  std::string command_name() const override { return "BLOCK"; }
+  CommandStatus command_status() const override { return status_; }
+  std::optional<CommandPrompt> current_prompt() const override;
+  void reset_command() override { status_ = CommandStatus::Cancelled; }
+  // The definition and its reference are undone together.
+  bool records_one_step() const override { return true; }
+
+  // Names the new blocks are made under: this, or this with a number.
+  static constexpr const char* kNameStem = "UnnamedBlock";
+
+ private:
+  StepOutcome take_point(Point2D point, Document& doc) override;
+  // Defines the block from what was chosen.
+  StepOutcome take_right_click(Document& doc) override;
+
+  CommandStatus status_ = CommandStatus::Active;
+  std::optional<Point2D> base_;
+  std::vector<EntityId> chosen_;
+};
+
+}  // namespace cad::blocks
