@@ -11,8 +11,8 @@
 #include "cad/core/recorded_step.h"
 #include "cad/engine/display/display_lists.h"
 using namespace cad;
-using Clock = std::chrono::steady_clock;
-static double ms(Clock::time_point a) { return std::chrono::duration<double, std::milli>(Clock::now() - a).count(); }
+using SteadyClock = std::chrono::steady_clock;
+static double ms(SteadyClock::time_point a) { return std::chrono::duration<double, std::milli>(SteadyClock::now() - a).count(); }
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
   }
   doc.store_for_loading().end_bulk_load();
   d.take_display_changes();
-  auto t = Clock::now();
+  auto t = SteadyClock::now();
   std::string json = display::display_list_json(d);
   const double t_json = ms(t);
-  t = Clock::now();
+  t = SteadyClock::now();
   auto normal = display::display_list_binary(d);
   const double t_normal = ms(t);
-  t = Clock::now();
+  t = SteadyClock::now();
   auto fast = display::display_list_binary_fast(d);
   const double t_fast = ms(t);
   // One entity changes; the delta since the version before must not grow with the drawing.
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   RecordedStep step(d, StepRecord::OneStep);
   doc.replace_entity(last, after);
   step.commit();
-  t = Clock::now();
+  t = SteadyClock::now();
   std::string delta = display::display_list_delta(d, v);
   const double t_delta = ms(t);
   std::printf("n=%d json=%.1fms (%zu B) cdb1=%.1fms (%zu B) fast=%.1fms (%zu B) fast-speedup=%.1fx delta=%.3fms (%zu B)\n", n,

@@ -21,7 +21,7 @@
 #include "cad/io_dxf/dxf_writer.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
   double best = 1e300;
   std::size_t bytes = 0;
   for (int r = 0; r < rounds; ++r) {
-    const auto t0 = Clock::now();
+    const auto t0 = SteadyClock::now();
     const dxf::WriteResult result = dxf::save_dxf_to_string(doc, &extras);
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - t0).count();
     if (const auto* error = std::get_if<dxf::WriteError>(&result)) {
       std::printf("%s\n", error->text().c_str());
       return 1;

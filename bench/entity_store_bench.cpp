@@ -15,7 +15,7 @@
 #include "cad/core/entity_factory.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -38,7 +38,7 @@ double heap_in_use() {
 #endif
 }
 
-double ns_per(Clock::duration d, std::size_t n) {
+double ns_per(SteadyClock::duration d, std::size_t n) {
   return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(n);
 }
 
@@ -53,44 +53,44 @@ int main(int argc, char** argv) {
   const long rss_before = rss_kib();
   const double heap_before = heap_in_use();
   Document doc;
-  auto t0 = Clock::now();
+  auto t0 = SteadyClock::now();
   for (std::size_t i = 0; i < n; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     doc.add_entity(make::line(a, {a.x + len(rng), a.y + len(rng), 0}));
   }
-  const auto add_time = Clock::now() - t0;
+  const auto add_time = SteadyClock::now() - t0;
   const long rss_after = rss_kib();
   const double heap_after = heap_in_use();
 
   std::vector<EntityId> ids = doc.store().ordered_ids();
   std::shuffle(ids.begin(), ids.end(), rng);
   std::size_t found = 0;
-  t0 = Clock::now();
+  t0 = SteadyClock::now();
   for (const EntityId& id : ids) found += doc.get_entity(id) != nullptr;
-  const auto by_id = Clock::now() - t0;
+  const auto by_id = SteadyClock::now() - t0;
 
   std::vector<Handle> handles(n);
   for (std::size_t i = 0; i < n; ++i) handles[i] = i + 1;
   std::shuffle(handles.begin(), handles.end(), rng);
-  t0 = Clock::now();
+  t0 = SteadyClock::now();
   for (Handle h : handles) found += doc.store().id_of_handle(h).has_value();
-  const auto by_handle = Clock::now() - t0;
+  const auto by_handle = SteadyClock::now() - t0;
 
   std::size_t hits = 0;
-  t0 = Clock::now();
+  t0 = SteadyClock::now();
   for (std::size_t q = 0; q < queries; ++q) {
     const double x = coord(rng), y = coord(rng);
     hits += doc.store().query_intersecting({x, y, x + 50, y + 50}).size();
   }
-  const auto box_time = Clock::now() - t0;
+  const auto box_time = SteadyClock::now() - t0;
 
   // A file load adds everything first and packs the spatial index once.
   Document loaded;
-  t0 = Clock::now();
+  t0 = SteadyClock::now();
   loaded.store_for_loading().begin_bulk_load();
   doc.store().for_each_ordered([&loaded](const EntityRecord& e) { loaded.add_entity(e); });
   loaded.store_for_loading().end_bulk_load();
-  const auto bulk_time = Clock::now() - t0;
+  const auto bulk_time = SteadyClock::now() - t0;
 
   std::printf("entities                  %zu\n", n);
   std::printf("add line                  %8.1f ns/op\n", ns_per(add_time, n));

@@ -15,7 +15,7 @@
 #include "cad/engine/engine.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -23,9 +23,9 @@ template <class F>
 double best_of_3(F&& f) {
   double best = 1e300;
   for (int i = 0; i < 3; ++i) {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     f();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    best = std::min(best, std::chrono::duration<double>(SteadyClock::now() - start).count());
   }
   return best;
 }
@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
     double best = 1e300;
     for (int i = 0; i < 3; ++i) {
       engine.clear();
-      const auto start = Clock::now();
+      const auto start = SteadyClock::now();
       engine.import_entities_json(list, 0, 0);
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      best = std::min(best, std::chrono::duration<double>(SteadyClock::now() - start).count());
     }
     return best;
   };

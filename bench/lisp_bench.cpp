@@ -23,11 +23,11 @@
 #include "cad/engine/engine.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 
@@ -43,17 +43,17 @@ struct LoopRun {
 LoopRun time_loop(Engine& engine, long rounds) {
   const std::string source = loop_of(rounds);
   const std::size_t before = heap_in_use();
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   const std::string answer = engine.run_lisp(source);
-  const double ms = milliseconds(Clock::now() - start);
+  const double ms = milliseconds(SteadyClock::now() - start);
   if (answer.find("\"ok\"") == std::string::npos) std::printf("loop failed: %s\n", answer.c_str());
   return {ms, static_cast<long long>(heap_in_use()) - static_cast<long long>(before)};
 }
 
 double microseconds_per_small_run(Engine& engine, int runs) {
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   for (int i = 0; i < runs; ++i) engine.run_lisp("(+ 1 2)");
-  return milliseconds(Clock::now() - start) * 1000.0 / runs;
+  return milliseconds(SteadyClock::now() - start) * 1000.0 / runs;
 }
 
 constexpr int kLines = 10'000;
@@ -66,9 +66,9 @@ double lisp_lines_ms() {
   const auto version = engine.data_version();
   const std::string source = "(setq i 0) (repeat " + std::to_string(kLines) +
                              " (command \"LINE\" (list i 0) (list i 10) \"\") (setq i (1+ i)))";
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   const Json answer = Json::parse(engine.run_lisp(source));
-  const double ms = milliseconds(Clock::now() - start);
+  const double ms = milliseconds(SteadyClock::now() - start);
   // More lines than a delta lists: the delta asks for the whole list, which
   // must then hold them all.
   const Json delta = Json::parse(engine.display_list_delta(version));
@@ -85,19 +85,19 @@ double entnext_walk_ms(int records) {
   const std::string source = "(repeat " + std::to_string(records) +
                              " (entmake '((0 . \"MARK\")))) (setq n 0 e (entnext))"
                              " (while e (setq n (1+ n) e (entnext e)))";
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   const std::string answer = engine.run_lisp(source);
-  const double ms = milliseconds(Clock::now() - start);
+  const double ms = milliseconds(SteadyClock::now() - start);
   if (answer.find("\"ok\"") == std::string::npos) std::printf("walk failed: %s\n", answer.c_str());
   return ms;
 }
 
 double command_lines_ms() {
   Engine engine;
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   for (int i = 0; i < kLines; ++i)
     engine.execute_command("LINE", "[" + std::to_string(i) + ",0," + std::to_string(i) + ",10]");
-  const double ms = milliseconds(Clock::now() - start);
+  const double ms = milliseconds(SteadyClock::now() - start);
   if (engine.entity_count() != static_cast<std::size_t>(kLines)) std::printf("execute_command made too few lines\n");
   return ms;
 }

@@ -14,7 +14,7 @@
 #include "cad/engine/engine.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -41,9 +41,9 @@ double nanoseconds_per_move(std::size_t entities, int moves, std::size_t dimensi
   const std::string ids = "[\"" + moved.to_string() + "\"]";
 
   std::size_t bytes = 0;
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   for (int i = 0; i < moves; ++i) bytes += engine.modify_move(ids, 0, 0, (i % 2) ? -1 : 1, 0).size();
-  const auto elapsed = Clock::now() - start;
+  const auto elapsed = SteadyClock::now() - start;
   if (bytes == 0 || engine.drawing().history().undo_stack().empty()) std::printf("nothing moved\n");
   return std::chrono::duration<double, std::nano>(elapsed).count() / moves;
 }

@@ -15,7 +15,7 @@
 #include "cad/core/recorded_step.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -58,12 +58,12 @@ void build(Drawing& drawing, std::size_t entities) {
 double purge_ms(std::size_t entities, std::size_t* purged) {
   Drawing drawing;
   build(drawing, entities);
-  const auto t0 = Clock::now();
+  const auto t0 = SteadyClock::now();
   RecordedStep step(drawing);
   const PurgeOutcome out =
       purge(drawing.doc(), {PurgeKind::Layer, PurgeKind::TextStyle, PurgeKind::BlockDefinition});
   step.commit();
-  const auto t1 = Clock::now();
+  const auto t1 = SteadyClock::now();
   *purged = out.purged.size();
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }

@@ -9,7 +9,7 @@
 #include "cad/core/entity_factory.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 int main() {
   const std::size_t n = 1'000'000;
@@ -30,10 +30,10 @@ int main() {
     double best_ms = 1e9;
     std::size_t count = 0;
     for (int round = 0; round < 5; ++round) {
-      const auto t0 = Clock::now();
+      const auto t0 = SteadyClock::now();
       // A 3162 x 3162 window covers a tenth of the drawing.
       selection.select_window(drawing, {1000, 1000}, {4162, 4162}, crossing);
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
       best_ms = std::min(best_ms, ms);
       count = selection.selection().ids().size();
     }

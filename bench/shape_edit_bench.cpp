@@ -19,7 +19,7 @@
 #include "random_lines.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -54,14 +54,14 @@ double milliseconds_per_join(std::size_t lines, int rounds, bool removal_only) {
     Chain chain;
     build_chain(chain, lines, 11 + static_cast<std::uint64_t>(round));
     Document& doc = chain.engine.drawing().doc();
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     if (removal_only) {
       RecordedStep step(chain.engine.drawing(), StepRecord::OneStepWhenChanged);
       for (const EntityId& id : chain.ids) doc.remove_entity(id);
     } else if (chain.engine.modify_join(chain.ids_json).find("\"ok\"") == std::string::npos) {
       std::printf("the chain was not joined\n");
     }
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    best = std::min(best, std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
   }
   return best;
 }
@@ -73,14 +73,14 @@ double nanoseconds_per_break_pick(std::size_t entities, int picks) {
 
   const CommandRegistry registry = build_command_registry();
   CommandSession session(drawing, registry);
-  Clock::duration spent{};
+  SteadyClock::duration spent{};
   for (int i = 0; i < picks; ++i) {
     const double y = 20'000.0 + 10.0 * i;
     doc.add_entity(make::line({0, y, 0}, {10, y, 0}));
     session.begin_command("BREAK");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     session.click(5, y + 1, false, 1.0);
-    spent += Clock::now() - start;
+    spent += SteadyClock::now() - start;
     session.click(5, y, false, 1.0);  // the break, so the next pick starts afresh
   }
   if (doc.entity_count() != entities + 2u * static_cast<std::size_t>(picks)) std::printf("the picks did not break\n");

@@ -18,7 +18,7 @@
 #include "cad/snap/snap_engine.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -61,7 +61,7 @@ Figures run(std::size_t side, std::size_t moves) {
   // One untimed pass warms the caches the timed pass will also see.
   for (std::size_t i = 0; i < std::min<std::size_t>(moves, 1000); ++i) snaps.resolve_point(doc, pointer[i]);
 
-  auto t0 = Clock::now();
+  auto t0 = SteadyClock::now();
   for (const Point2D& raw : pointer) {
     const ConstrainedPoint constrained = constrain_pointer(doc.sysvars(), raw, last_point);
     const PointResolution resolved = snaps.resolve_point(doc, constrained.point);
@@ -71,12 +71,12 @@ Figures run(std::size_t side, std::size_t moves) {
     scene_total += snaps.scene().size();
     snapped += resolved.snap.has_value();
   }
-  const double move_us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  const double move_us = std::chrono::duration<double, std::micro>(SteadyClock::now() - t0).count();
 
   std::size_t listed = 0;
-  t0 = Clock::now();
+  t0 = SteadyClock::now();
   for (const Point2D& p : pointer) listed += snap_candidates_text(snaps.query_snap_candidates(doc, p)).size();
-  const double list_us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  const double list_us = std::chrono::duration<double, std::micro>(SteadyClock::now() - t0).count();
   if (bytes == 0 || listed == 0) std::puts("(no output?)");
 
   const double n = static_cast<double>(moves);

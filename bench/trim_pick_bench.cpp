@@ -13,7 +13,7 @@
 #include "cad/core/entity_factory.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -34,15 +34,15 @@ double nanoseconds_per_pick(std::size_t entities, int picks) {
   session.begin_command("TRIM");
   session.right_click(0, 0);  // no edge chosen: every entity cuts
 
-  Clock::duration spent{};
+  SteadyClock::duration spent{};
   for (int i = 0; i < picks; ++i) {
     // A fresh cross beside the drawing for each pick: the target and its cutter.
     const double y = 20'000.0 + 10.0 * i;
     doc.add_entity(make::line({0, y, 0}, {10, y, 0}));
     doc.add_entity(make::line({5, y - 1, 0}, {5, y + 1, 0}));
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     session.click(8, y, false, 1.0);
-    spent += Clock::now() - start;
+    spent += SteadyClock::now() - start;
   }
   if (doc.entity_count() != entities + 2u * static_cast<std::size_t>(picks))
     std::printf("the picks did not trim\n");

@@ -12,7 +12,7 @@
 #include "cad/core/recorded_step.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -34,10 +34,10 @@ Timing measure(std::size_t n, int rounds) {
   }
   doc.store_for_loading().end_bulk_load();
 
-  Clock::duration edit{}, undo{}, redo{}, transaction{};
+  SteadyClock::duration edit{}, undo{}, redo{}, transaction{};
   for (int r = 0; r < rounds; ++r) {
     const EntityId& id = ids[static_cast<std::size_t>(r) % n];
-    auto t0 = Clock::now();
+    auto t0 = SteadyClock::now();
     RecordedStep step(drawing);
     Line moved = entity_as<Line>(*doc.get_entity(id));
     moved.start.x += 5;
@@ -45,21 +45,21 @@ Timing measure(std::size_t n, int rounds) {
     doc.replace_entity(id, moved);
     doc.reindex_entity(id);
     step.commit();
-    auto t1 = Clock::now();
+    auto t1 = SteadyClock::now();
     drawing.undo();
-    auto t2 = Clock::now();
+    auto t2 = SteadyClock::now();
     drawing.redo();
-    auto t3 = Clock::now();
+    auto t3 = SteadyClock::now();
     doc.begin_transaction();
     doc.remove_entity(id);
     doc.rollback_transaction();
-    auto t4 = Clock::now();
+    auto t4 = SteadyClock::now();
     edit += t1 - t0;
     undo += t2 - t1;
     redo += t3 - t2;
     transaction += t4 - t3;
   }
-  const auto per = [rounds](Clock::duration d) {
+  const auto per = [rounds](SteadyClock::duration d) {
     return std::chrono::duration<double, std::nano>(d).count() / rounds;
   };
   return {per(edit), per(undo), per(redo), per(transaction)};

@@ -11,7 +11,7 @@
 #include "cad/render_webgl/entity_layer.h"
 
 using namespace cad::webgl;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -29,14 +29,14 @@ double add_segments(int n, int styles, double width) {
   double best = 1e30;
   for (int round = 0; round < 3; ++round) {
     EntityLayer layer(std::make_unique<IdleGpu>(), 1920, 1080);
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     layer.begin_frame(1, 0, 1080);
     for (int i = 0; i < n; ++i) {
       const int style = i % styles;
       const double x = i % 1920, y = (i / 1920) % 1080;
       layer.add_segment(x, y, x + 7, y + 3, style / 16.0, 1 - style / 16.0, 0.5, 0, 0, width, 0);
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
     if (layer.vertex_count() == 0) std::abort();
     if (ms < best) best = ms;
   }
