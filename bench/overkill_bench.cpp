@@ -4,8 +4,9 @@
 // the whole command (search, removals, one undo step). The bucketed search
 // grows with the count; comparing every pair grows with its square, so it is
 // timed on the smaller drawing only.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -16,7 +17,6 @@
 #include "cad/geom/duplicates.h"
 
 using namespace cad;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -42,13 +42,20 @@ void add_lines(Document& doc, std::size_t count) {
   doc.store_for_loading().end_bulk_load();
 }
 
+// Processor time: the machine may be shared, and waiting is not work.
+double cpu_milliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 template <class Run>
 double best_milliseconds(int rounds, Run run) {
   double best = 1e300;
   for (int i = 0; i < rounds; ++i) {
-    const auto start = Clock::now();
+    const double start = cpu_milliseconds();
     run();
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    best = std::min(best, cpu_milliseconds() - start);
   }
   return best;
 }
@@ -57,7 +64,7 @@ double search(std::size_t count, bool pairwise, std::size_t& found) {
   Document doc;
   add_lines(doc, count);
   const std::vector<EntityId> ids = geom::drawn_entities(doc);
-  return best_milliseconds(pairwise ? 1 : 3, [&] {
+  return best_milliseconds(pairwise ? 1 : 9, [&] {
     found = (pairwise ? geom::duplicate_entities_pairwise : geom::duplicate_entities)(doc, ids, 1e-4).size();
   });
 }
@@ -87,7 +94,7 @@ int main() {
   const double pairs = search(10'000, true, pair_found);
   const double small_command = command(10'000, small_left);
   const double large_command = command(100'000, large_left);
-  std::printf("%-44s %10s %10s %8s\n", "operation (ms, best run)", "10,000", "100,000", "ratio");
+  std::printf("%-44s %10s %10s %8s\n", "operation (processor ms, best run)", "10,000", "100,000", "ratio");
   std::printf("%-44s %10.2f %10.2f %8.2f\n", "duplicate search, buckets", small, large, large / small);
   std::printf("%-44s %10.2f %10s %8s\n", "duplicate search, every pair", pairs, "-", "-");
   std::printf("%-44s %10.2f %10.2f %8.2f\n", "OVERKILL command (search, removal, undo step)", small_command,

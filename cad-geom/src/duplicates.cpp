@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace cad::geom {
@@ -91,16 +90,53 @@ std::vector<EntityId> removed_ids(const std::vector<Item>& items, const std::vec
   return out;
 }
 
+// A cell of a two-number grid and an item in it. Items are sorted by cell,
+// so the pairs of neighbouring cells are found in one sweep through memory
+// rather than by a look-up per item.
 struct CellKey {
   std::int64_t first, second;
-  bool operator==(const CellKey&) const = default;
+  auto operator<=>(const CellKey&) const = default;
 };
-struct CellHash {
-  std::size_t operator()(const CellKey& k) const {
-    return std::hash<std::int64_t>()(k.first) ^ (std::hash<std::int64_t>()(k.second) * 0x9E3779B97F4A7C15ull);
+struct CellEntry {
+  CellKey cell;
+  std::size_t item;
+  auto operator<=>(const CellEntry&) const = default;
+};
+// Candidate pairs (earlier, later) by item index.
+using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+void add_pair(Pairs& pairs, std::size_t a, std::size_t b) {
+  if (a != b) pairs.emplace_back(std::min(a, b), std::max(a, b));
+}
+
+// Every pair of items in the same or neighbouring cells (the 3×3 block).
+// Each cell is met with the cells after it in sorted order — (k, m+1) and
+// (k+1, m-1 .. m+1) — whose starts only ever move forward.
+void neighbour_pairs(std::vector<CellEntry>& entries, Pairs& pairs) {
+  std::sort(entries.begin(), entries.end());
+  const auto starting_at = [&](std::size_t from, CellKey cell) {
+    while (from < entries.size() && entries[from].cell < cell) ++from;
+    return from;
+  };
+  std::size_t right = 0, above = 0;
+  for (std::size_t begin = 0; begin < entries.size();) {
+    const CellKey cell = entries[begin].cell;
+    std::size_t end = begin;
+    while (end < entries.size() && entries[end].cell == cell) ++end;
+    for (std::size_t a = begin; a < end; ++a)
+      for (std::size_t b = a + 1; b < end; ++b) add_pair(pairs, entries[a].item, entries[b].item);
+    const auto pair_with = [&](std::size_t from, CellKey first, CellKey last) {
+      for (std::size_t j = from; j < entries.size() && entries[j].cell <= last; ++j)
+        if (entries[j].cell >= first)
+          for (std::size_t a = begin; a < end; ++a) add_pair(pairs, entries[a].item, entries[j].item);
+    };
+    right = starting_at(std::max(right, end), {cell.first, cell.second + 1});
+    pair_with(right, {cell.first, cell.second + 1}, {cell.first, cell.second + 1});
+    above = starting_at(std::max(above, end), {cell.first + 1, cell.second - 1});
+    pair_with(above, {cell.first + 1, cell.second - 1}, {cell.first + 1, cell.second + 1});
+    begin = end;
   }
-};
-using Cells = std::unordered_map<CellKey, std::vector<std::size_t>, CellHash>;
+}
 
 std::int64_t cell_of(double value, double size) { return static_cast<std::int64_t>(std::floor(value / size)); }
 
@@ -115,7 +151,6 @@ std::int64_t cell_of(double value, double size) { return static_cast<std::int64_
 struct LineBuckets {
   double angle_cell = 0, offset_cell = 0;
   std::int64_t direction_cells = 1;
-  Cells cells;
   std::vector<std::int64_t> direction, offset;  // per item (lines only)
   std::vector<double> raw_offset;
   std::vector<bool> loose;
@@ -167,36 +202,42 @@ LineBuckets bucket_lines(const std::vector<Item>& items, double t) {
     if (!items[i].is_line || lb.loose[i]) continue;
     lb.direction[i] = std::min(lb.direction_cells - 1, cell_of(angle[i], lb.angle_cell));
     lb.offset[i] = cell_of(lb.raw_offset[i], lb.offset_cell);
-    lb.cells[{lb.direction[i], lb.offset[i]}].push_back(i);
   }
   return lb;
 }
 
-// The later lines that may pair with line i: its own and the neighbouring
-// direction and offset cells. Across the wrap from the last direction cell to
-// the first a line turns by π, so its offset changes sign.
-void line_neighbours(const LineBuckets& lb, std::size_t i, std::vector<std::size_t>& out) {
-  for (std::int64_t dk = -1; dk <= 1; ++dk) {
-    std::int64_t k = lb.direction[i] + dk;
-    std::int64_t m = lb.offset[i];
-    if (k < 0 || k >= lb.direction_cells) {
-      k = (k + lb.direction_cells) % lb.direction_cells;
-      m = cell_of(-lb.raw_offset[i], lb.offset_cell);
-    }
-    for (std::int64_t dm = -1; dm <= 1; ++dm) {
-      const auto found = lb.cells.find({k, m + dm});
-      if (found == lb.cells.end()) continue;
-      for (const std::size_t j : found->second)
-        if (j > i) out.push_back(j);
+// The pairs of tight lines in neighbouring direction and offset cells. Across
+// the wrap from the last direction cell to the first a line turns by π, so
+// its offset changes sign: the lines of the last cell are met with those of
+// the first under their negated offsets.
+Pairs line_pairs(const std::vector<Item>& items, const LineBuckets& lb) {
+  std::vector<CellEntry> entries, first_cell;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].is_line || lb.loose[i]) continue;
+    entries.push_back({{lb.direction[i], lb.offset[i]}, i});
+    if (lb.direction[i] == 0) first_cell.push_back(entries.back());
+  }
+  Pairs pairs;
+  neighbour_pairs(entries, pairs);
+  if (!first_cell.empty()) {
+    std::sort(first_cell.begin(), first_cell.end());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!items[i].is_line || lb.loose[i] || lb.direction[i] != lb.direction_cells - 1) continue;
+      const std::int64_t m = cell_of(-lb.raw_offset[i], lb.offset_cell);
+      auto j = std::lower_bound(first_cell.begin(), first_cell.end(), CellEntry{{0, m - 1}, 0});
+      for (; j != first_cell.end() && j->cell.second <= m + 1; ++j) add_pair(pairs, i, j->item);
     }
   }
+  return pairs;
 }
 
-Cells bucket_circles(const std::vector<Item>& items, double cell) {
-  Cells cells;
+Pairs circle_pairs(const std::vector<Item>& items, double cell) {
+  std::vector<CellEntry> entries;
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (!items[i].is_line) cells[{cell_of(items[i].a.x, cell), cell_of(items[i].a.y, cell)}].push_back(i);
-  return cells;
+    if (!items[i].is_line) entries.push_back({{cell_of(items[i].a.x, cell), cell_of(items[i].a.y, cell)}, i});
+  Pairs pairs;
+  neighbour_pairs(entries, pairs);
+  return pairs;
 }
 
 }  // namespace
@@ -221,8 +262,12 @@ std::vector<EntityId> duplicate_entities(const Document& doc, const std::vector<
   const LineBuckets lines = bucket_lines(items, t);
   double reach = 0;
   for (const Item& item : items) reach = std::max(reach, std::hypot(item.a.x, item.a.y));
-  const double circle_cell = std::max(t, 1e-12 * (1 + reach));
-  const Cells circles = bucket_circles(items, circle_cell);
+  Pairs pairs = line_pairs(items, lines);
+  const Pairs circles = circle_pairs(items, std::max(t, 1e-12 * (1 + reach)));
+  pairs.insert(pairs.end(), circles.begin(), circles.end());
+  // In drawing order, once each, as the pairwise rule meets them.
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   // Loose lines pair with every later line, and every line with the later
   // loose ones.
   std::vector<std::size_t> loose_lines;
@@ -231,28 +276,21 @@ std::vector<EntityId> duplicate_entities(const Document& doc, const std::vector<
 
   std::vector<bool> removed(items.size(), false);
   std::vector<std::size_t> later;
+  auto next_pair = pairs.begin();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (removed[i]) continue;
     later.clear();
-    const Item& item = items[i];
-    if (!item.is_line) {
-      const std::int64_t cx = cell_of(item.a.x, circle_cell), cy = cell_of(item.a.y, circle_cell);
-      for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dy = -1; dy <= 1; ++dy)
-          if (const auto found = circles.find({cx + dx, cy + dy}); found != circles.end())
-            for (const std::size_t j : found->second)
-              if (j > i) later.push_back(j);
-    } else if (lines.loose[i]) {
+    for (; next_pair != pairs.end() && next_pair->first == i; ++next_pair) later.push_back(next_pair->second);
+    if (removed[i]) continue;
+    if (items[i].is_line && lines.loose[i]) {
+      later.clear();
       for (std::size_t j = i + 1; j < items.size(); ++j)
         if (items[j].is_line) later.push_back(j);
-    } else {
-      line_neighbours(lines, i, later);
+    } else if (items[i].is_line && !loose_lines.empty()) {
       for (auto j = std::upper_bound(loose_lines.begin(), loose_lines.end(), i); j != loose_lines.end(); ++j)
         later.push_back(*j);
+      std::sort(later.begin(), later.end());
+      later.erase(std::unique(later.begin(), later.end()), later.end());
     }
-    // In drawing order, once each, as the pairwise rule meets them.
-    std::sort(later.begin(), later.end());
-    later.erase(std::unique(later.begin(), later.end()), later.end());
     compare_with_later(items, i, later, removed, t);
   }
   return removed_ids(items, removed);

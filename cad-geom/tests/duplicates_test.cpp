@@ -101,7 +101,7 @@ TEST(DuplicateEntities, BucketsAgreeWithPairs) {
     for (const double spread : {10.0, 1e5}) {
       Document doc;
       std::vector<EntityId> ids;
-      for (int i = 0; i < 600; ++i) {
+      for (int i = 0; i < 2500; ++i) {
         const double x = spread * unit(random), y = spread * unit(random);
         const double angle = unit(random) < 0.2 ? (unit(random) - 0.5) * 1e-5 : std::numbers::pi * unit(random);
         const double length = unit(random) < 0.2 ? tolerance * 3 * unit(random) : 50 * unit(random);
