@@ -68,6 +68,7 @@
 #include "inquiry/measuregeom_command.h"
 #include "modify/group_command.h"
 #include "modify/hatchedit_command.h"
+#include "modify/overkill_command.h"
 #include "settings/layer_command.h"
 #include "settings/ltscale_command.h"
 #include "settings/purge_command.h"
@@ -133,7 +134,7 @@ const std::vector<Row>& rows() {
       {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
       {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
       {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", built<modify::HatcheditCommand>({.takes_preselection = true})},
-      {"OVERKILL", {}, C::Modify, "删除重复对象", kPlannedWithSelection},
+      {"OVERKILL", {}, C::Modify, "删除重复对象", built<modify::OverkillCommand>({.takes_preselection = true})},
       {"BOUNDARY", {"BO"}, C::Draw, "创建边界", kPlanned},
       {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
       {"TABLE", {}, C::Draw, "创建表格", built<annotate::TableCommand>()},

@@ -1,5 +1,6 @@
-// The OBJECTS section: layouts with their plot settings, dictionaries, and
-// extended records linked to the entities of this same file that own them.
+// The OBJECTS section: layouts with their plot settings, dictionaries, the
+// named groups, and extended records linked to the entities of this same file
+// that own them.
 #include <algorithm>
 #include <unordered_map>
 
@@ -45,12 +46,70 @@ void attach_xrecord(ReadContext& ctx, FileHandles& handles, std::uint64_t owner,
   }
 }
 
+// A GROUP object as the file gives it.
+struct FileGroup {
+  std::string description;
+  bool selectable = true;
+  bool unnamed = false;
+  std::vector<std::uint64_t> members;
+};
+
+FileGroup read_group(const Record& r) {
+  FileGroup group;
+  const auto flags = r.real_of(70);
+  group.unnamed = flags && (static_cast<std::int64_t>(*flags) & 1) != 0;
+  group.selectable = r.real_or(71, 1.0) != 0.0;
+  for (const Pair& p : r.body()) {
+    if (p.code == 300) group.description = unescape(p.value);
+    else if (p.code == 340)
+      if (const auto handle = parse_hex_handle(p.value)) group.members.push_back(*handle);
+  }
+  return group;
+}
+
+// The named groups of the root dictionary's ACAD_GROUP dictionary, in its
+// order, each with those of its members that are drawn entities of this file
+// (once each); unnamed groups (which the file names "*A1" ...) are not the
+// drawing's named groups and are left out.
+void add_groups(ReadContext& ctx, FileHandles& handles, const std::vector<DxfDictionary>& dictionaries,
+                const std::unordered_map<std::uint64_t, FileGroup>& groups) {
+  const DxfDictionary* root = nullptr;
+  for (const DxfDictionary& d : dictionaries)
+    if (!d.owner || *d.owner == 0) {
+      root = &d;
+      break;
+    }
+  if (!root) return;
+  std::optional<std::uint64_t> group_dictionary;
+  for (const auto& [name, ref] : root->entries)
+    if (name == "ACAD_GROUP") group_dictionary = parse_hex_handle(ref);
+  if (!group_dictionary) return;
+  for (const DxfDictionary& d : dictionaries) {
+    if (d.handle != *group_dictionary) continue;
+    for (const auto& [name, ref] : d.entries) {
+      const auto handle = parse_hex_handle(ref);
+      const auto found = handle ? groups.find(*handle) : groups.end();
+      if (found == groups.end() || found->second.unnamed || name.empty() || ctx.doc.groups().find(name)) continue;
+      EntityGroup group{name, {}, found->second.description, found->second.selectable};
+      for (const std::uint64_t member : found->second.members) {
+        const auto id = handles.find(member);
+        if (id && ctx.doc.get_entity(*id) && !ctx.doc.is_block_member(*id) &&
+            std::find(group.members.begin(), group.members.end(), *id) == group.members.end())
+          group.members.push_back(*id);
+      }
+      ctx.doc.change_groups().add(std::move(group));
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 void read_objects(Pairs section, ReadContext& ctx) {
   std::vector<DxfDictionary> dictionaries;
   // Handle -> the xrecord's pairs as alternating code and text.
   std::unordered_map<std::uint64_t, std::vector<XDataValue>> xrecords;
+  std::unordered_map<std::uint64_t, FileGroup> groups;
 
   for_each_record(section, [&](const Record& r) {
     const std::string_view type = r.type();
@@ -78,6 +137,9 @@ void read_objects(Pairs section, ReadContext& ctx) {
         data.emplace_back(unescape(p.value));
       }
       xrecords[*handle] = std::move(data);
+    } else if (type == "GROUP") {
+      const Pair* h = r.first(5);
+      if (const auto handle = h ? parse_hex_handle(h->value) : std::nullopt) groups[*handle] = read_group(r);
     }
   });
 
@@ -100,6 +162,7 @@ void read_objects(Pairs section, ReadContext& ctx) {
         named.push_back(name);
     break;
   }
+  if (!groups.empty()) add_groups(ctx, handles, dictionaries, groups);
   ctx.extras.dictionaries = std::move(dictionaries);
 }
 

@@ -32,6 +32,8 @@ std::uint64_t highest_foreign_handle(const DxfFileExtras* extras) {
 
 WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), extras(e) {
   for (const Layer& layer : doc.layers().records()) layers_by_id.emplace(layer.id, &layer);
+  for (const EntityGroup& group : doc.groups().records())
+    for (const EntityId& member : group.members) group_member_handles.emplace(member, 0);
   out.set_document(&doc);
 
   const std::uint64_t foreign = highest_foreign_handle(extras);

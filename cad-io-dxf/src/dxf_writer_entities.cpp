@@ -320,6 +320,9 @@ class EntityWriter {
   void identify(const EntityProperties& props) {
     handle_ = ctx_.take_handle();
     out_.hex(5, handle_);
+    if (!ctx_.group_member_handles.empty())
+      if (const auto member = ctx_.group_member_handles.find(id_of(entity_)); member != ctx_.group_member_handles.end())
+        member->second = handle_;
     out_.hex(330, ctx_.owner_of(props));
   }
 

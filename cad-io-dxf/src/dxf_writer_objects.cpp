@@ -1,5 +1,5 @@
 // The OBJECTS section: the root dictionary with the dictionaries it names,
-// the dictionaries of the file last read, one LAYOUT object with its plot
+// the named groups, the dictionaries of the file last read, one LAYOUT object with its plot
 // settings per layout, and one MLINESTYLE object per multiline style.
 #include <algorithm>
 
@@ -83,6 +83,32 @@ void write_plot_style_names(WriteContext& ctx, std::uint64_t handle) {
   out.hex(330, handle);
 }
 
+// The named groups: their dictionary with one GROUP object per group, which
+// names its members by the handles they were written with. A member no longer
+// in the drawing is left out.
+void write_groups(WriteContext& ctx, std::uint64_t dictionary) {
+  DxfOut& out = ctx.out;
+  const auto& groups = ctx.doc.groups().records();
+  std::vector<std::uint64_t> handles;
+  open_dictionary(ctx, dictionary, ctx.root_dictionary);
+  for (const EntityGroup& group : groups) entry(out, group.name, handles.emplace_back(ctx.take_handle()));
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const EntityGroup& group = groups[i];
+    out.set_record("GROUP", nullptr, group.name);
+    out.literal("  0\nGROUP\n");
+    out.hex(5, handles[i]);
+    out.hex(330, dictionary);
+    out.literal("100\nAcDbGroup\n");
+    out.text(300, group.description);
+    out.literal(" 70\n0\n");
+    out.flag(71, group.selectable);
+    for (const EntityId& member : group.members) {
+      const auto written = ctx.group_member_handles.find(member);
+      if (written != ctx.group_member_handles.end() && written->second) out.hex(340, written->second);
+    }
+  }
+}
+
 // The key of the model layout in the layout dictionary: readers find model
 // space by that name.
 std::string_view layout_key(const Layout& layout) {
@@ -98,15 +124,16 @@ std::string_view layout_key(const Layout& layout) {
 void write_dictionaries(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   std::vector<std::string> names = ctx.doc.tables().named_objects;
-  for (const char* required : {"ACAD_LAYOUT", "ACAD_MLINESTYLE"})
+  for (const char* required : {"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE"})
     if (std::find(names.begin(), names.end(), required) == names.end()) names.emplace_back(required);
   const std::vector<const DxfDictionary*> kept = file_dictionaries(ctx.extras);
 
   std::vector<std::uint64_t> empty;
-  std::uint64_t plot_styles = 0;
+  std::uint64_t plot_styles = 0, groups = 0;
   open_dictionary(ctx, ctx.root_dictionary, 0);
   for (const std::string& name : names) {
     if (name == "ACAD_LAYOUT") entry(out, name, ctx.layout_dictionary);
+    else if (name == "ACAD_GROUP" && !groups) entry(out, name, groups = ctx.take_handle());
     else if (name == "ACAD_MLINESTYLE") entry(out, name, ctx.mline_style_dictionary);
     else if (name == "ACAD_PLOTSTYLENAME" && !plot_styles) entry(out, name, plot_styles = ctx.take_handle());
     else entry(out, name, empty.emplace_back(ctx.take_handle()));
@@ -121,6 +148,7 @@ void write_dictionaries(WriteContext& ctx) {
   std::vector<std::uint64_t> style_handles;
   for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
     entry(out, style.name, style_handles.emplace_back(ctx.take_handle()));
+  write_groups(ctx, groups);
   for (std::uint64_t handle : empty) open_dictionary(ctx, handle, ctx.root_dictionary);
   if (plot_styles) write_plot_style_names(ctx, plot_styles);
 

@@ -47,6 +47,9 @@ struct WriteContext {
   std::uint64_t block_owner = 0;
   // Handles of the multiline-style objects, in the order of the style table.
   std::vector<std::uint64_t> mline_style_handles;
+  // The members of the named groups with the handles their records were
+  // written with (0 until then): the groups name their members by handle.
+  std::unordered_map<EntityId, std::uint64_t> group_member_handles;
 
   WriteContext(const Document& d, const DxfFileExtras* e);
   // The name entities on this layer id are written with ("0" for an id that

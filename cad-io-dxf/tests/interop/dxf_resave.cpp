@@ -3,8 +3,8 @@
 //   dxf_resave SOURCE_DIR OUT_DIR
 // Output names are the source paths relative to SOURCE_DIR with "/" turned
 // into "__". Files the reader refuses are listed and left out. A drawing made
-// here, with entities on model space and on two sheets, true colours, and an
-// attributed block reference on a sheet, is saved beside them as
+// here, with entities on model space and on two sheets, true colours, an
+// attributed block reference on a sheet and two named groups, is saved beside them as
 // "made-here__sheets.dxf", also when the source folder is absent.
 #include <cstdio>
 #include <filesystem>
@@ -51,12 +51,12 @@ cad::Document drawing_on_sheets() {
     entity.props.color = color;
     return doc.add_entity(std::move(entity));
   };
-  place(make::line({0, 0, 0}, {100, 50, 0}), Space::model(), Color::rgb(200, 10, 10));
-  place(make::circle({20, 20, 0}, 10), Space::model(), Color::aci(3));
+  const EntityId model_line = place(make::line({0, 0, 0}, {100, 50, 0}), Space::model(), Color::rgb(200, 10, 10));
+  const EntityId model_circle = place(make::circle({20, 20, 0}, 10), Space::model(), Color::aci(3));
   place(make::text({5, 5, 0}, "Model", 2.5), Space::model(), Color::by_layer());
   place(make::line({0, 0, 0}, {200, 100, 0}), Space::paper(first), Color::rgb(10, 200, 10));
   place(make::arc({50, 50, 0}, 20, 0, 2), Space::paper(first), Color::aci(5));
-  place(make::circle({30, 30, 0}, 15), Space::paper(second), Color::rgb(10, 10, 200));
+  const EntityId sheet_circle = place(make::circle({30, 30, 0}, 15), Space::paper(second), Color::rgb(10, 10, 200));
   Polyline path = make::polyline({{0, 0, 0}, {10, 0, 1}, {10, 10, 2}}, true);
   path.is_3d = true;
   place(path, Space::paper(second), Color::aci(1));
@@ -64,6 +64,8 @@ cad::Document drawing_on_sheets() {
   define_block(doc, "Mark", {member});
   place(make::block_reference("Mark", {40, 40, 0}, {{"NO", "7", 0, {40, 42, 0}, 2.5}}), Space::paper(second),
         Color::rgb(1, 2, 3));
+  doc.change_groups().add(EntityGroup{"Frame", {model_circle, model_line}, "outer frame", true});
+  doc.change_groups().add(EntityGroup{"Sheet marks", {sheet_circle}, "", false});
   return doc;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks that ezdxf takes every DXF file in a folder whole: readfile, then
-audit, with no error; and that each entity keeps in ezdxf the layout and the
-true colour its record gives (67 and 410, 420).
+audit, with no error; that each entity keeps in ezdxf the layout and the
+true colour its record gives (67 and 410, 420); and that each named group
+keeps its members, description and selectable flag.
 
     ezdxf_interop.py FOLDER [--report FILE]
 
@@ -24,12 +25,12 @@ except ImportError:
     sys.exit(77)
 
 
-def records(path):
-    """(section, block name, type, pairs) for each record of the ENTITIES
-    and BLOCKS sections, pairs as a dict of first occurrences."""
+def section_records(path, sections):
+    """(section, type, pairs) for each record of the named sections, pairs as
+    a list of (code, value) in file order."""
     with open(path, encoding="utf-8", newline="") as f:
         lines = f.read().split("\n")
-    section = block = None
+    section = None
     current = None
     for i in range(0, len(lines) - 1, 2):
         code, value = int(lines[i]), lines[i + 1]
@@ -41,14 +42,25 @@ def records(path):
                 section = "?"
             elif value == "ENDSEC":
                 section = None
-            elif section in ("ENTITIES", "BLOCKS"):
-                current = (section, block, value, {})
+            elif section in sections:
+                current = (section, value, [])
         elif code == 2 and section == "?":
             section = value
         elif current is not None:
-            current[3].setdefault(code, value)
-            if current[2] == "BLOCK" and code == 2:
-                block = value
+            current[2].append((code, value))
+
+
+def records(path):
+    """(section, block name, type, pairs) for each record of the ENTITIES
+    and BLOCKS sections, pairs as a dict of first occurrences."""
+    block = None
+    for section, dxftype, pairs in section_records(path, ("ENTITIES", "BLOCKS")):
+        first = {}
+        for code, value in pairs:
+            first.setdefault(code, value)
+        if dxftype == "BLOCK" and 2 in first:
+            block = first[2]
+        yield section, block, dxftype, first
 
 
 def plain(name):
@@ -96,6 +108,50 @@ def meaning_errors(doc, path):
     return errors
 
 
+def group_errors(doc, path):
+    """Named groups that ezdxf reads otherwise than the file writes them: each
+    entry of the root dictionary's ACAD_GROUP dictionary is a GROUP object
+    whose description (300), selectable flag (71) and member handles (340)
+    ezdxf's group of that name must have."""
+    dictionaries, groups = {}, {}
+    root = None
+    for _, dxftype, pairs in section_records(path, ("OBJECTS",)):
+        pairs = [(code, value.strip()) for code, value in pairs]
+        first = dict(reversed(pairs))
+        handle = first.get(5, "").upper()
+        if dxftype == "DICTIONARY":
+            entries = [(name, ref.upper()) for (c1, name), (c2, ref) in zip(pairs, pairs[1:])
+                       if c1 == 3 and c2 in (350, 360)]
+            dictionaries[handle] = entries
+            if first.get(330, "0") == "0" and root is None:
+                root = handle
+        elif dxftype == "GROUP":
+            groups[handle] = (first.get(300, ""), int(first.get(71, "1")),
+                              [value.upper() for code, value in pairs if code == 340])
+    if root is None:
+        return []
+    errors = []
+    for key, ref in dictionaries.get(root, []):
+        if key != "ACAD_GROUP":
+            continue
+        for name, group_handle in dictionaries.get(ref, []):
+            if group_handle not in groups:
+                errors.append(f"group {name}: no GROUP #{group_handle}")
+                continue
+            description, selectable, members = groups[group_handle]
+            group = doc.groups.get(name)
+            if group is None:
+                errors.append(f"group {name}: not read")
+                continue
+            # ezdxf keeps a group's members without their order.
+            read = sorted(entity.dxf.handle.upper() for entity in group)
+            if read != sorted(members):
+                errors.append(f"group {name}: members {read} for {members}")
+            if group.dxf.get("description", "") != description or int(group.dxf.get("selectable", 1)) != selectable:
+                errors.append(f"group {name}: description or selectable flag read otherwise")
+    return errors
+
+
 def main():
     args = sys.argv[1:]
     report_path = None
@@ -126,9 +182,9 @@ def main():
                 continue
             failures.append(f"{name}: refused: {type(error).__name__}: {error}")
             continue
-        # Layouts first: the audit moves or removes what it repairs.
+        # Layouts and groups first: the audit moves or removes what it repairs.
         try:
-            problems = meaning_errors(doc, path)
+            problems = meaning_errors(doc, path) + group_errors(doc, path)
         except Exception as error:  # ezdxf could not even say where an entity lies
             problems = [f"layouts unreadable: {type(error).__name__}: {error}"]
         for problem in problems[:5]:

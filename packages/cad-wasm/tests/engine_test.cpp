@@ -365,6 +365,33 @@ TEST(Engine, SaveAndLoadRoundTrip) {
   EXPECT_EQ(other.entity_count(), 1u);
 }
 
+TEST(Engine, AGroupIsSavedLoadedAndUndone) {
+  Engine engine;
+  engine.drawing().doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  engine.drawing().doc().add_entity(make::circle({50, 50, 0}, 5));
+  engine.begin_command("GROUP");
+  for (const char* text : {"N", "G1"}) engine.enter_text(text);
+  engine.click(5, 0, false);
+  engine.click(55, 50, false);
+  engine.enter_text("完成");
+  const auto members_after_load = [](const std::string& text) {
+    Engine other;
+    EXPECT_EQ(Json::parse(other.load_dxf(text))["status"], "ok");
+    std::vector<std::string> kinds;
+    const EntityGroup* group = other.drawing().doc().groups().find("G1");
+    if (!group) return kinds;
+    for (const EntityId& id : group->members)
+      kinds.push_back(std::string(entity_kind_name(kind_of(*other.drawing().doc().get_entity(id)))));
+    return kinds;
+  };
+  EXPECT_EQ(members_after_load(engine.save_dxf_to_string()), (std::vector<std::string>{"Line", "Circle"}));
+  engine.undo();
+  EXPECT_EQ(engine.drawing().doc().groups().find("G1"), nullptr);
+  Engine other;
+  other.load_dxf(engine.save_dxf_to_string());
+  EXPECT_EQ(other.drawing().doc().groups().size(), 0u);
+}
+
 TEST(Engine, AWriteErrorIsRaised) {
   Engine engine;
   engine.drawing().doc().add_entity(make::point({NAN, 0, 0}));

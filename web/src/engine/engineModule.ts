@@ -21,6 +21,40 @@ export interface EngineModule {
   CadEngine: new () => CadEngine;
   /** The stand-alone command-line parser; the page creates none (it keeps its own command line). */
   WasmCommandParser?: new () => WasmCommandParser;
+  /** Pointer and key events as JSON text, checked and handed to page handlers; the page creates none. */
+  WasmEventBridge?: new () => WasmEventBridge;
+}
+
+/** A mouse event as its handler receives it: only the keys of its type. */
+export type WasmMouseEvent =
+  | { type: 'click' | 'down' | 'up'; x: number; y: number; button: number }
+  | { type: 'move'; x: number; y: number }
+  | { type: 'wheel'; x: number; y: number; delta_y: number };
+
+/** A key event as its handler receives it. */
+export interface WasmKeyEvent {
+  type: 'down' | 'up';
+  key: string;
+  code: string;
+  ctrl: boolean;
+  shift: boolean;
+  alt: boolean;
+}
+
+/**
+ * Each handle* call reads JSON text and calls the handler of its kind with one new object;
+ * a text that does not fit throws an Error ("Failed to parse mouse event: ", "Failed to parse
+ * key event: ", "Failed to parse batch: "), and what a handler throws reaches the caller.
+ * Replacing a handler from inside a handler throws the engine's re-entrancy Error.
+ */
+export interface WasmEventBridge {
+  setMouseHandler(handler: (event: WasmMouseEvent) => void): void;
+  setKeyHandler(handler: (event: WasmKeyEvent) => void): void;
+  handleMouseEvent(json: string): void;
+  handleKeyEvent(json: string): void;
+  /** {"mouse": [texts], "keyboard": [texts]}: the mouse texts first, up to the first failure. */
+  handleBatchEvents(json: string): void;
+  delete(): void;
 }
 
 /** A parsed command-line argument: exactly one key. */
