@@ -147,7 +147,7 @@ async function hatchFigures(module: EngineModule & WebGlLayerExports): Promise<R
   const canvas = container();
   canvas.width = WIDTH;
   canvas.height = HEIGHT;
-  const backend = await WebGlEntityBackend.create(canvas, module, { fills: true });
+  const backend = await WebGlEntityBackend.create(canvas, module, { fills: true, text: false });
   if (!backend) return { error: 'WebGL back-end unavailable' };
   const records: DisplayRecord[] = Array.from({ length: 1_000 }, (_, i) => ({
     id: `h-${i}`,

@@ -5,6 +5,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
+import { BG, decode, distance, picture, pixel, type Picture } from './webglPictures';
 
 type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number };
 type Hooks = {
@@ -103,33 +104,6 @@ async function drawingPage(query = '', backend = 'webgl'): Promise<Page> {
   return page;
 }
 
-/** The picture as the page shows it: the 2D canvas with the GPU canvas over it, as RGB bytes (base64). */
-function picture(page: Page): Promise<{ width: number; height: number; rgb: string }> {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('canvas') as HTMLCanvasElement;
-    const out = document.createElement('canvas');
-    out.width = canvas.width;
-    out.height = canvas.height;
-    const ctx = out.getContext('2d')!;
-    ctx.drawImage(canvas, 0, 0);
-    const gl = document.querySelector('[data-testid="webgl-entity-layer"]') as HTMLCanvasElement | null;
-    if (gl) ctx.drawImage(gl, 0, 0);
-    const data = ctx.getImageData(0, 0, out.width, out.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i]!, data[i + 1]!, data[i + 2]!);
-    return { width: out.width, height: out.height, rgb: btoa(text) };
-  });
-}
-
-type Picture = { width: number; height: number; bytes: Buffer };
-const decode = (p: { width: number; height: number; rgb: string }): Picture => ({ width: p.width, height: p.height, bytes: Buffer.from(p.rgb, 'base64') });
-
-const pixel = (p: Picture, sx: number, sy: number): number[] => {
-  const i = (sy * p.width + sx) * 3;
-  return [p.bytes[i]!, p.bytes[i + 1]!, p.bytes[i + 2]!];
-};
-const distance = (a: number[], b: number[]) => Math.max(...a.map((v, i) => Math.abs(v - b[i]!)));
-
 /**
  * The colour at a world point of the test view; with `like`, the pixel of
  * the 3 × 3 around it nearest that colour (a 1 px line covers one of them).
@@ -146,7 +120,6 @@ function at(p: Picture, x: number, y: number, like?: number[]): number[] {
 /** Whether the world point shows the colour (within a tolerance). */
 const shows = (p: Picture, x: number, y: number, colour: number[], tolerance = 40) => distance(at(p, x, y, colour), colour) <= tolerance;
 const near = (a: number[], b: number[], tolerance = 40) => distance(a, b) <= tolerance;
-const BG = [0x12, 0x12, 0x1c];
 
 const stats = (page: Page) => page.evaluate(() => (window as unknown as W).__cad_test_hooks.webglStats());
 const hybridIds = (page: Page) =>
