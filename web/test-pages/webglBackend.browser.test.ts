@@ -5,7 +5,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
-import { BG, decode, distance, picture, pixel, type Picture } from './webglPictures';
+import { BG, decode, distance, loadAtView, picture, pixel, type Picture } from './webglPictures';
 
 type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number };
 type Hooks = {
@@ -79,27 +79,21 @@ async function openPage(query = '', init?: () => void): Promise<Page> {
 async function drawingPage(query = '', backend = 'webgl'): Promise<Page> {
   const page = await openPage(query);
   expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.renderBackend())).toBe(backend);
-  const loaded = await page.evaluate(
-    ([dxf, view]) => {
-      const hooks = (window as unknown as W).__cad_test_hooks;
-      const answer = hooks.bridge.loadDxf(dxf as string);
-      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
-      const v = view as typeof VIEW;
-      hooks.bridge.setView(v.scale, v.offsetX, canvas.height - v.offsetY);
-      const insert = (hooks.bridge.getEntitiesByType('INSERT') as string[])[0];
-      const clipPolygon = [
-        { x: 290, y: 115 },
-        { x: 350, y: 115 },
-        { x: 350, y: 125 },
-        { x: 290, y: 125 },
-      ];
-      const clip = insert ? hooks.bridge.setEntityProperty(insert, 'clip_boundary', JSON.stringify(clipPolygon)) : null;
-      hooks.setOverlay({ crosshair: null });
-      hooks.renderSync();
-      return { status: answer.status, clip: clip?.status ?? 'no insert' };
-    },
-    [DRAWING, VIEW] as const,
-  );
+  const status = await loadAtView(page, DRAWING, VIEW);
+  const clip = await page.evaluate(() => {
+    const hooks = (window as unknown as W).__cad_test_hooks;
+    const insert = (hooks.bridge.getEntitiesByType('INSERT') as string[])[0];
+    const clipPolygon = [
+      { x: 290, y: 115 },
+      { x: 350, y: 115 },
+      { x: 350, y: 125 },
+      { x: 290, y: 125 },
+    ];
+    const answer = insert ? hooks.bridge.setEntityProperty(insert, 'clip_boundary', JSON.stringify(clipPolygon)) : null;
+    hooks.renderSync();
+    return answer?.status ?? 'no insert';
+  });
+  const loaded = { status, clip };
   expect(loaded).toEqual({ status: 'ok', clip: 'ok' });
   return page;
 }

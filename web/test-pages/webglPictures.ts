@@ -1,6 +1,6 @@
-// What the page tests of the WebGL back-end read off the page: the picture
-// as the user sees it (the 2D canvas with the GPU canvas over it) as RGB
-// bytes, and its pixels.
+// What the page tests of the WebGL back-end share: loading a drawing at a
+// test view, and reading the picture as the user sees it (the 2D canvas with
+// the GPU canvas over it) as RGB bytes, and its pixels.
 import type { Page } from 'playwright-core';
 
 /** The picture as the page shows it: the 2D canvas with the GPU canvas over it, as RGB bytes (base64). */
@@ -32,3 +32,32 @@ export const distance = (a: number[], b: number[]) => Math.max(...a.map((v, i) =
 
 /** The page's background colour. */
 export const BG = [0x12, 0x12, 0x1c];
+
+/** A test view: pixels per unit, and the world origin's place from the canvas's lower left. */
+export interface TestView {
+  scale: number;
+  offsetX: number;
+  offsetY: number;
+}
+
+/** Loads a drawing through the automation hooks, sets the test view, hides the crosshair and draws; answers the load's status. */
+export function loadAtView(page: Page, dxf: string, view: TestView): Promise<string> {
+  return page.evaluate(
+    ([dxf, view]) => {
+      type Hooks = {
+        bridge: { loadDxf(text: string): { status: string }; setView(scale: number, offsetX: number, offsetY: number): unknown };
+        setOverlay(fields: object): void;
+        renderSync(): void;
+      };
+      const hooks = (window as unknown as { __cad_test_hooks: Hooks }).__cad_test_hooks;
+      const answer = hooks.bridge.loadDxf(dxf as string);
+      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
+      const v = view as TestView;
+      hooks.bridge.setView(v.scale, v.offsetX, canvas.height - v.offsetY);
+      hooks.setOverlay({ crosshair: null });
+      hooks.renderSync();
+      return answer.status;
+    },
+    [dxf, view] as const,
+  );
+}

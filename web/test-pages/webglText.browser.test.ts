@@ -9,7 +9,7 @@ import { writeFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
-import { BG, decode, distance, picture, pixel, type Picture } from './webglPictures';
+import { BG, decode, distance, loadAtView, picture, pixel, type Picture } from './webglPictures';
 
 type Stats = { drawCalls: number; hybridCount: number; textGlyphs: number; textDrawCalls: number };
 type Hooks = {
@@ -65,19 +65,7 @@ async function drawingPage(dxf: string, query = ''): Promise<Page> {
   const page = await pages.newPage(SIZE);
   await page.goto(`${pages.url()}/${query}`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
-  const status = await page.evaluate(
-    ([dxf, view]) => {
-      const hooks = (window as unknown as W).__cad_test_hooks;
-      const answer = hooks.bridge.loadDxf(dxf as string);
-      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
-      const v = view as typeof VIEW;
-      hooks.bridge.setView(v.scale, v.offsetX, canvas.height - v.offsetY);
-      hooks.setOverlay({ crosshair: null });
-      hooks.renderSync();
-      return answer.status;
-    },
-    [dxf, VIEW] as const,
-  );
+  const status = await loadAtView(page, dxf, VIEW);
   expect(status).toBe('ok');
   return page;
 }

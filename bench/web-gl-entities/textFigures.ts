@@ -1,36 +1,14 @@
-// Benchmark page for text on the WebGL back-end, in headless Chromium with
-// WebGL 2 on SwiftShader, against the Canvas2D renderer in the same run:
-// 10,000 text records, Latin and Chinese mixed. Figures: the GPU's first
-// frame (glyphs rasterised into the atlas), its rebuilds and pans against
-// the 2D renderer's full redraws and pans, and what the atlas sends to the
-// GPU when a frame adds a few glyphs. The records come from a stand-in
-// engine (as in bench/web-canvas); the GPU layers from the real engine
-// module served beside the built page.
-import { EngineBridge } from '../../web/src/bridge/engineBridge';
+// Text figures of the WebGL back-end's benchmark page, against the Canvas2D
+// renderer in the same run: 10,000 text records, Latin and Chinese mixed,
+// all on screen (about 6 px high). Figures: the GPU's first frame (glyphs
+// rasterised into the atlas), its rebuilds and pans against the 2D
+// renderer's full redraws and pans, and what the atlas sends to the GPU
+// when a frame adds a few glyphs.
 import type { DisplayRecord } from '../../web/src/display/displayRecord';
 import type { EngineModule, WebGlLayerExports } from '../../web/src/engine/engineModule';
-import { loadEngineInPage } from '../../web/src/engine/loadEngineInPage';
 import { CanvasRenderer } from '../../web/src/render/canvas/canvasRenderer';
 import { encodeCdb1 } from '../../web/src/testing/cdb1Stream';
-import { fakeEngine, moduleWith } from '../../web/src/testing/fakeEngine';
-
-const WIDTH = 1920;
-const HEIGHT = 1080;
-type Result = Record<string, number | string>;
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
-let seed = 12345;
-const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-
-function container(): HTMLCanvasElement {
-  const box = document.createElement('div');
-  box.style.cssText = `position:relative;width:${WIDTH}px;height:${HEIGHT}px`;
-  const canvas = document.createElement('canvas');
-  canvas.style.cssText = 'display:block;width:100%;height:100%';
-  box.appendChild(canvas);
-  document.body.appendChild(box);
-  return canvas;
-}
+import { container, HEIGHT, measureFrames, standInBridge, random, type Result } from './benchTools';
 
 const LATIN = ['Section A-A', 'Wall 240', 'Door D1', 'Window 1500x1800', 'Level +3.600', 'Note 12', 'Beam B-3', 'Grid 7'];
 // 200 common Chinese characters: a drawing's vocabulary fits the atlas.
@@ -49,7 +27,7 @@ function texts(count: number): DisplayRecord[] {
     visible: true,
     x: (i % 100) * 40,
     y: Math.floor(i / 100) * 20,
-    height: 3.5,
+    height: 12,
     rotation: i % 7 === 0 ? Math.PI / 6 : 0,
     widthFactor: 1,
     mirrorX: false,
@@ -77,43 +55,18 @@ function countAtlasBytes(module: EngineModule & WebGlLayerExports) {
   return counts;
 }
 
-async function textFigures(module: EngineModule & WebGlLayerExports): Promise<Result> {
+export async function textFigures(module: EngineModule & WebGlLayerExports): Promise<Result> {
   let records = texts(10_000);
   let stream = encodeCdb1(records);
   let version = 1;
   let view = { scale: HEIGHT / 2_100, offsetX: 10, offsetY: HEIGHT - 10 };
-  const engine = fakeEngine({
-    display_list_binary_fast: () => stream,
-    display_list_delta: (since: bigint) => JSON.stringify({ version: Number(since), fullResync: false, removed: [], upserted: [] }),
-    view_json: () => JSON.stringify(view),
-    data_version: () => BigInt(version),
-  } as never);
-  const bridge = new EngineBridge(moduleWith(engine));
-  await bridge.initialize();
-  bridge.module = module;
-
-  const measure = (renderer: CanvasRenderer, canvas: HTMLCanvasElement, n: number, step: (i: number) => void) => {
-    const calls: number[] = [];
-    const done: number[] = [];
-    for (let i = 0; i < n; i++) {
-      step(i);
-      const t = performance.now();
-      renderer.render();
-      calls.push(performance.now() - t);
-      canvas.getContext('2d')!.getImageData(0, 0, 1, 1);
-      const gl = canvas.parentElement!.querySelector<HTMLCanvasElement>('[data-testid="webgl-entity-layer"]')?.getContext('webgl2');
-      gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
-      done.push(performance.now() - t);
-    }
-    return { call: median(calls), done: median(done) };
-  };
-
+  const bridge = await standInBridge(module, { stream: () => stream, view: () => view, version: () => version });
   const c2d = container();
   const flat = new CanvasRenderer(c2d, bridge);
   flat.resize();
-  const canvasFirst = measure(flat, c2d, 1, () => {});
-  const canvasFull = measure(flat, c2d, 7, (i) => flat.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
-  const canvasPan = measure(flat, c2d, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
+  const canvasFirst = measureFrames(flat, c2d, 1, () => {});
+  const canvasFull = measureFrames(flat, c2d, 7, (i) => flat.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
+  const canvasPan = measureFrames(flat, c2d, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
   flat.dispose();
 
   const atlas = countAtlasBytes(module);
@@ -121,17 +74,17 @@ async function textFigures(module: EngineModule & WebGlLayerExports): Promise<Re
   const gpu = new CanvasRenderer(cgl, bridge);
   gpu.resize();
   if (!(await gpu.enableWebGl())) return { error: 'WebGL back-end unavailable' };
-  const glFirst = measure(gpu, cgl, 1, () => {});
+  const glFirst = measureFrames(gpu, cgl, 1, () => {});
   const firstStats = gpu.getWebGlStats();
   const afterFirst = { ...atlas };
-  const glFull = measure(gpu, cgl, 7, (i) => gpu.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
-  const glPan = measure(gpu, cgl, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
+  const glFull = measureFrames(gpu, cgl, 7, (i) => gpu.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
+  const glPan = measureFrames(gpu, cgl, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
   // A new text of three characters not seen yet: the atlas sends only the rows they took.
   const before = { ...atlas };
   records = [...records, { ...records[1]!, id: 't-new', text: '鑫淼犇' }];
   stream = encodeCdb1(records);
   version++;
-  const glNewGlyphs = measure(gpu, cgl, 1, () => {});
+  const glNewGlyphs = measureFrames(gpu, cgl, 1, () => {});
   const stats = gpu.getWebGlStats();
   gpu.dispose();
   return {
@@ -155,13 +108,3 @@ async function textFigures(module: EngineModule & WebGlLayerExports): Promise<Re
     atlasNewGlyphsRowBytes: atlas.rowBytes - before.rowBytes,
   };
 }
-
-async function run(): Promise<Record<string, Result>> {
-  const module = (await loadEngineInPage()) as EngineModule & WebGlLayerExports;
-  return { text: await textFigures(module) };
-}
-
-run().then(
-  (result) => Object.assign(window, { benchResult: result }),
-  (error) => Object.assign(window, { benchResult: { error: String(error) } }),
-);
