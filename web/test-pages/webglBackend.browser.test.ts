@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
 import { BG, decode, distance, loadAtView, picture, pixel, type Picture } from './webglPictures';
 
-type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number };
+type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number; textGlyphs: number };
 type Hooks = {
   bridge: {
     loadDxf(text: string): { status: string };
@@ -134,9 +134,10 @@ describe('the WebGL back-end on the built page', () => {
     expect(s.vertices).toBeGreaterThan(0);
     expect(s.fillTriangles).toBeGreaterThan(0);
     expect(s.fillDrawCalls).toBeGreaterThan(0);
-    // The two clipped block lines, and the dimension for its text.
+    // The two clipped block lines; the dimension's label is drawn as glyphs.
     expect(await hybridIds(page)).toEqual(['Line', 'Line']);
-    expect(s.hybridCount).toBe(3);
+    expect(s.hybridCount).toBe(2);
+    expect(s.textGlyphs).toBeGreaterThan(0);
   });
 
   it('fillBackend=canvas leaves fills, dimensions and multileaders to the 2D canvas', async () => {

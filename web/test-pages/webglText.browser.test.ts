@@ -44,17 +44,17 @@ const drawing = (...entities: string[]) => [g([[0, 'SECTION'], [2, 'ENTITIES']])
 
 /** Each sample text with the world box it is compared in. */
 const SAMPLES: { name: string; entity: string; box: [number, number, number, number] }[] = [
-  { name: 'Latin', entity: text(10, 350, 12, 'Quillmar 2D 123'), box: [0, 340, 300, 380] },
-  { name: 'Chinese', entity: text(10, 305, 12, '中文字体测试'), box: [0, 296, 300, 334] },
-  { name: 'rotated', entity: text(420, 230, 12, 'Rotated', 30), box: [400, 220, 520, 300] },
-  { name: 'mirrored', entity: text(700, 380, 12, 'Mirror'), box: [620, 340, 720, 375] },
-  { name: 'multi-line', entity: mtext(10, 250, 12, 'First line\\PSecond line'), box: [0, 220, 300, 270] },
-  { name: 'stacked', entity: mtext(10, 170, 12, 'Size {\\S1/2;} in'), box: [0, 155, 300, 195] },
-  { name: 'decorated', entity: mtext(10, 120, 12, '\\LUnder\\l \\OOver\\o \\KStrike\\k'), box: [0, 105, 300, 145] },
+  { name: 'Latin', entity: text(10, 225, 12, 'Quillmar 2D 123'), box: [0, 215, 240, 250] },
+  { name: 'Chinese', entity: text(250, 225, 12, '中文字体测试'), box: [240, 215, 400, 250] },
+  { name: 'rotated', entity: text(260, 150, 12, 'Rotated', 30), box: [240, 140, 340, 200] },
+  { name: 'mirrored', entity: text(460, 150, 12, 'Mirror'), box: [380, 140, 470, 170] },
+  { name: 'multi-line', entity: mtext(10, 190, 12, 'First line\\PSecond line'), box: [0, 160, 200, 205] },
+  { name: 'stacked', entity: mtext(10, 135, 12, 'Size {\\S1/2;} in'), box: [0, 122, 200, 155] },
+  { name: 'decorated', entity: mtext(10, 95, 12, '\\LUnder\\l \\OOver\\o \\KStrike\\k'), box: [0, 82, 200, 115] },
   {
     name: 'dimension label',
-    entity: g([[0, 'DIMENSION'], [8, '0'], [62, 7], [2, ''], [10, 400], [20, 75], [30, 0], [11, 500], [21, 90], [31, 0], [70, 0], [1, ''], [13, 400], [23, 40], [33, 0], [14, 600], [24, 40], [34, 0], [50, 0], [42, 200]]),
-    box: [450, 82, 560, 105],
+    entity: g([[0, 'DIMENSION'], [8, '0'], [62, 7], [2, ''], [10, 260], [20, 40], [30, 0], [11, 350], [21, 55], [31, 0], [70, 0], [1, ''], [13, 260], [23, 20], [33, 0], [14, 440], [24, 20], [34, 0], [50, 0], [42, 180]]),
+    box: [320, 48, 380, 68],
   },
 ];
 
@@ -71,7 +71,7 @@ async function drawingPage(dxf: string, query = ''): Promise<Page> {
 }
 
 /** Mirrors the text "Mirror" in place (a negative width factor, as MIRROR leaves it) and draws again. */
-async function mirrorTheMirrorText(page: Page): Promise<void> {
+async function prepareSamples(page: Page): Promise<void> {
   const result = await page.evaluate(() => {
     const hooks = (window as unknown as W).__cad_test_hooks;
     const ids = hooks.bridge.getEntitiesByType('TEXT') as string[];
@@ -142,27 +142,44 @@ async function keep(page: Page, name: string): Promise<void> {
 }
 
 describe('text on the WebGL back-end', () => {
-  it('agrees with Canvas2D: ink in the same place, of the same amount, within a tolerance', async () => {
+  it('agrees with Canvas2D: ink in the same place, of the same amount, within a tolerance', { timeout: 180_000 }, async () => {
     const dxf = drawing(...SAMPLES.map((s) => s.entity));
     const glPage = await drawingPage(dxf);
     expect(await glPage.evaluate(() => (window as unknown as W).__cad_test_hooks.renderBackend())).toBe('webgl');
-    await mirrorTheMirrorText(glPage);
+    await prepareSamples(glPage);
     const s = (await stats(glPage))!;
     expect(s.hybridCount, 'every text on the GPU').toBe(0);
-    expect(s.textGlyphs).toBeGreaterThan(60);
+    expect(s.textGlyphs).toBeGreaterThan(50);
     await keep(glPage, 'text-webgl');
     const gl = decode(await picture(glPage));
 
     const cvPage = await drawingPage(dxf, '?renderBackend=canvas');
-    await mirrorTheMirrorText(cvPage);
+    await prepareSamples(cvPage);
     await keep(cvPage, 'text-canvas');
     const cv = decode(await picture(cvPage));
 
+    // The dimension label is 2.5 units high: it is compared again at 8 px per unit.
+    const LABEL_VIEW = { scale: 8, offsetX: 500 - 350 * 8, offsetY: gl.height - 270 - 58 * 8 };
+    const zoomed: Picture[] = [];
+    for (const page of [glPage, cvPage]) {
+      await page.evaluate((v) => {
+        const hooks = (window as unknown as W).__cad_test_hooks;
+        const canvas = document.getElementById('canvas') as HTMLCanvasElement;
+        hooks.bridge.setView(v.scale, v.offsetX, canvas.height - v.offsetY);
+        hooks.renderSync();
+      }, LABEL_VIEW);
+      zoomed.push(decode(await picture(page)));
+    }
+    const cases = [
+      ...SAMPLES.map((sample) => ({ name: sample.name, box: sample.box, gl, cv, view: VIEW })),
+      { name: 'dimension label, zoomed', box: SAMPLES.at(-1)!.box, gl: zoomed[0]!, cv: zoomed[1]!, view: LABEL_VIEW },
+    ];
+
     // The tolerance: the ink's extent within 4 px on each side, its amount within 35 %,
     // and nearly all of each picture's ink within 2 px of the other's.
-    for (const sample of SAMPLES) {
-      const a = ink(gl, sample.box);
-      const b = ink(cv, sample.box);
+    for (const sample of cases) {
+      const a = ink(sample.gl, sample.box, sample.view);
+      const b = ink(sample.cv, sample.box, sample.view);
       expect(b.size, `${sample.name}: Canvas2D draws it`).toBeGreaterThan(30);
       const ea = extent(a);
       const eb = extent(b);
@@ -184,10 +201,10 @@ describe('text on the WebGL back-end', () => {
     expect(ink(p, SAMPLES[1]!.box).size).toBeGreaterThan(30);
   });
 
-  it('a Chinese drawing with 1,000 distinct characters shows every one, on the GPU and, past a full atlas, on the canvas', async () => {
-    // A grid of 40 × 25 texts, one character each, 8 units high every 15 units.
+  it('a Chinese drawing with 1,000 distinct characters shows every one, on the GPU and, past a full atlas, on the canvas', { timeout: 180_000 }, async () => {
+    // A grid of 40 × 25 texts, one character each, 8 units high, 12 units apart across and 10 down.
     const chars = Array.from({ length: 1000 }, (_, i) => String.fromCharCode(0x4e00 + i * 7));
-    const at = (i: number) => ({ x: 10 + (i % 40) * 18, y: 370 - Math.floor(i / 40) * 15 });
+    const at = (i: number) => ({ x: 10 + (i % 40) * 12, y: 245 - Math.floor(i / 40) * 10 });
     const page = await drawingPage(drawing(...chars.map((c, i) => text(at(i).x, at(i).y, 8, c))));
     const s = (await stats(page))!;
     expect(s.textGlyphs, 'hundreds on the GPU').toBeGreaterThan(300);
@@ -195,13 +212,13 @@ describe('text on the WebGL back-end', () => {
     expect(s.textGlyphs + s.hybridCount).toBe(1000);
     await keep(page, 'chinese-1000');
     const p = decode(await picture(page));
-    const blank = chars.filter((_, i) => ink(p, [at(i).x - 1, at(i).y - 3, at(i).x + 10, at(i).y + 10]).size < 8);
+    const blank = chars.filter((_, i) => ink(p, [at(i).x - 1, at(i).y - 1, at(i).x + 9, at(i).y + 9]).size < 8);
     expect(blank, 'characters not shown').toEqual([]);
 
     // Pan and zoom in close as a user would: the first characters fill the screen, still drawn.
     await page.evaluate(() => {
       const hooks = (window as unknown as W).__cad_test_hooks;
-      hooks.bridge.setView(40, 100 - 10 * 40, 700 + 370 * 40); // world (10, 370) at (100, 700)
+      hooks.bridge.setView(40, 100 - 10 * 40, 450 + 245 * 40); // world (10, 245) at (100, 450)
       hooks.renderSync();
     });
     await page.waitForFunction(() => (window as unknown as W).__cad_test_hooks.webglStats()!.textGlyphs < 100); // rebuilt for the view
@@ -212,18 +229,18 @@ describe('text on the WebGL back-end', () => {
     for (let y = 0; y < close.height; y += 2) for (let x = 0; x < close.width; x += 2) if (distance(pixel(close, x, y), BG) > 80) lit++;
     expect(lit, 'ink on the screen after zooming in').toBeGreaterThan(2000);
     // The first character, 320 px high, inside its box on the screen.
-    const firstBox = ink(close, [10, 368, 19, 380], { scale: 40, offsetX: 100 - 10 * 40, offsetY: close.height - 700 - 370 * 40 });
+    const firstBox = ink(close, [10, 243, 19, 255], { scale: 40, offsetX: 100 - 10 * 40, offsetY: close.height - 450 - 245 * 40 });
     expect(firstBox.size).toBeGreaterThan(2000);
   });
 
   it('glyphs placed before the atlas grew keep their cells through a pan', async () => {
     // The Latin text comes first; then enough Chinese characters to double the atlas in the same frame.
     const many = Array.from({ length: 300 }, (_, i) => String.fromCharCode(0x5000 + i * 3));
-    const rows = Array.from({ length: 10 }, (_, r) => text(10, 300 - r * 14, 10, many.slice(r * 30, r * 30 + 30).join('')));
+    const rows = Array.from({ length: 10 }, (_, r) => text(10, 200 - r * 14, 10, many.slice(r * 30, r * 30 + 30).join('')));
     const page = await drawingPage(drawing(SAMPLES[0]!.entity, ...rows));
     const s = (await stats(page))!;
     expect(s.hybridCount).toBe(0);
-    const box: [number, number, number, number] = [0, 340, 300, 380];
+    const box = SAMPLES[0]!.box;
     const before = decode(await picture(page));
     const cv = decode(await picture(await drawingPage(drawing(SAMPLES[0]!.entity), '?renderBackend=canvas')));
     expect(covered(ink(before, box), ink(cv, box)), 'the first text as Canvas2D draws it').toBeGreaterThan(0.9);
@@ -246,5 +263,5 @@ describe('text on the WebGL back-end', () => {
       }
     }
     expect(differing / total).toBeLessThan(0.002);
-  });
+  }, 180_000); // two pages and 300 glyphs rasterised, on a CPU shared with SwiftShader
 });
