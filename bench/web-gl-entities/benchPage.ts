@@ -2,12 +2,12 @@
 // WebGL 2 on SwiftShader, against the Canvas2D renderer in the same run:
 // - a 100,000-line drawing: a pan frame and a full redraw with each renderer;
 // - triangulation of rings of 1,000 and 10,000 points against npm earcut;
-// - 1,000 solid hatches of 1,000 points: the first frame against frames from the cache.
+// - 1,000 solid hatches of 1,000 points: the first frame against frames from the cache;
+// - 10,000 text records, Latin and Chinese mixed (textFigures.ts).
 // The records come from a stand-in engine (as in bench/web-canvas); the GPU
 // layers come from the real engine module served beside the built page.
 // Outside web/, so the package is reached by its path.
 import earcut from '../../web/node_modules/earcut/src/earcut.js';
-import { EngineBridge } from '../../web/src/bridge/engineBridge';
 import type { DisplayRecord } from '../../web/src/display/displayRecord';
 import type { EngineModule, WebGlLayerExports } from '../../web/src/engine/engineModule';
 import { loadEngineInPage } from '../../web/src/engine/loadEngineInPage';
@@ -16,25 +16,8 @@ import { readFrameSettings } from '../../web/src/render/canvas/frameSettings';
 import { triangulateLoops } from '../../web/src/render/webgl/triangulate';
 import { WebGlEntityBackend } from '../../web/src/render/webgl/webGlEntityBackend';
 import { encodeCdb1 } from '../../web/src/testing/cdb1Stream';
-import { fakeEngine, moduleWith } from '../../web/src/testing/fakeEngine';
-
-const WIDTH = 1920;
-const HEIGHT = 1080;
-type Result = Record<string, number | string>;
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
-let seed = 12345;
-const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-
-function container(): HTMLCanvasElement {
-  const box = document.createElement('div');
-  box.style.cssText = `position:relative;width:${WIDTH}px;height:${HEIGHT}px`;
-  const canvas = document.createElement('canvas');
-  canvas.style.cssText = 'display:block;width:100%;height:100%';
-  box.appendChild(canvas);
-  document.body.appendChild(box);
-  return canvas;
-}
+import { container, HEIGHT, measureFrames, standInBridge, median, random, WIDTH, type Result } from './benchTools';
+import { textFigures } from './textFigures';
 
 function lines(count: number): DisplayRecord[] {
   const colors = ['#ff0000', '#ffff00', '#00ff00', '#00ffff', '#ffffff', '#ff00ff'];
@@ -58,38 +41,13 @@ async function lineFigures(module: EngineModule & WebGlLayerExports): Promise<Re
   const records = lines(100_000);
   const stream = encodeCdb1(records);
   let view = { scale: HEIGHT / 10_000, offsetX: 0, offsetY: HEIGHT };
-  const engine = fakeEngine({
-    display_list_binary_fast: () => stream,
-    display_list_delta: (since: bigint) => JSON.stringify({ version: Number(since), fullResync: false, removed: [], upserted: [] }),
-    view_json: () => JSON.stringify(view),
-  } as never);
-  const bridge = new EngineBridge(moduleWith(engine));
-  await bridge.initialize();
-  bridge.module = module;
-
-  const measure = (renderer: CanvasRenderer, canvas: HTMLCanvasElement, n: number, step: (i: number) => void) => {
-    const calls: number[] = [];
-    const done: number[] = [];
-    for (let i = 0; i < n; i++) {
-      step(i);
-      const t = performance.now();
-      renderer.render();
-      calls.push(performance.now() - t);
-      // Waiting for the picture: a one-pixel read of each canvas the frame drew on.
-      canvas.getContext('2d')!.getImageData(0, 0, 1, 1);
-      const gl = canvas.parentElement!.querySelector<HTMLCanvasElement>('[data-testid="webgl-entity-layer"]')?.getContext('webgl2');
-      gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
-      done.push(performance.now() - t);
-    }
-    return { call: median(calls), done: median(done) };
-  };
-
+  const bridge = await standInBridge(module, { stream: () => stream, view: () => view });
   const c2d = container();
   const flat = new CanvasRenderer(c2d, bridge);
   flat.resize();
   flat.render();
-  const canvasFull = measure(flat, c2d, 7, (i) => flat.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
-  const canvasPan = measure(flat, c2d, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
+  const canvasFull = measureFrames(flat, c2d, 7, (i) => flat.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
+  const canvasPan = measureFrames(flat, c2d, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
   flat.dispose();
 
   const cgl = container();
@@ -97,8 +55,8 @@ async function lineFigures(module: EngineModule & WebGlLayerExports): Promise<Re
   gpu.resize();
   if (!(await gpu.enableWebGl())) return { error: 'WebGL back-end unavailable' };
   gpu.render();
-  const glFull = measure(gpu, cgl, 7, (i) => gpu.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
-  const glPan = measure(gpu, cgl, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
+  const glFull = measureFrames(gpu, cgl, 7, (i) => gpu.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
+  const glPan = measureFrames(gpu, cgl, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
   const stats = gpu.getWebGlStats();
   gpu.dispose();
   return {
@@ -147,7 +105,7 @@ async function hatchFigures(module: EngineModule & WebGlLayerExports): Promise<R
   const canvas = container();
   canvas.width = WIDTH;
   canvas.height = HEIGHT;
-  const backend = await WebGlEntityBackend.create(canvas, module, { fills: true });
+  const backend = await WebGlEntityBackend.create(canvas, module, { fills: true, text: false });
   if (!backend) return { error: 'WebGL back-end unavailable' };
   const records: DisplayRecord[] = Array.from({ length: 1_000 }, (_, i) => ({
     id: `h-${i}`,
@@ -192,6 +150,7 @@ async function run(): Promise<Record<string, Result>> {
     lines: await lineFigures(module),
     triangulation: triangulationFigures(),
     hatches: await hatchFigures(module),
+    text: await textFigures(module),
   };
 }
 

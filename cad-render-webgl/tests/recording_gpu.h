@@ -24,6 +24,11 @@ struct GpuLog {
   std::vector<Draw> draws;
   std::vector<std::uint8_t> atlas;
   int atlas_width = 0, atlas_height = 0;
+  struct RowUpdate {
+    std::vector<std::uint8_t> bytes;
+    int width, first_row, rows;
+  };
+  std::vector<RowUpdate> row_updates;
 
   std::size_t vertices_drawn() const {
     std::size_t total = 0;
@@ -48,6 +53,9 @@ class RecordingGpu final : public GpuLayer {
     log_->atlas.assign(bytes.begin(), bytes.end());
     log_->atlas_width = width;
     log_->atlas_height = height;
+  }
+  void update_atlas_rows(std::span<const std::uint8_t> bytes, int width, int first_row, int rows) override {
+    log_->row_updates.push_back({{bytes.begin(), bytes.end()}, width, first_row, rows});
   }
   void release() override { ++log_->releases; }
 

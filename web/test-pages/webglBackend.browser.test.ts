@@ -5,8 +5,9 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
+import { BG, decode, distance, loadAtView, picture, pixel, type Picture } from './webglPictures';
 
-type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number };
+type Stats = { drawCalls: number; vertices: number; buckets: number; hybridCount: number; fillTriangles: number; fillDrawCalls: number; textGlyphs: number };
 type Hooks = {
   bridge: {
     loadDxf(text: string): { status: string };
@@ -78,57 +79,24 @@ async function openPage(query = '', init?: () => void): Promise<Page> {
 async function drawingPage(query = '', backend = 'webgl'): Promise<Page> {
   const page = await openPage(query);
   expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.renderBackend())).toBe(backend);
-  const loaded = await page.evaluate(
-    ([dxf, view]) => {
-      const hooks = (window as unknown as W).__cad_test_hooks;
-      const answer = hooks.bridge.loadDxf(dxf as string);
-      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
-      const v = view as typeof VIEW;
-      hooks.bridge.setView(v.scale, v.offsetX, canvas.height - v.offsetY);
-      const insert = (hooks.bridge.getEntitiesByType('INSERT') as string[])[0];
-      const clipPolygon = [
-        { x: 290, y: 115 },
-        { x: 350, y: 115 },
-        { x: 350, y: 125 },
-        { x: 290, y: 125 },
-      ];
-      const clip = insert ? hooks.bridge.setEntityProperty(insert, 'clip_boundary', JSON.stringify(clipPolygon)) : null;
-      hooks.setOverlay({ crosshair: null });
-      hooks.renderSync();
-      return { status: answer.status, clip: clip?.status ?? 'no insert' };
-    },
-    [DRAWING, VIEW] as const,
-  );
+  const status = await loadAtView(page, DRAWING, VIEW);
+  const clip = await page.evaluate(() => {
+    const hooks = (window as unknown as W).__cad_test_hooks;
+    const insert = (hooks.bridge.getEntitiesByType('INSERT') as string[])[0];
+    const clipPolygon = [
+      { x: 290, y: 115 },
+      { x: 350, y: 115 },
+      { x: 350, y: 125 },
+      { x: 290, y: 125 },
+    ];
+    const answer = insert ? hooks.bridge.setEntityProperty(insert, 'clip_boundary', JSON.stringify(clipPolygon)) : null;
+    hooks.renderSync();
+    return answer?.status ?? 'no insert';
+  });
+  const loaded = { status, clip };
   expect(loaded).toEqual({ status: 'ok', clip: 'ok' });
   return page;
 }
-
-/** The picture as the page shows it: the 2D canvas with the GPU canvas over it, as RGB bytes (base64). */
-function picture(page: Page): Promise<{ width: number; height: number; rgb: string }> {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('canvas') as HTMLCanvasElement;
-    const out = document.createElement('canvas');
-    out.width = canvas.width;
-    out.height = canvas.height;
-    const ctx = out.getContext('2d')!;
-    ctx.drawImage(canvas, 0, 0);
-    const gl = document.querySelector('[data-testid="webgl-entity-layer"]') as HTMLCanvasElement | null;
-    if (gl) ctx.drawImage(gl, 0, 0);
-    const data = ctx.getImageData(0, 0, out.width, out.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i]!, data[i + 1]!, data[i + 2]!);
-    return { width: out.width, height: out.height, rgb: btoa(text) };
-  });
-}
-
-type Picture = { width: number; height: number; bytes: Buffer };
-const decode = (p: { width: number; height: number; rgb: string }): Picture => ({ width: p.width, height: p.height, bytes: Buffer.from(p.rgb, 'base64') });
-
-const pixel = (p: Picture, sx: number, sy: number): number[] => {
-  const i = (sy * p.width + sx) * 3;
-  return [p.bytes[i]!, p.bytes[i + 1]!, p.bytes[i + 2]!];
-};
-const distance = (a: number[], b: number[]) => Math.max(...a.map((v, i) => Math.abs(v - b[i]!)));
 
 /**
  * The colour at a world point of the test view; with `like`, the pixel of
@@ -146,7 +114,6 @@ function at(p: Picture, x: number, y: number, like?: number[]): number[] {
 /** Whether the world point shows the colour (within a tolerance). */
 const shows = (p: Picture, x: number, y: number, colour: number[], tolerance = 40) => distance(at(p, x, y, colour), colour) <= tolerance;
 const near = (a: number[], b: number[], tolerance = 40) => distance(a, b) <= tolerance;
-const BG = [0x12, 0x12, 0x1c];
 
 const stats = (page: Page) => page.evaluate(() => (window as unknown as W).__cad_test_hooks.webglStats());
 const hybridIds = (page: Page) =>
@@ -167,9 +134,10 @@ describe('the WebGL back-end on the built page', () => {
     expect(s.vertices).toBeGreaterThan(0);
     expect(s.fillTriangles).toBeGreaterThan(0);
     expect(s.fillDrawCalls).toBeGreaterThan(0);
-    // The two clipped block lines, and the dimension for its text.
+    // The two clipped block lines; the dimension's label is drawn as glyphs.
     expect(await hybridIds(page)).toEqual(['Line', 'Line']);
-    expect(s.hybridCount).toBe(3);
+    expect(s.hybridCount).toBe(2);
+    expect(s.textGlyphs).toBeGreaterThan(0);
   });
 
   it('fillBackend=canvas leaves fills, dimensions and multileaders to the 2D canvas', async () => {

@@ -177,6 +177,7 @@ class WebGlGpu final : public GpuLayer {
       gl_.call<void>("activeTexture", kTexture0);
       gl_.call<void>("bindTexture", kTexture2d, texture_);
       gl_.call<void>("uniform1i", atlas_, 0);
+      gl_.call<void>("uniform2f", atlas_size_, state.atlas_width, state.atlas_height);
     }
     if (state.primitive == Primitive::lines) gl_.call<void>("lineWidth", state.line_width);
     gl_.call<void>("bindVertexArray", slots_[slot].first);
@@ -190,6 +191,14 @@ class WebGlGpu final : public GpuLayer {
     gl_.call<void>("bindTexture", kTexture2d, texture_);
     gl_.call<void>("pixelStorei", kUnpackAlignment, 1);
     gl_.call<void>("texImage2D", kTexture2d, 0, kR8, width, height, 0, kRed, kUnsignedByte,
+                   val(emscripten::typed_memory_view(bytes.size(), bytes.data())));
+  }
+
+  void update_atlas_rows(std::span<const std::uint8_t> bytes, int width, int first_row, int rows) override {
+    if (released_ || kind_ != LayerKind::glyphs) return;
+    gl_.call<void>("bindTexture", kTexture2d, texture_);
+    gl_.call<void>("pixelStorei", kUnpackAlignment, 1);
+    gl_.call<void>("texSubImage2D", kTexture2d, 0, 0, first_row, width, rows, kRed, kUnsignedByte,
                    val(emscripten::typed_memory_view(bytes.size(), bytes.data())));
   }
 
@@ -215,6 +224,7 @@ class WebGlGpu final : public GpuLayer {
     gl_.call<void>("texParameteri", kTexture2d, kWrapS, kClampToEdge);
     gl_.call<void>("texParameteri", kTexture2d, kWrapT, kClampToEdge);
     atlas_ = gl_.call<val>("getUniformLocation", program_, std::string("u_atlas"));
+    atlas_size_ = gl_.call<val>("getUniformLocation", program_, std::string("u_atlas_size"));
   }
 
   val gl_;
@@ -224,6 +234,7 @@ class WebGlGpu final : public GpuLayer {
   val transform_ = val::null();
   val dash_ = val::null();
   val atlas_ = val::null();
+  val atlas_size_ = val::null();
   val texture_ = val::null();
   std::vector<std::pair<val, val>> slots_;  // vertex array and its buffer
   bool released_ = false;

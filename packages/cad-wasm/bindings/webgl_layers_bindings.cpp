@@ -131,6 +131,10 @@ class WebGlTextLayer {
   void upload_atlas(const val& bytes, const val& width, const val& height) {
     layer_.upload_atlas(copy_bytes(bytes), number_or_nan(width), number_or_nan(height));
   }
+  void update_atlas_rows(const val& bytes, const val& first_row, const val& rows) {
+    layer_.update_atlas_rows(copy_bytes(bytes), number_or_nan(first_row), number_or_nan(rows));
+  }
+  void add_glyph_quads(const val& numbers) { layer_.add_glyph_quads(copy_numbers(numbers)); }
   void add_glyph(double x0, double y0, double x1, double y1, double u0, double v0, double u1, double v1, double r,
                  double g, double b, double a, double sdf_scale) {
     layer_.add_glyph(x0, y0, x1, y1, u0, v0, u1, v1, r, g, b, a, sdf_scale);
@@ -217,6 +221,8 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_frame", &WebGlTextLayer::begin_frame)
       .function("upload_atlas", &WebGlTextLayer::upload_atlas)
       .function("add_glyph", &WebGlTextLayer::add_glyph)
+      .function("update_atlas_rows", &WebGlTextLayer::update_atlas_rows)
+      .function("add_glyph_quads", &WebGlTextLayer::add_glyph_quads)
       .function("end_frame", &WebGlTextLayer::end_frame)
       .function("present", &WebGlTextLayer::present)
       .function("has_geometry", &WebGlTextLayer::has_geometry)

@@ -143,6 +143,35 @@ test('bad input is ignored, never thrown', async () => {
   text.delete();
 });
 
+test('glyphs reach the context in texels, divided by the atlas size of the pass; rows go up alone', async () => {
+  const { WebGlTextLayer } = await loadEngine();
+  const gl = fakeGl();
+  const text = new WebGlTextLayer(gl, 10, 10);
+  text.upload_atlas(new Uint8Array(16 * 8), 16, 8);
+  text.begin_frame(1, 5, 5);
+  // Two glyphs; the second has a corner that is not a number and is skipped.
+  const quad = [0, 0, 1, 0, 1, 1, 0, 1, 2, 6, 4, 2, 1, 1, 1, 1, 0.5];
+  text.add_glyph_quads(new Float64Array([...quad, NaN, ...quad.slice(1), 7]));
+  assert.equal(text.glyph_count(), 1);
+  gl.calls.length = 0;
+  text.update_atlas_rows(new Uint8Array(32).fill(3), 2, 2);
+  text.update_atlas_rows(new Uint8Array(32), 7, 2);
+  const rows = gl.calls.filter(([name]) => name === 'texSubImage2D');
+  assert.equal(rows.length, 1, 'rows past the bottom are not sent');
+  assert.deepEqual(rows[0].slice(1, 9), [0x0de1, 0, 0, 2, 16, 2, 0x1903, 0x1401]);
+  assert.equal(text.end_frame(), 1);
+  const uploaded = gl.calls.find(([name]) => name === 'bufferData')[2];
+  assert.deepEqual([...uploaded.slice(2, 4)], [2, 6], 'atlas coordinates in texels');
+  const size = gl.calls.filter(([name]) => name === 'uniform2f').at(-1);
+  assert.deepEqual(size.slice(2), [16, 8]);
+  // The atlas doubles: the kept glyph is drawn with the new size, its texels unchanged.
+  text.upload_atlas(new Uint8Array(16 * 16), 16, 16);
+  gl.calls.length = 0;
+  text.present();
+  assert.deepEqual(gl.calls.filter(([name]) => name === 'uniform2f').at(-1).slice(2), [16, 16]);
+  text.delete();
+});
+
 test('unsupported_types names the thirteen kinds left to the 2D renderer', async () => {
   const { unsupported_types } = await loadEngine();
   assert.deepEqual(JSON.parse(unsupported_types()), ['Text', 'MText', 'Dimension', 'Hatch', 'Solid', 'Wipeout',

@@ -137,6 +137,10 @@ export interface WebGlTextLayer {
   begin_frame(scale: number, offsetX: number, offsetY: number): void;
   upload_atlas(bytes: Uint8Array, width: number, height: number): void;
   add_glyph(x0: number, y0: number, x1: number, y1: number, u0: number, v0: number, u1: number, v1: number, r: number, g: number, b: number, a: number, sdfScale: number): void;
+  /** Replaces `rows` rows of the atlas from `firstRow` down (the atlas keeps its size). */
+  update_atlas_rows(bytes: Uint8Array, firstRow: number, rows: number): void;
+  /** Glyphs at once, 17 numbers each: four corners, the texel rectangle, colour, sdfScale. */
+  add_glyph_quads(numbers: Float64Array): void;
   end_frame(): number;
   present(): number;
   has_geometry(): boolean;

@@ -21,6 +21,10 @@ struct DrawState {
   float line_width = 1;
   float dash = 0;  // world units; 0 draws solid
   float gap = 0;
+  // Glyphs carry atlas coordinates in texels; the shader divides by the
+  // atlas size of the pass, so a grown atlas leaves every glyph on its cell.
+  float atlas_width = 1;
+  float atlas_height = 1;
 };
 
 class GpuLayer {
@@ -34,6 +38,9 @@ class GpuLayer {
   virtual void draw(std::size_t slot, std::size_t vertices, const DrawState& state) = 0;
   // Replaces the one-channel atlas; only the glyph layer's GPU has one.
   virtual void upload_atlas(std::span<const std::uint8_t> /*bytes*/, int /*width*/, int /*height*/) {}
+  // Replaces `rows` whole rows of the atlas from `first_row` down.
+  virtual void update_atlas_rows(std::span<const std::uint8_t> /*bytes*/, int /*width*/, int /*first_row*/,
+                                 int /*rows*/) {}
   // Gives back every GPU object; nothing is drawn afterwards.
   virtual void release() = 0;
 };

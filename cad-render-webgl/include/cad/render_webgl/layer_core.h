@@ -58,7 +58,7 @@ class LayerCore {
     vertices_drawn_ = 0;
     if (!usable()) return 0;
     if (clear_first) gpu_->clear();
-    DrawState state;
+    DrawState state = base_state_;
     state.transform = clip_matrix(view_, size_, origin_);
     state.size = size_;
     std::size_t slot = 0;
@@ -103,6 +103,9 @@ class LayerCore {
 
  protected:
   GpuLayer& gpu() { return *gpu_; }
+  // What every draw call of the layer starts from, before the view and the
+  // bucket's style are applied.
+  DrawState& base_state() { return base_state_; }
 
   // Room for `count` vertices in the bucket of `style`; the caller fills it.
   float* append(const Style& style, std::size_t count) {
@@ -116,6 +119,7 @@ class LayerCore {
   BufferSize size_;
   View view_;
   WorldPoint origin_;
+  DrawState base_state_;
   bool in_frame_ = false;
   bool uploaded_ = false;
   bool freed_ = false;

@@ -54,8 +54,11 @@ out vec4 o_color;
 void main() { o_color = v_color; }
 )";
 
+// Atlas coordinates arrive in texels and are divided by the atlas size of
+// the pass, so they stay right when the atlas grows.
 inline constexpr const char* kGlyphVertex = R"(#version 300 es
 uniform mat3 u_transform;
+uniform vec2 u_atlas_size;
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv;
@@ -65,7 +68,7 @@ out vec4 v_color;
 out float v_sdf_scale;
 void main() {
   gl_Position = vec4((u_transform * vec3(a_position, 1.0)).xy, 0.0, 1.0);
-  v_uv = a_uv;
+  v_uv = a_uv / u_atlas_size;
   v_color = a_color;
   v_sdf_scale = a_sdf_scale;
 }

@@ -53,6 +53,13 @@ interface BuiltFrame {
   settings: string;
 }
 
+/** The records the GPU path left to the canvas, with the parts it drew of some. */
+interface HybridList {
+  list: DisplayRecord[];
+  textOnly: ReadonlySet<DisplayRecord>;
+  geometryOnly: ReadonlySet<DisplayRecord>;
+}
+
 interface WebGlState {
   backend: WebGlEntityBackend;
   glCanvas: HTMLCanvasElement;
@@ -222,7 +229,7 @@ export class CanvasRenderer {
   }
 
   /** The background, the grid and the records: the display list, or the hybrid list when given. */
-  private redrawEntities(ctx: CanvasRenderingContext2D, settings: FrameSettings, hybrid?: { list: DisplayRecord[]; textOnly: ReadonlySet<DisplayRecord> }): void {
+  private redrawEntities(ctx: CanvasRenderingContext2D, settings: FrameSettings, hybrid?: HybridList): void {
     const version = this.safeDataVersion();
     this.hatch.syncVersion(version);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
@@ -233,7 +240,7 @@ export class CanvasRenderer {
     } catch {
       return;
     }
-    const frame = this.frameContext(ctx, settings, version, hybrid?.textOnly);
+    const frame = this.frameContext(ctx, settings, version, hybrid);
     const index = hybrid ? null : this.indexOf(list, false);
     if (!index) {
       const order = drawOrder(list);
@@ -260,9 +267,10 @@ export class CanvasRenderer {
     if (settings.gridOn) paintGrid(ctx, this.snapshot);
   }
 
-  private frameContext(ctx: CanvasRenderingContext2D, settings: FrameSettings, version: number, textOnly?: ReadonlySet<DisplayRecord>): FrameContext {
+  private frameContext(ctx: CanvasRenderingContext2D, settings: FrameSettings, version: number, hybrid?: HybridList): FrameContext {
     return {
-      textOnly,
+      textOnly: hybrid?.textOnly,
+      geometryOnly: hybrid?.geometryOnly,
       ctx,
       view: this.snapshot,
       settings,
@@ -444,8 +452,10 @@ export class CanvasRenderer {
       page.after(glCanvas, overlayCanvas);
       const overlayCtx = overlayCanvas.getContext('2d');
       const search = doc.defaultView?.location?.search ?? '';
-      const fills = new URLSearchParams(search).get('fillBackend') !== 'canvas';
-      const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, this.bridge.module ?? null, { fills }) : null;
+      const address = new URLSearchParams(search);
+      const fills = address.get('fillBackend') !== 'canvas';
+      const text = address.get('textBackend') !== 'canvas';
+      const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, this.bridge.module ?? null, { fills, text }) : null;
       if (!backend || !overlayCtx) throw new Error('WebGL back-end unavailable');
       this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null };
       this.placeOverCanvas();
@@ -544,7 +554,8 @@ export class CanvasRenderer {
     const state = this.webgl!;
     this.ctx.setTransform(1, 0, 0, 1, 0, 0);
     this.ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
-    this.redrawEntities(this.ctx, settings, { list: state.hybrid ?? [], textOnly: state.backend.routing.textOnly });
+    const { textOnly, geometryOnly } = state.backend.routing;
+    this.redrawEntities(this.ctx, settings, { list: state.hybrid ?? [], textOnly, geometryOnly });
   }
 
   /**

@@ -4,7 +4,7 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
 import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, plainMTextLines, splinePoints } from '../helpers';
 import { LINE_SPACING } from '../helpers/textLayout';
-import { paintDimension } from './dimensionPainter';
+import { paintDimension, type DimensionParts } from './dimensionPainter';
 import type { FrameContext } from './frameContext';
 import { paintHatch } from './hatchPainter';
 import { clipInfiniteLine } from './infiniteLines';
@@ -70,9 +70,9 @@ function offsetPolyline(pts: readonly XY[], offset: number): XY[] {
   });
 }
 
-function paintMLeader(frame: FrameContext, g: Geometry, color: string, geometryToo: boolean): void {
+function paintMLeader(frame: FrameContext, g: Geometry, color: string, parts: DimensionParts): void {
   const { ctx, view } = frame;
-  if (geometryToo) {
+  if (parts.geometry) {
     const geometry = multileaderGeometry(g, worldLenToCss(view, 1));
     ctx.beginPath();
     for (const { a, b } of geometry.segments) {
@@ -90,7 +90,7 @@ function paintMLeader(frame: FrameContext, g: Geometry, color: string, geometryT
     }
   }
   const text = typeof g.text === 'string' ? g.text : '';
-  if (text === '') return;
+  if (text === '' || !parts.text) return;
   const s = textPx(view, g.textHeight);
   const at = worldToCss(view, num(g.textX), num(g.textY));
   ctx.save();
@@ -230,13 +230,13 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       return;
     }
     case 'MLeader':
-      paintMLeader(frame, g, color, !frame.textOnly?.has(record));
+      paintMLeader(frame, g, color, { geometry: !frame.textOnly?.has(record), text: !frame.geometryOnly?.has(record) });
       return;
     case 'Text':
       paintText(frame, record, g, color);
       return;
     case 'Dimension':
-      paintDimension(frame, g, color, selected, { geometry: !frame.textOnly?.has(record), text: true });
+      paintDimension(frame, g, color, selected, { geometry: !frame.textOnly?.has(record), text: !frame.geometryOnly?.has(record) });
       return;
     default:
       if (has(g, 'startX') && has(g, 'startY') && has(g, 'endX') && has(g, 'endY')) {

@@ -16,4 +16,6 @@ export interface FrameContext {
   dataVersion: number;
   /** Records whose geometry the GPU drew: only their text is left to the canvas. */
   textOnly?: ReadonlySet<DisplayRecord>;
+  /** Records whose text the GPU drew: only their geometry is left to the canvas. */
+  geometryOnly?: ReadonlySet<DisplayRecord>;
 }

@@ -19,7 +19,8 @@ import type { FrameContext } from './frameContext';
 import { num, type Geometry } from './recordValues';
 import { textPx, worldToCss } from './view';
 
-function runColor(style: RunStyle, fallback: string): string {
+/** A run's colour: its true colour, else its ACI colour (black shown white), else `fallback`. */
+export function runColor(style: RunStyle, fallback: string): string {
   if (style.trueColor !== null) return '#' + style.trueColor.toString(16).padStart(6, '0').toLowerCase();
   if (style.colorAci !== null) {
     const aci = aciColor(style.colorAci);

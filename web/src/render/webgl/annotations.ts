@@ -2,7 +2,7 @@
 // triangles to the fill layer, outlines and pattern lines to the line layer.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
-import { dimensionGeometry } from '../canvas/dimensionPainter';
+import { dimensionGeometry, type DimensionLabel } from '../canvas/dimensionPainter';
 import type { DimensionSettings } from '../canvas/frameSettings';
 import { hatchLoops, hatchPatternSegments, type HatchCache } from '../canvas/hatchPainter';
 import { points, type Geometry } from '../canvas/recordValues';
@@ -86,12 +86,12 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
   return true;
 }
 
-/** Dimension lines and arrows; answers whether the record has text left to draw. */
-export function drawDimensionGeometry(frame: AnnotationFrame, g: Geometry, base: string, selected: boolean, width: number): boolean {
+/** Dimension lines and arrows; answers the labels left to draw. */
+export function drawDimensionGeometry(frame: AnnotationFrame, g: Geometry, base: string, selected: boolean, width: number): DimensionLabel[] {
   const pieces = dimensionGeometry(g, frame.dim, base, selected, frame.perUnitCss);
   for (const line of pieces.lines) strokePath(frame.lines, [line.a, line.b], false, solidStyle(frame.color(line.color), width));
   for (const arrow of pieces.arrows) fillTriangles(frame.fills, corners(arrow.triangle), frame.color(arrow.color));
-  return pieces.labels.length > 0;
+  return pieces.labels;
 }
 
 /** Leader lines and arrowheads; answers whether the record has text left to draw. */

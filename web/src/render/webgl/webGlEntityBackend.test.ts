@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
-import type { WebGlEntityLayer, WebGlFillLayer } from '../../engine/engineModule';
+import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
 import { readFrameSettings } from '../canvas/frameSettings';
 import type { ViewSnapshot } from '../canvas/view';
+import { GlyphAtlas, type GlyphRasterizer } from './glyphAtlas';
 import { WebGlEntityBackend } from './webGlEntityBackend';
 
 type Segment = { x1: number; y1: number; x2: number; y2: number; rgb: number[]; dash: number; gap: number; width: number; dist: number };
@@ -70,16 +71,53 @@ function settingsWith(vars: Record<string, unknown> = {}, layers: Record<string,
   return readFrameSettings({ getSysvarValue: (name) => vars[name] ?? null, layers: () => layers });
 }
 
-function setup(options: { fills?: boolean } = {}) {
+/** Every character an ink box of 30 × 40 pixels (advance 32); '龘' too wide to fit the atlas. */
+const boxRasterizer: GlyphRasterizer = {
+  measure: (char) => ({ advance: 32, left: 0, right: char === '龘' ? 1100 : 30, ascent: 40, descent: 0 }),
+  draw: (_char, _family, width, height) => new Uint8Array(width * height).fill(255, width * 12, width * 14),
+};
+
+function fakeTextLayer() {
+  const glyphs: number[][] = [];
+  const uploads: string[] = [];
+  let kept = 0;
+  const layer = {
+    resize() {},
+    set_view() {},
+    begin_frame() {
+      glyphs.length = 0;
+    },
+    upload_atlas: (_bytes: Uint8Array, w: number, h: number) => uploads.push(`whole ${w}×${h}`),
+    update_atlas_rows: (_bytes: Uint8Array, first: number, rows: number) => uploads.push(`rows ${first}+${rows}`),
+    add_glyph_quads(numbers: Float64Array) {
+      for (let i = 0; i + 17 <= numbers.length; i += 17) glyphs.push(Array.from(numbers.subarray(i, i + 17)));
+    },
+    end_frame: () => ((kept = glyphs.length), glyphs.length > 0 ? 1 : 0),
+    present: () => 1,
+    has_geometry: () => kept > 0,
+    glyph_count: () => glyphs.length,
+    free_resources() {},
+    delete() {},
+  };
+  return { layer, glyphs, uploads };
+}
+
+function setup(options: { fills?: boolean; text?: boolean } = {}) {
   const fake = fakeLayers();
-  const backend = new WebGlEntityBackend(fake.entity as unknown as WebGlEntityLayer, options.fills === false ? null : (fake.fill as unknown as WebGlFillLayer));
+  const text = options.text ? fakeTextLayer() : null;
+  const backend = new WebGlEntityBackend(
+    fake.entity as unknown as WebGlEntityLayer,
+    options.fills === false ? null : (fake.fill as unknown as WebGlFillLayer),
+    null,
+    text ? { layer: text.layer as unknown as WebGlTextLayer, atlas: new GlyphAtlas(boxRasterizer) } : null,
+  );
   const draw = (records: DisplayRecord[], more: { selected?: string[]; vars?: Record<string, unknown>; view?: ViewSnapshot; version?: number } = {}) =>
     backend.renderFrame(records, more.view ?? VIEW, {
       selectedIds: new Set(more.selected ?? []),
       settings: settingsWith({ LWDISPLAY: 0, ...more.vars }),
       dataVersion: more.version ?? 1,
     });
-  return { ...fake, backend, draw };
+  return { ...fake, backend, draw, glyphs: text?.glyphs ?? [], uploads: text?.uploads ?? [] };
 }
 
 const rec = (type: string, fields: Record<string, unknown>, id = 'r'): DisplayRecord => ({ id, type, layer: '0', color: '#ff0000', ...fields });
@@ -335,5 +373,78 @@ describe('fills and annotations', () => {
     t.draw([rec('MLeader', { leaders: [{ vertices: [{ x: 0, y: 0 }, { x: 5, y: 5 }, { x: 10, y: 5 }] }, { vertices: [{ x: 0, y: 10 }, { x: 5, y: 5 }] }], text: '' })]);
     expect(t.segments).toHaveLength(3);
     expect(t.triangles).toHaveLength(2);
+  });
+});
+
+describe('text on the glyph layer', () => {
+  const text = (id: string, fields: Record<string, unknown>) => rec('Text', { x: 0, y: 0, height: 2.5, ...fields }, id);
+  const dim = (id = 'dim') =>
+    rec('Dimension', { dimType: 'Linear', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, defPoint: { x: 0, y: 5 }, textPoint: { x: 5, y: 5 }, measurement: 10 }, id);
+  const leader = (id = 'ml') => rec('MLeader', { leaders: [{ vertices: [{ x: 0, y: 0 }, { x: 5, y: 5 }] }], text: 'note', textX: 5, textY: 5 }, id);
+
+  it.each<[string, { fills: boolean }, DisplayRecord[], string[], number, string[], string[]]>([
+    // name, layers, records, hybrid ids, glyphs, text-only ids, geometry-only ids
+    ['Text records are drawn as glyphs', { fills: true }, [text('a', { text: 'AB' }), text('b', { text: 'C' })], [], 3, [], []],
+    ['a Text whose glyph does not fit the atlas goes whole to the canvas', { fills: true }, [text('a', { text: 'A龘B' }), text('b', { text: 'C' })], ['a'], 1, [], []],
+    ['dimension geometry and label on the GPU', { fills: true }, [dim()], [], 5, [], []],
+    ['a multileader wholly on the GPU', { fills: true }, [leader()], [], 4, [], []],
+    ['without the fill layer a dimension leaves its geometry to the canvas', { fills: false }, [dim()], ['dim'], 5, [], ['dim']],
+    ['without the fill layer a multileader too', { fills: false }, [leader()], ['ml'], 4, [], ['ml']],
+    ['a label that does not fit leaves the text to the canvas', { fills: true }, [rec('Dimension', { dimType: 'Linear', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, textOverride: '龘', textPoint: { x: 5, y: 5 } }, 'dim')], ['dim'], 0, ['dim'], []],
+    ['with neither part on the GPU the canvas draws it all', { fills: false }, [rec('MLeader', { leaders: [], text: '龘' }, 'ml')], ['ml'], 0, [], []],
+  ])('%s', (_name, layers, records, hybrid, glyphs, textOnly, geometryOnly) => {
+    const t = setup({ ...layers, text: true });
+    expect(t.draw(records)!.map((r) => r.id)).toEqual(hybrid);
+    expect(t.glyphs).toHaveLength(glyphs);
+    expect(t.backend.frameInfo().textGlyphs).toBe(glyphs);
+    expect([...t.backend.routing.textOnly].map((r) => r.id)).toEqual(textOnly);
+    expect([...t.backend.routing.geometryOnly].map((r) => r.id)).toEqual(geometryOnly);
+  });
+
+  it('without the glyph layer (textBackend=canvas) every Text record goes to the canvas', () => {
+    const t = setup();
+    expect(t.draw([text('a', { text: 'AB' }), text('b', { text: 'C', x: 1e6 })])!.map((r) => r.id)).toEqual(['a', 'b']);
+  });
+
+  it('text outside the view is neither drawn nor left to the canvas', () => {
+    const t = setup({ text: true });
+    expect(t.draw([text('far', { text: 'AB', x: 1e6 })])).toEqual([]);
+    expect(t.glyphs).toHaveLength(0);
+  });
+
+  it('colours: the record, the selection, a run of its own', () => {
+    const t = setup({ text: true });
+    t.draw([text('a', { text: 'A', color: '#00ff00' }), text('b', { text: 'B' }), text('c', { text: '{\\C5;C}' })], { selected: ['b'] });
+    expect(t.glyphs.map((g) => g.slice(12, 15))).toEqual([
+      [0, 1, 0],
+      [0, 229 / 255, 1],
+      [0, 0, 1],
+    ]);
+  });
+
+  it('the atlas goes up whole first, then only when it gained glyphs, and then only their rows', () => {
+    const t = setup({ text: true });
+    t.draw([text('a', { text: 'AB' })]);
+    t.draw([text('a', { text: 'AB' })]);
+    t.draw([text('a', { text: 'ABC' })]);
+    expect(t.uploads).toEqual(['whole 1024×1024', 'rows 0+60']);
+  });
+
+  it.each<[string, Record<string, unknown>]>([
+    ['empty text', { text: '' }],
+    ['a height that is not finite', { text: 'A', height: Infinity }],
+    ['a position that is not finite', { text: 'A', x: -Infinity }],
+    ['an unknown font', { text: 'A', fontFile: 'nothing.shx', styleName: 42 }],
+    ['text that is not a string', { text: 12 }],
+  ])('%s never throws', (_name, fields) => {
+    const t = setup({ text: true });
+    expect(() => t.draw([text('a', fields)])).not.toThrow();
+  });
+
+  it('presentView shows kept text even when no line is kept', () => {
+    const t = setup({ text: true });
+    t.draw([text('a', { text: 'A' })]);
+    expect(t.backend.presentView({ scale: 2, offsetX: 0, offsetY: 0 })).toBe(true);
+    expect(t.backend.frameInfo().textDrawCalls).toBe(1);
   });
 });

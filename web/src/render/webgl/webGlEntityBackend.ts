@@ -1,11 +1,12 @@
 // The WebGL entity back-end: turns display records into calls on the
-// engine's GPU layers (lines, fills) and hands every record it does not draw
+// engine's GPU layers (lines, fills, glyphs) and hands every record it does not draw
 // back to the Canvas2D renderer in the hybrid list, in record order. Loaded
 // on its own only when the renderer switches to WebGL.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box } from '../../geometry/spaces';
-import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports } from '../../engine/engineModule';
+import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports, WebGlTextLayer } from '../../engine/engineModule';
 import type { FrameSettings } from '../canvas/frameSettings';
+import { dimensionGeometry } from '../canvas/dimensionPainter';
 import { HatchCache } from '../canvas/hatchPainter';
 import { isSelected, lineWidth, normalizeColor, SELECTION_COLOR } from '../canvas/recordStyle';
 import { geometryOf, num } from '../canvas/recordValues';
@@ -14,6 +15,11 @@ import { inViewport } from '../canvas/viewportTest';
 import { dashPattern } from '../helpers';
 import { SegmentBatch, TriangleBatch } from './batching';
 import { drawDimensionGeometry, drawFill, drawMultileaderGeometry, type AnnotationFrame, type Rgb } from './annotations';
+import { CanvasGlyphRasterizer } from './canvasGlyphRasterizer';
+import { GlyphAtlas } from './glyphAtlas';
+import { GlyphBatch } from './glyphBatch';
+import { QuadList } from './glyphText';
+import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
 import { GPU_LINE_TYPES, tessellateRecord, type TessellationView } from './tessellate';
 import { TriangleCache } from './triangulate';
 
@@ -38,14 +44,36 @@ export interface RenderOptions {
 export interface FrameRouting {
   /** Records in the hybrid list whose geometry the GPU drew: the canvas draws only their text. */
   textOnly: Set<DisplayRecord>;
+  /** Records in the hybrid list whose text the GPU drew: the canvas draws only their geometry. */
+  geometryOnly: Set<DisplayRecord>;
   gpuFillIds: Set<string>;
   dimGeomGpuActive: boolean;
+  dimTextGpuActive: boolean;
   mleaderGeomGpuActive: boolean;
+  mleaderTextGpuActive: boolean;
+}
+
+const emptyRouting = (): FrameRouting => ({
+  textOnly: new Set(),
+  geometryOnly: new Set(),
+  gpuFillIds: new Set(),
+  dimGeomGpuActive: false,
+  dimTextGpuActive: false,
+  mleaderGeomGpuActive: false,
+  mleaderTextGpuActive: false,
+});
+
+/** The glyph layer with the atlas it draws from. */
+export interface TextGpu {
+  layer: WebGlTextLayer;
+  atlas: GlyphAtlas;
 }
 
 export interface BackendOptions {
   /** False when the page address asks for fillBackend=canvas. */
   fills: boolean;
+  /** False when the page address asks for textBackend=canvas. */
+  text: boolean;
 }
 
 const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0 });
@@ -73,13 +101,16 @@ export class WebGlEntityBackend {
     event.preventDefault();
     this.contextLost = true;
   };
-  routing: FrameRouting = { textOnly: new Set(), gpuFillIds: new Set(), dimGeomGpuActive: false, mleaderGeomGpuActive: false };
+  private glyphBatch: GlyphBatch | null = null;
+  private readonly quads = new QuadList();
+  routing: FrameRouting = emptyRouting();
   joinMiter = false;
 
   constructor(
     layer: WebGlEntityLayer,
     private fillLayer: WebGlFillLayer | null,
     private readonly canvas: EventTarget | null = null,
+    private text: TextGpu | null = null,
   ) {
     this.layer = layer;
     canvas?.addEventListener('webglcontextlost', this.lostListener);
@@ -107,11 +138,29 @@ export class WebGlEntityBackend {
         fill = null;
       }
     }
-    return new WebGlEntityBackend(layer, fill, canvas);
+    let text: TextGpu | null = null;
+    const rasterizer = options.text && module.WebGlTextLayer ? CanvasGlyphRasterizer.create(canvas.ownerDocument ?? null) : null;
+    if (rasterizer) {
+      try {
+        text = { layer: new module.WebGlTextLayer!(layer.context(), canvas.width, canvas.height), atlas: new GlyphAtlas(rasterizer) };
+      } catch {
+        text = null;
+      }
+    }
+    return new WebGlEntityBackend(layer, fill, canvas, text);
   }
 
   get hasFillLayer(): boolean {
     return this.fillLayer !== null;
+  }
+
+  get hasTextLayer(): boolean {
+    return this.text !== null;
+  }
+
+  /** The glyph atlas, for the page's automation hooks; null without GPU text. */
+  get atlas(): GlyphAtlas | null {
+    return this.text?.atlas ?? null;
   }
 
   available(): boolean {
@@ -130,6 +179,7 @@ export class WebGlEntityBackend {
   resize(width: number, height: number): void {
     this.layer?.resize(width, height);
     this.fillLayer?.resize(width, height);
+    this.text?.layer.resize(width, height);
   }
 
   /**
@@ -138,21 +188,32 @@ export class WebGlEntityBackend {
    */
   presentView(view: { scale: number; offsetX: number; offsetY: number }): boolean {
     const layer = this.layer;
-    if (!layer || !this.available() || !layer.has_geometry()) return false;
+    if (!layer || !this.available()) return false;
+    const fills = this.fillLayer?.has_geometry() ? this.fillLayer : null;
+    const text = this.text?.layer.has_geometry() ? this.text.layer : null;
+    // A drawing of text alone keeps nothing in the line layer and is still shown again.
+    if (!layer.has_geometry() && !text) return false;
     layer.set_view(view.scale, view.offsetX, view.offsetY);
     let fillDrawCalls = 0;
     let drawCalls: number;
-    if (this.fillLayer?.has_geometry()) {
-      this.fillLayer.set_view(view.scale, view.offsetX, view.offsetY);
+    if (fills || !layer.has_geometry()) {
       const gl = layer.context();
       gl.clearColor(0, 0, 0, 0);
       gl.clear(gl.COLOR_BUFFER_BIT);
-      fillDrawCalls = this.fillLayer.present();
-      drawCalls = layer.present_without_clear();
+      if (fills) {
+        fills.set_view(view.scale, view.offsetX, view.offsetY);
+        fillDrawCalls = fills.present();
+      }
+      drawCalls = layer.has_geometry() ? layer.present_without_clear() : 0;
     } else {
       drawCalls = layer.present();
     }
-    this.lastFrame = { ...this.lastFrame, drawCalls, fillDrawCalls, vertices: layer.vertex_count(), buckets: layer.bucket_count() };
+    let textDrawCalls = 0;
+    if (text) {
+      text.set_view(view.scale, view.offsetX, view.offsetY);
+      textDrawCalls = text.present();
+    }
+    this.lastFrame = { ...this.lastFrame, drawCalls, fillDrawCalls, textDrawCalls, vertices: layer.vertex_count(), buckets: layer.bucket_count() };
     return true;
   }
 
@@ -179,9 +240,17 @@ export class WebGlEntityBackend {
     const triangles = fills ? (this.triangleBatch ??= new TriangleBatch(fills)) : null;
     layer.begin_frame(view.scale, view.offsetX, view.offsetY, ...BACKGROUND_RGB);
     fills?.begin_frame(view.scale, view.offsetX, view.offsetY);
+    const textGpu = this.text;
+    textGpu?.layer.begin_frame(view.scale, view.offsetX, view.offsetY);
+    const glyphs = textGpu ? (this.glyphBatch ??= new GlyphBatch(textGpu.layer)) : null;
+    if (glyphs) glyphs.glyphs = 0;
+    const textFrame: TextFrame | null =
+      textGpu && glyphs
+        ? { atlas: textGpu.atlas, quads: this.quads, batch: glyphs, worldPerPixel: 1 / Math.max(view.scale, 1e-9), color: (text) => this.parseColor(text) }
+        : null;
     this.hatchCache.syncVersion(options.dataVersion);
     this.joinMiter = settings.joinMiter;
-    const routing: FrameRouting = { textOnly: new Set(), gpuFillIds: new Set(), dimGeomGpuActive: false, mleaderGeomGpuActive: false };
+    const routing = emptyRouting();
     const hybrid: DisplayRecord[] = [];
     // Curves and infinite lines are cut to the view grown by its own size, so a pan shows them until the rebuild.
     const grow = Math.max(view.widthCss, view.heightCss);
@@ -209,10 +278,16 @@ export class WebGlEntityBackend {
           continue;
         }
         const type = record.type;
+        if (type === 'Text' && textFrame) {
+          if (!inViewport(record, view, 2)) continue;
+          const colorText = isSelected(record, options.selectedIds) ? SELECTION_COLOR : normalizeColor(record.color);
+          if (!drawTextRecord(textFrame, geometryOf(record), colorText)) hybrid.push(record);
+          continue;
+        }
         if (!GPU_LINE_TYPES.has(type)) {
-          const annotated = type === 'Hatch' || type === 'Solid' || type === 'Dimension' || type === 'MLeader';
-          if (!annotation || !annotated) hybrid.push(record);
-          else if (inViewport(record, view, 2)) this.drawAnnotated(annotation, record, options, view, routing, hybrid);
+          const annotated = type === 'Dimension' || type === 'MLeader' || (annotation !== null && (type === 'Hatch' || type === 'Solid'));
+          if (!annotated || (!annotation && !textFrame)) hybrid.push(record);
+          else if (inViewport(record, view, 2)) this.drawAnnotated(annotation, textFrame, record, options, view, routing, hybrid);
           continue;
         }
         if (!inViewport(record, view, 2)) continue;
@@ -240,46 +315,81 @@ export class WebGlEntityBackend {
     lines.flush();
     const fillDrawCalls = fills ? fills.end_frame() : 0;
     const drawCalls = layer.end_frame();
+    let textDrawCalls = 0;
+    if (textGpu && glyphs) {
+      const textLayer = textGpu.layer;
+      if (glyphs.glyphs > 0) {
+        textGpu.atlas.upload({
+          whole: (bytes, width, height) => textLayer.upload_atlas(bytes, width, height),
+          rows: (bytes, firstRow, rows) => textLayer.update_atlas_rows(bytes, firstRow, rows),
+        });
+      }
+      glyphs.flush();
+      textDrawCalls = textLayer.end_frame();
+    }
     this.routing = routing;
     this.lastFrame = {
       drawCalls,
       vertices: layer.vertex_count(),
       buckets: layer.bucket_count(),
       hybridCount: hybrid.length,
-      textGlyphs: 0,
-      textDrawCalls: 0,
+      textGlyphs: textGpu ? textGpu.layer.glyph_count() : 0,
+      textDrawCalls,
       fillTriangles: fills ? fills.triangle_count() : 0,
       fillDrawCalls,
     };
     return hybrid;
   }
 
-  private drawAnnotated(frame: AnnotationFrame, record: DisplayRecord, options: RenderOptions, view: ViewSnapshot, routing: FrameRouting, hybrid: DisplayRecord[]): void {
+  /**
+   * Fills, dimensions and multileaders: geometry on the fill and line layers
+   * when there is a fill layer, text on the glyph layer when there is one;
+   * what is left goes to the hybrid list, marked for the part the canvas draws.
+   */
+  private drawAnnotated(
+    frame: AnnotationFrame | null,
+    text: TextFrame | null,
+    record: DisplayRecord,
+    options: RenderOptions,
+    view: ViewSnapshot,
+    routing: FrameRouting,
+    hybrid: DisplayRecord[],
+  ): void {
     const g = geometryOf(record);
     const selected = isSelected(record, options.selectedIds);
     const base = selected ? SELECTION_COLOR : normalizeColor(record.color);
     const width = lineWidth(record, options.settings, selected) * view.dpr;
+    let geometryOnGpu = false;
+    let hasText: boolean;
+    let textOnGpu = false;
     switch (record.type) {
       case 'Hatch':
       case 'Solid':
-        if (drawFill(frame, record, g, base, width)) routing.gpuFillIds.add(record.id);
+        if (frame && drawFill(frame, record, g, base, width)) routing.gpuFillIds.add(record.id);
         else hybrid.push(record);
         return;
-      case 'Dimension':
-        routing.dimGeomGpuActive = true;
-        // Text stays on the canvas: the record goes there too, for its text only.
-        if (drawDimensionGeometry(frame, g, base, selected, width)) {
-          routing.textOnly.add(record);
-          hybrid.push(record);
-        }
-        return;
+      case 'Dimension': {
+        const labels = frame
+          ? drawDimensionGeometry(frame, g, base, selected, width)
+          : dimensionGeometry(g, options.settings.dim, base, selected, view.scale / view.dpr).labels;
+        geometryOnGpu = frame !== null;
+        routing.dimGeomGpuActive ||= geometryOnGpu;
+        hasText = labels.length > 0;
+        textOnGpu = hasText && text !== null && drawDimensionLabels(text, labels);
+        routing.dimTextGpuActive ||= textOnGpu;
+        break;
+      }
       default:
-        routing.mleaderGeomGpuActive = true;
-        if (drawMultileaderGeometry(frame, g, base, width)) {
-          routing.textOnly.add(record);
-          hybrid.push(record);
-        }
+        hasText = frame ? drawMultileaderGeometry(frame, g, base, width) : typeof g.text === 'string' && g.text !== '';
+        geometryOnGpu = frame !== null;
+        routing.mleaderGeomGpuActive ||= geometryOnGpu;
+        textOnGpu = hasText && text !== null && drawMultileaderText(text, g, base);
+        routing.mleaderTextGpuActive ||= textOnGpu;
     }
+    if (geometryOnGpu && (textOnGpu || !hasText)) return;
+    hybrid.push(record);
+    if (geometryOnGpu) routing.textOnly.add(record);
+    else if (textOnGpu) routing.geometryOnly.add(record);
   }
 
   dispose(): void {
@@ -290,6 +400,13 @@ export class WebGlEntityBackend {
     this.layer = null;
     this.lineBatch = null;
     this.triangleBatch = null;
+    this.glyphBatch = null;
+    const text = this.text;
+    this.text = null;
+    if (text) {
+      quiet(() => text.layer.free_resources());
+      quiet(() => text.layer.delete());
+    }
     if (fill) {
       quiet(() => fill.free_resources());
       quiet(() => fill.delete());
