@@ -111,8 +111,12 @@ TEST_F(HostTest, StartsLogsAndShowsTheWebBuildFromItsAssetTable) {
       for (const auto& script : assets::inline_scripts(read_bytes(kWebDist / key.substr(1)))) {
         page_hashes += " " + assets::csp_script_hash(script);
       }
-      if (key == "/index.html") EXPECT_EQ(page_hashes, "");
-      if (key == "/oauth-callback.html") EXPECT_NE(page_hashes, "");
+      if (key == "/index.html") {
+        EXPECT_EQ(page_hashes, "");
+      }
+      if (key == "/oauth-callback.html") {
+        EXPECT_NE(page_hashes, "");
+      }
       EXPECT_EQ(answer["policy"], main_page_policy(page_hashes)) << key;
     } else {
       EXPECT_TRUE(answer["policy"].is_null()) << key;
