@@ -50,9 +50,10 @@ describe('signing in with an e-mail code', () => {
     await testid(page, 'auth-send-code').click();
     expect(await testid(page, 'auth-error').textContent()).toBe('请输入邮箱');
 
+    await testid(page, 'auth-email-input').click();
     await page.keyboard.type('not-an-address');
     await testid(page, 'auth-send-code').click();
-    await page.waitForFunction(() => document.querySelector('[data-testid="auth-error"]')?.textContent !== '');
+    await page.waitForFunction(() => !['', '请输入邮箱'].includes(document.querySelector('[data-testid="auth-error"]')?.textContent ?? ''));
     expect(await testid(page, 'auth-error').textContent()).toBe('Invalid email address');
 
     await testid(page, 'auth-email-input').fill('');
@@ -90,7 +91,7 @@ describe('signing in with an e-mail code', () => {
     await page.reload();
     await waitReady(page);
     expect(await button(page).textContent()).toBe('登录 / 注册');
-  });
+  }, 120_000);
 
   it('takes the code with Enter and refuses a short code before asking the service', async () => {
     const { page, service } = await openWithService();

@@ -13,7 +13,8 @@ const OVERLAY_STYLE =
 const CARD_STYLE =
   'width:360px;max-width:92vw;box-sizing:border-box;background:#fff;color:#1f2328;border-radius:8px;padding:20px 22px;' +
   'box-shadow:0 12px 40px rgba(0,0,0,.35);font:13px system-ui,sans-serif;display:flex;flex-direction:column;gap:10px;';
-const FIELD_STYLE = 'width:100%;box-sizing:border-box;padding:6px 8px;border:1px solid #c9ccd1;border-radius:4px;font:inherit;';
+const FIELD_STYLE =
+  'width:100%;box-sizing:border-box;padding:6px 8px;border:1px solid #c9ccd1;border-radius:4px;background:#fff;color:#1f2328;font:inherit;';
 const BUTTON_STYLE = 'padding:6px 12px;border:1px solid #c9ccd1;border-radius:4px;background:#f6f7f9;color:#1f2328;font:inherit;cursor:pointer;';
 const PRIMARY_STYLE = 'padding:6px 12px;border:1px solid #2f6fde;border-radius:4px;background:#2f6fde;color:#fff;font:inherit;cursor:pointer;';
 const ROW_STYLE = 'display:flex;gap:8px;align-items:center;';
