@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "assets/content_types.h"
+#include "assets/inline_scripts.h"
 #include "assets/script_hash.h"
 #include "context/app_config.h"
 #include "host_fixture.h"
@@ -104,7 +105,19 @@ TEST_F(HostTest, StartsLogsAndShowsTheWebBuildFromItsAssetTable) {
       EXPECT_EQ(answer["type"], "application/wasm") << key;
     }
     if (key.ends_with(".html")) {
-      EXPECT_EQ(answer["policy"], main_page_policy()) << key;
+      // Each page's own inline scripts join the policy: none on the main
+      // page, the one script of the sign-in callback page.
+      std::string page_hashes;
+      for (const auto& script : assets::inline_scripts(read_bytes(kWebDist / key.substr(1)))) {
+        page_hashes += " " + assets::csp_script_hash(script);
+      }
+      if (key == "/index.html") {
+        EXPECT_EQ(page_hashes, "");
+      }
+      if (key == "/oauth-callback.html") {
+        EXPECT_NE(page_hashes, "");
+      }
+      EXPECT_EQ(answer["policy"], main_page_policy(page_hashes)) << key;
     } else {
       EXPECT_TRUE(answer["policy"].is_null()) << key;
     }
@@ -209,6 +222,41 @@ return {
   EXPECT_EQ(result["backend"], "webgl") << result.dump();
   EXPECT_EQ(result["layers"], 2);
   EXPECT_EQ(result["notices"], json::array());
+}
+
+TEST_F(HostTest, TheAccountServiceIsOutOfReachInTheDesktopProgramAndTheButtonStays) {
+  // The policy lets the page connect only to its own origin (and the shell's
+  // one wildcard origin), so a code request to the default service fails.
+  const std::string script = kAwaitPageReady + R"JS(
+const button = document.querySelector('[data-testid="account-button"]');
+button.click();
+document.querySelector('[data-testid="auth-email-input"]').value = 'ann@example.com';
+const send = document.querySelector('[data-testid="auth-send-code"]');
+const error = document.querySelector('[data-testid="auth-error"]');
+const shown = new Promise((resolve) => {
+  const observer = new MutationObserver(() => {
+    if (error.textContent) {
+      observer.disconnect();
+      resolve(error.textContent);
+    }
+  });
+  observer.observe(error, { childList: true, characterData: true, subtree: true });
+});
+send.click();
+return {
+  error: await shown,
+  sendEnabled: !send.disabled,
+  buttons: [...document.querySelectorAll('[data-testid="account-button"]')].map((b) => b.textContent),
+  lastInBar: document.getElementById('menu-bar-container').lastElementChild === button,
+  session: localStorage.getItem('quillmar.auth'),
+};)JS";
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  const json result = run_script(host);
+  EXPECT_EQ(result["error"], "Cannot reach account service") << result.dump();
+  EXPECT_EQ(result["sendEnabled"], true);
+  EXPECT_EQ(result["buttons"], json({"登录 / 注册"}));
+  EXPECT_EQ(result["lastInBar"], true);
+  EXPECT_TRUE(result["session"].is_null());
 }
 
 TEST_F(HostTest, OpenFromThePageOpensTheChosenDrawingInATabOfItsOwn) {

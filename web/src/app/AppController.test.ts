@@ -24,6 +24,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
   const frames: (() => void)[] = [];
   const timers: (() => void)[] = [];
   const steps: string[] = [];
+  const account: string[] = [];
   const outputs: string[] = [];
   const listeners = new Map<string, number>();
   const counting = (target: EventTarget) => ({
@@ -86,6 +87,10 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
     }),
     createOsnapMenu: () => null,
     createWorkspace: () => options.workspace ?? NO_WORKSPACE,
+    mountAccount: () => {
+      account.push(`mounted after ${steps.at(-1)}`);
+      return { dispose: () => void account.push('removed') };
+    },
     trace: (step) => void steps.push(step),
   };
   const ready: string[] = [];
@@ -94,7 +99,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
   const openListeners = () => [...listeners.values()].reduce((a, b) => a + b, 0);
   const advance = (ms: number) => void (clock += ms);
   return {
-    controller, engine, bridge, frames, timers, steps, outputs, hooks, ready, runFrame, canvasTarget, windowTarget, documentTarget,
+    controller, engine, bridge, frames, timers, steps, account, outputs, hooks, ready, runFrame, canvasTarget, windowTarget, documentTarget,
     openListeners, prompts, typed, shownPrompts, advance, placeholders, textModes, line,
   };
 }
@@ -149,6 +154,14 @@ describe('AppController start-up', () => {
     expect(s.steps).toEqual([]);
     expect(s.openListeners()).toBe(0);
     expect(s.hooks).toEqual({});
+  });
+
+  it('mounts the account button with the menu bar, before the command line, and removes it when disposed', async () => {
+    const s = setup();
+    await s.controller.initialize();
+    expect(s.account).toEqual(['mounted after canvas-input-wired']);
+    s.controller.dispose();
+    expect(s.account).toEqual(['mounted after canvas-input-wired', 'removed']);
   });
 
   it('removes every listener it added when disposed', async () => {

@@ -4,6 +4,7 @@
 // It only wires parts together: canvas input lives in input/, the command
 // table and the routing of entered lines in commands/, the command line, the
 // text window, the prompt display and the snap override menu in ui/.
+import { mountAccount } from '../account/AccountButton';
 import { getEngineBridge } from '../bridge/bridgeInstance';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
@@ -126,6 +127,8 @@ export interface ControllerEnvironment {
   createOsnapMenu(): { dispose(): void } | null;
   /** The menu bar, toolbar, status bar, shortcut table and context menu. */
   createWorkspace(): Workspace;
+  /** The account button on the menu bar, which starts re-checking a stored sign-in; null without a menu bar. */
+  mountAccount(): { dispose(): void } | null;
   /** A container of the page layout, when it exists. */
   findElement(id: string): HTMLElement | null;
   /** The page's document for the file flows' input, downloads and dialogs; null where there is none. */
@@ -172,6 +175,7 @@ const BROWSER: EnvironmentDefaults = {
   },
   createOsnapMenu: () => () => new OsnapOverrideMenu(),
   createWorkspace: () => browserWorkspace,
+  mountAccount: () => () => mountAccount(),
   findElement: () => (id) => (typeof document === 'undefined' ? null : document.getElementById(id)),
   confirm: () => (question) => window.confirm(question),
   page: () => (typeof document === 'undefined' ? null : document),
@@ -389,13 +393,15 @@ export class AppController {
 
   /**
    * The user-interface parts, each in its container: the menu bar, toolbar
-   * and status bar first, then the command line, then the shortcut table and
-   * the context menu with their page events. The account button, the side
-   * panels, document and layout tabs take their places here as they are built.
+   * and status bar first (the account button at the menu bar's right end),
+   * then the command line, then the shortcut table and the context menu with
+   * their page events, the side panels and the document tabs.
    */
   private setupUi(): void {
     const workspace = this.env.createWorkspace();
     wireWorkspace(workspace, this);
+    const account = this.env.mountAccount();
+    if (account) this.disposers.push(() => account.dispose());
     this.statusBar = workspace.statusBar;
     this.syncStatusToggles();
     this.syncDrawingAidStatus();

@@ -543,6 +543,26 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '清除': 'Clear',
   '默认': 'Defaults',
 
+  // accounts and sign-in
+  '登录 / 注册': 'Sign in / Sign up',
+  '账号': 'Account',
+  '退出登录': 'Sign out',
+  '邮箱验证码登录，未注册邮箱将自动创建账号': 'Sign in with an e-mail code; a new e-mail address gets a new account',
+  '邮箱': 'E-mail',
+  '验证码': 'Code',
+  '6位数字': '6 digits',
+  '发送验证码': 'Send code',
+  '或使用第三方账号登录': 'Or sign in with',
+  '请输入邮箱': 'Please enter your e-mail',
+  '请输入 6 位验证码': 'Please enter the 6-digit code',
+  '验证码已发送，10 分钟内有效': 'Code sent; valid for 10 minutes',
+  '开发模式：验证码已自动填入': 'Development mode: the code was filled in',
+  '弹窗被浏览器拦截，请允许弹窗后重试': 'The browser blocked the pop-up; allow pop-ups and try again',
+  '登录凭证校验失败': 'The sign-in token could not be verified',
+  '第三方登录未完成': 'Sign-in with the provider was not completed',
+  '登录窗口已关闭': 'The sign-in window was closed',
+  '登录超时': 'Sign-in timed out',
+
   // menus, dialogs and panels
   '文件(F)': 'File',
   '标注样式(D)…': 'Dimension Styles…',
