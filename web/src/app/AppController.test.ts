@@ -67,6 +67,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
     addressSearch: () => options.search ?? '',
     storage: () => ({
       getItem: (key: string) => (key === ALIAS_STORAGE_KEY && options.aliases ? JSON.stringify(options.aliases) : null),
+      setItem: () => undefined,
     }),
     hookTarget: hooks,
     createCommandLine: () => ({
