@@ -36,18 +36,21 @@ export function syncAttributes(blocks: BlockStore, inserts: InsertStore, blockNa
   for (const insert of targets) {
     const block = blocks.get(insert.blockName) ?? fallback;
     if (!block) continue;
+    const had = insert.attributes;
     const next: AttributeValues = {};
     for (const definition of block.attributeDefs) {
-      if (Object.hasOwn(next, definition.tag)) continue;
-      if (Object.hasOwn(insert.attributes, definition.tag)) {
-        next[definition.tag] = insert.attributes[definition.tag]!;
+      const tag = definition.tag;
+      if (Object.hasOwn(next, tag)) continue;
+      if (Object.hasOwn(had, tag)) {
+        next[tag] = had[tag]!;
       } else {
-        next[definition.tag] = definition.defaultValue;
+        next[tag] = definition.defaultValue;
         counts.added += 1;
       }
     }
-    for (const tag of Object.keys(insert.attributes)) if (!Object.hasOwn(next, tag)) counts.removed += 1;
-    inserts.update(insert.id, next);
+    for (const tag in had) if (!Object.hasOwn(next, tag)) counts.removed += 1;
+    // The new object is the sync's own: the insert takes it without another copy.
+    insert.attributes = next;
     counts.synced += 1;
   }
   return counts;
