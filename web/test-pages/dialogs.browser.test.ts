@@ -82,11 +82,18 @@ describe('the alias editor', () => {
     expect(await stored(page)).toBeNull();
 
     const before = await aliasRows(page);
+    // The row of L in view, the list scrolled: the rebuilt list keeps the scroll position.
     const scroller = page.locator('.dim-style-body');
-    await scroller.evaluate((el) => (el.scrollTop = 200));
-    await page.click('.alias-row:has(.alias-cell:text-is("L")) .alias-delete');
+    const top = await page.evaluate(() => {
+      const body = document.querySelector('.dim-style-body')!;
+      const row = [...document.querySelectorAll('.alias-row')].find((r) => r.querySelector('.alias-cell')!.textContent === 'L') as HTMLElement;
+      body.scrollTop = row.offsetTop - 60;
+      return body.scrollTop;
+    });
+    expect(top).toBeGreaterThan(0);
+    await page.locator('.alias-row', { has: page.locator('.alias-cell', { hasText: /^L$/ }) }).locator('.alias-delete').click();
     expect(await aliasRows(page)).toEqual(before.filter((row) => row !== 'L=LINE'));
-    expect(await scroller.evaluate((el) => el.scrollTop)).toBe(200);
+    expect(await scroller.evaluate((el) => el.scrollTop)).toBe(top);
     // The backdrop closes too.
     await page.mouse.click(5, 5);
     expect(await page.locator('.dim-style-overlay').count()).toBe(0);
@@ -179,13 +186,9 @@ describe('the multiline style dialog', () => {
 });
 
 describe('the attribute dialog', () => {
-  it('ATTDEF collects definitions; "取消" stores nothing, "确定" stores them in the current block', async () => {
+  it('ATTDEF collects, lists and removes definitions and closes by "取消" and "确定"; ATTEDIT without values says so', async () => {
     const d = await openDrawing();
     const { page } = d;
-    const attsync = async () => {
-      await d.enter('ATTSYNC');
-      return (await d.outputs()).at(-1);
-    };
     await d.enter('ATTDEF');
     expect(await d.outputs()).toContain('ATTDEF: 属性定义对话框已打开');
     await page.waitForSelector('.attribute-dialog[role="dialog"]');
@@ -209,8 +212,6 @@ describe('the attribute dialog', () => {
     expect(await texts(page, '.attr-def-tag')).toEqual(['title']);
     await page.click('.attr-cancel');
     expect(await page.locator('.attribute-dialog-overlay').count()).toBe(0);
-    // Nothing stored: no block to sync against.
-    expect(await attsync()).toBe('ATTSYNC: 已同步 0 个块参照，新增 0 个属性，移除 0 个属性');
 
     await d.enter('ATTDEF');
     await define('title', 'Enter title', 'Plan');
@@ -219,6 +220,9 @@ describe('the attribute dialog', () => {
     await d.enter('ATTEDIT');
     expect(await page.textContent('.attr-edit-empty')).toBe('未选中包含属性的块参照');
     await page.click('.attr-cancel');
+    expect(await page.locator('.attribute-dialog-overlay').count()).toBe(0);
+    await d.enter('ATTSYNC');
+    expect((await d.outputs()).at(-1)).toBe('ATTSYNC: 已同步 0 个块参照，新增 0 个属性，移除 0 个属性');
     await d.enter('ATTVISIBLE OFF');
     expect((await d.outputs()).at(-1)).toBe('ATTVISIBLE: 属性已隐藏');
   });

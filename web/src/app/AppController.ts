@@ -109,6 +109,9 @@ export interface DocumentTabsPort {
 
 type Listener = (event: Event) => void;
 
+/** The attribute dialog as the controller uses it. */
+export type AttributeDialogPort = Pick<AttributeDialog, 'showDefine' | 'showEdit' | 'onClose' | 'onSave' | 'getDefinitions' | 'close'>;
+
 /** The page services the controller uses: the browser's by default, stand-ins in tests. */
 export interface ControllerEnvironment {
   bridge: EngineBridge;
@@ -143,6 +146,8 @@ export interface ControllerEnvironment {
   confirm(question: string): boolean;
   /** Tells the user of a refusal in a dialog. */
   alert(text: string): void;
+  /** The attribute dialog, made on first use; null where the page has no document. */
+  createAttributeDialog(): AttributeDialogPort | null;
   /** The layer, property, external-reference and object-snap settings panels. */
   createSidePanels(): SidePanels;
   trace: StartupTrace;
@@ -182,6 +187,7 @@ const BROWSER: EnvironmentDefaults = {
   findElement: () => (id) => (typeof document === 'undefined' ? null : document.getElementById(id)),
   confirm: () => (question) => window.confirm(question),
   alert: () => (text) => window.alert(text),
+  createAttributeDialog: () => () => (typeof document === 'undefined' ? null : new AttributeDialog(document)),
   page: () => (typeof document === 'undefined' ? null : document),
   host: () => getHostBridge(),
   copyText: () => (text) => navigator.clipboard.writeText(text),
@@ -217,7 +223,7 @@ export class AppController {
   /** The alias editor, the multiline style dialog and the attribute dialog, made on first use. */
   aliasDialog: AliasEditorDialog | null = null;
   mlstyleDialog: MlineStyleDialog | null = null;
-  attributeDialog: AttributeDialog | null = null;
+  attributeDialog: AttributeDialogPort | null = null;
   /** The page's own blocks, inserts and attribute visibility. */
   readonly attributes: ClientAttributes = newClientAttributes();
   /** The engine's alias table before the stored aliases were replayed. */
@@ -673,10 +679,9 @@ export class AppController {
     this.mlstyleDialog.show();
   }
 
-  private attributeDialogOnPage(): AttributeDialog | null {
-    const page = this.env.page;
-    if (!page || this.disposed) return null;
-    this.attributeDialog ??= new AttributeDialog(page);
+  private attributeDialogOnPage(): AttributeDialogPort | null {
+    if (this.disposed) return null;
+    this.attributeDialog ??= this.env.createAttributeDialog();
     return this.attributeDialog;
   }
 
