@@ -14,6 +14,7 @@ import { CommandDispatcher } from '../commands/dispatcher';
 import { newCommandSession, type CommandSession } from '../commands/session';
 import { world, type WorldPoint } from '../geometry/spaces';
 import { FileFlows } from '../files/fileFlows';
+import { offerDownload } from '../files/offerDownload';
 import { getHostBridge, type HostBridge } from '../host/HostBridge';
 import { getLocale, setLocale, t } from '../i18n';
 import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
@@ -27,7 +28,7 @@ import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine
 import type { HistoryEntry } from '../ui/commandLine/commandCatalogue';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { DynamicInput } from '../ui/DynamicInput';
-import { AliasEditorDialog, downloadText } from '../ui/dialogs/AliasEditorDialog';
+import { AliasEditorDialog } from '../ui/dialogs/AliasEditorDialog';
 import { AttributeDialog } from '../ui/dialogs/AttributeDialog';
 import { MlineStyleDialog } from '../ui/dialogs/MlineStyleDialog';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
@@ -666,7 +667,7 @@ export class AppController {
     this.aliasDialog ??= new AliasEditorDialog(this.bridge, () => this.render(), {
       saveAliases: () => saveAliases(this.bridge, this.env.storage(), this.aliasStartupTable),
       alert: (text) => this.env.alert(text),
-      download: (text, fileName) => downloadText(page, text, fileName),
+      download: (text, fileName) => offerDownload(page, text, fileName, 'text/plain'),
       document: page,
     });
     this.aliasDialog.show();

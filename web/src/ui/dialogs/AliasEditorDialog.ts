@@ -5,11 +5,11 @@
 import { t } from '../../i18n';
 import { engineAliases, type AliasEngine } from '../../app/storedAliases';
 import { makeElement } from '../dom';
-import { actionButton, openModalFrame, tableWithHeader, textField, type ModalFrame } from './modalFrame';
+import { actionButton, FramedDialog, refusalText, tableWithHeader, textField, type DialogResult } from './modalFrame';
 
 export interface AliasEditorBridge extends AliasEngine {
   aliasExportPgp(): string;
-  aliasImportPgp(text: string): { status: string; message?: unknown };
+  aliasImportPgp(text: string): DialogResult;
 }
 
 export interface AliasEditorServices {
@@ -23,53 +23,24 @@ export interface AliasEditorServices {
 
 export const PGP_FILE_NAME = 'vantrel.pgp';
 
-const failure = (result: { status: string; message?: unknown }, fallback: string): string =>
-  typeof result.message === 'string' && result.message !== '' ? result.message : t(fallback);
-
-/** Offers a text as a plain-text file through a temporary link. */
-export function downloadText(doc: Document, text: string, fileName: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-  const link = doc.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  doc.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
-
-export class AliasEditorDialog {
-  private frame: ModalFrame | null = null;
-
+export class AliasEditorDialog extends FramedDialog {
   constructor(
     private readonly bridge: AliasEditorBridge,
     /** Runs after every save (a redraw). */
     private readonly callback: () => void,
     private readonly services: AliasEditorServices,
-  ) {}
-
-  get isOpen(): boolean {
-    return this.frame !== null;
-  }
-
-  show(): void {
-    if (this.frame) return;
-    this.frame = openModalFrame(this.services.document, {
+  ) {
+    super(services.document, {
       title: t('自定义用户界面 — 命令别名'),
       note: t('别名立即生效（命令行输入别名即执行目标命令）。列表跨会话保存在本地，') + t('页面启动时自动回放。目标命令必须已注册。'),
       boxClass: 'dim-style-dialog-narrow',
-      onClose: () => this.hide(),
     });
-    this.build();
   }
 
   /** Saves the list and closes. */
-  hide(): void {
-    if (!this.frame) return;
-    this.save();
-    this.frame.remove();
-    this.frame = null;
+  override hide(): void {
+    if (this.isOpen) this.save();
+    super.hide();
   }
 
   private save(): void {
@@ -77,24 +48,15 @@ export class AliasEditorDialog {
     this.callback();
   }
 
-  /** Saves, then shows the list anew at the same scroll position. */
+  /** Saves, then shows the list anew. */
   private changed(): void {
     this.save();
     this.rebuild();
   }
 
-  private rebuild(): void {
-    const body = this.frame?.body;
-    if (!body) return;
-    const scroll = body.scrollTop;
-    this.build();
-    body.scrollTop = scroll;
-  }
-
-  private build(): void {
-    const body = this.frame!.body;
-    const doc = this.services.document;
-    body.replaceChildren(this.aliasTable(doc), this.addRow(doc), this.pgpGroup(doc));
+  protected content(): HTMLElement[] {
+    const doc = this.doc;
+    return [this.aliasTable(doc), this.addRow(doc), this.pgpGroup(doc)];
   }
 
   private aliasTable(doc: Document): HTMLElement {
@@ -151,7 +113,7 @@ export class AliasEditorDialog {
     if (name === '' || target === '') return;
     const result = this.bridge.aliasAdd(name, target);
     if (result.status === 'ok') this.changed();
-    else this.services.alert(failure(result, '添加失败'));
+    else this.services.alert(refusalText(result, '添加失败'));
   }
 
   private remove(alias: string): void {
@@ -161,7 +123,7 @@ export class AliasEditorDialog {
   private async importFile(picker: HTMLInputElement): Promise<void> {
     const file = picker.files?.[0];
     if (!file) return;
-    let result: { status: string; message?: unknown };
+    let result: DialogResult;
     try {
       result = this.bridge.aliasImportPgp(await file.text());
     } catch {
@@ -169,6 +131,6 @@ export class AliasEditorDialog {
     }
     picker.value = '';
     if (result.status === 'ok') this.changed();
-    else this.services.alert(failure(result, '导入失败'));
+    else this.services.alert(refusalText(result, '导入失败'));
   }
 }

@@ -5,15 +5,13 @@
 import { t } from '../../i18n';
 import { makeElement } from '../dom';
 import { formatOffsets, newStyleElements, parseOffsets, readMlineStyles } from './mlineOffsets';
-import { actionButton, openModalFrame, tableWithHeader, textField, type ModalFrame } from './modalFrame';
-
-type Result = { status: string; message?: unknown };
+import { actionButton, FramedDialog, refusalText, tableWithHeader, textField, type DialogResult } from './modalFrame';
 
 export interface MlineStyleBridge {
   mlstyleList(): Record<string, unknown>;
-  mlstyleSet(name: string, description: string, elements: unknown, flags?: number): Result;
-  mlstyleRemove(name: string): Result;
-  mlstyleSetCurrent(name: string): Result;
+  mlstyleSet(name: string, description: string, elements: unknown, flags?: number): DialogResult;
+  mlstyleRemove(name: string): DialogResult;
+  mlstyleSetCurrent(name: string): DialogResult;
 }
 
 export interface MlineStyleServices {
@@ -23,51 +21,28 @@ export interface MlineStyleServices {
 
 const STANDARD = 'STANDARD';
 
-const failure = (result: Result, fallback: string): string =>
-  typeof result.message === 'string' && result.message !== '' ? result.message : t(fallback);
-
-export class MlineStyleDialog {
-  private frame: ModalFrame | null = null;
-
+export class MlineStyleDialog extends FramedDialog {
   constructor(
     private readonly bridge: MlineStyleBridge,
     /** Runs after every change (a redraw). */
     private readonly callback: () => void,
     private readonly services: MlineStyleServices,
-  ) {}
-
-  get isOpen(): boolean {
-    return this.frame !== null;
-  }
-
-  show(): void {
-    if (this.frame) return;
-    this.frame = openModalFrame(this.services.document, {
+  ) {
+    super(services.document, {
       title: t('多线样式管理器'),
       note: t('「置为当前」后 MLINE 命令将按该样式的元素偏移生成平行线。Standard 为默认样式不可删除。'),
       boxClass: 'dim-style-dialog-narrow',
-      onClose: () => this.hide(),
     });
-    this.build();
-  }
-
-  hide(): void {
-    this.frame?.remove();
-    this.frame = null;
   }
 
   private changed(): void {
     this.callback();
-    const body = this.frame?.body;
-    if (!body) return;
-    const scroll = body.scrollTop;
-    this.build();
-    body.scrollTop = scroll;
+    this.rebuild();
   }
 
-  private build(): void {
-    const doc = this.services.document;
-    this.frame!.body.replaceChildren(this.styleTable(doc), this.createGroup(doc));
+  protected content(): HTMLElement[] {
+    const doc = this.doc;
+    return [this.styleTable(doc), this.createGroup(doc)];
   }
 
   private styleTable(doc: Document): HTMLElement {
@@ -116,7 +91,7 @@ export class MlineStyleDialog {
     }
     const result = this.bridge.mlstyleSet(name, description.trim(), newStyleElements(offsets), 0);
     if (result.status !== 'ok') {
-      this.services.alert(failure(result, '创建失败'));
+      this.services.alert(refusalText(result, '创建失败'));
       return;
     }
     this.bridge.mlstyleSetCurrent(name);
@@ -129,7 +104,7 @@ export class MlineStyleDialog {
 
   private remove(name: string): void {
     const result = this.bridge.mlstyleRemove(name);
-    if (result.status !== 'ok') this.services.alert(failure(result, '删除失败'));
+    if (result.status !== 'ok') this.services.alert(refusalText(result, '删除失败'));
     this.changed();
   }
 }

@@ -2,6 +2,7 @@
 // style look: a backdrop over the page with a centred box of header (title
 // and "×"), a scrolling body, a note and a footer with "关闭". Every closing
 // path (button, "×", a press on the backdrop) goes through one callback.
+// `FramedDialog` is such a dialog whose body is rebuilt from the engine.
 import { t } from '../../i18n';
 import { makeElement } from '../dom';
 
@@ -90,4 +91,51 @@ export function tableWithHeader(doc: Document, className: string, headings: read
   const rows = makeElement(doc, 'tbody', '');
   table.append(head, rows);
   return { table, rows };
+}
+
+/** An engine answer that may carry a message. */
+export type DialogResult = { status: string; message?: unknown };
+
+/** The engine's message of a refusal, else the fixed text (translated). */
+export const refusalText = (result: DialogResult, fallback: string): string =>
+  typeof result.message === 'string' && result.message !== '' ? result.message : t(fallback);
+
+/**
+ * A dialog in the shared frame whose body is rebuilt from the engine after
+ * every change, keeping its scroll position.
+ */
+export abstract class FramedDialog {
+  private frame: ModalFrame | null = null;
+
+  protected constructor(
+    protected readonly doc: Document,
+    private readonly frameOptions: Omit<ModalFrameOptions, 'onClose'>,
+  ) {}
+
+  get isOpen(): boolean {
+    return this.frame !== null;
+  }
+
+  /** Does nothing while open. */
+  show(): void {
+    if (this.frame) return;
+    this.frame = openModalFrame(this.doc, { ...this.frameOptions, onClose: () => this.hide() });
+    this.rebuild();
+  }
+
+  hide(): void {
+    this.frame?.remove();
+    this.frame = null;
+  }
+
+  protected rebuild(): void {
+    const body = this.frame?.body;
+    if (!body) return;
+    const scroll = body.scrollTop;
+    body.replaceChildren(...this.content());
+    body.scrollTop = scroll;
+  }
+
+  /** The body's content, read anew from the engine. */
+  protected abstract content(): HTMLElement[];
 }
