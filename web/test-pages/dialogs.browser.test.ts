@@ -168,7 +168,8 @@ describe('the multiline style dialog', () => {
     await page.press('.ml-offsets-input', 'Enter');
     const wall = page.locator('.ml-row').filter({ has: page.locator('.ml-name', { hasText: /^WALL/ }) });
     await wall.waitFor();
-    expect(await wall.locator('.ml-offsets').textContent()).toBe('1.00 / -1.00');
+    // The engine keeps a style's elements by offset.
+    expect(await wall.locator('.ml-offsets').textContent()).toBe('-1.00 / 1.00');
     expect(await wall.locator('.ml-count').textContent()).toBe('2');
     expect(await wall.locator('.ml-cur-mark').count()).toBe(1);
     expect(await standard.locator('.ml-cur-mark').count()).toBe(0);
@@ -222,9 +223,9 @@ describe('the attribute dialog', () => {
     await page.click('.attr-cancel');
     expect(await page.locator('.attribute-dialog-overlay').count()).toBe(0);
     await d.enter('ATTSYNC');
-    expect((await d.outputs()).at(-1)).toBe('ATTSYNC: 已同步 0 个块参照，新增 0 个属性，移除 0 个属性');
+    expect((await d.outputs())[0]).toBe('ATTSYNC: 已同步 0 个块参照，新增 0 个属性，移除 0 个属性');
     await d.enter('ATTVISIBLE OFF');
-    expect((await d.outputs()).at(-1)).toBe('ATTVISIBLE: 属性已隐藏');
+    expect((await d.outputs())[0]).toBe('ATTVISIBLE: 属性已隐藏');
   });
 });
 
@@ -303,7 +304,6 @@ describe('the page shell', () => {
     expect(box.width).toBeGreaterThanOrEqual(420);
     expect(box.width).toBeLessThanOrEqual(460);
     expect(box.height).toBeLessThanOrEqual(800 * 0.82 + 1);
-    await page.screenshot({ path: join(tmpdir(), 'alias-editor-1280.png') });
     await page.click('.dim-style-close');
 
     await page.setViewportSize({ width: 600, height: 700 });
@@ -322,6 +322,8 @@ describe('the page shell', () => {
     expect(narrow.pageWidth).toBeLessThanOrEqual(600);
     expect(narrow.pageScroll).toBe(0);
     await d.enter('MLSTYLE');
-    await page.screenshot({ path: join(tmpdir(), 'mlstyle-600.png') });
+    const dialog = (await page.locator('.dim-style-dialog').boundingBox())!;
+    expect(dialog.x).toBeGreaterThanOrEqual(0);
+    expect(dialog.x + dialog.width).toBeLessThanOrEqual(600);
   });
 });
