@@ -608,8 +608,7 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   'ATTVISIBLE: 属性已隐藏': 'ATTVISIBLE: attributes hidden',
   'ATTVISIBLE: 属性已显示': 'ATTVISIBLE: attributes shown',
   'ATTVISIBLE: 已切换为 ': 'ATTVISIBLE: switched to ',
-  '显示': 'shown',
-  '隐藏': 'hidden',
+  '隐藏': 'Hide',
 };
 
 /** Consulted before the main table; empty unless a build needs to correct an entry. */
