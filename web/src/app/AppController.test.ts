@@ -5,14 +5,15 @@ import { setLocale } from '../i18n';
 import { fakeEngine, moduleWith, type FakeOperations } from '../testing/fakeEngine';
 import { startupSteps } from '../testing/pageShell';
 import { recordingCanvas } from '../testing/recordingCanvas';
-import { AppController, READY_MESSAGE, type ControllerCanvas, type ControllerEnvironment } from './AppController';
+import { AppController, READY_MESSAGE, type AttributeDialogPort, type ControllerCanvas, type ControllerEnvironment } from './AppController';
+import { MODEL_SPACE_BLOCK } from './attributes/BlockStore';
 import { ALIAS_STORAGE_KEY } from './storedAliases';
 import { NO_WORKSPACE, type StatusBarPort, type Workspace } from './workspaceParts';
 
 const ok = () => '{"status":"ok"}';
 
 /** A controller over a fake engine, with frames, timers and listeners under the test's control. */
-function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule>; workspace?: Workspace } = {}) {
+function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule>; workspace?: Workspace; attributeDialog?: AttributeDialogPort } = {}) {
   const engine = fakeEngine({
     enter_model_space: ok,
     set_canvas_size: ok,
@@ -68,6 +69,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
     addressSearch: () => options.search ?? '',
     storage: () => ({
       getItem: (key: string) => (key === ALIAS_STORAGE_KEY && options.aliases ? JSON.stringify(options.aliases) : null),
+      setItem: () => undefined,
     }),
     hookTarget: hooks,
     createCommandLine: () => ({
@@ -91,6 +93,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
       account.push(`mounted after ${steps.at(-1)}`);
       return { dispose: () => void account.push('removed') };
     },
+    createAttributeDialog: () => options.attributeDialog ?? null,
     trace: (step) => void steps.push(step),
   };
   const ready: string[] = [];
@@ -432,5 +435,49 @@ describe('AppController and the workspace strips', () => {
     choose('TOGGLE_GRID');
     expect(s.outputs.at(-1)).toBe('栅格 关');
     expect(typed).toEqual(['A']);
+  });
+});
+
+describe('the attribute dialog from the command table', () => {
+  /** A define-mode dialog holding two definitions, closed by the test. */
+  function definingDialog() {
+    let close: ((accepted: boolean) => void) | null = null;
+    const shown: string[] = [];
+    const dialog: AttributeDialogPort = {
+      showDefine: () => void shown.push('define'),
+      showEdit: (values) => void shown.push(`edit ${values.length}`),
+      onClose: (callback) => void (close = callback),
+      onSave: () => undefined,
+      getDefinitions: () => [
+        { tag: 'title', prompt: 'Title?', default: 'Plan' },
+        { tag: 'No', prompt: 'Number?', default: '' },
+      ],
+      close: () => undefined,
+    };
+    return { dialog, shown, close: (accepted: boolean) => close?.(accepted) };
+  }
+
+  it.each([
+    ['确定', true, [{ tag: 'TITLE', prompt: 'Title?', defaultValue: 'Plan' }, { tag: 'NO', prompt: 'Number?', defaultValue: '' }]],
+    ['取消 or the backdrop', false, undefined],
+  ])('ATTDEF closed by %s stores %j in the current block', async (_how, accepted, stored) => {
+    const fake = definingDialog();
+    const s = setup({ search: '?renderBackend=canvas', attributeDialog: fake.dialog });
+    await s.controller.initialize();
+    s.controller.execute('ATTDEF');
+    expect(fake.shown).toEqual(['define']);
+    expect(s.outputs.at(-1)).toBe('ATTDEF: 属性定义对话框已打开');
+    fake.close(accepted);
+    expect(s.controller.attributes.blocks.get(MODEL_SPACE_BLOCK)?.attributeDefs).toEqual(stored);
+  });
+
+  it('ATTEDIT opens the edit mode with no values and stores nothing on close', async () => {
+    const fake = definingDialog();
+    const s = setup({ search: '?renderBackend=canvas', attributeDialog: fake.dialog });
+    await s.controller.initialize();
+    s.controller.execute('ATTEDIT');
+    expect(fake.shown).toEqual(['edit 0']);
+    fake.close(true);
+    expect(s.controller.attributes.blocks.get(MODEL_SPACE_BLOCK)).toBeUndefined();
   });
 });

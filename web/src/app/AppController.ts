@@ -15,6 +15,7 @@ import { CommandDispatcher } from '../commands/dispatcher';
 import { newCommandSession, type CommandSession } from '../commands/session';
 import { world, type WorldPoint } from '../geometry/spaces';
 import { FileFlows } from '../files/fileFlows';
+import { offerDownload } from '../files/offerDownload';
 import { getHostBridge, type HostBridge } from '../host/HostBridge';
 import { getLocale, setLocale, t } from '../i18n';
 import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
@@ -28,7 +29,12 @@ import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine
 import type { HistoryEntry } from '../ui/commandLine/commandCatalogue';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { DynamicInput } from '../ui/DynamicInput';
+import { AliasEditorDialog } from '../ui/dialogs/AliasEditorDialog';
+import { AttributeDialog } from '../ui/dialogs/AttributeDialog';
+import { MlineStyleDialog } from '../ui/dialogs/MlineStyleDialog';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
+import { defineAttribute } from './attributes/attributeActions';
+import { newClientAttributes, type ClientAttributes } from './attributes/clientAttributes';
 import { exposeTestHooks } from './automationHooks';
 import { DocumentSession } from './documentSession';
 import { syncLayersUi } from './layerPanelAnswers';
@@ -41,7 +47,7 @@ import { PlotWiring } from './plotting';
 import { ModifiedSinceOpen } from './modifiedSinceOpen';
 import { RedrawScheduler } from './redrawScheduler';
 import { performanceTrace, type StartupTrace } from './startupTrace';
-import { restoreStoredAliases } from './storedAliases';
+import { restoreStoredAliases, saveAliases, type StoredAlias } from './storedAliases';
 import { browserWorkspace, contextMenuChoice, currentPropertyText, wireWorkspace, type StatusBarPort, type Workspace } from './workspaceParts';
 
 export const READY_MESSAGE = 'Quillmar 引擎就绪。输入命令或点击工具栏开始绘图。';
@@ -105,6 +111,9 @@ export interface DocumentTabsPort {
 
 type Listener = (event: Event) => void;
 
+/** The attribute dialog as the controller uses it. */
+export type AttributeDialogPort = Pick<AttributeDialog, 'showDefine' | 'showEdit' | 'onClose' | 'onSave' | 'getDefinitions' | 'close'>;
+
 /** The page services the controller uses: the browser's by default, stand-ins in tests. */
 export interface ControllerEnvironment {
   bridge: EngineBridge;
@@ -115,7 +124,7 @@ export interface ControllerEnvironment {
   /** Milliseconds of the page's high-resolution clock. */
   now(): number;
   addressSearch(): string;
-  storage(): Pick<Storage, 'getItem'> | null;
+  storage(): Pick<Storage, 'getItem' | 'setItem'> | null;
   hookTarget: Record<string, unknown>;
   createRenderer(canvas: ControllerCanvas, bridge: EngineBridge): CanvasRenderer;
   createCommandLine(containerId: string): OutputLine;
@@ -139,6 +148,10 @@ export interface ControllerEnvironment {
   copyText(text: string): Promise<void>;
   /** Asks the user a yes-or-no question. */
   confirm(question: string): boolean;
+  /** Tells the user of a refusal in a dialog. */
+  alert(text: string): void;
+  /** The attribute dialog, made on first use; null where the page has no document. */
+  createAttributeDialog(): AttributeDialogPort | null;
   /** The layer, property, external-reference and object-snap settings panels. */
   createSidePanels(): SidePanels;
   trace: StartupTrace;
@@ -178,6 +191,8 @@ const BROWSER: EnvironmentDefaults = {
   mountAccount: () => () => mountAccount(),
   findElement: () => (id) => (typeof document === 'undefined' ? null : document.getElementById(id)),
   confirm: () => (question) => window.confirm(question),
+  alert: () => (text) => window.alert(text),
+  createAttributeDialog: () => () => (typeof document === 'undefined' ? null : new AttributeDialog(document)),
   page: () => (typeof document === 'undefined' ? null : document),
   host: () => getHostBridge(),
   copyText: () => (text) => navigator.clipboard.writeText(text),
@@ -210,6 +225,14 @@ export class AppController {
   layouts: LayoutWiring | null = null;
   /** The plot engine, the page-setup dialog and the preview window. */
   plotting: PlotWiring | null = null;
+  /** The alias editor, the multiline style dialog and the attribute dialog, made on first use. */
+  aliasDialog: AliasEditorDialog | null = null;
+  mlstyleDialog: MlineStyleDialog | null = null;
+  attributeDialog: AttributeDialogPort | null = null;
+  /** The page's own blocks, inserts and attribute visibility. */
+  readonly attributes: ClientAttributes = newClientAttributes();
+  /** The engine's alias table before the stored aliases were replayed. */
+  private aliasStartupTable: StoredAlias[] = [];
   /** LISP mode and the answers a ZOOM or PURGE waits for. */
   readonly session: CommandSession = newCommandSession();
   /** The pointer modes and points shared by the canvas input modules. */
@@ -253,6 +276,13 @@ export class AppController {
         save: (saveAs) => void this.files?.saveFile(saveAs),
         checkConverter: () => void this.files?.checkConverter(),
       },
+      dialogs: {
+        aliasEditor: () => this.openAliasEditor(),
+        mlineStyles: () => this.openMlineStyles(),
+        attributeDefine: () => this.openAttributeDefine(),
+        attributeEdit: () => this.openAttributeEdit(),
+      },
+      attributes: this.attributes,
       flash: (text) => this.flash(text),
       render: () => this.render(),
       showResult: (result) => this.updateCommandLinePrompt(result),
@@ -446,7 +476,8 @@ export class AppController {
     this.setupDocuments();
     this.setupLayouts();
 
-    const restored = restoreStoredAliases(this.bridge, this.env.storage());
+    const { restored, startupTable } = restoreStoredAliases(this.bridge, this.env.storage());
+    this.aliasStartupTable = startupTable;
     if (restored > 0) this.flash(t`已恢复 ${restored} 条自定义别名`);
     this.env.trace('aliases-restored');
   }
@@ -634,6 +665,54 @@ export class AppController {
     if (!this.disposed && this.bridge.isReady()) this.input.commands.cancelActive();
   }
 
+  // ---- dialogs ------------------------------------------------------------------
+
+  openAliasEditor(): void {
+    const page = this.env.page;
+    if (!page || this.disposed || !this.bridge.isReady()) return;
+    this.aliasDialog ??= new AliasEditorDialog(this.bridge, () => this.render(), {
+      saveAliases: () => saveAliases(this.bridge, this.env.storage(), this.aliasStartupTable),
+      alert: (text) => this.env.alert(text),
+      download: (text, fileName) => offerDownload(page, text, fileName, 'text/plain'),
+      document: page,
+    });
+    this.aliasDialog.show();
+  }
+
+  openMlineStyles(): void {
+    const page = this.env.page;
+    if (!page || this.disposed || !this.bridge.isReady()) return;
+    this.mlstyleDialog ??= new MlineStyleDialog(this.bridge, () => this.render(), { alert: (text) => this.env.alert(text), document: page });
+    this.mlstyleDialog.show();
+  }
+
+  private attributeDialogOnPage(): AttributeDialogPort | null {
+    if (this.disposed) return null;
+    this.attributeDialog ??= this.env.createAttributeDialog();
+    return this.attributeDialog;
+  }
+
+  /** The define mode; on "确定" its definitions go to the block store's current block. */
+  openAttributeDefine(): void {
+    const dialog = this.attributeDialogOnPage();
+    if (!dialog) return;
+    dialog.onSave(null);
+    dialog.onClose((accepted) => {
+      if (!accepted) return;
+      for (const definition of dialog.getDefinitions()) defineAttribute(this.attributes.blocks, definition);
+    });
+    dialog.showDefine();
+  }
+
+  /** The edit mode with no values and no save callback. */
+  openAttributeEdit(): void {
+    const dialog = this.attributeDialogOnPage();
+    if (!dialog) return;
+    dialog.onClose(null);
+    dialog.onSave(null);
+    dialog.showEdit([]);
+  }
+
   // ---- side panels --------------------------------------------------------------
 
   get layerManager(): SidePanels['layerManager'] {
@@ -788,6 +867,9 @@ export class AppController {
   dispose(): void {
     this.disposed = true;
     for (const dispose of this.disposers.splice(0)) dispose();
+    this.aliasDialog?.hide();
+    this.mlstyleDialog?.hide();
+    this.attributeDialog?.close();
     this.renderer?.dispose();
   }
 }

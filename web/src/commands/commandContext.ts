@@ -2,6 +2,7 @@
 // command-line modes, the pointer modes the view commands set, and the
 // controller services that print, prompt, redraw and switch the drawing aids.
 // The controller hands the dispatcher one of these.
+import type { ClientAttributes } from '../app/attributes/clientAttributes';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
 import type { InputState } from '../input/inputPorts';
@@ -22,6 +23,16 @@ export interface FileCommands {
   checkConverter(): void;
 }
 
+/** The workspace dialogs the command table opens, each made on first use. */
+export interface DialogCommands {
+  aliasEditor(): void;
+  mlineStyles(): void;
+  /** The attribute dialog's define mode; its definitions go to the current block on "确定". */
+  attributeDefine(): void;
+  /** The attribute dialog's edit mode, with no values. */
+  attributeEdit(): void;
+}
+
 export interface CommandContext {
   readonly bridge: EngineBridge;
   readonly session: CommandSession;
@@ -29,6 +40,9 @@ export interface CommandContext {
   readonly pointer: Pick<InputState, 'zoomWindowPending' | 'panTool'>;
   readonly documents: DocumentCommands;
   readonly files: FileCommands;
+  readonly dialogs: DialogCommands;
+  /** The page's own blocks, inserts and attribute visibility. */
+  readonly attributes: ClientAttributes;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Requests a redraw. */

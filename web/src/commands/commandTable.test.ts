@@ -1,6 +1,7 @@
 // The command table and the routing of entered lines over a recording
 // context: which engine calls each line makes and what it prints.
 import { describe, expect, it } from 'vitest';
+import { newClientAttributes } from '../app/attributes/clientAttributes';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
 import { COMMAND_AREAS, engineFallThrough } from './areas';
@@ -42,6 +43,7 @@ function recording(answers: Answers = {}) {
   ) as unknown as EngineBridge;
   const session = newCommandSession();
   const pointer = { zoomWindowPending: false, panTool: false };
+  const attributes = newClientAttributes();
   const context: CommandContext = {
     bridge,
     session,
@@ -56,6 +58,13 @@ function recording(answers: Answers = {}) {
       save: (saveAs) => void events.push(saveAs ? 'save as' : 'save'),
       checkConverter: () => void events.push('check converter'),
     },
+    dialogs: {
+      aliasEditor: () => void events.push('alias editor'),
+      mlineStyles: () => void events.push('mline styles'),
+      attributeDefine: () => void events.push('attribute define'),
+      attributeEdit: () => void events.push('attribute edit'),
+    },
+    attributes,
     flash: (text) => void (text && printed.push(text)),
     render: () => undefined,
     showResult: (result: EngineResult) => {
@@ -82,7 +91,7 @@ function recording(answers: Answers = {}) {
     const [first = '', ...rest] = line.trim() === '' ? [''] : line.trim().split(/\s+/);
     handleCommandLine(first.toUpperCase(), rest, context, (l) => dispatcher.execute(l));
   };
-  return { calls, printed, prompts, events, session, pointer, execute: (line: string) => dispatcher.execute(line), type };
+  return { calls, printed, prompts, events, session, pointer, attributes, execute: (line: string) => dispatcher.execute(line), type };
 }
 
 /** Runs one line through the table and checks the engine calls it made and what it printed. */
@@ -310,6 +319,49 @@ describe('the client cases', () => {
     expect(r.calls).toEqual(['extents()', 'selectWindow(0, 1, 2, 3, "crossing")']);
     expect(r.events).toEqual(['sync selection']);
     expect(r.printed).toEqual(['全选 2 个对象']);
+  });
+});
+
+describe('the dialog and attribute commands', () => {
+  it.each<[string, string[], string[]]>([
+    ['CUI', ['alias editor'], []],
+    ['aliasedit', ['alias editor'], []],
+    ['MLSTYLE', ['mline styles'], []],
+    ['ATTDEF', ['attribute define'], ['ATTDEF: 属性定义对话框已打开']],
+    ['ATTEDIT', ['attribute edit'], ['ATTEDIT: 属性编辑对话框已打开']],
+  ])('%s opens %j and prints %j', (line, events, printed) => {
+    const r = recording();
+    r.execute(line);
+    expect(r.events).toEqual(events);
+    expect(r.printed).toEqual(printed);
+    expect(r.calls).toEqual([]);
+  });
+
+  it.each<[string, boolean, string]>([
+    ['ATTVISIBLE 0', false, 'ATTVISIBLE: 属性已隐藏'],
+    ['ATTVISIBLE off', false, 'ATTVISIBLE: 属性已隐藏'],
+    ['ATTVISIBLE ON', true, 'ATTVISIBLE: 属性已显示'],
+    ['ATTVISIBLE', false, 'ATTVISIBLE: 已切换为 隐藏'],
+    ['ATTVISIBLE 2', false, 'ATTVISIBLE: 已切换为 隐藏'],
+  ])('%s leaves the flag %s and prints %j', (line, visible, printed) => {
+    const r = recording();
+    r.execute(line);
+    expect(r.attributes.visibility.isVisible()).toBe(visible);
+    expect(r.printed).toEqual([printed]);
+  });
+
+  it.each<[string, string]>([
+    ['ATTSYNC', 'ATTSYNC: 已同步 2 个块参照，新增 2 个属性，移除 1 个属性'],
+    ['ATTSYNC Door', 'ATTSYNC: 已同步 1 个块参照，新增 1 个属性，移除 1 个属性'],
+    ['ATTSYNC DOOR', 'ATTSYNC: 已同步 0 个块参照，新增 0 个属性，移除 0 个属性'],
+  ])('%s synchronises the named block (its name as typed) and prints %j', (line, printed) => {
+    const r = recording();
+    r.attributes.blocks.getOrCreate('Door').attributeDefs.push({ tag: 'A', prompt: 'A', defaultValue: 'a' });
+    r.attributes.blocks.getOrCreate('Pane').attributeDefs.push({ tag: 'B', prompt: 'B', defaultValue: 'b' });
+    r.attributes.inserts.add('Door', 0, 0, { Z: '1' });
+    r.attributes.inserts.add('Pane', 0, 0);
+    r.execute(line);
+    expect(r.printed).toEqual([printed]);
   });
 });
 

@@ -3,6 +3,7 @@
 // document counts as saved only once the text was written (or offered).
 import { t } from '../i18n';
 import { errorText, type FilePorts } from './filePorts';
+import { offerDownload } from './offerDownload';
 
 export const SAVE_FORMAT = 'DXF R2013 (AC1027)';
 export const DEFAULT_DOWNLOAD_NAME = 'untitled.dxf';
@@ -30,7 +31,7 @@ export async function saveFile(ports: FilePorts, saveAs: boolean): Promise<void>
   const note = '（' + SAVE_FORMAT + '）';
 
   if (!host.isDesktopHost) {
-    offerDownload(ports.page, text, name);
+    offerDownload(ports.page, text, name, 'application/dxf');
     saved();
     ports.flash(t('已下载 ') + name + note);
     return;
@@ -49,17 +50,4 @@ export async function saveFile(ports: FilePorts, saveAs: boolean): Promise<void>
   } catch (error) {
     ports.flash(t('保存失败: ') + errorText(error));
   }
-}
-
-function offerDownload(page: Document, text: string, name: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/dxf' }));
-  const link = page.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.style.display = 'none';
-  page.body.append(link);
-  link.click();
-  link.remove();
-  // Revoked once the browser has surely taken the download.
-  setTimeout(() => URL.revokeObjectURL(url), 10_000);
 }

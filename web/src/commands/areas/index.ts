@@ -2,7 +2,9 @@
 // added to its own module, a new area to this list.
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
+import { attributeCommands } from './attributes';
 import { clientPickCommands } from './clientPicks';
+import { customisationCommands } from './customisation';
 import { documentCommands } from './documents';
 import { engineCommands } from './engineCommands';
 import { sessionCommands } from './session';
@@ -19,5 +21,7 @@ export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
   settingCommands,
   sessionCommands,
   documentCommands,
+  customisationCommands,
+  attributeCommands,
   engineCommands,
 ];
