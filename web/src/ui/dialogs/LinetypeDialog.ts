@@ -57,6 +57,18 @@ export class LinetypeDialog {
       this.makeCurrent();
       this.hide();
     });
+    // One listener for the whole list: a loaded file may add thousands of rows.
+    const list = open.find('.linetype-list');
+    list.addEventListener('click', (event) => {
+      const row = (event.target as Element).closest<HTMLElement>('.linetype-item');
+      const index = row ? [...list.children].indexOf(row) : -1;
+      const entry = this.entries[index];
+      if (!row || !entry) return;
+      this.selected = entry.name;
+      for (const other of list.querySelectorAll('.linetype-item.selected')) other.classList.remove('selected');
+      row.classList.add('selected');
+      this.showInfo();
+    });
     this.showList();
     this.showInfo();
   }
@@ -123,12 +135,6 @@ export class LinetypeDialog {
       row.appendChild(span('linetype-name', entry.name));
       if (isCurrent) row.appendChild(span('linetype-current-mark', t('(当前)')));
       row.appendChild(span('linetype-pattern', entry.pattern || NO_PATTERN));
-      row.addEventListener('click', () => {
-        this.selected = entry.name;
-        for (const other of open.box.querySelectorAll('.linetype-item.selected')) other.classList.remove('selected');
-        row.classList.add('selected');
-        this.showInfo();
-      });
       fragment.appendChild(row);
     }
     open.find('.linetype-list').replaceChildren(fragment);
