@@ -102,6 +102,9 @@ describe('the dimension style dialog', () => {
 
     await retype(page, '[data-var="DIMTXT"]', '3.5');
     expect(await sysvar(d, 'DIMTXT')).toBe(3.5);
+    // An emptied number field writes nothing.
+    await retype(page, '[data-var="DIMTXT"]', '');
+    expect(await sysvar(d, 'DIMTXT')).toBe(3.5);
     await page.selectOption('[data-var="DIMCLRT"]', '3');
     expect(await sysvar(d, 'DIMCLRT')).toBe(3);
     // A text field is written on Enter too, before it loses the focus.
@@ -355,13 +358,13 @@ describe('the colour dialog', () => {
       Array.from({ length: 20 }, (_, i) => `ACI ${i + 1}`),
     );
     expect(await page.$$eval('.color-row', (rows) => rows.map((row) => row.children.length))).toEqual([10, 10]);
-    expect(await classOf(page, '[data-color="ByLayer"]')).toBe('color-special-btn selected');
+    expect(await classOf(page, '[data-choice="ByLayer"]')).toBe('color-special-btn selected');
     expect(await texts(page, '.color-preview')).toEqual(['ByLayer索引: -']);
 
     const background = (selector: string) => page.$eval(selector, (el) => getComputedStyle(el).backgroundColor);
-    expect(await background('[data-color="10"]')).toBe(await background('[data-color="1"]'));
-    expect(await background('[data-color="10"]')).toBe('rgb(255, 0, 0)');
-    await page.click('[data-color="10"]');
+    expect(await background('[data-choice="10"]')).toBe(await background('[data-choice="1"]'));
+    expect(await background('[data-choice="10"]')).toBe('rgb(255, 0, 0)');
+    await page.click('[data-choice="10"]');
     expect(await texts(page, '.color-preview-name')).toEqual(['ACI 10']);
     expect(await texts(page, '.color-preview-index')).toEqual(['索引: 10']);
     expect(await background('.color-preview-swatch')).toBe('rgb(255, 0, 0)');
@@ -373,9 +376,9 @@ describe('the colour dialog', () => {
     // Reopened, the kept choice is marked and previewed: it is what OK writes.
     await d.enter('COLOR');
     expect((await d.outputs()).at(-1)).toBe('COLOR: 打开颜色选择对话框');
-    expect(await classOf(page, '[data-color="10"]')).toBe('color-swatch selected');
+    expect(await classOf(page, '[data-choice="10"]')).toBe('color-swatch selected');
     expect(await texts(page, '.color-preview-name')).toEqual(['ACI 10']);
-    await page.click('[data-color="ByBlock"]');
+    await page.click('[data-choice="ByBlock"]');
     await page.click('.color-cancel');
     expect(await sysvar(d, 'CECOLOR')).toBe(10);
     await d.enter('COLOR');
@@ -402,9 +405,9 @@ describe('the lineweight dialog', () => {
     expect(labels).toHaveLength(27);
     const heights = await page.$$eval('.lineweight-sample', (els) => els.map((el) => el.getBoundingClientRect().height));
     expect([heights[0], heights[7], heights[10], heights.at(-1)]).toEqual([1, 1, 1.5, expect.closeTo(6.33, 1)]);
-    expect(await classOf(page, '.lineweight-item[data-code="-3"]')).toBe('lineweight-item selected');
+    expect(await classOf(page, '.lineweight-item[data-choice="-3"]')).toBe('lineweight-item selected');
 
-    await page.click('.lineweight-item[data-code="35"]');
+    await page.click('.lineweight-item[data-choice="35"]');
     expect(await texts(page, '.lineweight-preview-text')).toEqual(['0.35mm']);
     await page.click('.lineweight-ok');
     expect(await sysvar(d, 'CELWEIGHT')).toBe(35);
@@ -414,8 +417,8 @@ describe('the lineweight dialog', () => {
 
     await d.enter('LWEIGHT');
     expect((await d.outputs()).at(-1)).toBe('LWEIGHT: 打开线宽设置对话框');
-    expect(await classOf(page, '.lineweight-item[data-code="35"]')).toBe('lineweight-item selected');
-    await page.click('.lineweight-item[data-code="-3"]');
+    expect(await classOf(page, '.lineweight-item[data-choice="35"]')).toBe('lineweight-item selected');
+    await page.click('.lineweight-item[data-choice="-3"]');
     await page.click('.lineweight-ok');
     expect(await sysvar(d, 'CELWEIGHT')).toBe(-3);
     await d.enter('LWEIGHT');

@@ -2,7 +2,7 @@
 // and the current text size and style, each written to the engine as soon as
 // its field changes, with presets and a return to the defaults.
 import { getLocale, t } from '../../i18n';
-import { dialogPageOf, openOverlay, type DialogPage, type DialogSysvars, type OpenOverlay } from './dialogOverlay';
+import { OverlayDialog, type OpenOverlay } from './dialogOverlay';
 import {
   colorShown,
   DIALOG_DEFAULTS,
@@ -28,7 +28,7 @@ const fieldRow = (field: DimField): string => {
 };
 
 const MARKUP =
-  '<div class="dialog-header"><span class="dialog-title">标注样式管理器</span><button type="button" class="dialog-close" title="关闭">×</button></div>' +
+  '<div class="dialog-header"><span class="dialog-title">标注样式管理器</span><button type="button" class="dialog-close" title="关闭" data-dismiss>×</button></div>' +
   '<fieldset class="dim-style-group"><legend class="dim-style-legend"></legend>' +
   '<div class="dim-style-row dim-style-preset-row"><span class="dim-style-label">预设样式</span>' +
   `<select class="dim-style-preset">${DIALOG_PRESETS.map((p) => `<option value="${p.name}">${p.label}</option>`).join('')}</select>` +
@@ -42,42 +42,19 @@ const MARKUP =
   '<p class="dialog-note">修改立即生效并影响后续标注的显示；已有标注重新生成（REGEN）后同步。</p>' +
   '<div class="dialog-buttons"><button type="button" class="dim-style-reset">恢复默认</button><button type="button" class="dialog-primary dim-style-ok">确定</button></div>';
 
-export class DimStyleDialog {
-  private open: OpenOverlay | null = null;
+export class DimStyleDialog extends OverlayDialog {
+  protected readonly overlayClass = 'dim-style-overlay';
+  protected readonly boxClass = 'dim-style-dialog';
+  protected readonly markup = MARKUP;
+  /** The preset left chosen while the dialog is rebuilt in place. */
+  private keptPreset: string | null = null;
 
-  constructor(
-    private readonly sysvars: DialogSysvars,
-    private readonly onApply: () => void,
-    private readonly page: DialogPage = dialogPageOf(),
-  ) {}
-
-  get isOpen(): boolean {
-    return this.open !== null;
-  }
-
-  /** Shows the dialog with the engine's current values; does nothing while it is open. */
-  show(): void {
-    if (this.open) return;
-    this.build();
-  }
-
-  hide(): void {
-    this.open?.remove();
-    this.open = null;
-  }
-
-  close(): void {
-    this.hide();
-  }
-
-  private build(scrollTop = 0, preset?: string): void {
-    const open = openOverlay(this.page.document, 'dim-style-overlay', 'dim-style-dialog', MARKUP, () => this.hide());
-    this.open = open;
+  protected build(open: OpenOverlay): void {
     const { sysvars } = this;
     const closing = getLocale() === 'en' ? ')' : '）';
     open.find('.dim-style-legend').textContent = t('标注（当前样式: ') + (sysvars.getSysvarString('DIMSTYLE') || 'Standard') + closing;
     const presetChoice = open.find<HTMLSelectElement>('.dim-style-preset');
-    if (preset) presetChoice.value = preset;
+    if (this.keptPreset !== null) presetChoice.value = this.keptPreset;
 
     for (const input of open.box.querySelectorAll<HTMLInputElement | HTMLSelectElement>('[data-var]')) {
       const variable = input.dataset.var!;
@@ -85,7 +62,11 @@ export class DimStyleDialog {
       if (input instanceof HTMLSelectElement) showChoice(input, colorShown(value));
       else if (input.type === 'number') input.value = String(numberShown(value));
       else input.value = value === null || value === undefined || value === '' ? 'Standard' : String(value);
-      input.addEventListener('change', () => sysvars.setSysvar(variable, input.value));
+      input.addEventListener('change', () => {
+        // A number field whose text does not parse reads as empty: the variable keeps its value.
+        if (input.type === 'number' && !Number.isFinite(input.valueAsNumber)) return;
+        sysvars.setSysvar(variable, input.value);
+      });
       if (input.type === 'text') {
         input.addEventListener('keydown', (event) => {
           if ((event as KeyboardEvent).key === 'Enter') sysvars.setSysvar(variable, input.value);
@@ -93,7 +74,6 @@ export class DimStyleDialog {
       }
     }
 
-    open.find('.dialog-close').addEventListener('click', () => this.hide());
     open.find('.dim-style-apply-preset').addEventListener('click', () => {
       const chosen = DIALOG_PRESETS.find((p) => p.name === presetChoice.value);
       if (!chosen) return;
@@ -109,14 +89,16 @@ export class DimStyleDialog {
       this.onApply();
       this.hide();
     });
-    open.box.scrollTop = scrollTop;
   }
 
-  /** Rebuilds the open dialog from the engine's values where it was, then tells the controller. */
+  /** Rebuilds the open dialog from the engine's values at the same scroll position, then tells the controller. */
   private rebuild(preset: string): void {
     const scrollTop = this.open?.box.scrollTop ?? 0;
     this.hide();
-    this.build(scrollTop, preset);
+    this.keptPreset = preset;
+    this.show();
+    this.keptPreset = null;
+    if (this.open) this.open.box.scrollTop = scrollTop;
     this.onApply();
   }
 }

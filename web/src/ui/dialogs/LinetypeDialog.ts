@@ -2,11 +2,11 @@
 // the page, with more loaded from ".lin" files; the chosen one becomes the
 // engine's CELTYPE.
 import { t } from '../../i18n';
-import { dialogPageOf, openOverlay, type DialogPage, type DialogSysvars, type OpenOverlay } from './dialogOverlay';
+import { OverlayDialog, type OpenOverlay } from './dialogOverlay';
 import { builtInLinetypes, engineLinetypeName, linetypeKey, readLinFile, type LinetypeEntry } from './linetypes';
 
 const MARKUP =
-  '<div class="dialog-header"><span class="dialog-title">线型管理器</span><button type="button" class="dialog-close" title="关闭">×</button></div>' +
+  '<div class="dialog-header"><span class="dialog-title">线型管理器</span><button type="button" class="dialog-close" title="关闭" data-dismiss>×</button></div>' +
   '<div class="linetype-list"></div>' +
   '<div class="linetype-info"><div class="linetype-info-pattern"></div>' +
   '<div class="linetype-info-row"><span>名称:</span> <span class="linetype-info-name"></span></div>' +
@@ -14,43 +14,30 @@ const MARKUP =
   '<div class="dialog-buttons"><button type="button" class="linetype-load">加载(L)...</button>' +
   '<button type="button" class="linetype-set-current">设为当前(C)</button>' +
   '<button type="button" class="dialog-primary linetype-apply">应用</button>' +
-  '<button type="button" class="linetype-cancel">取消</button></div>';
+  '<button type="button" class="linetype-cancel" data-dismiss>取消</button></div>';
 
 const NO_PATTERN = '———';
 const SOLID_LINE = '————————————————';
 
-export class LinetypeDialog {
+export class LinetypeDialog extends OverlayDialog {
+  protected readonly overlayClass = 'linetype-dialog-overlay';
+  protected readonly boxClass = 'linetype-dialog';
+  protected readonly markup = MARKUP;
   /** The listed linetypes, loaded ones included; kept across openings. */
   private readonly entries: LinetypeEntry[] = builtInLinetypes();
   private readonly listed = new Set(this.entries.map((entry) => linetypeKey(entry.name)));
   private selected: string | null = null;
-  private open: OpenOverlay | null = null;
-
-  constructor(
-    private readonly sysvars: DialogSysvars,
-    private readonly onApply: () => void,
-    private readonly page: DialogPage = dialogPageOf(),
-  ) {}
-
-  get isOpen(): boolean {
-    return this.open !== null;
-  }
 
   /** The selected row's name, or null before any is selected. */
   getSelectedName(): string | null {
     return this.selected;
   }
 
-  show(): void {
-    if (this.open) return;
-    const open = openOverlay(this.page.document, 'linetype-dialog-overlay', 'linetype-dialog', MARKUP, () => this.hide());
-    this.open = open;
+  protected build(open: OpenOverlay): void {
     if (this.selected === null) {
       const current = linetypeKey(this.current());
       this.selected = this.entries.find((entry) => linetypeKey(entry.name) === current)?.name ?? null;
     }
-    open.find('.dialog-close').addEventListener('click', () => this.hide());
-    open.find('.linetype-cancel').addEventListener('click', () => this.hide());
     open.find('.linetype-load').addEventListener('click', () => this.chooseFile());
     open.find('.linetype-set-current').addEventListener('click', () => this.makeCurrent());
     open.find('.linetype-apply').addEventListener('click', () => {
@@ -71,15 +58,6 @@ export class LinetypeDialog {
     });
     this.showList();
     this.showInfo();
-  }
-
-  hide(): void {
-    this.open?.remove();
-    this.open = null;
-  }
-
-  close(): void {
-    this.hide();
   }
 
   /** Adds the linetypes of a ".lin" text whose names are not yet listed; answers how many were added. */

@@ -2,11 +2,11 @@
 // kept in the page with their details and a preview; the chosen style's name
 // (and a fixed height) become the engine's TEXTSTYLE and TEXTSIZE.
 import { t } from '../../i18n';
-import { dialogPageOf, openOverlay, type DialogPage, type DialogSysvars, type OpenOverlay } from './dialogOverlay';
+import { OverlayDialog, type OpenOverlay } from './dialogOverlay';
 import { builtInTextStyles, drawPreview, PREVIEW_HEIGHT, PREVIEW_WIDTH, styleNumber, type TextStyle } from './textStyles';
 
 const MARKUP =
-  '<div class="dialog-header"><span class="dialog-title">文字样式管理器</span><button type="button" class="dialog-close" title="关闭">×</button></div>' +
+  '<div class="dialog-header"><span class="dialog-title">文字样式管理器</span><button type="button" class="dialog-close" title="关闭" data-dismiss>×</button></div>' +
   '<div class="ts-body"><div class="ts-left"><div class="ts-list"></div>' +
   '<div class="ts-list-buttons"><button type="button" class="ts-new" title="新建样式">新建</button>' +
   '<button type="button" class="ts-rename">重命名</button>' +
@@ -23,37 +23,25 @@ const MARKUP =
 
 const NAME_TAKEN = '样式名已存在';
 
-export class TextStyleDialog {
+export class TextStyleDialog extends OverlayDialog {
+  protected readonly overlayClass = 'text-style-overlay';
+  protected readonly boxClass = 'text-style-dialog';
+  protected readonly markup = MARKUP;
   /** The built-in styles; edits made to them last for the page's life. */
   private readonly builtIns: TextStyle[] = builtInTextStyles();
   /** The styles listed while the dialog is open: the built-ins, then those added since it opened. */
   private styles: TextStyle[] = [];
   private selected = '';
-  private open: OpenOverlay | null = null;
-
-  constructor(
-    private readonly sysvars: DialogSysvars,
-    private readonly onApply: () => void,
-    private readonly page: DialogPage = dialogPageOf(),
-  ) {}
-
-  get isOpen(): boolean {
-    return this.open !== null;
-  }
 
   /** The name of the selected style. */
   getSelectedName(): string {
     return this.selected;
   }
 
-  show(): void {
-    if (this.open) return;
+  protected build(open: OpenOverlay): void {
     this.styles = [...this.builtIns];
     const current = this.current();
     this.selected = this.styles.some((style) => style.name === current) ? current : this.styles[0]!.name;
-    const open = openOverlay(this.page.document, 'text-style-overlay', 'text-style-dialog', MARKUP, () => this.hide());
-    this.open = open;
-    open.find('.dialog-close').addEventListener('click', () => this.hide());
     open.find('.ts-new').addEventListener('click', () => this.addStyle());
     open.find('.ts-rename').addEventListener('click', () => this.renameStyle());
     open.find('.ts-set-current').addEventListener('click', () => {
@@ -69,15 +57,6 @@ export class TextStyleDialog {
     this.wireDetails(open);
     this.showList();
     this.showDetails();
-  }
-
-  hide(): void {
-    this.open?.remove();
-    this.open = null;
-  }
-
-  close(): void {
-    this.hide();
   }
 
   private current(): string {

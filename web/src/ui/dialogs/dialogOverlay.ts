@@ -1,6 +1,7 @@
 // The frame every modal dialog of the workspace shares: one overlay element
-// on the page body holding the dialog box, closed by a press on the backdrop,
-// and the page services a dialog asks questions through. Dialog bodies are
+// on the page body holding the dialog box, closed by a press on the backdrop
+// or a button marked data-dismiss, and the page services a dialog asks
+// questions through. Dialog bodies are
 // static markup (translated as a block); values from the drawing or a file
 // are written into the built elements afterwards, never into the markup.
 import type { EngineBridge } from '../../bridge/engineBridge';
@@ -54,4 +55,47 @@ export function openOverlay(doc: Document, overlayClass: string, boxClass: strin
     },
     remove: () => overlay.remove(),
   };
+}
+
+/**
+ * A dialog shown as one overlay: made when shown, removed when closed, and
+ * rebuilt from the engine's values at every showing.
+ */
+export abstract class OverlayDialog {
+  protected open: OpenOverlay | null = null;
+
+  constructor(
+    protected readonly sysvars: DialogSysvars,
+    /** Called after the dialog has applied a change: the controller redraws or refreshes the layer display. */
+    protected readonly onApply: () => void,
+    protected readonly page: DialogPage = dialogPageOf(),
+  ) {}
+
+  protected abstract readonly overlayClass: string;
+  protected abstract readonly boxClass: string;
+  protected abstract readonly markup: string;
+  /** Fills the new box with the current values and wires its controls. */
+  protected abstract build(open: OpenOverlay): void;
+
+  get isOpen(): boolean {
+    return this.open !== null;
+  }
+
+  /** Shows the dialog; does nothing while it is open. */
+  show(): void {
+    if (this.open) return;
+    const open = openOverlay(this.page.document, this.overlayClass, this.boxClass, this.markup, () => this.hide());
+    this.open = open;
+    for (const button of open.box.querySelectorAll('[data-dismiss]')) button.addEventListener('click', () => this.hide());
+    this.build(open);
+  }
+
+  hide(): void {
+    this.open?.remove();
+    this.open = null;
+  }
+
+  close(): void {
+    this.hide();
+  }
 }
