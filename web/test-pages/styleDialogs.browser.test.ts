@@ -359,7 +359,7 @@ describe('the colour dialog', () => {
     );
     expect(await page.$$eval('.color-row', (rows) => rows.map((row) => row.children.length))).toEqual([10, 10]);
     expect(await classOf(page, '[data-choice="ByLayer"]')).toBe('color-special-btn selected');
-    expect(await texts(page, '.color-preview')).toEqual(['ByLayer索引: -']);
+    expect([await texts(page, '.color-preview-name'), await texts(page, '.color-preview-index')]).toEqual([['ByLayer'], ['索引: -']]);
 
     const background = (selector: string) => page.$eval(selector, (el) => getComputedStyle(el).backgroundColor);
     expect(await background('[data-choice="10"]')).toBe(await background('[data-choice="1"]'));
@@ -404,7 +404,8 @@ describe('the lineweight dialog', () => {
     expect(labels.at(-1)).toBe('2.11mm');
     expect(labels).toHaveLength(27);
     const heights = await page.$$eval('.lineweight-sample', (els) => els.map((el) => el.getBoundingClientRect().height));
-    expect([heights[0], heights[7], heights[10], heights.at(-1)]).toEqual([1, 1, 1.5, expect.closeTo(6.33, 1)]);
+    // Codes up to 0 and thin ones draw 1 pixel; others 3 pixels per millimetre.
+    expect([heights[0], heights[3], heights[10], heights[16], heights.at(-1)]).toEqual([1, 1, 1, expect.closeTo(1.8, 1), expect.closeTo(6.33, 1)]);
     expect(await classOf(page, '.lineweight-item[data-choice="-3"]')).toBe('lineweight-item selected');
 
     await page.click('.lineweight-item[data-choice="35"]');
