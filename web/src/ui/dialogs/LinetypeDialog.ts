@@ -48,8 +48,7 @@ export class LinetypeDialog extends OverlayDialog {
     const list = open.find('.linetype-list');
     list.addEventListener('click', (event) => {
       const row = (event.target as Element).closest<HTMLElement>('.linetype-item');
-      const index = row ? [...list.children].indexOf(row) : -1;
-      const entry = this.entries[index];
+      const entry = row ? this.entries[Number(row.dataset.index)] : undefined;
       if (!row || !entry) return;
       this.selected = entry.name;
       for (const other of list.querySelectorAll('.linetype-item.selected')) other.classList.remove('selected');
@@ -106,10 +105,11 @@ export class LinetypeDialog extends OverlayDialog {
       return element;
     };
     const fragment = doc.createDocumentFragment();
-    for (const entry of this.entries) {
+    for (const [index, entry] of this.entries.entries()) {
       const isCurrent = linetypeKey(entry.name) === current;
       const row = doc.createElement('div');
       row.className = 'linetype-item' + (entry.name === this.selected ? ' selected' : '') + (isCurrent ? ' current' : '');
+      row.dataset.index = String(index);
       row.appendChild(span('linetype-name', entry.name));
       if (isCurrent) row.appendChild(span('linetype-current-mark', t('(当前)')));
       row.appendChild(span('linetype-pattern', entry.pattern || NO_PATTERN));

@@ -1,9 +1,9 @@
 // The frame every modal dialog of the workspace shares: one overlay element
 // on the page body holding the dialog box, closed by a press on the backdrop
-// or a button marked data-dismiss, and the page services a dialog asks
-// questions through. Dialog bodies are
-// static markup (translated as a block); values from the drawing or a file
-// are written into the built elements afterwards, never into the markup.
+// or on a button marked data-dismiss, and the page services a dialog asks
+// its questions through. Dialog bodies are static markup (translated as a
+// block); values from the drawing or a file are written into the built
+// elements afterwards, never into the markup, so they cannot become markup.
 import type { EngineBridge } from '../../bridge/engineBridge';
 import { tRawHtml } from '../../i18n';
 import { windowDialogs, type PanelDialogs } from '../panels/panelDialogs';
