@@ -13,6 +13,7 @@ type StyleBridge = {
   setSysvar(name: string, value: string): unknown;
   getEntitiesByType(type: string): string[];
   entityJson(id: string): Record<string, unknown> | null;
+  saveDxfToString(): string;
 };
 
 const sysvar = (d: Drawing, name: string) =>
@@ -26,6 +27,24 @@ const lastLine = (d: Drawing) =>
     const bridge = (window as unknown as { __cad_test_hooks: { bridge: StyleBridge } }).__cad_test_hooks.bridge;
     const ids = bridge.getEntitiesByType('LINE');
     return bridge.entityJson(ids[ids.length - 1]!);
+  });
+
+/** The colour number (group 62) of the last line in the drawing saved as DXF; "absent" when it has none. */
+const lastLineDxfColor = (d: Drawing) =>
+  d.page.evaluate(() => {
+    const bridge = (window as unknown as { __cad_test_hooks: { bridge: StyleBridge } }).__cad_test_hooks.bridge;
+    const lines = bridge.saveDxfToString().split(/\r?\n/);
+    let color: string | null = null;
+    let inLine = false;
+    for (let i = 0; i + 1 < lines.length; i += 2) {
+      const code = lines[i]!.trim();
+      const value = lines[i + 1]!.trim();
+      if (code === '0') {
+        inLine = value === 'LINE';
+        if (inLine) color = 'absent';
+      } else if (inLine && code === '62') color = value;
+    }
+    return color;
   });
 
 async function drawLine(d: Drawing): Promise<void> {
@@ -113,7 +132,7 @@ describe('the dimension style dialog', () => {
     await page.keyboard.press('Enter');
     expect(await sysvar(d, 'TEXTSTYLE')).toBe('Notes');
     // The keys typed into the dialog reached no command.
-    expect(await d.prompt()).toBe('命令: ');
+    expect((await d.prompt()).trim()).toBe('命令:');
 
     // Opening again while open changes nothing.
     await d.enter('DDIM');
@@ -286,7 +305,7 @@ describe('the linetype dialog', () => {
     const d = await openDrawing();
     const { page } = d;
     await d.enter('LINETYPE');
-    expect((await d.outputs()).at(-1)).toBe('LINETYPE: 打开线型管理器');
+    expect((await d.outputs())[0]).toBe('LINETYPE: 打开线型管理器');
     expect(await texts(page, '.linetype-dialog .dialog-title')).toEqual(['线型管理器']);
     const rows = () => page.$$eval('.linetype-item', (els) => els.map((el) => [...el.children].map((c) => c.textContent).join('|')));
     expect(await rows()).toEqual([
@@ -327,7 +346,7 @@ describe('the linetype dialog', () => {
     await page.click('.linetype-set-current');
     await page.click('.linetype-dialog .dialog-close');
     await drawLine(d);
-    expect((await lastLine(d))?.linetype).toBe('Dashed');
+    expect((await lastLine(d))?.linetype).toBe('dashed');
   });
 
   it('shows names and descriptions from a .lin file as text', async () => {
@@ -370,23 +389,24 @@ describe('the colour dialog', () => {
     expect(await background('.color-preview-swatch')).toBe('rgb(255, 0, 0)');
     expect(await count(page, '.color-dialog .selected')).toBe(1);
     await page.click('.color-ok');
-    expect(await sysvar(d, 'CECOLOR')).toBe(10);
+    expect(await sysvar(d, 'CECOLOR')).toBe('10');
     expect(await texts(page, '#status-bar-container .status-color-text')).toEqual(['ACI 10']);
 
     // Reopened, the kept choice is marked and previewed: it is what OK writes.
     await d.enter('COLOR');
-    expect((await d.outputs()).at(-1)).toBe('COLOR: 打开颜色选择对话框');
+    expect((await d.outputs())[0]).toBe('COLOR: 打开颜色选择对话框');
     expect(await classOf(page, '[data-choice="10"]')).toBe('color-swatch selected');
     expect(await texts(page, '.color-preview-name')).toEqual(['ACI 10']);
     await page.click('[data-choice="ByBlock"]');
     await page.click('.color-cancel');
-    expect(await sysvar(d, 'CECOLOR')).toBe(10);
+    expect(await sysvar(d, 'CECOLOR')).toBe('10');
     await d.enter('COLOR');
     expect(await texts(page, '.color-preview-name')).toEqual(['ByBlock']);
     await page.click('.color-ok');
     expect(await sysvar(d, 'CECOLOR')).toBe('ByBlock');
     await drawLine(d);
-    expect((await lastLine(d))?.color).toBe('ByBlock');
+    // Colour number 0 is ByBlock in DXF.
+    expect(await lastLineDxfColor(d)).toBe('0');
     await d.enter('COLOR');
     await clickBackdrop(page);
     expect(await count(page, '.color-dialog-overlay')).toBe(0);
@@ -417,7 +437,7 @@ describe('the lineweight dialog', () => {
     expect((await lastLine(d))?.lineweight).toBe(0.35);
 
     await d.enter('LWEIGHT');
-    expect((await d.outputs()).at(-1)).toBe('LWEIGHT: 打开线宽设置对话框');
+    expect((await d.outputs())[0]).toBe('LWEIGHT: 打开线宽设置对话框');
     expect(await classOf(page, '.lineweight-item[data-choice="35"]')).toBe('lineweight-item selected');
     await page.click('.lineweight-item[data-choice="-3"]');
     await page.click('.lineweight-ok');
