@@ -573,7 +573,6 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '实线': 'Solid line',
   '宽度因子': 'Width factor',
   '尺寸线颜色': 'Dimension line color',
-  '应用': 'Apply',
   '应用预设': 'Apply Preset',
   '应用预设到下方所有字段': 'Apply the preset to all fields below',
   '当前': 'Current',
