@@ -6,6 +6,8 @@ import { AppRoot } from './app/AppRoot';
 import { clearOfflineData } from './app/offlineData';
 import { applyDocumentLocale } from './i18n';
 import './styles/app.css';
+import './styles/dialogFrame.css';
+import './styles/styleDialogs.css';
 
 applyDocumentLocale();
 clearOfflineData(

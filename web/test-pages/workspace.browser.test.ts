@@ -290,15 +290,17 @@ describe('the status bar on the page', () => {
     expect((await d.outputs())[0]).toBe('MSPACE - TILEMODE=1 模型空间模式');
   });
 
-  it('runs COLOR, LINETYPE and LWEIGHT from the setting buttons; the layer button runs nothing', async () => {
+  it('opens the colour, linetype and lineweight dialogs from the setting buttons; the layer button does nothing', async () => {
     const d = await openDrawing();
     const { page } = d;
-    for (const [setting, word] of [['color', 'COLOR'], ['linetype', 'LINETYPE'], ['lineweight', 'LWEIGHT']]) {
+    for (const setting of ['color', 'linetype', 'lineweight']) {
       await page.click(`.status-item[data-setting="${setting}"]`);
-      expect((await d.outputs())[0], setting).toContain(word);
+      expect(await page.$$eval('body > [class$="-dialog-overlay"]', (els) => els.map((el) => el.className)), setting).toEqual([`${setting}-dialog-overlay`]);
+      await page.click(`.${setting}-dialog-overlay .dialog-close`);
     }
     const printed = (await d.outputs()).length;
     await page.click('.status-item[data-setting="layer"]');
     expect((await d.outputs()).length).toBe(printed);
+    expect(await page.$$eval('body > [class$="-overlay"]', (els) => els.length)).toBe(0);
   });
 });

@@ -382,7 +382,7 @@ describe('AppController and the workspace strips', () => {
     expect(s.outputs.slice(-2)).toEqual(['PSPACE - TILEMODE=0 图纸空间模式', '栅格 关']);
   });
 
-  it('answers the status bar: toggles to the drawing aids, the space button as TILEMODE, the settings as their commands', async () => {
+  it('answers the status bar: toggles to the drawing aids, the space button as TILEMODE; the layer button does nothing', async () => {
     const status = recordingStatusBar();
     const s = setup({ search: '?renderBackend=canvas', operations: view, workspace: { ...NO_WORKSPACE, statusBar: status.bar } });
     await s.controller.initialize();

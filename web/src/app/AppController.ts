@@ -9,7 +9,7 @@ import { getEngineBridge } from '../bridge/bridgeInstance';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
 import { COMMAND_AREAS, engineFallThrough } from '../commands/areas';
-import type { CommandContext } from '../commands/commandContext';
+import type { CommandContext, StyleDialogKind } from '../commands/commandContext';
 import { handleCommandLine } from '../commands/commandLineRouter';
 import { CommandDispatcher } from '../commands/dispatcher';
 import { newCommandSession, type CommandSession } from '../commands/session';
@@ -28,6 +28,13 @@ import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRende
 import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine';
 import type { HistoryEntry } from '../ui/commandLine/commandCatalogue';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
+import { ColorDialog } from '../ui/dialogs/ColorDialog';
+import { dialogPageOf, type DialogPage } from '../ui/dialogs/dialogOverlay';
+import { DimStyleDialog } from '../ui/dialogs/DimStyleDialog';
+import { DimStyleManager } from '../ui/dialogs/DimStyleManager';
+import { LinetypeDialog } from '../ui/dialogs/LinetypeDialog';
+import { LineweightDialog } from '../ui/dialogs/LineweightDialog';
+import { TextStyleDialog } from '../ui/dialogs/TextStyleDialog';
 import { DynamicInput } from '../ui/DynamicInput';
 import { AliasEditorDialog } from '../ui/dialogs/AliasEditorDialog';
 import { AttributeDialog } from '../ui/dialogs/AttributeDialog';
@@ -233,6 +240,14 @@ export class AppController {
   readonly attributes: ClientAttributes = newClientAttributes();
   /** The engine's alias table before the stored aliases were replayed. */
   private aliasStartupTable: StoredAlias[] = [];
+  /** The style, colour and lineweight dialogs, each made when first opened. */
+  dimStyleDialog: DimStyleDialog | null = null;
+  textStyleDialog: TextStyleDialog | null = null;
+  linetypeDialog: LinetypeDialog | null = null;
+  colorDialog: ColorDialog | null = null;
+  lineWeightDialog: LineweightDialog | null = null;
+  /** The named dimension style presets (made with the user-interface parts). */
+  dimStyleManager: DimStyleManager | null = null;
   /** LISP mode and the answers a ZOOM or PURGE waits for. */
   readonly session: CommandSession = newCommandSession();
   /** The pointer modes and points shared by the canvas input modules. */
@@ -301,6 +316,7 @@ export class AppController {
       cancelActive: () => this.cancelActive(),
       syncSelectionUi: () => this.syncSelectionUi(),
       toggleTextWindow: () => this.toggleTextWindow(),
+      openStyleDialog: (kind) => this.openStyleDialog(kind),
       dispatchWindowEvent: (type) => void this.env.window.dispatchEvent(new CustomEvent(type)),
       locale: () => getLocale(),
       setLocale: (locale) => setLocale(locale),
@@ -475,6 +491,7 @@ export class AppController {
 
     this.setupDocuments();
     this.setupLayouts();
+    this.dimStyleManager = new DimStyleManager();
 
     const { restored, startupTable } = restoreStoredAliases(this.bridge, this.env.storage());
     this.aliasStartupTable = startupTable;
@@ -711,6 +728,57 @@ export class AppController {
     dialog.onClose(null);
     dialog.onSave(null);
     dialog.showEdit([]);
+  }
+
+  // ---- style dialogs ------------------------------------------------------------
+
+  /** The page the dialogs are shown on; none without a page. */
+  private dialogPage(): DialogPage | null {
+    return this.env.page ? dialogPageOf(this.env.page) : null;
+  }
+
+  /** After a dialog sets the current colour, linetype or lineweight: the layer display and the status bar follow. */
+  private readonly afterPropertyDialog = () => {
+    this.syncLayersUi();
+    this.render();
+  };
+
+  openDimStyleDialog(): void {
+    const page = this.dialogPage();
+    if (page) (this.dimStyleDialog ??= new DimStyleDialog(this.bridge, () => this.render(), page)).show();
+  }
+
+  openTextStyleDialog(): void {
+    const page = this.dialogPage();
+    if (page) (this.textStyleDialog ??= new TextStyleDialog(this.bridge, () => this.render(), page)).show();
+  }
+
+  openLinetypeDialog(): void {
+    const page = this.dialogPage();
+    if (page) (this.linetypeDialog ??= new LinetypeDialog(this.bridge, this.afterPropertyDialog, page)).show();
+  }
+
+  openColorDialog(): void {
+    const page = this.dialogPage();
+    if (page) (this.colorDialog ??= new ColorDialog(this.bridge, this.afterPropertyDialog, page)).show();
+  }
+
+  openLineWeightDialog(): void {
+    const page = this.dialogPage();
+    if (page) (this.lineWeightDialog ??= new LineweightDialog(this.bridge, this.afterPropertyDialog, page)).show();
+  }
+
+  /** Opens one of the style dialogs (the commands and the status bar's setting buttons). */
+  openStyleDialog(kind: StyleDialogKind): void {
+    if (this.disposed || !this.bridge.isReady()) return;
+    const openers: Record<StyleDialogKind, () => void> = {
+      dimstyle: () => this.openDimStyleDialog(),
+      textstyle: () => this.openTextStyleDialog(),
+      linetype: () => this.openLinetypeDialog(),
+      color: () => this.openColorDialog(),
+      lineweight: () => this.openLineWeightDialog(),
+    };
+    openers[kind]();
   }
 
   // ---- side panels --------------------------------------------------------------

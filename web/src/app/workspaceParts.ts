@@ -2,6 +2,7 @@
 // bar, the toolbar, the status bar, the shortcut table and the context menu,
 // each made in the page when its container exists, and the wiring of their
 // reports to the controller's commands and drawing aids.
+import type { StyleDialogKind } from '../commands/commandContext';
 import type { ContextMenuRequest } from '../input/inputPorts';
 import { ContextMenu } from '../ui/contextMenu/ContextMenu';
 import { OPTION_PREFIX } from '../ui/contextMenu/contextMenuEntries';
@@ -57,14 +58,15 @@ export function browserWorkspace(): Workspace {
 export interface WorkspaceTarget {
   execute(line: string): void;
   applyToggle(name: StatusToggle, on: boolean): void;
+  openStyleDialog(kind: StyleDialogKind): void;
 }
 
-/** The commands the status bar's setting buttons run until their dialogs exist; the layer button does nothing. */
-export const SETTING_COMMANDS: Readonly<Record<StatusSetting, string | null>> = {
+/** The dialogs the status bar's setting buttons open; the layer button does nothing. */
+export const SETTING_DIALOGS: Readonly<Record<StatusSetting, StyleDialogKind | null>> = {
   layer: null,
-  color: 'COLOR',
-  linetype: 'LINETYPE',
-  lineweight: 'LWEIGHT',
+  color: 'color',
+  linetype: 'linetype',
+  lineweight: 'lineweight',
 };
 
 /** Sends the strips' reports to the controller. */
@@ -77,8 +79,8 @@ export function wireWorkspace(parts: Workspace, target: WorkspaceTarget): void {
   });
   parts.statusBar?.onToggle((name, on) => target.applyToggle(name, on));
   parts.statusBar?.onSetting((setting) => {
-    const command = SETTING_COMMANDS[setting];
-    if (command) target.execute(command);
+    const dialog = SETTING_DIALOGS[setting];
+    if (dialog) target.openStyleDialog(dialog);
   });
   parts.statusBar?.onSpaceSwitch((tileMode) => target.execute(`TILEMODE ${tileMode}`));
 }

@@ -33,6 +33,9 @@ export interface DialogCommands {
   attributeEdit(): void;
 }
 
+/** The dialogs that set the drawing's current styles, colour, linetype and lineweight. */
+export type StyleDialogKind = 'dimstyle' | 'textstyle' | 'linetype' | 'color' | 'lineweight';
+
 export interface CommandContext {
   readonly bridge: EngineBridge;
   readonly session: CommandSession;
@@ -68,6 +71,8 @@ export interface CommandContext {
   /** Pushes the engine's selection to the overlay and the panels. */
   syncSelectionUi(): void;
   toggleTextWindow(): void;
+  /** Opens one of the style dialogs, making it on first use. */
+  openStyleDialog(kind: StyleDialogKind): void;
   /** Sends an event on the page's window. */
   dispatchWindowEvent(type: string): void;
   /** The page's language and its change (which reloads the page). */

@@ -82,6 +82,7 @@ function recording(answers: Answers = {}) {
     cancelActive: () => void events.push('cancel'),
     syncSelectionUi: () => void events.push('sync selection'),
     toggleTextWindow: () => void events.push('text window'),
+    openStyleDialog: (kind) => void events.push(`dialog ${kind}`),
     dispatchWindowEvent: (type) => void events.push(`event ${type}`),
     locale: () => 'zh-CN',
     setLocale: (locale) => void events.push(`locale ${locale}`),
@@ -259,7 +260,6 @@ describe('the client cases', () => {
     ['TILEMODE 0', ['setTileMode(0)'], ['PSPACE - TILEMODE=0 图纸空间模式']],
     ['MSPACE', ['setTileMode(1)'], ['MSPACE: 进入模型空间（TILEMODE=1）']],
     ['TEXTSTYLE Notes', ['setSysvar("TEXTSTYLE", "Notes")'], ['TEXTSTYLE = Notes']],
-    ['TEXTSTYLE', ['beginCommand("TEXTSTYLE")'], []],
     ['CLOSE', [], ['CLOSE：桌面版暂未实现']],
     ['QUIT', [], ['EXIT: Web 端请关闭浏览器标签；桌面版请用窗口关闭', 'EXIT']],
     ['OPTIONS', [], ['选项：使用状态栏开关与捕捉设置面板']],
@@ -292,6 +292,22 @@ describe('the client cases', () => {
     const r = recording();
     r.execute(line);
     expect(r.events).toEqual(events);
+  });
+
+  it.each<[string, string, string[]]>([
+    ['DIMSTYLE', 'dimstyle', []],
+    ['ddim', 'dimstyle', []],
+    ['D', 'dimstyle', []],
+    ['TEXTSTYLE', 'textstyle', []],
+    ['COLOR', 'color', ['COLOR: 打开颜色选择对话框']],
+    ['LINETYPE', 'linetype', ['LINETYPE: 打开线型管理器']],
+    ['LWEIGHT', 'lineweight', ['LWEIGHT: 打开线宽设置对话框']],
+  ])('%s opens the %s dialog without the engine', (line, kind, printed) => {
+    const r = recording();
+    r.execute(line);
+    expect(r.events).toEqual([`dialog ${kind}`]);
+    expect(r.calls).toEqual([]);
+    expect(r.printed).toEqual(printed);
   });
 
   it('SNAP prints the word and the new state', () => {

@@ -9,6 +9,7 @@ import { documentCommands } from './documents';
 import { engineCommands } from './engineCommands';
 import { sessionCommands } from './session';
 import { settingCommands } from './settings';
+import { styleDialogCommands } from './styleDialogs';
 import { toggleCommands } from './toggles';
 import { viewCommands } from './view';
 
@@ -19,6 +20,7 @@ export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
   clientPickCommands,
   viewCommands,
   settingCommands,
+  styleDialogCommands,
   sessionCommands,
   documentCommands,
   customisationCommands,

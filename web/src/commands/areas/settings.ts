@@ -6,7 +6,6 @@ import { t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { CommandWords } from '../commandWords';
 import type { HandlerArea, HandlerRow } from '../dispatcher';
-import { engineFallThrough } from './engineCommands';
 
 interface Setting {
   readonly name: string;
@@ -168,10 +167,8 @@ export const settingCommands: HandlerArea<CommandContext> = {
       words: ['TEXTSTYLE'],
       run: (words, context) => {
         const name = words.typed.slice(1).join(' ');
-        // Without a name the text style dialog opens, once the workspace has one;
-        // until then the word goes to the engine like any other.
         if (name === '') {
-          engineFallThrough(words, context);
+          context.openStyleDialog('textstyle');
           return;
         }
         context.bridge.setSysvar('TEXTSTYLE', name);

@@ -78,7 +78,8 @@ export interface ColorDisplay {
 /** The grey chequer that stands for "the layer's colour". */
 export const BYLAYER_SWATCH = 'repeating-conic-gradient(#808080 0% 25%, #c0c0c0 0% 50%) 50% / 6px 6px';
 
-const FIXED_SWATCHES: Readonly<Record<number, string>> = {
+/** The swatches of colour numbers 1 to 9. */
+export const ACI_BASIC_SWATCHES: Readonly<Record<number, string>> = {
   1: '#FF0000',
   2: '#FFFF00',
   3: '#00FF00',
@@ -98,7 +99,7 @@ export function formatColorDisplay(value: string): ColorDisplay {
   if (/^\d+$/.test(upper)) {
     const index = Number(upper);
     if (index >= 1 && index <= 255) {
-      const swatch = FIXED_SWATCHES[index] ?? `hsl(${Number((3.6 * (index - 10)).toFixed(1))}, 70%, 50%)`;
+      const swatch = ACI_BASIC_SWATCHES[index] ?? `hsl(${Number((3.6 * (index - 10)).toFixed(1))}, 70%, 50%)`;
       return { swatch, text: `ACI ${index}` };
     }
   }
