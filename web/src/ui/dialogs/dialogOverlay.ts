@@ -30,6 +30,17 @@ export interface OpenOverlay {
 }
 
 /**
+ * Puts a dialog's overlay on the page body; `onBackdrop` runs on a press on
+ * the backdrop itself, not on one that started inside the box.
+ */
+export function mountOverlay(doc: Document, overlay: HTMLElement, onBackdrop: () => void): void {
+  overlay.addEventListener('mousedown', (event) => {
+    if (event.target === overlay) onBackdrop();
+  });
+  doc.body.appendChild(overlay);
+}
+
+/**
  * Adds an overlay of the class `overlayClass` to the page body with a box of
  * the class `boxClass` built from the translated markup; `onBackdrop` runs on
  * a press on the overlay outside the box.
@@ -41,10 +52,7 @@ export function openOverlay(doc: Document, overlayClass: string, boxClass: strin
   box.className = boxClass;
   box.innerHTML = tRawHtml(markup);
   overlay.appendChild(box);
-  overlay.addEventListener('mousedown', (event) => {
-    if (event.target === overlay) onBackdrop();
-  });
-  doc.body.appendChild(overlay);
+  mountOverlay(doc, overlay, onBackdrop);
   return {
     overlay,
     box,

@@ -5,6 +5,7 @@
 // `FramedDialog` is such a dialog whose body is rebuilt from the engine.
 import { t } from '../../i18n';
 import { makeElement } from '../dom';
+import { mountOverlay } from './dialogOverlay';
 
 export interface ModalFrame {
   readonly overlay: HTMLElement;
@@ -46,11 +47,7 @@ export function openModalFrame(doc: Document, options: ModalFrameOptions): Modal
 
   box.append(header, body, note, footer);
   overlay.append(box);
-  // Only a press on the backdrop itself closes, not one that started in the box.
-  overlay.addEventListener('mousedown', (event) => {
-    if (event.target === overlay) options.onClose();
-  });
-  doc.body.append(overlay);
+  mountOverlay(doc, overlay, () => options.onClose());
   return { overlay, body, remove: () => overlay.remove() };
 }
 
