@@ -36,9 +36,9 @@ TEST_F(SessionTest, BeginCommandAnswers) {
 }
 
 TEST_F(SessionTest, RegisteredCommandWithoutAnObjectIsUnknownHere) {
-  // HATCH has a factory in the registry but no command object in this engine.
+  // XREFATTACH has a factory in the registry but no command object in this engine.
   scripted_for.clear();
-  EXPECT_EQ(text(session.begin_command("h")), R"({"message":"Unknown command: H","status":"error"})");
+  EXPECT_EQ(text(session.begin_command("xa")), R"({"message":"Unknown command: XA","status":"error"})");
   EXPECT_EQ(session.active_command(), nullptr);
 }
 
