@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "boundary_chains.h"
+#include "cad/geom/vec.h"
 
 namespace cad::geom {
 namespace {
@@ -115,6 +116,33 @@ std::vector<std::vector<Point3D>> trace_boundary(const Document& doc, Point2D pi
   chains = boundary::chain_pieces(nearby.pieces());
   const auto same = std::find_if(chains.begin(), chains.end(), [&](const Chain& c) { return c.first == outer_found.first; });
   return boundary::as_loops(outer_found, boundary::island_chains(chains, same != chains.end() ? *same : outer_found));
+}
+
+const Polyline* enclosing_polyline(const Document& doc, Point2D pick, const Space& space) {
+  if (!std::isfinite(pick.x) || !std::isfinite(pick.y)) return nullptr;
+  // A polygon holding the pick has its box over it; so has the polyline's.
+  const Polyline* best = nullptr;
+  DrawSeq best_seq = 0;
+  double best_area = 0.0;
+  std::vector<Point2D> polygon;
+  for (const EntityId& id : doc.store().query_intersecting({pick.x, pick.y, pick.x, pick.y})) {
+    const auto view = doc.store().view(id);
+    const auto* polyline = view ? entity_if<Polyline>(*view->entity) : nullptr;
+    if (!polyline || !polyline->closed || polyline->vertices.size() < 3 || polyline->props.space != space ||
+        doc.is_block_member(id))
+      continue;
+    polygon.clear();
+    for (const Point3D& v : polyline->vertices) polygon.push_back(to_2d(v));
+    if (!std::all_of(polygon.begin(), polygon.end(), [](Point2D p) { return is_finite(p); })) continue;
+    if (!boundary::loop_contains(polygon, pick)) continue;
+    const double area = boundary::loop_area(polygon);
+    if (!best || area < best_area || (area == best_area && view->seq < best_seq)) {
+      best = polyline;
+      best_seq = view->seq;
+      best_area = area;
+    }
+  }
+  return best;
 }
 
 }  // namespace cad::geom

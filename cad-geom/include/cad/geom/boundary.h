@@ -23,4 +23,10 @@ namespace cad::geom {
 std::vector<std::vector<Point3D>> trace_boundary(const Document& doc, Point2D pick, bool include_islands,
                                                  const Space& space);
 
+// The closed polyline of at least three vertices, in `space` and outside
+// block definitions, whose vertex polygon (bulges not followed) holds `pick`
+// by the even-odd rule and has the smallest area; of equal ones the first in
+// drawing order. Nothing when none holds it.
+const Polyline* enclosing_polyline(const Document& doc, Point2D pick, const Space& space);
+
 }  // namespace cad::geom
