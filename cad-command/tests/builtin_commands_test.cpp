@@ -123,7 +123,7 @@ TEST(BuiltinCommands, BuiltCommandsStartInTheirInitialState) {
     EXPECT_EQ(command->command_name(), name);
     EXPECT_EQ(command->command_status(), CommandStatus::Active) << name;
   }
-  EXPECT_EQ(make_command(*registry().factory_for("XREFATTACH")), nullptr) << "no object for it in this engine yet";
+  EXPECT_EQ(make_command(*registry().factory_for("UNDO")), nullptr) << "no object for it in this engine yet";
 }
 
 TEST(BuiltinCommands, EveryRowNameAndAliasResolvesToItsCommand) {
