@@ -35,7 +35,9 @@
 #include "draw/divide_command.h"
 #include "draw/donut_command.h"
 #include "draw/ellipse_command.h"
+#include "draw/enclosing_polyline_command.h"
 #include "draw/face3d_command.h"
+#include "draw/hatch_command.h"
 #include "draw/line_command.h"
 #include "draw/mesh3d_command.h"
 #include "draw/multiline_command.h"
@@ -132,11 +134,11 @@ const std::vector<Row>& rows() {
       {"MEASURE", {"ME"}, C::Draw, "定距等分", built<draw::MeasureCommand>()},
       {"MEASUREGEOM", {"MEA"}, C::Modify, "测量几何", built<inquiry::MeasuregeomCommand>()},
       {"FIELD", {}, C::Draw, "插入字段", built<annotate::FieldCommand>()},
-      {"HATCH", {"H"}, C::Draw, "图案填充", kPlanned},
+      {"HATCH", {"H"}, C::Draw, "图案填充", built<draw::HatchCommand>()},
       {"HATCHEDIT", {"HE"}, C::Modify, "编辑填充", built<modify::HatcheditCommand>({.takes_preselection = true})},
       {"OVERKILL", {}, C::Modify, "删除重复对象", built<modify::OverkillCommand>({.takes_preselection = true})},
-      {"BOUNDARY", {"BO"}, C::Draw, "创建边界", kPlanned},
-      {"REGION", {"REG"}, C::Draw, "创建面域", kPlanned},
+      {"BOUNDARY", {"BO"}, C::Draw, "创建边界", built<draw::BoundaryCommand>()},
+      {"REGION", {"REG"}, C::Draw, "创建面域", built<draw::RegionCommand>()},
       {"TABLE", {}, C::Draw, "创建表格", built<annotate::TableCommand>()},
       {"MULTILINE", {"ML"}, C::Draw, "绘制多线", kMultiline},
       {"ERASE", {"E"}, C::Modify, "删除对象", built<modify::EraseCommand>({.takes_preselection = true})},

@@ -117,13 +117,13 @@ TEST(BuiltinCommands, TraitsBelongToTheCommandsThatHaveThem) {
 TEST(BuiltinCommands, BuiltCommandsStartInTheirInitialState) {
   for (const char* name : {"LINE", "CIRCLE", "ARC", "POINT", "POLYLINE", "RECTANGLE", "POLYGON", "ELLIPSE", "SPLINE",
                            "XLINE", "RAY", "DONUT", "WIPEOUT", "REVISIONCLOUD", "SOLID", "DIVIDE", "MEASURE",
-                           "MULTILINE", "3DFACE", "3DMESH"}) {
+                           "MULTILINE", "3DFACE", "3DMESH", "HATCH", "BOUNDARY", "REGION"}) {
     const auto command = make_command(*registry().factory_for(name));
     ASSERT_NE(command, nullptr) << name;
     EXPECT_EQ(command->command_name(), name);
     EXPECT_EQ(command->command_status(), CommandStatus::Active) << name;
   }
-  EXPECT_EQ(make_command(*registry().factory_for("HATCH")), nullptr) << "no object for it in this engine yet";
+  EXPECT_EQ(make_command(*registry().factory_for("UNDO")), nullptr) << "no object for it in this engine yet";
 }
 
 TEST(BuiltinCommands, EveryRowNameAndAliasResolvesToItsCommand) {

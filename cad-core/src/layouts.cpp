@@ -144,6 +144,11 @@ bool LayoutList::is_registered(LayoutId layout, std::uint64_t viewport) const {
   return std::find(registrations_.begin(), registrations_.end(), std::pair{layout, viewport}) != registrations_.end();
 }
 
+Space working_space(const SpaceState& state) {
+  if (const auto* paper = std::get_if<space::Paper>(&state)) return Space::paper(paper->layout);
+  return Space::model();
+}
+
 std::variant<XpScale, OpResult> parse_xp_scale(std::string_view text) {
   std::string_view t = trim(text);
   if (t.empty()) return OpResult::refused("empty XP scale string");

@@ -6,12 +6,13 @@
 
 namespace cad::geom {
 
-std::optional<SegmentHit> segment_intersection(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
+std::optional<SegmentHit> segment_intersection(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
+                                               double parallel_limit) {
   const Point2D d = a1 - a0;
   const Point2D e = b1 - b0;
   const double denom = cross(d, e);
   // Also catches non-finite input: a NaN never passes the comparison below.
-  if (!(std::fabs(denom) >= 1e-10) || !std::isfinite(denom)) return std::nullopt;
+  if (!(std::fabs(denom) >= parallel_limit) || !std::isfinite(denom)) return std::nullopt;
   const Point2D w = b0 - a0;
   const double u = cross(w, d) / denom;
   const double s = cross(w, e) / denom;

@@ -8,7 +8,10 @@
 #include <sstream>
 
 #include "cad/core/entity_factory.h"
+#include "boundary_walk.h"
+#include "cad/geom/boundary.h"
 #include "cad/geom/break.h"
+#include "cad/geom/hatch_pattern.h"
 #include "cad/geom/edit.h"
 #include "cad/geom/join.h"
 #include "cad/geom/lengthen.h"
@@ -289,6 +292,69 @@ OperationResult pedit(const GeometryCase& c) {
   });
 }
 
+// A loop as the closed polyline through its points.
+EntityRecord loop_entity(const std::vector<Point3D>& loop) { return make::polyline(loop, true); }
+
+// boundary px py [islands]: the loops around the pick, outer first, each as
+// a closed polyline. The traced search and the plain walk of the drawing
+// must agree exactly.
+OperationResult boundary(const GeometryCase& c) {
+  Document doc;
+  for (const EntityRecord& e : c.input) doc.add_entity(e);
+  const Point2D pick{word_number(c, 0), word_number(c, 1)};
+  const bool islands = has_word(c, 2, "islands");
+  const auto traced = trace_boundary(doc, pick, islands, Space::model());
+  OperationResult out;
+  for (const auto& loop : traced) out.entities.push_back(loop_entity(loop));
+  if (traced != testing::trace_boundary_by_walk(doc, pick, islands, Space::model()))
+    out.failure = "the traced search and the walk of the whole drawing found different loops";
+  return out;
+}
+
+// hatch [scale S] [angle DEG] then one "def DEG BX BY SPACING [dash D ...]"
+// per pattern line, then [too_many|not_finite]: the input polylines' vertices
+// are the hatch's loops; the segments come out as lines. The outcome must be
+// the one named (complete when none is).
+OperationResult hatch(const GeometryCase& c) {
+  Hatch h = make::hatch("TEST", {});
+  for (const EntityRecord& e : c.input)
+    if (const auto* p = entity_if<Polyline>(e)) h.boundaries.push_back(p->vertices);
+  auto expected = PatternLines::Outcome::Complete;
+  const auto number = [&](std::size_t i) { return word_number(c, i); };
+  const auto degrees = [&](std::size_t i) { return number(i) * std::numbers::pi / 180; };
+  for (std::size_t i = 0; i < c.op_words.size();) {
+    const std::string& word = c.op_words[i++];
+    if (word == "scale") {
+      h.pattern_scale = number(i++);
+    } else if (word == "angle") {
+      h.pattern_angle = degrees(i++);
+    } else if (word == "def") {
+      PatternLineDef& def = h.pattern_defs.emplace_back();
+      def.angle = degrees(i);
+      def.base_x = number(i + 1);
+      def.base_y = number(i + 2);
+      def.spacing = number(i + 3);
+      i += 4;
+    } else if (word == "dash") {
+      if (h.pattern_defs.empty()) return {{}, "dash before any def"};
+      while (i < c.op_words.size() && c.op_words[i] != "def" && c.op_words[i] != "too_many" &&
+             c.op_words[i] != "not_finite")
+        h.pattern_defs.back().dash_offsets.push_back(number(i++));
+    } else if (word == "too_many") {
+      expected = PatternLines::Outcome::TooMany;
+    } else if (word == "not_finite") {
+      expected = PatternLines::Outcome::NotFinite;
+    } else {
+      return {{}, "unknown hatch word: " + word};
+    }
+  }
+  const PatternLines lines = hatch_pattern_lines(h);
+  OperationResult out;
+  for (const PatternSegment& s : lines.segments) out.entities.push_back(make::line({s.x1, s.y1, 0}, {s.x2, s.y2, 0}));
+  if (lines.outcome != expected) out.failure = "the expansion ended otherwise than the case expects";
+  return out;
+}
+
 }  // namespace
 
 const std::map<std::string, Operation, std::less<>>& operations() {
@@ -309,6 +375,8 @@ const std::map<std::string, Operation, std::less<>>& operations() {
       {"join", join},
       {"lengthen", lengthen},
       {"pedit", pedit},
+      {"boundary", boundary},
+      {"hatch", hatch},
   };
   return kOperations;
 }

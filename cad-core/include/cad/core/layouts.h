@@ -101,6 +101,10 @@ class LayoutList {
   std::vector<std::pair<LayoutId, std::uint64_t>> registrations_;
 };
 
+// The space whose entities the user works on: a layout's paper space, else
+// model space (also through a paper-space viewport).
+Space working_space(const SpaceState& state);
+
 // A viewport scale written as "1=100XP": the factor (paper ÷ drawing units)
 // and the standard scale text, or the refusal.
 struct XpScale {

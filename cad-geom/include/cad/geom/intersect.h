@@ -18,8 +18,12 @@ struct SegmentHit {
 };
 
 // Nothing when the segments are parallel, collinear or degenerate
-// (|cross| < 1e-10) or when they do not meet within both closed ranges.
-std::optional<SegmentHit> segment_intersection(Point2D a0, Point2D a1, Point2D b0, Point2D b1);
+// (|cross| < parallel_limit) or when they do not meet within both closed
+// ranges. Trimming and extending keep the default; hatch clipping admits
+// nearer-parallel edges.
+inline constexpr double kParallelLimit = 1e-10;
+std::optional<SegmentHit> segment_intersection(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
+                                               double parallel_limit = kParallelLimit);
 
 // A point where a segment meets a circle; t runs from 0 at p0 to 1 at p1.
 struct CircleHit {

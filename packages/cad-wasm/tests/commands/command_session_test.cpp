@@ -36,9 +36,9 @@ TEST_F(SessionTest, BeginCommandAnswers) {
 }
 
 TEST_F(SessionTest, RegisteredCommandWithoutAnObjectIsUnknownHere) {
-  // HATCH has a factory in the registry but no command object in this engine.
+  // UNDO has a factory in the registry but no command object in this engine.
   scripted_for.clear();
-  EXPECT_EQ(text(session.begin_command("h")), R"({"message":"Unknown command: H","status":"error"})");
+  EXPECT_EQ(text(session.begin_command("u")), R"({"message":"Unknown command: U","status":"error"})");
   EXPECT_EQ(session.active_command(), nullptr);
 }
 
