@@ -202,9 +202,9 @@ describe('text on the WebGL back-end', () => {
   });
 
   it('a Chinese drawing with 1,000 distinct characters shows every one, on the GPU and, past a full atlas, on the canvas', { timeout: 180_000 }, async () => {
-    // A grid of 40 × 25 texts, one character each, 8 units high, 12 units apart across and 10 down.
+    // A grid of 40 × 25 texts, one character each, 8 units high, 12 units apart across and 9.5 down, clear of the tab bars.
     const chars = Array.from({ length: 1000 }, (_, i) => String.fromCharCode(0x4e00 + i * 7));
-    const at = (i: number) => ({ x: 10 + (i % 40) * 12, y: 245 - Math.floor(i / 40) * 10 });
+    const at = (i: number) => ({ x: 10 + (i % 40) * 12, y: 232 - Math.floor(i / 40) * 9.5 });
     const page = await drawingPage(drawing(...chars.map((c, i) => text(at(i).x, at(i).y, 8, c))));
     const s = (await stats(page))!;
     expect(s.textGlyphs, 'hundreds on the GPU').toBeGreaterThan(300);
@@ -218,7 +218,7 @@ describe('text on the WebGL back-end', () => {
     // Pan and zoom in close as a user would: the first characters fill the screen, still drawn.
     await page.evaluate(() => {
       const hooks = (window as unknown as W).__cad_test_hooks;
-      hooks.bridge.setView(40, 100 - 10 * 40, 450 + 245 * 40); // world (10, 245) at (100, 450)
+      hooks.bridge.setView(40, 100 - 10 * 40, 450 + 232 * 40); // world (10, 232) at (100, 450)
       hooks.renderSync();
     });
     await page.waitForFunction(() => (window as unknown as W).__cad_test_hooks.webglStats()!.textGlyphs < 100); // rebuilt for the view
@@ -229,7 +229,7 @@ describe('text on the WebGL back-end', () => {
     for (let y = 0; y < close.height; y += 2) for (let x = 0; x < close.width; x += 2) if (distance(pixel(close, x, y), BG) > 80) lit++;
     expect(lit, 'ink on the screen after zooming in').toBeGreaterThan(2000);
     // The first character, 320 px high, inside its box on the screen.
-    const firstBox = ink(close, [10, 243, 19, 255], { scale: 40, offsetX: 100 - 10 * 40, offsetY: close.height - 450 - 245 * 40 });
+    const firstBox = ink(close, [10, 230, 19, 242], { scale: 40, offsetX: 100 - 10 * 40, offsetY: close.height - 450 - 232 * 40 });
     expect(firstBox.size).toBeGreaterThan(2000);
   });
 
