@@ -206,14 +206,16 @@ describe('the WebGL back-end on the built page', () => {
   it('a zoom is shown at once from the kept geometry and built anew 150 ms later', async () => {
     const page = await drawingPage();
     const before = (await stats(page))!;
-    await page.evaluate(() => {
+    // Read in the same task as the zoom's frame, so the 150 ms rebuild cannot come first on a busy machine.
+    const shown = await page.evaluate(() => {
       const hooks = (window as unknown as W).__cad_test_hooks;
       const v = hooks.bridge.view();
       hooks.bridge.setView(v.scale * 8, v.offsetX, v.offsetY);
       hooks.renderSync();
+      return hooks.webglStats()!.vertices;
     });
     // The circle is 160 px across now: more segments once built anew.
-    expect((await stats(page))!.vertices).toBe(before.vertices);
+    expect(shown).toBe(before.vertices);
     await page.waitForFunction((count) => (window as unknown as W).__cad_test_hooks.webglStats()!.vertices !== count, before.vertices);
   });
 
