@@ -63,16 +63,26 @@ describe('signing in through an OAuth pop-up', () => {
     expect(document.querySelector('.auth-overlay')).toBeNull();
   });
 
+  it('a pop-up seen closed once before its token is delivered still signs in', async () => {
+    const { popup } = await startAttempt({ status: 200, json: { user: USER } });
+    popup.closed = true;
+    vi.advanceTimersByTime(500);
+    await settle();
+    post({ type: 'quillmar-oauth', token: 'gh-token' });
+    await settle();
+    expect(getCurrentUser()).toEqual(USER);
+  });
+
   type Step = { post?: unknown; origin?: string; closeByHand?: true; wait?: number };
   it.each<[string, Step[], ServiceAnswer, string]>([
     ['a token the service refuses', [{ post: { type: 'quillmar-oauth', token: 't' } }], { status: 401 }, '登录凭证校验失败'],
     ['a token the service cannot check', [{ post: { type: 'quillmar-oauth', token: 't' } }], 'unreachable', '登录凭证校验失败'],
     ['a message without a token', [{ post: { type: 'quillmar-oauth', error: 'missing_token' } }], { status: 200 }, '第三方登录未完成'],
     ['an empty token', [{ post: { type: 'quillmar-oauth', token: '' } }], { status: 200 }, '第三方登录未完成'],
-    ['the pop-up closed by hand', [{ closeByHand: true }, { wait: 500 }], { status: 200 }, '登录窗口已关闭'],
+    ['the pop-up closed by hand', [{ closeByHand: true }, { wait: 1000 }], { status: 200 }, '登录窗口已关闭'],
     [
       'a token from another origin, then the pop-up closed',
-      [{ post: { type: 'quillmar-oauth', token: 't' }, origin: 'https://evil.example' }, { closeByHand: true }, { wait: 500 }],
+      [{ post: { type: 'quillmar-oauth', token: 't' }, origin: 'https://evil.example' }, { closeByHand: true }, { wait: 1000 }],
       { status: 200, json: { user: USER } },
       '登录窗口已关闭',
     ],

@@ -69,8 +69,14 @@ export function runOAuthAttempt(provider: OAuthProvider, view: AttemptWindow = w
       stopWaiting();
       void verifySessionToken(token).then((user) => finish(user ? null : t('登录凭证校验失败')));
     };
+    // The callback page posts its token and closes at once, and on a busy page
+    // the check may see it closed before the message is delivered: a pop-up is
+    // taken as closed by hand only when a second check still finds no message.
+    let seenClosed = false;
     const closedCheck = setInterval(() => {
-      if (popup.closed) finish(t('登录窗口已关闭'));
+      if (!popup.closed) return;
+      if (seenClosed) finish(t('登录窗口已关闭'));
+      seenClosed = true;
     }, CLOSED_CHECK_MS);
     const timeout = setTimeout(() => finish(t('登录超时')), ATTEMPT_TIMEOUT_MS);
     function stopWaiting(): void {
