@@ -144,7 +144,8 @@ describe('files in browser mode', () => {
       expect(await dialog.locator('input[type=text]').inputValue()).toBe('Line.dwg');
       await dialog.locator('button', { hasText: /^导入$/ }).click();
       await waitForLine(d, `IMPORTDWG: Line.dwg version=AC1015 entities_ok=1 skipped=0 merge=${mode === 'merge'}`);
-      expect(await d.page.$$('[data-testid="dwg-import-dialog"]')).toHaveLength(0);
+      // React takes the dialog away on its next render, which may come after the report.
+      await dialog.waitFor({ state: 'detached' });
     };
 
     // The untouched first drawing is replaced in its own tab.
