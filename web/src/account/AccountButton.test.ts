@@ -1,16 +1,12 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { MenuBar } from '../ui/menuBar/MenuBar';
+import { freshAccountPageEachTest } from '../testing/accountPage';
 import { fakeAccountService, settle } from '../testing/fakeAccountService';
 import { AUTH_STORAGE_KEY, setSession } from './authClient';
 import { mountAccount } from './AccountButton';
 
-beforeEach(() => {
-  localStorage.clear();
-  setSession(null, null);
-  document.body.replaceChildren();
-});
-afterEach(() => vi.unstubAllGlobals());
+freshAccountPageEachTest();
 
 describe('the account button', () => {
   it('sits after the menus at the bar\'s right end, stays there when the bar is rebuilt, and follows every sign-in change', async () => {

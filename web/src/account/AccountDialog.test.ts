@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { byTestId, freshAccountPageEachTest } from '../testing/accountPage';
 import { fakeAccountService, settle, type FakeService, type ServiceAnswer } from '../testing/fakeAccountService';
 import { AUTH_STORAGE_KEY, getCurrentUser, setSession } from './authClient';
 import { AccountDialog } from './AccountDialog';
 import { AccountButton } from './AccountButton';
 
 const USER = { email: 'ann@example.com' };
-const $ = <T extends HTMLElement = HTMLElement>(testid: string) => document.querySelector<T>(`[data-testid="${testid}"]`)!;
+const $ = byTestId;
 const text = (testid: string) => $(testid).textContent;
 
 function type(testid: string, value: string): void {
@@ -22,16 +23,7 @@ function openSignedOut(routes: Record<string, ServiceAnswer> = {}): { dialog: Ac
   return { dialog, service };
 }
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
-  localStorage.clear();
-  setSession(null, null);
-  document.body.replaceChildren();
-});
-afterEach(() => {
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-});
+freshAccountPageEachTest({ fakeTimers: true });
 
 describe('the account dialog, signed out', () => {
   it('shows every element with its text, the e-mail field focused and the OAuth section hidden', async () => {

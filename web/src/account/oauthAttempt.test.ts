@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { byTestId, freshAccountPageEachTest } from '../testing/accountPage';
 import { fakeAccountService, settle, type ServiceAnswer } from '../testing/fakeAccountService';
-import { getCurrentUser, setSession } from './authClient';
+import { getCurrentUser } from './authClient';
 import { AccountDialog } from './AccountDialog';
 
 const USER = { email: 'gh@example.com' };
-const $ = <T extends HTMLElement = HTMLElement>(testid: string) => document.querySelector<T>(`[data-testid="${testid}"]`)!;
+const $ = byTestId;
 
 /** A pop-up window the test closes by hand or sees closed by the attempt. */
 function fakePopup() {
@@ -33,17 +34,7 @@ async function startAttempt(me: ServiceAnswer, popupRefused = false) {
   return { service, popup, open, dialog };
 }
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
-  localStorage.clear();
-  setSession(null, null);
-  document.body.replaceChildren();
-});
-afterEach(() => {
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-  vi.restoreAllMocks();
-});
+freshAccountPageEachTest({ fakeTimers: true });
 
 describe('signing in through an OAuth pop-up', () => {
   it('opens the service\'s start address in the "quillmar-oauth" pop-up with the button disabled', async () => {
