@@ -15,6 +15,7 @@ import { CommandDispatcher } from '../commands/dispatcher';
 import { newCommandSession, type CommandSession } from '../commands/session';
 import { world, type WorldPoint } from '../geometry/spaces';
 import { FileFlows } from '../files/fileFlows';
+import { downloadBlob } from '../files/download';
 import { offerDownload } from '../files/offerDownload';
 import { getHostBridge, type HostBridge } from '../host/HostBridge';
 import { getLocale, setLocale, t } from '../i18n';
@@ -299,6 +300,19 @@ export class AppController {
       },
       attributes: this.attributes,
       flash: (text) => this.flash(text),
+      printLines: (lines) => this.printLines(lines),
+      download: (name, type, data) => {
+        const page = this.env.page;
+        if (page) downloadBlob(name, type, data, page);
+      },
+      xrefPanel: {
+        toggle: () => {
+          const panel = this.panels.xrefPanel;
+          panel?.toggle();
+          return panel !== null;
+        },
+        refresh: () => this.syncXrefsUi(),
+      },
       render: () => this.render(),
       showResult: (result) => this.updateCommandLinePrompt(result),
       setPrompt: (text) => this.setPrompt(text),
@@ -881,11 +895,18 @@ export class AppController {
 
   /** Prints a text on the command line (when non-empty), then requests a redraw. */
   flash(text: string): void {
-    if (text) {
-      if (this.commandLine) this.commandLine.addOutput(text);
-      else this.pendingOutput.push(text);
-    }
+    if (text) this.addOutput(text);
     this.render();
+  }
+
+  /** Prints lines as they are, one output entry each, empty lines included. */
+  printLines(lines: readonly string[]): void {
+    for (const line of lines) this.addOutput(line);
+  }
+
+  private addOutput(text: string): void {
+    if (this.commandLine) this.commandLine.addOutput(text);
+    else this.pendingOutput.push(text);
   }
 
   // ---- drawing aids -------------------------------------------------------------

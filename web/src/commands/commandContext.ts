@@ -36,6 +36,14 @@ export interface DialogCommands {
 /** The dialogs that set the drawing's current styles, colour, linetype and lineweight. */
 export type StyleDialogKind = 'dimstyle' | 'textstyle' | 'linetype' | 'color' | 'lineweight';
 
+/** The external-reference panel as the command line reaches it. */
+export interface XrefPanelCommands {
+  /** Shows or hides the panel; false when the page has none. */
+  toggle(): boolean;
+  /** Lists the references in the panel again. */
+  refresh(): void;
+}
+
 export interface CommandContext {
   readonly bridge: EngineBridge;
   readonly session: CommandSession;
@@ -48,6 +56,11 @@ export interface CommandContext {
   readonly attributes: ClientAttributes;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
+  /** Prints lines on the command line, one output entry each, empty lines included. */
+  printLines(lines: readonly string[]): void;
+  /** Offers data as a file download under a name; the name is never opened as a path. */
+  download(name: string, type: string, data: BlobPart): void;
+  readonly xrefPanel: XrefPanelCommands;
   /** Requests a redraw. */
   render(): void;
   /** Shows an engine result: its message once, its prompt, options and input mode. */

@@ -66,6 +66,12 @@ function recording(answers: Answers = {}) {
     },
     attributes,
     flash: (text) => void (text && printed.push(text)),
+    printLines: (lines) => void printed.push(...lines),
+    download: (name, type, data) => void events.push(`download ${name} ${type} ${String(data)}`),
+    xrefPanel: {
+      toggle: () => (events.push('xref panel toggled'), true),
+      refresh: () => void events.push('xref panel refreshed'),
+    },
     render: () => undefined,
     showResult: (result: EngineResult) => {
       if (typeof result.message === 'string' && result.message) printed.push(result.message);
@@ -418,6 +424,161 @@ describe('PURGE', () => {
     r.type('YES');
     expect(r.calls).toEqual(['beginCommand("PURGE")']);
     expect(r.printed.at(-1)).toBe('Unknown command: PURGE');
+  });
+});
+
+describe('the information commands', () => {
+  it.each<[string, number, string]>([
+    ['LIMITATIONS', 11, '═══ Quillmar 能力与限制（H.3）═══'],
+    ['limitsinfo', 11, '═══ Quillmar 能力与限制（H.3）═══'],
+    ['PRODUCTLIMITS', 11, '═══ Quillmar 能力与限制（H.3）═══'],
+    ['DWGIMPORT', 12, '═══ DWG 导入支持矩阵（诚实标注）═══'],
+    ['XREFMATRIX', 24, '═══ XREF 行为矩阵（C.1 · 诚实标注）═══'],
+    ['XREFINFO', 24, '═══ XREF 行为矩阵（C.1 · 诚实标注）═══'],
+    ['XREF MATRIX', 24, '═══ XREF 行为矩阵（C.1 · 诚实标注）═══'],
+    ['xref help', 24, '═══ XREF 行为矩阵（C.1 · 诚实标注）═══'],
+    ['XREFNEST', 9, '═══ XREF 嵌套深度策略（C.4） ═══'],
+    ['XREFDEPTH', 9, '═══ XREF 嵌套深度策略（C.4） ═══'],
+    ['XREFNESTINFO', 9, '═══ XREF 嵌套深度策略（C.4） ═══'],
+    ['XREF NEST', 9, '═══ XREF 嵌套深度策略（C.4） ═══'],
+    ['XREF DEPTH', 9, '═══ XREF 嵌套深度策略（C.4） ═══'],
+    ['XREF NESTINFO', 9, '═══ XREF 嵌套深度策略（C.4） ═══'],
+    ['EXPLODEMATRIX', 45, '═══ EXPLODE ↔ 显示语义对照（D.3）═══'],
+    ['EXPLODEINFO', 45, '═══ EXPLODE ↔ 显示语义对照（D.3）═══'],
+    ['GRIPINFO', 7, '═══ 多选夹点策略（D.4） ═══'],
+    ['GRIPPOLICY', 7, '═══ 多选夹点策略（D.4） ═══'],
+    ['GRIPMATRIX', 7, '═══ 多选夹点策略（D.4） ═══'],
+    ['SPLINEDITMATRIX', 14, '═══ SPLINEDIT 选项矩阵（D.5）═══'],
+    ['SPEMATRIX', 14, '═══ SPLINEDIT 选项矩阵（D.5）═══'],
+    ['SPLINEDITINFO', 14, '═══ SPLINEDIT 选项矩阵（D.5）═══'],
+  ])('%s prints %i lines from %j, without the engine', (line, count, first) => {
+    const r = recording();
+    r.execute(line);
+    expect(r.printed).toHaveLength(count);
+    expect(r.printed[0]).toBe(first);
+    expect(r.calls).toEqual([]);
+  });
+
+  it.each<[string, string, string]>([
+    ['OPEN', '交换提示: 打开 DXF/DWG（DWG=AC1015 子集）。不支持的版本/实体会失败或静默跳过 — 详见 LIMITATIONS / DWGIMPORT。', 'open'],
+    ['IMPORT', 'IMPORT 限制: DXF 优先；DWG 为 AC1015 子集。矩阵见 DWGIMPORT / LIMITATIONS。', 'open'],
+    ['SAVE', '保存提示: SAVE 只写出 DXF R2013（AC1027），不写任何 DWG 版本；复杂实体往返后可能丢失细节。', 'save'],
+    ['SAVEAS', '另存提示: SAVEAS 写出 DXF R2013（AC1027）。交换首选 DXF；DWG 请先另存为 R2000 再导入。', 'save as'],
+  ])('%s prints its exchange note before it runs', (line, note, event) => {
+    const r = recording();
+    r.execute(line);
+    expect(r.printed).toEqual([note]);
+    expect(r.events).toEqual([event]);
+  });
+
+  it('EXPORT saves without a note', () => {
+    const r = recording();
+    r.execute('EXPORT');
+    expect(r.printed).toEqual([]);
+  });
+});
+
+describe('WBLOCK', () => {
+  const dxf = (count: number) => JSON.stringify({ status: 'ok', dxf: '0\nEOF\n', count });
+  const selected = { selectionIds: () => ['a', 'b'] };
+  it.each<[string, Answers, string[], string[], string[]]>([
+    ['WBLOCK', {}, [], ['Usage: 先选择对象后 WBLOCK [FILE=out.dxf] | WBLOCK NAME=blk [FILE=…] | WBLOCK BLOCK=existing [FILE=…]'], []],
+    ['WBLOCK', { ...selected, wblockToDxfString: () => dxf(2) }, ['wblockToDxfString(["a","b"])'], ['已写出 2 个对象 → wblock.dxf'], ['download wblock.dxf application/dxf 0\nEOF\n']],
+    ['WBLOCK part', { ...selected, wblockToDxfString: () => dxf(2) }, ['wblockToDxfString(["a","b"])'], ['已写出 2 个对象 → part.dxf'], ['download part.dxf application/dxf 0\nEOF\n']],
+    ['wblock My Part', { ...selected, wblockToDxfString: () => dxf(2) }, ['wblockToDxfString(["a","b"])'], ['已写出 2 个对象 → My Part.dxf'], ['download My Part.dxf application/dxf 0\nEOF\n']],
+    [
+      'WBLOCK FILE=a.dxf NAME=B',
+      { ...selected, registerBlockDefinition: () => ({ status: 'ok', name: 'B', count: 2 }), wblockToDxfString: () => dxf(2) },
+      ['registerBlockDefinition("B", ["a","b"])', 'wblockToDxfString(["a","b"])'],
+      ['已注册块定义: B（2）', '已写出 2 个对象 → a.dxf（并注册块 B）'],
+      ['download a.dxf application/dxf 0\nEOF\n'],
+    ],
+    ['WBLOCK NAME=B', {}, [], ['WBLOCK NAME=: 请先选择要写入块定义的对象'], []],
+    ['WBLOCK NAME=B', { ...selected, registerBlockDefinition: () => ({ status: 'error', message: 'no selection' }) }, ['registerBlockDefinition("B", ["a","b"])'], ['注册块失败: no selection'], []],
+    [
+      'WBLOCK BLOCK=Frame',
+      { wblockBlockToDxfString: () => JSON.stringify({ status: 'ok', dxf: 'X', block: 'Frame', count: 4 }) },
+      ['wblockBlockToDxfString("Frame")'],
+      ['已写出块 Frame → Frame.dxf（4）'],
+      ['download Frame.dxf application/dxf X'],
+    ],
+    [
+      'WBLOCK block=Frame file=f',
+      { wblockBlockToDxfString: () => JSON.stringify({ status: 'ok', dxf: 'X' }) },
+      ['wblockBlockToDxfString("Frame")'],
+      ['已写出块 Frame → f.dxf（?）'],
+      ['download f.dxf application/dxf X'],
+    ],
+    ['WBLOCK BLOCK=Nope', { wblockBlockToDxfString: () => JSON.stringify({ status: 'error', message: 'block not found: Nope' }) }, ['wblockBlockToDxfString("Nope")'], ['写块失败: block not found: Nope'], []],
+    ['WBLOCK', { ...selected, wblockToDxfString: () => '' }, ['wblockToDxfString(["a","b"])'], ['写块失败: 未知错误'], []],
+    ['WBLOCK', { ...selected, wblockToDxfString: () => JSON.stringify({ status: 'ok', dxf: '' }) }, ['wblockToDxfString(["a","b"])'], ['写块失败: 未知错误'], []],
+    ['WBLOCK FILE=', selected, [], ['Usage: 先选择对象后 WBLOCK [FILE=out.dxf] | WBLOCK NAME=blk [FILE=…] | WBLOCK BLOCK=existing [FILE=…]'], []],
+  ])('%s', (line, answers, calls, printed, events) => {
+    const r = recording(answers);
+    r.execute(line);
+    expect(r.calls).toEqual(calls);
+    expect(r.printed).toEqual(printed);
+    expect(r.events).toEqual(events);
+  });
+});
+
+describe('XREF', () => {
+  const ok = (extra: Record<string, unknown> = {}) => () => ({ status: 'ok', ...extra });
+  const refused = (message?: string) => () => (message === undefined ? { status: 'error' } : { status: 'error', message });
+  const refreshed = ['xref panel refreshed'];
+  const xc = (op: string, args: Record<string, string>) => `xrefCommand(${JSON.stringify(op)}, ${JSON.stringify(JSON.stringify(args))})`;
+  it.each<[string, Answers, string[], string[], string[]]>([
+    ['XREF', {}, [], ['XREF 面板已显示'], ['xref panel toggled']],
+    ['XREF NESTPROBE', {}, [], ['XREF 嵌套深度超限（当前 17，上限 16）— 见 XREFNEST / XREFMATRIX'], []],
+    ['XREF NESTPROBE 17', {}, [], ['XREF 嵌套深度超限（当前 17，上限 16）— 见 XREFNEST / XREFMATRIX'], []],
+    ['XREF NESTPROBE 16', {}, [], ['XREF NESTPROBE: 深度 16 ≤ 上限 16（未超限；内核在 depth>16 时报错，试 17）'], []],
+    ['XREF NESTPROBE 0', {}, [], ['XREF NESTPROBE: 深度 0 ≤ 上限 16（未超限；内核在 depth>16 时报错，试 17）'], []],
+    ['XREF NESTPROBE -1', {}, [], ['Usage: XREF NESTPROBE [depth]  （非负整数；默认 17）'], []],
+    ['XREF LIST', { listXrefs: () => [] }, ['listXrefs()'], ['无外部参照'], []],
+    [
+      'XREF LIST',
+      {
+        listXrefs: () => [
+          { name: 'Base', path: 'plans/base.dxf', state: 'loaded', isOverlay: false },
+          { name: 'Site', path: 'site.dxf', state: 'unloaded', isOverlay: true },
+        ],
+      },
+      ['listXrefs()'],
+      ['已附加 2 个外部参照:', '  Base = plans/base.dxf [loaded]', '  Site = site.dxf [unloaded overlay]'],
+      [],
+    ],
+    [
+      'XREF RELOAD',
+      { xrefCommand: ok({ reloaded: ['A', 'B'], note: 'WASM: state→Loaded' }) },
+      [xc('reload', {})],
+      ['XREF RELOAD: A, B（WASM: state→Loaded）', '浏览器约束: RELOAD 仅将状态恢复为 Loaded，不会重新解析磁盘/网络上的 DXF/DWG；桌面端宿主重读另议。详见 XREFMATRIX。'],
+      refreshed,
+    ],
+    ['XREF RELOAD Base', { xrefCommand: ok() }, [xc('reload', { name: 'Base' })], ['XREF RELOAD: Base', '浏览器约束: RELOAD 仅将状态恢复为 Loaded，不会重新解析磁盘/网络上的 DXF/DWG；桌面端宿主重读另议。详见 XREFMATRIX。'], refreshed],
+    ['XREF RELOAD', { xrefCommand: ok() }, [xc('reload', {})], ['XREF RELOAD: 全部', '浏览器约束: RELOAD 仅将状态恢复为 Loaded，不会重新解析磁盘/网络上的 DXF/DWG；桌面端宿主重读另议。详见 XREFMATRIX。'], refreshed],
+    ['XREF RELOAD', { xrefCommand: ok({ reloaded: [], note: 'no xrefs' }) }, [xc('reload', {})], ['XREF RELOAD: （无参照）（no xrefs）', '浏览器约束: RELOAD 仅将状态恢复为 Loaded，不会重新解析磁盘/网络上的 DXF/DWG；桌面端宿主重读另议。详见 XREFMATRIX。'], refreshed],
+    ['XREF RELOAD Nope', { xrefCommand: refused('XREF not found: Nope') }, [xc('reload', { name: 'Nope' })], ['XREF RELOAD 失败: XREF not found: Nope'], []],
+    ['XREF RELOAD Nope', { xrefCommand: refused() }, [xc('reload', { name: 'Nope' })], ['XREF RELOAD 失败: 未找到 "Nope"'], []],
+    ['XREF RELOAD', { xrefCommand: refused() }, [xc('reload', {})], ['XREF RELOAD 失败: 未知错误'], []],
+    ['XREF BIND', {}, [], ['Usage: XREF BIND <name>'], []],
+    ['XREF bind Base', { xrefCommand: ok({ blockName: 'Base$0' }) }, [xc('bind', { name: 'Base' })], ['XREF BIND: Base → 块 Base$0'], refreshed],
+    ['XREF INSERT Base', { xrefCommand: ok() }, [xc('insert', { name: 'Base' })], ['XREF INSERT: Base → 块 Base'], refreshed],
+    ['XREF INSERT Nope', { xrefCommand: refused("XREF 'Nope' not found") }, [xc('insert', { name: 'Nope' })], ["XREF INSERT 失败: XREF 'Nope' not found"], []],
+    ['XREF ATTACH Base=plans/Base.dxf', { xrefCommand: ok() }, [xc('attach', { name: 'Base', path: 'plans/Base.dxf' })], ['XREF ATTACH: Base = plans/Base.dxf'], refreshed],
+    ['xref overlay  Site = a b/site.dxf ', { xrefCommand: ok() }, [xc('overlay', { name: 'Site', path: 'a b/site.dxf' })], ['XREF OVERLAY: Site = a b/site.dxf [overlay，不加载嵌套]'], refreshed],
+    ['XREF ATTACH Base', {}, [], ['Usage: XREF ATTACH name=path'], []],
+    ['XREF OVERLAY =x', {}, [], ['Usage: XREF OVERLAY name=path'], []],
+    ['XREF ATTACH Base=b.dxf', { xrefCommand: refused("XREF load failed: XREF 'Base' is already attached") }, [xc('attach', { name: 'Base', path: 'b.dxf' })], ["XREF ATTACH 失败: XREF load failed: XREF 'Base' is already attached"], []],
+    ['XREF DETACH', {}, [], ['Usage: XREF DETACH name'], []],
+    ['XREF DETACH Base', { xrefCommand: ok() }, [xc('detach', { name: 'Base' })], ['XREF DETACH: Base'], refreshed],
+    ['XREF DETACH Nope', { xrefCommand: refused("XREF 'Nope' not found") }, [xc('detach', { name: 'Nope' })], ["XREF DETACH 失败: XREF 'Nope' not found"], []],
+    ['XREF UNLOAD Base', {}, [], ['Usage: XREF [ATTACH name=path | OVERLAY name=path | LIST | DETACH name | RELOAD [name] | BIND name | INSERT name | MATRIX]'], []],
+  ])('%s', (line, answers, calls, printed, events) => {
+    const r = recording(answers);
+    r.execute(line);
+    expect(r.calls).toEqual(calls);
+    expect(r.printed).toEqual(printed);
+    expect(r.events).toEqual(events);
   });
 });
 

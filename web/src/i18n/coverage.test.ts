@@ -13,6 +13,8 @@ const LEFT_OUT = ['bridge', 'testing', join('i18n', 'translations.ts')];
 const CJK = /[\u4e00-\u9fff]/;
 /** A language's name is shown in that language whatever the page's locale. */
 const OWN_LANGUAGE_NAMES = ['简体中文'];
+/** The information tables' document lines name files and are shown as written in both languages. */
+const DOCUMENT_LINE = /^文档: \.kernel-maturity\/[A-Z_]+\.md$/;
 
 function sourceFiles(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
@@ -51,7 +53,7 @@ describe('the English table', () => {
   });
 
   it('has an entry for every Chinese text in the page sources', () => {
-    const missing = texts.filter(({ text }) => !(text in TRANSLATIONS) && !OWN_LANGUAGE_NAMES.includes(text)).map(({ path, text }) => `${path}: ${JSON.stringify(text)}`);
+    const missing = texts.filter(({ text }) => !(text in TRANSLATIONS) && !OWN_LANGUAGE_NAMES.includes(text) && !DOCUMENT_LINE.test(text)).map(({ path, text }) => `${path}: ${JSON.stringify(text)}`);
     expect(missing, `texts without an English entry:\n${missing.join('\n')}`).toEqual([]);
   });
 

@@ -2,7 +2,10 @@
 // whole messages and labels, and also the literal pieces of texts built with
 // inserted values (with their blanks, line breaks and punctuation), so that a
 // template translates piece by piece. A text without an entry stays Chinese.
+import { INFORMATION_TRANSLATIONS } from './informationTranslations';
+
 export const TRANSLATIONS: Readonly<Record<string, string>> = {
+  ...INFORMATION_TRANSLATIONS,
   // start-up and the drawing area
   'Quillmar 引擎就绪。输入命令或点击工具栏开始绘图。':
     'Quillmar engine ready. Type a command or click the toolbar to start drawing.',

@@ -6,6 +6,7 @@ import { t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { CommandWords } from '../commandWords';
 import type { HandlerArea, HandlerRow } from '../dispatcher';
+import { printExchangeNote } from '../info/printInfo';
 
 export const messageOf = (result: EngineResult): string | null =>
   typeof result.message === 'string' && result.message !== '' ? result.message : null;
@@ -41,8 +42,6 @@ function beginOk(context: CommandContext, engineString: string, failureWord: str
   }
   return result;
 }
-
-export const EXPLODE_NOTE = '诚实: XCLIP/clip_boundary 仅作用于显示；EXPLODE 不 bake 裁剪，子实体保留完整定义范围。详见 EXPLODEMATRIX。';
 
 function drawOrder(context: CommandContext, side: 'FRONT' | 'BACK' | null): void {
   const selected = context.bridge.selectionIds().length > 0;
@@ -146,7 +145,7 @@ export const engineCommands: HandlerArea<CommandContext> = {
     {
       words: ['EXPLODE'],
       run: (_words, context) => {
-        context.flash(t(EXPLODE_NOTE));
+        printExchangeNote('EXPLODE', context);
         const result = beginOk(context, 'EXPLODE', 'EXPLODE');
         if (!result) return;
         context.showResult(result);

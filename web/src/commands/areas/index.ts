@@ -7,11 +7,14 @@ import { clientPickCommands } from './clientPicks';
 import { customisationCommands } from './customisation';
 import { documentCommands } from './documents';
 import { engineCommands } from './engineCommands';
+import { externalReferenceCommands } from './externalReferences';
+import { informationCommands } from './information';
 import { sessionCommands } from './session';
 import { settingCommands } from './settings';
 import { styleDialogCommands } from './styleDialogs';
 import { toggleCommands } from './toggles';
 import { viewCommands } from './view';
+import { writeBlockCommands } from './writeBlock';
 
 export { engineFallThrough } from './engineCommands';
 
@@ -26,4 +29,7 @@ export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
   customisationCommands,
   attributeCommands,
   engineCommands,
+  informationCommands,
+  writeBlockCommands,
+  externalReferenceCommands,
 ];
