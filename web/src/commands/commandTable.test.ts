@@ -101,12 +101,13 @@ function recording(answers: Answers = {}) {
   return { calls, printed, prompts, events, session, pointer, attributes, execute: (line: string) => dispatcher.execute(line), type };
 }
 
-/** Runs one line through the table and checks the engine calls it made and what it printed. */
-function expectLine(line: string, answers: Answers, calls: string[], printed: string[]): void {
+/** Runs one line through the table and checks the engine calls it made, what it printed and, when given, the page events. */
+function expectLine(line: string, answers: Answers, calls: string[], printed: string[], events?: string[]): void {
   const r = recording(answers);
   r.execute(line);
   expect(r.calls).toEqual(calls);
   expect(r.printed).toEqual(printed);
+  if (events) expect(r.events).toEqual(events);
 }
 
 describe('ZOOM', () => {
@@ -513,13 +514,7 @@ describe('WBLOCK', () => {
     ['WBLOCK', { ...selected, wblockToDxfString: () => '' }, ['wblockToDxfString(["a","b"])'], ['写块失败: 未知错误'], []],
     ['WBLOCK', { ...selected, wblockToDxfString: () => JSON.stringify({ status: 'ok', dxf: '' }) }, ['wblockToDxfString(["a","b"])'], ['写块失败: 未知错误'], []],
     ['WBLOCK FILE=', selected, [], ['Usage: 先选择对象后 WBLOCK [FILE=out.dxf] | WBLOCK NAME=blk [FILE=…] | WBLOCK BLOCK=existing [FILE=…]'], []],
-  ])('%s', (line, answers, calls, printed, events) => {
-    const r = recording(answers);
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-    expect(r.events).toEqual(events);
-  });
+  ])('%s', expectLine);
 });
 
 describe('XREF', () => {
@@ -573,13 +568,7 @@ describe('XREF', () => {
     ['XREF DETACH Base', { xrefCommand: ok() }, [xc('detach', { name: 'Base' })], ['XREF DETACH: Base'], refreshed],
     ['XREF DETACH Nope', { xrefCommand: refused("XREF 'Nope' not found") }, [xc('detach', { name: 'Nope' })], ["XREF DETACH 失败: XREF 'Nope' not found"], []],
     ['XREF UNLOAD Base', {}, [], ['Usage: XREF [ATTACH name=path | OVERLAY name=path | LIST | DETACH name | RELOAD [name] | BIND name | INSERT name | MATRIX]'], []],
-  ])('%s', (line, answers, calls, printed, events) => {
-    const r = recording(answers);
-    r.execute(line);
-    expect(r.calls).toEqual(calls);
-    expect(r.printed).toEqual(printed);
-    expect(r.events).toEqual(events);
-  });
+  ])('%s', expectLine);
 });
 
 describe('input for the running command', () => {

@@ -1,7 +1,7 @@
-// The readers of WBLOCK's and XREF's arguments.
+// The readers of WBLOCK's and XREF NESTPROBE's arguments.
 import { describe, expect, it } from 'vitest';
 import { readWriteBlockArguments } from './writeBlockArguments';
-import { readNamePath, readProbeDepth } from './xrefArguments';
+import { readProbeDepth } from './externalReferences';
 
 describe('WBLOCK arguments', () => {
   it.each<[string, ReturnType<typeof readWriteBlockArguments>]>([
@@ -20,20 +20,6 @@ describe('WBLOCK arguments', () => {
     ['a=b', null],
   ])('%j', (text, expected) => {
     expect(readWriteBlockArguments(text)).toEqual(expected);
-  });
-});
-
-describe('XREF name=path', () => {
-  it.each<[string, ReturnType<typeof readNamePath>]>([
-    ['Base=plans/base.dxf', { name: 'Base', path: 'plans/base.dxf' }],
-    [' Base = C:/a b/c.dxf ', { name: 'Base', path: 'C:/a b/c.dxf' }],
-    ['A=b=c', { name: 'A', path: 'b=c' }],
-    ['Base', null],
-    ['=path', null],
-    ['name=', null],
-    ['', null],
-  ])('%j', (text, expected) => {
-    expect(readNamePath(text)).toEqual(expected);
   });
 });
 

@@ -9,11 +9,17 @@ import type { CommandWords } from '../commandWords';
 import type { HandlerArea } from '../dispatcher';
 import { overLimitText, xrefBehaviourLines, xrefNestLines, xrefReloadNote } from '../info/printInfo';
 import { XREF_NEST_POLICY } from '../info/xrefNestPolicy';
+import { parseNamePath } from '../../ui/panels/xrefEntries';
 import { messageOf } from './engineCommands';
-import { readNamePath, readProbeDepth } from './xrefArguments';
 
 export const XREF_USAGE = 'Usage: XREF [ATTACH name=path | OVERLAY name=path | LIST | DETACH name | RELOAD [name] | BIND name | INSERT name | MATRIX]';
 export const NESTPROBE_USAGE = 'Usage: XREF NESTPROBE [depth]  （非负整数；默认 17）';
+
+/** NESTPROBE's depth: the given digits, or the first depth over the limit; null for anything but digits. */
+export function readProbeDepth(text: string | undefined, otherwise: number): bigint | null {
+  if (text === undefined) return BigInt(otherwise);
+  return /^\d+$/.test(text) ? BigInt(text) : null;
+}
 
 const failure = (result: EngineResult): string => messageOf(result) ?? t('未知错误');
 
@@ -81,7 +87,7 @@ function makeBlock(sub: string, name: string | undefined, context: CommandContex
 
 /** ATTACH and OVERLAY "name=path". */
 function attach(sub: string, text: string, context: CommandContext): void {
-  const pair = readNamePath(text);
+  const pair = parseNamePath(text);
   if (!pair) {
     context.flash(`Usage: XREF ${sub} name=path`);
     return;
