@@ -120,7 +120,8 @@ describe('AppController start-up', () => {
     expect(s.bridge.getSysvarValue('TILEMODE')).toBe(1);
     expect(s.ready).toEqual(['ready']);
     expect(s.outputs).toEqual(['渲染后端: WebGL 不可用，已回退 Canvas2D', '已恢复 1 条自定义别名', READY_MESSAGE]);
-    expect(Object.keys(s.hooks).sort()).toEqual(['__cad_engine', '__cad_renderer', '__cad_test_hooks']);
+    expect(Object.keys(s.hooks).sort()).toEqual(['__cad_engine', '__cad_renderer', '__cad_test_hooks', 'blockStore', 'handleINSERT']);
+    expect(s.hooks.blockStore).toBe(s.controller.attributes.blocks);
 
     s.timers.splice(0).forEach((callback) => callback());
     expect(s.steps.at(-1)).toBe('deferred-redraw');

@@ -14,6 +14,7 @@ import { handleCommandLine } from '../commands/commandLineRouter';
 import { CommandDispatcher } from '../commands/dispatcher';
 import { newCommandSession, type CommandSession } from '../commands/session';
 import { world, type WorldPoint } from '../geometry/spaces';
+import { guideVisible } from '../files/converterGuide';
 import { FileFlows } from '../files/fileFlows';
 import { downloadBlob } from '../files/download';
 import { offerDownload } from '../files/offerDownload';
@@ -41,7 +42,7 @@ import { AliasEditorDialog } from '../ui/dialogs/AliasEditorDialog';
 import { AttributeDialog } from '../ui/dialogs/AttributeDialog';
 import { MlineStyleDialog } from '../ui/dialogs/MlineStyleDialog';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
-import { defineAttribute } from './attributes/attributeActions';
+import { defineThroughDialog, editThroughDialog, type AttributeDialogPort } from './attributes/attributeDialogFlows';
 import { newClientAttributes, type ClientAttributes } from './attributes/clientAttributes';
 import { exposeTestHooks } from './automationHooks';
 import { DocumentSession } from './documentSession';
@@ -119,8 +120,7 @@ export interface DocumentTabsPort {
 
 type Listener = (event: Event) => void;
 
-/** The attribute dialog as the controller uses it. */
-export type AttributeDialogPort = Pick<AttributeDialog, 'showDefine' | 'showEdit' | 'onClose' | 'onSave' | 'getDefinitions' | 'close'>;
+export type { AttributeDialogPort } from './attributes/attributeDialogFlows';
 
 /** The page services the controller uses: the browser's by default, stand-ins in tests. */
 export interface ControllerEnvironment {
@@ -422,12 +422,26 @@ export class AppController {
     exposeTestHooks(this.env.hookTarget, {
       bridge: this.bridge,
       renderer: this.renderer,
+      attributes: this.attributes,
       renderSync: () => this.drawFrame(),
       render: () => this.render(),
+      flash: (text) => this.flash(t(text)),
+      execute: (line) => this.execute(line),
       documents: () => this.documents?.state() ?? null,
+      layoutTabs: () => this.layoutTabs,
       viewports: () => this.viewportManager,
-      activeLayoutName: () => this.layoutTabs?.getActiveLayout()?.name ?? null,
+      switchSpace: (mode) => this.layouts?.switchSpace(mode),
+      syncViewportOverlays: () => this.syncViewportOverlays(),
       plotting: () => this.plotting,
+      attributeDialog: () => this.attributeDialogOnPage(),
+      openDimStyleDialog: () => {
+        if (!this.dialogPage()) return false;
+        this.openDimStyleDialog();
+        return true;
+      },
+      zoomExtents: () => void this.bridge.zoomExtents(),
+      dwgGuideVisible: () => (this.env.page ? guideVisible(this.env.page) : false),
+      showDwgConverterGuide: (path) => this.files?.showDwgConverterGuide(path),
     });
     trace('hooks-installed');
     this.env.setTimer(() => {
@@ -717,7 +731,8 @@ export class AppController {
     this.mlstyleDialog.show();
   }
 
-  private attributeDialogOnPage(): AttributeDialogPort | null {
+  /** The attribute dialog, made on first use; null without a page. */
+  attributeDialogOnPage(): AttributeDialogPort | null {
     if (this.disposed) return null;
     this.attributeDialog ??= this.env.createAttributeDialog();
     return this.attributeDialog;
@@ -726,22 +741,13 @@ export class AppController {
   /** The define mode; on "确定" its definitions go to the block store's current block. */
   openAttributeDefine(): void {
     const dialog = this.attributeDialogOnPage();
-    if (!dialog) return;
-    dialog.onSave(null);
-    dialog.onClose((accepted) => {
-      if (!accepted) return;
-      for (const definition of dialog.getDefinitions()) defineAttribute(this.attributes.blocks, definition);
-    });
-    dialog.showDefine();
+    if (dialog) defineThroughDialog(dialog, this.attributes.blocks);
   }
 
   /** The edit mode with no values and no save callback. */
   openAttributeEdit(): void {
     const dialog = this.attributeDialogOnPage();
-    if (!dialog) return;
-    dialog.onClose(null);
-    dialog.onSave(null);
-    dialog.showEdit([]);
+    if (dialog) editThroughDialog(dialog, [], null);
   }
 
   // ---- style dialogs ------------------------------------------------------------

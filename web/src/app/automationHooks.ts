@@ -1,126 +1,123 @@
 // Objects published on the page's window at the end of start-up, through
 // which an outside script inspects the drawing, the selection, the renderer
 // and the workspace, and runs structured commands that answer an object
-// instead of printing. Nothing in the page calls them.
+// instead of printing. Nothing in the page calls them. The commands live by
+// family in hooks/; this module holds the drawing and space commands and the
+// one entry point that names them.
 import type { EngineBridge } from '../bridge/engineBridge';
-import { finiteNumber, isObject } from '../values/jsonValues';
-import type { CanvasRenderer } from '../render/canvas/canvasRenderer';
 import type { Overlay } from '../render/canvas/overlayPainter';
-import type { ViewportManager } from '../layouts/viewportManager';
-import type { PlotWiring } from './plotting';
+import { askAttributeValues, type AskValue } from './attributes/attributeActions';
+import { ATTRIBUTE_HOOKS } from './hooks/attributeHooks';
+import { DIMENSION_HOOKS } from './hooks/dimensionHooks';
+import { BadArgument, failed, pointOf, requiredText, textArg, type Answer, type Arguments } from './hooks/hookArguments';
+import type { HookCommand, HookSource } from './hooks/hookSource';
+import { LAYOUT_HOOKS } from './hooks/layoutHooks';
+import { VIEWPORT_HOOKS } from './hooks/viewportHooks';
 
-export interface HookSource {
-  readonly bridge: EngineBridge;
-  readonly renderer: CanvasRenderer | null;
-  /** Draws one frame at once, outside the animation-frame scheduling. */
-  renderSync(): void;
-  /** Requests a redraw. */
-  render(): void;
-  /** The open documents: their number, titles and the active one's title; null without tabs. */
-  documents(): { count: number; titles: string[]; active: string | null } | null;
-  /** The client viewports, once made. */
-  viewports(): ViewportManager | null;
-  /** The active layout's name; null without layout tabs. */
-  activeLayoutName(): string | null;
-  /** The plot engine with its dialog, once made. */
-  plotting(): PlotWiring | null;
+export type { HookSource } from './hooks/hookSource';
+
+function getvar(source: HookSource, args: Arguments): Answer {
+  const { bridge } = source;
+  const variable = requiredText(args, 'name');
+  const upper = variable.toUpperCase();
+  if (upper === 'TILEMODE') {
+    const mode = bridge.getSpaceMode().mode;
+    return { value: mode === 'mspace' ? 1 : 0, mode };
+  }
+  const value = bridge.getSysvarValue(variable);
+  if (upper === 'DIMSTYLE') return { value: value ?? 'Standard' };
+  return { value };
 }
 
-type Answer = Record<string, unknown>;
-
-function pointOf(value: unknown): { x: number; y: number } {
-  if (Array.isArray(value)) return { x: finiteNumber(value[0]) ?? 0, y: finiteNumber(value[1]) ?? 0 };
-  if (isObject(value)) return { x: finiteNumber(value.x) ?? 0, y: finiteNumber(value.y) ?? 0 };
-  return { x: 0, y: 0 };
+function setvar(source: HookSource, args: Arguments): Answer {
+  const { bridge } = source;
+  const variable = requiredText(args, 'name');
+  if (args.value === undefined || args.value === null) throw new BadArgument('value is required');
+  const text = String(args.value);
+  if (variable.toUpperCase() === 'TILEMODE' && (text === '0' || text === '1')) {
+    try {
+      bridge.setTileMode(Number(text));
+    } catch {
+      // the page's space has already changed
+    }
+    source.syncViewportOverlays();
+  }
+  try {
+    bridge.setSysvar(variable, text);
+  } catch {
+    // the engine's refusal is not reported: the hook answers success whatever it says
+  }
+  source.render();
+  return { success: true };
 }
 
-function xyText(text: string | null, fallback: { x: number; y: number }): { x: number; y: number } {
-  const parts = (text ?? '').split(',').map((part) => finiteNumber(part.trim()));
-  const [x, y] = parts;
-  return parts.length === 2 && x !== null && x !== undefined && y !== null && y !== undefined ? { x, y } : fallback;
+function tilemode(source: HookSource, args: Arguments): Answer {
+  const value = textArg(args, 'value');
+  if (value !== '0' && value !== '1') return failed('TILEMODE value must be 0 or 1');
+  source.execute(`TILEMODE ${value}`);
+  return { success: true };
 }
 
-/** The structured command interface; the name is compared upper-cased. */
-export function executeTestCommand(source: HookSource, name: string, args: Answer = {}): Answer {
-  const bridge = source.bridge;
-  switch (String(name).toUpperCase()) {
-    case 'GETVAR': {
-      const variable = String(args.name ?? '');
-      const upper = variable.toUpperCase();
-      if (upper === 'TILEMODE') {
-        const mode = bridge.getSpaceMode().mode;
-        return { value: mode === 'mspace' ? 1 : 0, mode };
-      }
-      const value = bridge.getSysvarValue(variable);
-      if (upper === 'DIMSTYLE') return { value: value ?? 'Standard' };
-      return { value };
-    }
-    case 'SETVAR': {
-      const variable = String(args.name ?? '');
-      const text = String(args.value);
-      if (variable.toUpperCase() === 'TILEMODE' && (text === '0' || text === '1')) bridge.setTileMode(Number(text));
-      try {
-        bridge.setSysvar(variable, text);
-      } catch {
-        // an engine refusal leaves the variable as it was
-      }
-      source.render();
-      return { success: true };
-    }
-    case 'LINE': {
-      const points = Array.isArray(args.points) ? args.points.map(pointOf) : [];
-      let success = points.length >= 2;
-      for (let i = 1; i < points.length; i++) {
-        const a = points[i - 1]!;
-        const b = points[i]!;
-        if (bridge.addLine(a.x, a.y, b.x, b.y) === '') success = false;
-      }
-      source.render();
-      return { success };
-    }
-    case 'NEW':
-      bridge.clear();
-      bridge.enterModelSpace();
-      source.render();
-      return { success: true };
-    case 'LIMITS-GET':
-      return {
-        min: xyText(bridge.getSysvarString('LIMMIN'), { x: 0, y: 0 }),
-        max: xyText(bridge.getSysvarString('LIMMAX'), { x: 297, y: 210 }),
-      };
-    case 'PAGESETUP': {
-      // The form with values (layout, paper, orientation, margins) comes with the PAGESETUP command.
-      const dialog = source.plotting()?.dialog;
-      if (!dialog) return { success: false, error: 'PlotEngine not initialized' };
-      dialog.show();
-      return { success: true, dialogOpened: true };
-    }
-    case 'PLOT': {
-      const plotting = source.plotting();
-      if (!plotting) return { success: false, error: 'PlotEngine not initialized' };
-      const { preview, count } = plotting.preview();
-      const setup = plotting.plot.getPageSetup();
-      return {
-        paperSize: setup.paperSize.name,
-        orientation: setup.orientation,
-        pageWidth: preview.width,
-        pageHeight: preview.height,
-        entityCount: count,
-        success: true,
-      };
-    }
-    case 'VIEWPORT': {
-      const viewports = source.viewports();
-      if (!viewports) return { success: false, error: 'ViewportManager not initialized' };
-      try {
-        const made = viewports.createViewport(source.activeLayoutName() ?? 'Model', 0, 0, 100, 75);
-        return { success: true, viewportId: made.id, message: `VIEWPORT: created viewport ${made.id}` };
-      } catch (error) {
-        return { success: false, error: `VIEWPORT failed: ${String(error)}` };
-      }
-    }
-    default:
-      return { success: false, error: `Unknown test command: ${name}` };
+function line(source: HookSource, args: Arguments): Answer {
+  const points = Array.isArray(args.points) ? args.points.map(pointOf) : [];
+  if (points.length < 2) return failed('LINE needs at least two points');
+  let success = true;
+  for (let i = 1; i < points.length; i++) {
+    const a = points[i - 1]!;
+    const b = points[i]!;
+    if (source.bridge.addLine(a.x, a.y, b.x, b.y) === '') success = false;
+  }
+  source.render();
+  return { success };
+}
+
+function newDrawing(source: HookSource): Answer {
+  source.bridge.clear();
+  source.switchSpace('mspace');
+  source.render();
+  return { success: true };
+}
+
+const DRAWING_HOOKS: Record<string, HookCommand> = {
+  GETVAR: getvar,
+  SETVAR: setvar,
+  TILEMODE: tilemode,
+  MSPACE: (source) => {
+    source.switchSpace('mspace');
+    return { success: true };
+  },
+  PSPACE: (source) => {
+    source.switchSpace('pspace');
+    source.flash('PSPACE - 图纸空间模式');
+    return { success: true };
+  },
+  LINE: line,
+  NEW: newDrawing,
+};
+
+const COMMANDS: Record<string, HookCommand> = {
+  ...DRAWING_HOOKS,
+  ...LAYOUT_HOOKS,
+  ...VIEWPORT_HOOKS,
+  ...ATTRIBUTE_HOOKS,
+  ...DIMENSION_HOOKS,
+};
+
+/**
+ * The structured command interface; the name is compared upper-cased. A
+ * refused argument or a failure inside a command answers a failure object:
+ * nothing is thrown to the script.
+ */
+export function executeTestCommand(source: HookSource, name: string, args?: Arguments): Answer {
+  const upper = String(name).toUpperCase();
+  const command = Object.hasOwn(COMMANDS, upper) ? COMMANDS[upper] : undefined;
+  if (!command) return failed(`Unknown test command: ${name}`);
+  const given: Arguments = args !== null && typeof args === 'object' && !Array.isArray(args) ? args : {};
+  try {
+    return command(source, given);
+  } catch (error) {
+    if (error instanceof BadArgument) return failed(`${upper}: ${error.message}`);
+    return failed(`${upper} failed: ${error instanceof Error ? error.message : String(error)}`);
   }
 }
 
@@ -133,7 +130,10 @@ function entities(bridge: EngineBridge): Answer[] {
 }
 
 export function exposeTestHooks(target: Record<string, unknown>, source: HookSource): void {
-  const bridge = source.bridge;
+  const { bridge, attributes } = source;
+  const handleInsert = (blockName: string, ask: AskValue) => askAttributeValues(attributes.blocks, blockName, ask);
+  target.blockStore = attributes.blocks;
+  target.handleINSERT = handleInsert;
   target.__cad_engine = {
     getDisplayList: () => bridge.displayList(),
     entityCount: () => bridge.entityCount(),
@@ -141,7 +141,7 @@ export function exposeTestHooks(target: Record<string, unknown>, source: HookSou
   };
   target.__cad_renderer = source.renderer;
   target.__cad_test_hooks = {
-    entityCount: () => bridge.entityCount() + bridge.getFrontendDimensions().length,
+    entityCount: () => bridge.entityCount() + bridge.getFrontendDimensions().length + attributes.inserts.count(),
     selectionCount: () => bridge.selectionIds().length,
     selectionIds: () => bridge.selectionIds(),
     undoRedoState: () => ({ undo: bridge.canUndo(), redo: bridge.canRedo() }),
@@ -155,7 +155,12 @@ export function exposeTestHooks(target: Record<string, unknown>, source: HookSou
     hatchCacheSize: () => source.renderer?.getHatchCacheSize() ?? 0,
     renderBackend: () => source.renderer?.getBackendName() ?? 'canvas',
     webglStats: () => source.renderer?.getWebGlStats() ?? null,
-    executeCommand: (name: string, args?: Answer) => executeTestCommand(source, name, args),
+    executeCommand: (name: string, args?: Arguments) => executeTestCommand(source, name, args),
+    dwgGuideVisible: () => source.dwgGuideVisible(),
+    showDwgConverterGuide: (path?: string) => source.showDwgConverterGuide(path),
+    blockStore: attributes.blocks,
+    insertStore: attributes.inserts,
+    getAttributesVisible: () => attributes.visibility.isVisible(),
     getEntities: () => entities(bridge),
     getDisplayList: () => bridge.displayList(),
     getEngine: () => ({ updateEntity: (id: string, fields: Answer) => bridge.updateEntity(id, fields) }),

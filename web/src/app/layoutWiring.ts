@@ -121,7 +121,7 @@ export class LayoutWiring {
   }
 
   /** Through the tabs, which report the change; without them through the bridge. */
-  private switchSpace(mode: SpaceMode): void {
+  switchSpace(mode: SpaceMode): void {
     if (this.tabs) {
       if (mode === 'mspace') this.tabs.enterModelSpace();
       else this.tabs.enterPaperSpace();
