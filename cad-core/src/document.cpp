@@ -306,16 +306,26 @@ std::vector<NetChange> Document::end_step(JournalMark mark) { return close_step(
 StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
   StepChanges out;
   std::vector<NetChange>& changes = out.entities;
-  std::unordered_map<EntityId, std::size_t> seen;
+  // The outermost step's journal is dropped once it closes: its images are
+  // taken, not copied.
+  const bool last_reader = frames_.empty() && step_marks_.size() <= 1;
+  const auto take = [last_reader]<class T>(T& image) -> T {
+    if (last_reader) return std::move(image);
+    return image;
+  };
+  const std::size_t entries = journal_.size() - std::min(mark, journal_.size());
+  changes.reserve(entries);
+  std::unordered_set<EntityId> seen;
+  seen.reserve(entries);
   std::unordered_set<EntityId> order_seen;
   std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
-    const JournalEntry& e = journal_[i];
+    JournalEntry& e = journal_[i];
     if (e.kind == JournalEntry::Kind::TableChanged) {
       const std::size_t table = e.table_before->index();
       if (table_seen[table]) continue;
       table_seen[table] = true;
-      out.tables.push_back({*e.table_before, table_image(table), i});
+      out.tables.push_back({take(*e.table_before), table_image(table), i});
       continue;
     }
     if (e.kind == JournalEntry::Kind::Reordered) {
@@ -324,22 +334,20 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       continue;
     }
     if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
-    if (seen.count(e.id)) continue;
-    seen.emplace(e.id, changes.size());
-    NetChange change;
+    if (!seen.insert(e.id).second) continue;
+    NetChange& change = changes.emplace_back();
     change.id = e.id;
     change.first_entry = i;
     // The first entry for an id tells what it was before the step.
     if (e.kind != JournalEntry::Kind::Added) {
-      change.before = e.before;
+      if (e.before) change.before = take(*e.before);
       change.placement = e.kind == JournalEntry::Kind::Removed ? e.placement : store_.placement_of(e.id);
     }
-    changes.push_back(std::move(change));
   }
   for (NetChange& change : changes) {
-    if (const EntityRecord* now = store_.get(change.id)) {
-      change.after = *now;
-      change.placement_after = store_.placement_of(change.id);
+    if (const auto now = store_.view(change.id)) {
+      change.after = *now->entity;
+      change.placement_after = EntityStore::Placement{now->handle, now->seq};
     }
     // A Modified entry's placement is the entity's own; for one removed later
     // in the step, the removal entry holds it.

@@ -32,7 +32,12 @@ bool RecordedStep::record(StepChanges changes) {
   }
   StepOps ops = undo_ops_for(std::move(changes));
   if (record_ != StepRecord::ChangesThenAdditions) {
-    for (UndoOp& op : ops.additions) ops.changes.push_back(std::move(op));
+    if (ops.changes.empty()) {
+      ops.changes = std::move(ops.additions);
+    } else {
+      ops.changes.reserve(ops.changes.size() + ops.additions.size());
+      for (UndoOp& op : ops.additions) ops.changes.push_back(std::move(op));
+    }
     if (record_ == StepRecord::OneStepWhenChanged && ops.changes.empty()) return false;
     drawing_.commit_undo_step(UndoStep{std::move(ops.changes)});
     return true;

@@ -128,6 +128,11 @@ std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& ta
 StepOps undo_ops_for(StepChanges step) {
   StepOps ops;
   std::vector<std::vector<UndoOp>> tables = table_ops(step.tables);
+  // A step may touch a whole drawing: each list is sized once.
+  std::size_t added = 0;
+  for (const NetChange& c : step.entities) added += !c.before && c.after ? 1 : 0;
+  ops.additions.reserve(added);
+  ops.changes.reserve(step.entities.size() - added + 1);
   std::size_t next_table = 0;
   // Table changes take their place among the entity changes by when each
   // was first made.
@@ -137,12 +142,14 @@ StepOps undo_ops_for(StepChanges step) {
   };
   for (NetChange& c : step.entities) {
     tables_before(c.first_entry);
+    // Built in place: each record is moved once, from the change into the list.
     if (!c.before && c.after) {
-      ops.additions.push_back(undo_op::EntityAdded{std::move(*c.after), c.placement_after});
+      ops.additions.emplace_back(std::in_place_type<undo_op::EntityAdded>, std::move(*c.after), c.placement_after);
     } else if (c.before && !c.after) {
-      ops.changes.push_back(undo_op::EntityRemoved{std::move(*c.before), c.placement});
+      ops.changes.emplace_back(std::in_place_type<undo_op::EntityRemoved>, std::move(*c.before), c.placement);
     } else if (c.before && c.after) {
-      ops.changes.push_back(undo_op::EntityModified{c.id, std::move(*c.before), std::move(*c.after)});
+      ops.changes.emplace_back(std::in_place_type<undo_op::EntityModified>, c.id, std::move(*c.before),
+                               std::move(*c.after));
     }
   }
   tables_before(SIZE_MAX);

@@ -106,3 +106,36 @@ TEST_F(Transactions, RecordedStepsAnswerNetChanges) {
   EXPECT_EQ(changes[2].id, added);
   EXPECT_FALSE(changes[2].before);
 }
+
+// A step closed inside a transaction answers its before-images and still
+// leaves them for the transaction's rollback.
+TEST_F(Transactions, AStepClosedInsideATransactionLeavesRollbackItsImages) {
+  const Handle handle = *doc.handle_of(ids[1]);
+  doc.begin_transaction();
+  const auto mark = doc.begin_step();
+  doc.replace_entity(ids[0], make::point({7, 7, 0}));
+  doc.remove_entity(ids[1]);
+  const auto changes = doc.end_step(mark);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(entity_as<PointEntity>(*changes[0].before).location, (Point3D{0, 0, 0}));
+  EXPECT_EQ(entity_as<PointEntity>(*changes[1].before).location, (Point3D{1, 0, 0}));
+  doc.rollback_transaction();
+  EXPECT_EQ(entity_as<PointEntity>(*doc.get_entity(ids[0])).location, (Point3D{0, 0, 0}));
+  ASSERT_TRUE(doc.get_entity(ids[1]));
+  EXPECT_EQ(entity_as<PointEntity>(*doc.get_entity(ids[1])).location, (Point3D{1, 0, 0}));
+  EXPECT_EQ(doc.handle_of(ids[1]), handle);
+  EXPECT_EQ(order(), ids);
+}
+
+// An inner step's images stay for the outer step that encloses it.
+TEST_F(Transactions, NestedStepsBothAnswerTheBeforeImage) {
+  const auto outer = doc.begin_step();
+  const auto inner = doc.begin_step();
+  doc.remove_entity(ids[2]);
+  const auto inner_changes = doc.end_step(inner);
+  const auto outer_changes = doc.end_step(outer);
+  ASSERT_EQ(inner_changes.size(), 1u);
+  ASSERT_EQ(outer_changes.size(), 1u);
+  EXPECT_EQ(inner_changes[0].before, outer_changes[0].before);
+  EXPECT_EQ(entity_as<PointEntity>(*outer_changes[0].before).location, (Point3D{2, 0, 0}));
+}

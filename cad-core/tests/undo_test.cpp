@@ -141,3 +141,54 @@ TEST(Undo, LayerRenameAndCurrentLayerFollowUndo) {
   d.undo();
   EXPECT_FALSE(d.doc().layers().find("A"));
 }
+
+namespace {
+// Every entity of the drawing in draw order with its handle.
+std::vector<std::pair<EntityRecord, Handle>> snapshot(const Document& doc) {
+  std::vector<std::pair<EntityRecord, Handle>> out;
+  for (const EntityRecord* e : doc.ordered_entities()) out.emplace_back(*e, *doc.handle_of(id_of(*e)));
+  return out;
+}
+}  // namespace
+
+// A batch of additions and a removal of many entities are each one step that
+// undo and redo replay exactly: every entity with its fields, handle and
+// place in draw order.
+TEST(Undo, BatchAdditionsAndRemovalsReplayExactly) {
+  for (const StepRecord record : {StepRecord::OneStep, StepRecord::ChangesThenAdditions}) {
+    Drawing d;
+    add_point_step(d, -1);
+    const auto empty = snapshot(d.doc());
+    std::vector<EntityRecord> batch;
+    for (int i = 0; i < 300; ++i) {
+      if (i % 3 == 0) batch.push_back(make::line({double(i), 0, 0}, {double(i), 5, 0}));
+      else if (i % 3 == 1) batch.push_back(make::circle({double(i), 1, 0}, 0.5 + i));
+      else batch.push_back(make::text({double(i), 2, 0}, "T" + std::to_string(i), 2.5));
+    }
+    std::vector<EntityId> ids;
+    {
+      RecordedStep step(d, record);
+      ids = d.doc().add_entities(batch);
+      step.commit();
+    }
+    ASSERT_EQ(d.history().undo_stack().back().ops.size(), 300u);
+    const auto added = snapshot(d.doc());
+    ASSERT_EQ(added.size(), 301u);
+    {
+      RecordedStep step(d, record);
+      for (std::size_t i = 0; i < ids.size(); i += 2) d.doc().remove_entity(ids[i]);
+      d.doc().replace_entity(ids[1], make::point({9, 9, 0}));
+      step.commit();
+    }
+    const auto edited = snapshot(d.doc());
+    EXPECT_EQ(edited.size(), 151u);
+    d.undo();
+    EXPECT_EQ(snapshot(d.doc()), added);
+    d.undo();
+    EXPECT_EQ(snapshot(d.doc()), empty);
+    d.redo();
+    EXPECT_EQ(snapshot(d.doc()), added);
+    d.redo();
+    EXPECT_EQ(snapshot(d.doc()), edited);
+  }
+}

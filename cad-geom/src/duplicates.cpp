@@ -55,13 +55,31 @@ Verdict compare(const Item& first, const Item& second, double t) {
   return first_covered ? Verdict::RemoveFirst : Verdict::Keep;
 }
 
-// The lines and circles of `ids`, in drawing order.
+// Whether `ids` is every drawn entity in drawing order, as drawn_entities
+// answers it: checked in one walk, without a look-up per id.
+bool is_every_drawn_entity(const Document& doc, const std::vector<EntityId>& ids) {
+  std::size_t next = 0;
+  bool same = true;
+  doc.store().for_each_ordered([&](const EntityRecord& e) {
+    if (!same || doc.is_block_member(id_of(e))) return;
+    same = next < ids.size() && ids[next] == id_of(e);
+    ++next;
+  });
+  return same && next == ids.size();
+}
+
+// The lines and circles of `ids`, in drawing order. The whole drawing (the
+// usual case) is walked without a set of the wanted ids: on a large drawing
+// that set's look-ups cost more than the comparisons.
 std::vector<Item> comparable_items(const Document& doc, const std::vector<EntityId>& ids) {
-  const std::unordered_set<EntityId> wanted(ids.begin(), ids.end());
+  const bool everything = is_every_drawn_entity(doc, ids);
+  std::unordered_set<EntityId> wanted;
+  if (!everything) wanted.insert(ids.begin(), ids.end());
   std::vector<Item> items;
+  items.reserve(ids.size());
   doc.store().for_each_ordered([&](const EntityRecord& e) {
     const EntityId& id = id_of(e);
-    if (!wanted.count(id) || doc.is_block_member(id)) return;
+    if ((!everything && !wanted.count(id)) || doc.is_block_member(id)) return;
     if (const auto* line = entity_if<Line>(e))
       items.push_back({id, &line->props.space, true, {line->start.x, line->start.y}, {line->end.x, line->end.y}});
     else if (const auto* circle = entity_if<Circle>(e))

@@ -91,6 +91,36 @@ TEST(DuplicateEntities, OnlyTheGivenEntitiesAndOneSpace) {
   EXPECT_EQ(geom::duplicate_entities(doc, geom::drawn_entities(doc), 1e-4), (std::vector<EntityId>{c}));
 }
 
+// The whole drawing in drawing order is read by a walk, any other list by
+// its ids: both answer alike, and a block's members are never compared.
+TEST(DuplicateEntities, TheWholeDrawingAndOtherListsAnswerAlike) {
+  Document doc;
+  const EntityId a = doc.add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  const EntityId member = doc.add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  const EntityId b = doc.add_entity(make::line({10, 0, 0}, {0, 0, 0}));
+  const EntityId c = doc.add_entity(make::circle({5, 5, 0}, 2));
+  const EntityId d = doc.add_entity(make::circle({5, 5, 0}, 2));
+  doc.set_block_member(member, true);
+  const std::vector<EntityId> drawn = geom::drawn_entities(doc);
+  ASSERT_EQ(drawn, (std::vector<EntityId>{a, b, c, d}));
+  const struct {
+    const char* label;
+    std::vector<EntityId> ids;
+    std::vector<EntityId> removed;
+  } cases[] = {
+      {"the whole drawing", drawn, {b, d}},
+      {"reversed", {d, c, b, a}, {b, d}},
+      {"with a block member", {a, member, b, c, d}, {b, d}},
+      {"the same id twice", {a, b, b, c, d}, {b, d}},
+      {"all but the last", {a, b, c}, {b}},
+      {"all but the first", {b, c, d}, {d}},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(geom::duplicate_entities(doc, row.ids, 1e-4), row.removed) << row.label;
+    EXPECT_EQ(geom::duplicate_entities_pairwise(doc, row.ids, 1e-4), row.removed) << row.label;
+  }
+}
+
 // Near copies, covered pieces, short lines, lines far from the origin and
 // lines across the turn of direction, mixed with circles: the buckets find
 // every pair the pairwise rule finds.
