@@ -146,12 +146,16 @@ async function hatchFigures(module: EngineModule & WebGlLayerExports): Promise<R
 
 async function run(): Promise<Record<string, Result>> {
   const module = (await loadEngineInPage()) as EngineModule & WebGlLayerExports;
-  return {
-    lines: await lineFigures(module),
-    triangulation: triangulationFigures(),
-    hatches: await hatchFigures(module),
-    text: await textFigures(module),
+  const figures: Record<string, () => Result | Promise<Result>> = {
+    lines: () => lineFigures(module),
+    triangulation: triangulationFigures,
+    hatches: () => hatchFigures(module),
+    text: () => textFigures(module),
   };
+  const only = new URLSearchParams(location.search).get('only')?.split(',');
+  const result: Record<string, Result> = {};
+  for (const [name, figure] of Object.entries(figures)) if (!only || only.includes(name)) result[name] = await figure();
+  return result;
 }
 
 run().then(

@@ -1,6 +1,7 @@
 // What the WebGL back-end's benchmark figures share: the canvases, the
 // medians, a seeded random source and the timing of renderer frames.
 import { EngineBridge } from '../../web/src/bridge/engineBridge';
+import type { DisplayRecord } from '../../web/src/display/displayRecord';
 import type { EngineModule } from '../../web/src/engine/engineModule';
 import type { CanvasRenderer } from '../../web/src/render/canvas/canvasRenderer';
 import { fakeEngine, moduleWith } from '../../web/src/testing/fakeEngine';
@@ -46,12 +47,18 @@ export function measureFrames(renderer: CanvasRenderer, canvas: HTMLCanvasElemen
 
 /**
  * A bridge over a stand-in engine that answers the display list and the view
- * the figures hold at the moment, with the GPU layers of the real module.
+ * the figures hold at the moment, with the GPU layers of the real module. A
+ * change of version is answered by a delta of the records `upserted` gives.
  */
-export async function standInBridge(module: EngineModule, now: { stream(): Uint8Array; view(): object; version?(): number }): Promise<EngineBridge> {
+export async function standInBridge(
+  module: EngineModule,
+  now: { stream(): Uint8Array; view(): object; version?(): number; upserted?(): DisplayRecord[] },
+): Promise<EngineBridge> {
   const engine = fakeEngine({
     display_list_binary_fast: () => now.stream(),
-    display_list_delta: (since: bigint) => JSON.stringify({ version: Number(since), fullResync: false, removed: [], upserted: [] }),
+    // The delta brings what the figure says changed up to the current version.
+    display_list_delta: (since: bigint) =>
+      JSON.stringify({ version: now.version?.() ?? Number(since), fullResync: false, removed: [], upserted: now.upserted?.() ?? [] }),
     view_json: () => JSON.stringify(now.view()),
     ...(now.version ? { data_version: () => BigInt(now.version!()) } : {}),
   } as never);

@@ -56,11 +56,12 @@ function countAtlasBytes(module: EngineModule & WebGlLayerExports) {
 }
 
 export async function textFigures(module: EngineModule & WebGlLayerExports): Promise<Result> {
-  let records = texts(10_000);
-  let stream = encodeCdb1(records);
+  const records = texts(10_000);
+  const stream = encodeCdb1(records);
   let version = 1;
+  let upserted: DisplayRecord[] = [];
   let view = { scale: HEIGHT / 2_100, offsetX: 10, offsetY: HEIGHT - 10 };
-  const bridge = await standInBridge(module, { stream: () => stream, view: () => view, version: () => version });
+  const bridge = await standInBridge(module, { stream: () => stream, view: () => view, version: () => version, upserted: () => upserted });
   const c2d = container();
   const flat = new CanvasRenderer(c2d, bridge);
   flat.resize();
@@ -79,10 +80,10 @@ export async function textFigures(module: EngineModule & WebGlLayerExports): Pro
   const afterFirst = { ...atlas };
   const glFull = measureFrames(gpu, cgl, 7, (i) => gpu.setOverlay({ selectionIds: i % 2 ? [] : ['none'] }));
   const glPan = measureFrames(gpu, cgl, 7, () => (view = { ...view, offsetX: view.offsetX + 10 }));
-  // A new text of three characters not seen yet: the atlas sends only the rows they took.
+  // A new text of three characters not seen yet, as the engine's delta brings
+  // it: the atlas sends only the rows they took.
   const before = { ...atlas };
-  records = [...records, { ...records[1]!, id: 't-new', text: '鑫淼犇' }];
-  stream = encodeCdb1(records);
+  upserted = [{ ...records[1]!, id: 't-new', text: '鑫淼犇' }];
   version++;
   const glNewGlyphs = measureFrames(gpu, cgl, 1, () => {});
   const stats = gpu.getWebGlStats();
@@ -90,6 +91,7 @@ export async function textFigures(module: EngineModule & WebGlLayerExports): Pro
   return {
     texts: 10_000,
     glyphsOnGpu: firstStats?.textGlyphs ?? 0,
+    glyphsOnGpuAfterNewText: stats?.textGlyphs ?? 0,
     hybridCount: firstStats?.hybridCount ?? 0,
     textDrawCalls: stats?.textDrawCalls ?? 0,
     canvasFirstFrameMs: canvasFirst.done,
@@ -101,6 +103,7 @@ export async function textFigures(module: EngineModule & WebGlLayerExports): Pro
     webglPanCallMs: glPan.call,
     webglPanDoneMs: glPan.done,
     webglNewGlyphsFrameDoneMs: glNewGlyphs.done,
+    panSpeedupCall: canvasPan.done / glPan.call,
     panSpeedupDone: canvasPan.done / glPan.done,
     rebuildToCanvasFullDone: glFull.done / canvasFull.done,
     atlasFirstFrameBytes: afterFirst.wholeBytes + afterFirst.rowBytes,
