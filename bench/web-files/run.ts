@@ -49,7 +49,8 @@ async function openThroughInput(page: Page, name: string, text: string): Promise
     });
     observer.observe(history, { childList: true, subtree: true, characterData: true });
   });
-  await page.setInputFiles(HIDDEN_INPUT, { name, mimeType: 'application/dxf', buffer: Buffer.from(text) });
+  // A busy machine can take longer than the default 30 s to hand the page a large file.
+  await page.setInputFiles(HIDDEN_INPUT, { name, mimeType: 'application/dxf', buffer: Buffer.from(text) }, { timeout: 600_000 });
   await page.waitForFunction(() => (window as unknown as { openEnd: number }).openEnd > 0, undefined, { timeout: 600_000 });
   // Let the re-zoom 80 ms after an open pass before anything is timed.
   await page.waitForTimeout(200);
