@@ -3,8 +3,9 @@
 // members (each one call, one undo step, then the display delta the page
 // would ask for), and DRAWORDER front and back of 1,000 entities in a
 // 10,000- and a 1,000,000-entity drawing. Ratios within one run are what
-// this reports.
-#include <chrono>
+// this reports, in processor time: the machine may be shared.
+#include <time.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,13 +13,16 @@
 #include "cad/engine/engine.h"
 
 using namespace cad;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-double ms_since(SteadyClock::time_point start) {
-  return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+double processor_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
+
+double ms_since(double start) { return processor_ms() - start; }
 
 std::string ids_json(const std::vector<EntityId>& ids) {
   std::string text = "[";
@@ -30,7 +34,7 @@ double array_ms(std::uint32_t columns) {
   Engine engine;
   const EntityId line = engine.drawing().doc().add_entity(make::line({0, 0, 0}, {1, 0, 0}));
   const std::uint64_t version = engine.drawing().data_version();
-  const auto start = SteadyClock::now();
+  const double start = processor_ms();
   const std::string answer = engine.modify_array_rect(ids_json({line}), 100, columns, 2, 2);
   const std::size_t delta = engine.display_list_delta(version).size();
   const double ms = ms_since(start);
@@ -50,7 +54,7 @@ double explode_ms(std::size_t members) {
   doc.change_block_definitions().put(block);
   const EntityId ref = doc.add_entity(make::block_reference("BIG", {5, 5, 0}, {}));
   const std::uint64_t version = engine.drawing().data_version();
-  const auto start = SteadyClock::now();
+  const double start = processor_ms();
   const std::string answer = engine.modify_explode(ids_json({ref}));
   const std::size_t delta = engine.display_list_delta(version).size();
   const double ms = ms_since(start);
@@ -71,7 +75,7 @@ double draworder_ms(std::size_t entities) {
   doc.store_for_loading().end_bulk_load();
   const std::string ids = ids_json(moved);
   const int rounds = 5;
-  const auto start = SteadyClock::now();
+  const double start = processor_ms();
   for (int i = 0; i < rounds; ++i) {
     engine.modify_draworder(ids, "front", "[]");
     engine.modify_draworder(ids, "back", "[]");
