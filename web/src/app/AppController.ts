@@ -299,6 +299,14 @@ export class AppController {
         attributeEdit: () => this.openAttributeEdit(),
       },
       attributes: this.attributes,
+      parts: {
+        layoutTabs: () => this.layoutTabs,
+        viewports: () => this.viewportManager,
+        plotting: () => this.plotting,
+        syncViewportOverlays: () => this.syncViewportOverlays(),
+        syncLayersUi: () => this.syncLayersUi(),
+        clearSelection: () => this.input.selection.clear(),
+      },
       flash: (text) => this.flash(text),
       printLines: (lines) => this.printLines(lines),
       download: (name, type, data) => {

@@ -4,6 +4,7 @@
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { PageSetup } from '../plot/pageSetup';
 import { PlotEngine, type PlotPreview } from '../plot/PlotEngine';
+import type { PlotEntity } from '../plot/plotEntity';
 import { appliedText, PageSetupDialog } from '../ui/pageSetup/PageSetupDialog';
 import { showPlotPreview } from '../ui/pageSetup/plotPreview';
 import { getEntitiesForPlot } from './plotEntities';
@@ -37,9 +38,14 @@ export class PlotWiring {
     this.plot.activateLayoutPageSetup(name);
   }
 
+  /** The entities a plot takes: the visible records of the drawing. */
+  entities(): PlotEntity[] {
+    return getEntitiesForPlot(this.ports.bridge);
+  }
+
   /** Builds the preview of the drawing and shows it; answers the preview and the entity count. */
   preview(): { preview: PlotPreview; count: number } {
-    const entities = getEntitiesForPlot(this.ports.bridge);
+    const entities = this.entities();
     const preview = this.plot.generatePreview(entities);
     const page = this.ports.page;
     if (page) showPlotPreview({ document: page, print: () => this.ports.print() }, preview, entities.length);

@@ -5,6 +5,10 @@
 import type { ClientAttributes } from '../app/attributes/clientAttributes';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
+import type { PlotEngine, PlotPreview } from '../plot/PlotEngine';
+import type { PlotEntity } from '../plot/plotEntity';
+import type { LayoutTabs } from '../ui/layoutTabs/LayoutTabs';
+import type { ViewportManager } from '../layouts/viewportManager';
 import type { InputState } from '../input/inputPorts';
 import type { CommandSession } from './session';
 
@@ -44,6 +48,30 @@ export interface XrefPanelCommands {
   refresh(): void;
 }
 
+/** The page's plotter as the plot commands use it. */
+export interface PlotPort {
+  readonly plot: PlotEngine;
+  /** The page-setup dialog; null where the page has none. */
+  readonly dialog: { show(): void } | null;
+  /** The entities a plot takes from the drawing. */
+  entities(): PlotEntity[];
+  /** Builds the preview of the drawing and shows it. */
+  preview(): { preview: PlotPreview; count: number };
+}
+
+/** The workspace parts the client command families work on; each null until the page has made it. */
+export interface WorkspaceParts {
+  layoutTabs(): LayoutTabs | null;
+  viewports(): ViewportManager | null;
+  plotting(): PlotPort | null;
+  /** The viewport boxes over the canvas follow the client viewports. */
+  syncViewportOverlays(): void;
+  /** The layer panel and the status bar's current layer follow the engine's layers. */
+  syncLayersUi(): void;
+  /** Empties the selection and takes its grips off the canvas. */
+  clearSelection(): void;
+}
+
 export interface CommandContext {
   readonly bridge: EngineBridge;
   readonly session: CommandSession;
@@ -54,6 +82,8 @@ export interface CommandContext {
   readonly dialogs: DialogCommands;
   /** The page's own blocks, inserts and attribute visibility. */
   readonly attributes: ClientAttributes;
+  /** Layouts, viewports, plotting, the layer display and the selection. */
+  readonly parts: WorkspaceParts;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Prints lines on the command line, one output entry each, empty lines included. */

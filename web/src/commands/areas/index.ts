@@ -4,16 +4,21 @@ import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
 import { attributeCommands } from './attributes';
 import { clientPickCommands } from './clientPicks';
+import { clipboardCommands } from './clipboard';
 import { customisationCommands } from './customisation';
 import { documentCommands } from './documents';
 import { engineCommands } from './engineCommands';
 import { externalReferenceCommands } from './externalReferences';
 import { informationCommands } from './information';
+import { layerCommands } from './layers';
+import { layoutCommands } from './layouts';
+import { plotCommands } from './plotting';
 import { sessionCommands } from './session';
 import { settingCommands } from './settings';
 import { styleDialogCommands } from './styleDialogs';
 import { toggleCommands } from './toggles';
 import { viewCommands } from './view';
+import { viewportCommands } from './viewports';
 import { writeBlockCommands } from './writeBlock';
 
 export { engineFallThrough } from './engineCommands';
@@ -28,6 +33,11 @@ export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
   documentCommands,
   customisationCommands,
   attributeCommands,
+  layoutCommands,
+  viewportCommands,
+  plotCommands,
+  layerCommands,
+  clipboardCommands,
   engineCommands,
   informationCommands,
   writeBlockCommands,

@@ -56,6 +56,8 @@ export function answerPurge(confirmed: boolean, context: CommandContext): void {
   const begun = bridge.beginCommand('PURGE');
   const result = begun.status === 'error' ? begun : bridge.enterText(sub);
   context.flash(messageOf(result) ?? t('PURGE: 命令未就绪'));
+  // Purged layers leave the layer display.
+  context.parts.syncLayersUi();
   context.render();
 }
 
