@@ -410,6 +410,7 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   ' 比例设为 ': ' scale set to ',
   '用法: ': 'Usage: ',
   '视口ID': 'viewport ID',
+  '视口已锁定，无法平移。使用 MVIEW LOCK 解锁。': 'The viewport is locked and cannot be panned. Unlock it with MVIEW LOCK.',
   '无法设置视口锁定: ': 'Cannot set the lock of viewport: ',
   ' 已锁定': ' locked',
   ' 已解锁': ' unlocked',

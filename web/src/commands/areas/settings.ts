@@ -85,7 +85,7 @@ export function switchSpace(context: CommandContext, tileMode: 0 | 1): void {
     // the page's space has already changed
   }
   context.showSpaceMode(tileMode === 1 ? 'MSPACE' : 'PSPACE');
-  // The layout tabs and the viewport overlays follow here once the workspace has them.
+  context.parts.syncViewportOverlays();
 }
 
 function getvar({ upper }: CommandWords, context: CommandContext): void {

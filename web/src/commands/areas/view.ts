@@ -67,11 +67,22 @@ function zoom({ upper }: CommandWords, context: CommandContext): void {
     return;
   }
   context.showViewScale();
-  // The viewport overlays follow here once the workspace has them.
+  context.parts.syncViewportOverlays();
   context.render();
 }
 
+/** Whether the active viewport of the paper layout shown is locked. */
+function activeViewportLocked(context: CommandContext): boolean {
+  const layout = context.parts.layoutTabs()?.getActiveLayout();
+  const viewport = context.parts.viewports()?.getActiveViewport();
+  return !!layout && !layout.isModel && viewport?.layoutId === layout.name && viewport.locked;
+}
+
 function pan(context: CommandContext): void {
+  if (activeViewportLocked(context)) {
+    context.flash(t('视口已锁定，无法平移。使用 MVIEW LOCK 解锁。'));
+    return;
+  }
   context.pointer.panTool = true;
   context.setCursor('grab');
   context.flash(t('拖动画面平移。触控板可双指滑动。按 Esc 结束。'));

@@ -120,4 +120,15 @@ describe('MVIEW, VIEWPORT and VPORTS', () => {
     f.execute(line);
     expect(f.printed).toEqual(['VIEWPORT: 视口管理器未初始化']);
   });
+
+  it('PAN refuses while the active viewport of the paper layout is locked', () => {
+    const f = familyContext({ layouts: [{ id: 0, name: 'Model', is_model: true }, { id: 1, name: 'Layout1', is_model: false }] });
+    f.tabs!.activateLayout('Layout1');
+    f.execute('MVIEW');
+    const [id] = f.viewports!.getViewportsForLayout('Layout1').map((v) => v.id);
+    f.execute(`MVIEW LOCK ${id} ON`);
+    f.execute('PAN');
+    expect(f.printed.at(-1)).toBe('视口已锁定，无法平移。使用 MVIEW LOCK 解锁。');
+    expect(f.context.pointer.panTool).toBe(false);
+  });
 });
