@@ -20,7 +20,7 @@ import { FakeDocument } from './fakeElements';
 export type Answers = Record<string, (...args: unknown[]) => unknown>;
 
 /** Bridge calls that only read and are left out of the recorded calls. */
-const READS = new Set(['selectionIds', 'layers', 'entityJson', 'commandState', 'displayList']);
+const READS = new Set(['selectionIds', 'layers', 'entityJson', 'commandState', 'displayList', 'dataVersion']);
 
 export interface FamilyOptions {
   /** Answers of the bridge by method name; other calls answer {status "ok"}. */
@@ -41,14 +41,18 @@ export function familyContext(options: FamilyOptions = {}) {
   const bridge = new Proxy(
     {},
     {
-      get: (_target, name: string) =>
-        (...args: unknown[]) => {
+      get: (_target, name: string) => {
+        // The cached display list is a property, not a call.
+        if (name === 'displayCache') return answers.displayCache ? answers.displayCache() : null;
+        return (...args: unknown[]) => {
           if (!READS.has(name)) calls.push(`${name}(${args.map((a) => JSON.stringify(a)).join(', ')})`);
           const answer = answers[name];
           if (answer) return answer(...args);
+          if (name === 'dataVersion') return 1;
           if (READS.has(name)) return name === 'entityJson' || name === 'commandState' ? null : [];
           return { status: 'ok' };
-        },
+        };
+      },
     },
   ) as unknown as EngineBridge;
 

@@ -116,4 +116,44 @@ describe('the layer commands', () => {
     f.execute('LAYMCUR');
     expect(f.layers.find((l) => l.current)?.name).toBe('A');
   });
+
+  it('reads the layers of a large selection from the current display records, asking the engine only for entities without one', () => {
+    const asked: string[] = [];
+    const records = [
+      { id: 'a1', layer: 'A' },
+      { id: 'b', layer: 'B' },
+      // Content of a block reference shown in place: its layer is not the reference's.
+      { id: 'blk', layer: 'INSIDE', insert_id: 'ref' },
+    ];
+    const f = familyContext({
+      answers: {
+        selectionIds: () => ['a1', 'b', 'ref', 'hidden'],
+        displayCache: () => ({ version: 7, list: records }),
+        dataVersion: () => 7,
+        entityJson: (id) => {
+          asked.push(id as string);
+          return { ref: { layer: 'REFS' }, hidden: { layer: 'OFF' } }[id as string] ?? null;
+        },
+      },
+    });
+    f.execute('LAYLOCK');
+    expect(asked).toEqual(['ref', 'hidden']);
+    expect(f.printed).toEqual(['LAYLOCK: 已锁定选中对象所在 4 个图层']);
+    expect(f.calls).toEqual(['A', 'B', 'REFS', 'OFF'].map((name) => `setLayerProperty("${name}", "locked", "1")`));
+  });
+
+  it('asks the engine for every entity when the held records belong to an older drawing', () => {
+    const asked: string[] = [];
+    const f = familyContext({
+      answers: {
+        selectionIds: () => ['a1', 'b'],
+        displayCache: () => ({ version: 6, list: [{ id: 'a1', layer: 'STALE' }] }),
+        dataVersion: () => 7,
+        entityJson: (id) => (asked.push(id as string), { layer: 'NOW' }),
+      },
+    });
+    f.execute('LAYLOCK');
+    expect(asked).toEqual(['a1', 'b']);
+    expect(f.calls).toEqual(['setLayerProperty("NOW", "locked", "1")']);
+  });
 });

@@ -20,11 +20,27 @@ function layerList(context: CommandContext): LayerInfo[] {
   );
 }
 
-/** The layer names of the selected entities, each once, in the order first met. */
+/**
+ * The layer names of the selected entities, each once, in the order first
+ * met. An entity's layer is the `layer` of its record; the records the page
+ * already holds for the current drawing are read in one pass (the engine
+ * builds its single-entity record the same way), and only entities without
+ * such a record (hidden ones, block references shown through their content)
+ * are asked of the engine one by one.
+ */
 export function selectionLayers(context: CommandContext, ids: readonly string[] = context.bridge.selectionIds()): string[] {
+  const { bridge } = context;
+  const held = new Map<string, string>();
+  const cache = bridge.displayCache;
+  if (ids.length > 1 && cache && cache.version === bridge.dataVersion()) {
+    const wanted = new Set(ids);
+    for (const record of cache.list) {
+      if (record.insert_id == null && typeof record.layer === 'string' && wanted.has(record.id)) held.set(record.id, record.layer);
+    }
+  }
   const names = new Set<string>();
   for (const id of ids) {
-    const layer = context.bridge.entityJson(id)?.layer;
+    const layer = held.get(id) ?? bridge.entityJson(id)?.layer;
     if (typeof layer === 'string' && layer !== '') names.add(layer);
   }
   return [...names];
