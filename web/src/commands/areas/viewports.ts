@@ -75,6 +75,15 @@ function viewport({ upper, typed }: CommandWords, context: CommandContext): void
     context.flash(t('已创建视口: ') + made.id);
     shown();
   };
+  /** A sub-command on the viewport named by the third word: its usage without one, then done or failed. */
+  const byId = (usage: string, done: string, failed: string, act: (held: string) => boolean) => {
+    if (id === undefined) {
+      context.flash(usage);
+      return;
+    }
+    context.flash((act(id) ? done : failed) + id);
+    shown();
+  };
   switch (sub) {
     case undefined:
       create(DEFAULT_NEW_VIEWPORT);
@@ -85,21 +94,11 @@ function viewport({ upper, typed }: CommandWords, context: CommandContext): void
       return;
     case 'DELETE':
     case 'DEL':
-      if (id === undefined) {
-        context.flash(t('用法: VIEWPORT DELETE <视口ID>'));
-        return;
-      }
-      context.flash(t(viewports.deleteViewport(id) ? '已删除视口: ' : '无法删除视口: ') + id);
-      shown();
+      byId(t('用法: VIEWPORT DELETE <视口ID>'), t('已删除视口: '), t('无法删除视口: '), (held) => viewports.deleteViewport(held));
       return;
     case 'SELECT':
     case 'SEL':
-      if (id === undefined) {
-        context.flash(t('用法: VIEWPORT SELECT <视口ID>'));
-        return;
-      }
-      context.flash(t(viewports.selectViewport(id) ? '已选择视口: ' : '无法选择视口: ') + id);
-      shown();
+      byId(t('用法: VIEWPORT SELECT <视口ID>'), t('已选择视口: '), t('无法选择视口: '), (held) => viewports.selectViewport(held));
       return;
     case 'LIST': {
       const listed = viewports.getViewportsForLayout(layout);
