@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Dialog, Download, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { EXCHANGE_NOTES } from '../src/commands/info/exchangeNotes';
 import { drawingPages, type Drawing } from './drawingPage';
 
 const openDrawing = drawingPages();
@@ -78,7 +79,7 @@ describe('layouts, viewports, page setup and plotting from the command line', ()
     expect((await d.outputs())[0]!.split('\n')).toContain(`${id} (0.0,0.0) 100x75`);
 
     await d.enter('PAGESETUP PAPER A3');
-    expect(await newest(d, 2)).toEqual(['PAGESETUP 限制: 无 PC3 打印机配置、无 CTB/STB 打印样式表；只设纸张、方向、比例、区域与偏移。', '纸张大小已设置为: A3']);
+    expect(await newest(d, 2)).toEqual([EXCHANGE_NOTES.PAGESETUP, '纸张大小已设置为: A3']);
 
     const { download, path } = await downloadOf(d, 'PLOT PDF');
     expect(download.suggestedFilename()).toBe('output.pdf');
@@ -129,7 +130,8 @@ describe('layouts, viewports, page setup and plotting from the command line', ()
     expect((await d.outputs())[0]).toBe('打印预览: 297×210mm, 0 个实体');
     await d.page.click('[data-testid="plot-preview-dialog"] [data-action="dismiss"]');
     for (const line of ['PAGESETUP PAPER B5', 'PAGESETUP SCALE 0', 'PLOT DWF', 'MVIEW SCALE', 'LAYOUT DELETE Model']) await d.enter(line);
-    const answers = (await d.outputs()).filter((text) => !/^(PAGESETUP|PLOT) 限制: /.test(text));
+    const notes: string[] = [EXCHANGE_NOTES.PAGESETUP, EXCHANGE_NOTES.PLOT];
+    const answers = (await d.outputs()).filter((text) => !notes.includes(text));
     expect(answers.slice(0, 5).reverse()).toEqual([
       '无效的纸张大小: B5',
       '用法: PAGESETUP SCALE <比例>',

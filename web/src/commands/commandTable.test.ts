@@ -72,7 +72,6 @@ function recording(answers: Answers = {}) {
       syncViewportOverlays: () => void events.push('sync overlays'),
       syncLayersUi: () => void events.push('sync layers'),
       clearSelection: () => void events.push('clear selection'),
-      download: (name) => void events.push(`download ${name}`),
     },
     flash: (text) => void (text && printed.push(text)),
     printLines: (lines) => void printed.push(...lines),

@@ -414,8 +414,6 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '无法设置视口锁定: ': 'Cannot set the lock of viewport: ',
   ' 已锁定': ' locked',
   ' 已解锁': ' unlocked',
-  'PAGESETUP 限制: 无 PC3 打印机配置、无 CTB/STB 打印样式表；只设纸张、方向、比例、区域与偏移。': 'PAGESETUP limits: no PC3 plotter configurations, no CTB/STB plot style tables; sets only paper, orientation, scale, area and offset.',
-  'PLOT 限制: 无 PC3 打印机配置、无 CTB/STB 打印样式表；只出预览、PDF 与 SVG。': 'PLOT limits: no PC3 plotter configurations, no CTB/STB plot style tables; preview, PDF and SVG only.',
   '当前页面设置:': 'Current page setup:',
   '\n  纸张: ': '\n  Paper: ',
   '\n  方向: ': '\n  Orientation: ',

@@ -4,7 +4,10 @@ import { describe, expect, it } from 'vitest';
 import type { PageSetup } from '../../plot/pageSetup';
 import type { PlotEntity } from '../../plot/plotEntity';
 import { familyContext } from '../../testing/familyContext';
-import { PAGESETUP_NOTE, PLOT_NOTE } from './plotting';
+import { EXCHANGE_NOTES } from '../info/exchangeNotes';
+
+const PAGESETUP_NOTE = EXCHANGE_NOTES.PAGESETUP;
+const PLOT_NOTE = EXCHANGE_NOTES.PLOT;
 
 const LINE: PlotEntity = { id: 'a', type: 'Line', layer: '0', geometry: {}, start: { x: 0, y: 0 }, end: { x: 100, y: 50 } } as unknown as PlotEntity;
 

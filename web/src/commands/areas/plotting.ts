@@ -7,10 +7,9 @@ import { t, tRawHtml } from '../../i18n';
 import type { PageSetup, PlotArea } from '../../plot/pageSetup';
 import type { CommandContext, PlotPort } from '../commandContext';
 import type { CommandWords } from '../commandWords';
+import { EXCHANGE_NOTES } from '../info/exchangeNotes';
 import type { HandlerArea } from '../dispatcher';
 
-export const PAGESETUP_NOTE = 'PAGESETUP 限制: 无 PC3 打印机配置、无 CTB/STB 打印样式表；只设纸张、方向、比例、区域与偏移。';
-export const PLOT_NOTE = 'PLOT 限制: 无 PC3 打印机配置、无 CTB/STB 打印样式表；只出预览、PDF 与 SVG。';
 
 const AREAS: readonly PlotArea[] = ['extents', 'limits', 'display', 'window'];
 
@@ -36,7 +35,7 @@ export function pageSetupText(setup: PageSetup): string {
 }
 
 function pageSetup({ upper, typed }: CommandWords, context: CommandContext): void {
-  context.flash(t(PAGESETUP_NOTE));
+  context.flash(t(EXCHANGE_NOTES.PAGESETUP));
   const plotting = context.parts.plotting();
   if (!plotting) {
     context.flash(t('PAGESETUP: 打印引擎未初始化'));
@@ -112,18 +111,18 @@ async function exportPlot(kind: 'SVG' | 'PDF', fileName: string | undefined, plo
   const entities = plotting.entities();
   if (kind === 'SVG') {
     const file = fileName ?? 'output.svg';
-    context.parts.download(file, 'image/svg+xml', plotting.plot.exportSVG(entities));
+    context.download(file, 'image/svg+xml', plotting.plot.exportSVG(entities));
     context.flash(t('已导出 SVG: ') + file);
     return;
   }
   const file = fileName ?? 'output.pdf';
   const pdf = await plotting.plot.exportPDF(entities);
-  context.parts.download(file, 'application/pdf', pdf);
+  context.download(file, 'application/pdf', pdf);
   context.flash(t`已导出 PDF: ${file}（${entities.length} 个实体）`);
 }
 
 function plotCommand({ upper, typed }: CommandWords, context: CommandContext): void {
-  context.flash(t(PLOT_NOTE));
+  context.flash(t(EXCHANGE_NOTES.PLOT));
   const plotting = context.parts.plotting();
   if (!plotting) {
     context.flash(t('PLOT: 打印引擎未初始化'));
