@@ -233,6 +233,9 @@ CommandAnswer CommandSession::right_click(double x, double y) {
 
 CommandAnswer CommandSession::cancel_command() {
   if (active_) {
+    if (active_->undoes_on_cancel() && !is_finished(active_->command_status()))
+      run_step([](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::cancel(), doc); },
+               Resync::Never);
     drop_active();
     return status_answer(StatusAnswer::Status::Cancelled);
   }

@@ -42,6 +42,7 @@ class ScriptedCommand : public InteractiveCommand {
   std::vector<std::string>* offered = nullptr;  // texts offered to use_preselection
   bool* was_reset = nullptr;
   bool wants_at_once = false;
+  bool undoes = false;  // what undoes_on_cancel answers
 
   std::string command_name() const override { return name; }
   CommandStatus command_status() const override { return status; }
@@ -65,6 +66,7 @@ class ScriptedCommand : public InteractiveCommand {
     return true;
   }
   bool wants_preselection() const override { return wants_at_once; }
+  bool undoes_on_cancel() const override { return undoes; }
   void reset_command() override {
     status = CommandStatus::Cancelled;
     if (was_reset) *was_reset = true;

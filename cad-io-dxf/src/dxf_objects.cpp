@@ -1,11 +1,13 @@
 // The OBJECTS section: layouts with their plot settings, dictionaries, the
 // named groups, and extended records linked to the entities of this same file
-// that own them.
+// that own them (among them the clips of block references).
 #include <algorithm>
 #include <unordered_map>
 
+#include "cad/core/number_text.h"
 #include "dxf_layouts.h"
 #include "dxf_read_context.h"
+#include "dxf_structure.h"
 
 namespace cad::dxf {
 namespace {
@@ -44,6 +46,43 @@ void attach_xrecord(ReadContext& ctx, FileHandles& handles, std::uint64_t owner,
     props(changed).xdata.apps[kXrecordKey] = data;
     ctx.doc.replace_entity(*id, std::move(changed));
   }
+}
+
+// Reads a block reference's clip record back: the boundary shown, or kept
+// aside while the clip is switched off, and whether it is inverted.
+void attach_reference_clip(ReadContext& ctx, FileHandles& handles, std::uint64_t owner,
+                           const std::vector<XDataValue>& data) {
+  const auto id = handles.find(owner);
+  const EntityRecord* stored = id ? ctx.doc.get_entity(*id) : nullptr;
+  if (!stored || !entity_if<BlockEntity>(*stored)) return;
+  bool inverted = false, switched_off = false;
+  std::vector<Point3D> boundary;
+  // The record's pairs alternate code and text.
+  for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+    const auto* code = std::get_if<std::int32_t>(&data[i]);
+    const auto* text = std::get_if<std::string>(&data[i + 1]);
+    if (!code || !text) continue;
+    const std::optional<double> value = parse_real(*text);
+    if (*code == 290) inverted = value.value_or(0) != 0;
+    else if (*code == 291) switched_off = value.value_or(0) != 0;
+    else if (*code == 10 && value) boundary.push_back({*value, 0, 0});
+    else if (*code == 20 && value && !boundary.empty()) boundary.back().y = *value;
+    else if (*code == 30 && value && !boundary.empty()) boundary.back().z = *value;
+  }
+  if (boundary.empty() && !inverted) return;
+  EntityRecord changed = *stored;
+  entity_as<BlockEntity>(changed).clip_boundary = switched_off ? std::vector<Point3D>{} : boundary;
+  ctx.doc.replace_entity(*id, std::move(changed));
+  ReferenceClip clip;
+  clip.inverted = inverted;
+  if (switched_off) clip.held_boundary = std::move(boundary);
+  if (clip != ReferenceClip{}) ctx.doc.change_reference_clips()[*id] = std::move(clip);
+}
+
+// A dictionary this program writes only to hold a reference's clip: read
+// back into the reference, so it is not kept as a dictionary of the file.
+bool holds_only_a_reference_clip(const DxfDictionary& d) {
+  return d.entries.size() == 1 && d.entries[0].first == kReferenceClipEntry;
 }
 
 // A GROUP object as the file gives it.
@@ -149,9 +188,12 @@ void read_objects(Pairs section, ReadContext& ctx) {
       for (const auto& [name, ref] : d.entries) {
         const auto handle = parse_hex_handle(ref);
         const auto xrecord = handle ? xrecords.find(*handle) : xrecords.end();
-        if (xrecord != xrecords.end()) attach_xrecord(ctx, handles, *d.owner, xrecord->second);
+        if (xrecord == xrecords.end()) continue;
+        if (name == kReferenceClipEntry) attach_reference_clip(ctx, handles, *d.owner, xrecord->second);
+        else attach_xrecord(ctx, handles, *d.owner, xrecord->second);
       }
   }
+  std::erase_if(dictionaries, holds_only_a_reference_clip);
   // The root dictionary (owned by nothing) names the drawing's standard dictionaries.
   for (const DxfDictionary& d : dictionaries) {
     if (d.owner && *d.owner != 0) continue;

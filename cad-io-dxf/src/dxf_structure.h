@@ -12,6 +12,11 @@ namespace cad::dxf {
 
 inline constexpr std::string_view kOwnTablesSection = "QUILLMAR_TABLES";
 
+// The clip of a block reference: an extended record in the reference's
+// extension dictionary under this entry, holding 290 inverted, 291 switched
+// off (the boundary then kept aside) and 10/20/30 per boundary vertex.
+inline constexpr std::string_view kReferenceClipEntry = "QUILLMAR_XCLIP";
+
 enum class LayoutBlock { None, Model, Paper };
 
 // *Model_Space, *Paper_Space and the numbered paper spaces (*Paper_Space0,

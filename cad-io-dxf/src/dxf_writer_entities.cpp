@@ -2,6 +2,7 @@
 // carries, then one record form per entity kind, with the class markers
 // (100) that other readers sort the codes by. Also the ENTITIES section.
 #include <cmath>
+#include <optional>
 
 #include "cad/core/number_text.h"
 #include "dxf_writer_sections.h"
@@ -140,6 +141,7 @@ class EntityWriter {
     if (e.alignment_v != 0) out_.integer(73, e.alignment_v);
   }
   void operator()(const BlockEntity& e) {
+    clip_ = reference_clip(e);
     begin("INSERT", e.props, "AcDbBlockReference");
     out_.text(2, e.name);
     out_.point(10, e.insert_point);
@@ -320,6 +322,16 @@ class EntityWriter {
   void identify(const EntityProperties& props) {
     handle_ = ctx_.take_handle();
     out_.hex(5, handle_);
+    if (clip_) {
+      clip_->reference = handle_;
+      clip_->dictionary = ctx_.take_handle();
+      clip_->xrecord = ctx_.take_handle();
+      out_.literal("102\n{ACAD_XDICTIONARY\n");
+      out_.hex(360, clip_->dictionary);
+      out_.literal("102\n}\n");
+      ctx_.reference_clips.push_back(std::move(*clip_));
+      clip_.reset();
+    }
     if (!ctx_.group_member_handles.empty())
       if (const auto member = ctx_.group_member_handles.find(id_of(entity_)); member != ctx_.group_member_handles.end())
         member->second = handle_;
@@ -427,10 +439,25 @@ class EntityWriter {
     out_.degrees(50, rotation);
   }
 
+  // The clip a reference shows, or keeps aside while switched off, and
+  // whether it is inverted; nothing for an unclipped reference.
+  std::optional<ReferenceClipRecord> reference_clip(const BlockEntity& e) const {
+    const ReferenceClipTable& clips = ctx_.doc.blocks().clips;
+    const auto found = clips.find(e.props.id);
+    const ReferenceClip* kept = found == clips.end() ? nullptr : &found->second;
+    ReferenceClipRecord clip;
+    clip.inverted = kept && kept->inverted;
+    clip.switched_off = e.clip_boundary.empty() && kept && !kept->held_boundary.empty();
+    clip.boundary = clip.switched_off ? kept->held_boundary : e.clip_boundary;
+    if (clip.boundary.empty() && !clip.inverted) return std::nullopt;
+    return clip;
+  }
+
   WriteContext& ctx_;
   DxfOut& out_;
   const EntityRecord& entity_;
   std::uint64_t handle_ = 0;  // of the record being written
+  std::optional<ReferenceClipRecord> clip_;  // of the reference being written
 };
 
 }  // namespace

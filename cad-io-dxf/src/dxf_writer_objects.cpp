@@ -1,6 +1,7 @@
 // The OBJECTS section: the root dictionary with the dictionaries it names,
 // the named groups, the dictionaries of the file last read, one LAYOUT object with its plot
-// settings per layout, and one MLINESTYLE object per multiline style.
+// settings per layout, one MLINESTYLE object per multiline style, and the
+// clip record of each clipped block reference.
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -228,6 +229,28 @@ void write_layout_object(WriteContext& ctx, const LayoutSpace& space) {
 
 }  // namespace
 
+// Each clipped reference's extension dictionary with its one clip record.
+void write_reference_clips(WriteContext& ctx) {
+  DxfOut& out = ctx.out;
+  for (const ReferenceClipRecord& clip : ctx.reference_clips) {
+    open_dictionary(ctx, clip.dictionary, clip.reference);
+    out.literal("280\n1\n");
+    out.text(3, kReferenceClipEntry);
+    out.hex(360, clip.xrecord);
+    out.set_record("XRECORD");
+    out.literal("  0\nXRECORD\n");
+    out.hex(5, clip.xrecord);
+    out.literal("102\n{ACAD_REACTORS\n");
+    out.hex(330, clip.dictionary);
+    out.literal("102\n}\n");
+    out.hex(330, clip.dictionary);
+    out.literal("100\nAcDbXrecord\n280\n1\n");
+    out.flag(290, clip.inverted);
+    out.flag(291, clip.switched_off);
+    for (const Point3D& p : clip.boundary) out.point(10, p);
+  }
+}
+
 void write_objects(WriteContext& ctx) {
   ctx.out.literal("  0\nSECTION\n  2\nOBJECTS\n");
   write_dictionaries(ctx);
@@ -239,6 +262,7 @@ void write_objects(WriteContext& ctx) {
   std::size_t i = 0;
   for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
     write_mline_style_object(ctx, style, ctx.mline_style_handles[i++]);
+  write_reference_clips(ctx);
   ctx.out.literal("  0\nENDSEC\n");
 }
 

@@ -28,6 +28,17 @@ struct LayoutSpace {
   std::vector<const EntityRecord*> entities;
 };
 
+// A block reference's clip, written in OBJECTS under the reference's
+// extension dictionary once the reference has its handle.
+struct ReferenceClipRecord {
+  std::uint64_t reference = 0;
+  std::uint64_t dictionary = 0;
+  std::uint64_t xrecord = 0;
+  std::vector<Point3D> boundary;
+  bool inverted = false;
+  bool switched_off = false;
+};
+
 struct WriteContext {
   const Document& doc;
   const DxfFileExtras* extras;  // may be null
@@ -50,6 +61,8 @@ struct WriteContext {
   // The members of the named groups with the handles their records were
   // written with (0 until then): the groups name their members by handle.
   std::unordered_map<EntityId, std::uint64_t> group_member_handles;
+  // Clips of the references written so far.
+  std::vector<ReferenceClipRecord> reference_clips;
 
   WriteContext(const Document& d, const DxfFileExtras* e);
   // The name entities on this layer id are written with ("0" for an id that

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -204,6 +205,65 @@ TEST(DxfRoundTrip, WritingWhatWasReadGivesTheSameText) {
   const std::string first = written(sample_drawing());
   const std::string second = written(read_back(first));
   EXPECT_EQ(second, first);
+}
+
+TEST(DxfRoundTrip, BlockReferenceClipsComeBack) {
+  struct Case {
+    double x;  // where the reference is inserted, which tells it apart after the load
+    std::vector<Point3D> shown;
+    ReferenceClip kept;
+  };
+  const std::vector<Point3D> square = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  const std::vector<Point3D> triangle = {{10, 0, 0}, {14, 0, 0}, {12, 3, 0}};
+  const Case cases[] = {
+      {0, {}, {}},                   // not clipped
+      {10, square, {}},              // clipped
+      {20, triangle, {{}, true}},    // clipped, inverted
+      {30, {}, {square, false}},     // switched off: the boundary kept aside
+      {40, {}, {triangle, true}},    // switched off and inverted
+  };
+  Document doc;
+  define_block(doc, "B", {doc.add_entity(make::line({0, 0, 0}, {5, 5, 0}))});
+  for (const Case& c : cases) {
+    BlockEntity reference = make::block_reference("B", {c.x, 0, 0}, {});
+    reference.clip_boundary = c.shown;
+    const EntityId id = doc.add_entity(reference);
+    if (c.kept != ReferenceClip{}) doc.change_reference_clips()[id] = c.kept;
+  }
+  // A clipped reference inside a definition is written among the block's members.
+  BlockEntity nested = make::block_reference("B", {50, 0, 0}, {});
+  nested.clip_boundary = triangle;
+  const EntityId nested_id = doc.add_entity(nested);
+  doc.change_reference_clips()[nested_id].inverted = true;
+  define_block(doc, "Outer", {nested_id});
+
+  const std::string dxf = written(doc);
+  auto read = read_dxf(dxf);
+  ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read));
+  const Document& loaded = std::get<DxfReadOutcome>(read).document;
+  const DxfFileExtras& extras = std::get<DxfReadOutcome>(read).extras;
+  std::map<double, const BlockEntity*> by_x;
+  for (const EntityRecord* e : loaded.ordered_entities())
+    if (const auto* reference = entity_if<BlockEntity>(*e)) by_x[reference->insert_point.x] = reference;
+  ASSERT_EQ(by_x.size(), std::size(cases) + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const BlockEntity& reference = *by_x.at(c.x);
+    EXPECT_EQ(reference.clip_boundary, c.shown);
+    const auto found = loaded.blocks().clips.find(reference.props.id);
+    EXPECT_EQ(found == loaded.blocks().clips.end() ? ReferenceClip{} : found->second, c.kept);
+  }
+  const BlockEntity& member = *by_x.at(50);
+  EXPECT_TRUE(loaded.is_block_member(member.props.id));
+  EXPECT_EQ(member.clip_boundary, triangle);
+  EXPECT_TRUE(loaded.blocks().clips.at(member.props.id).inverted);
+
+  const auto holds_a_clip = [](const DxfDictionary& d) {
+    return std::any_of(d.entries.begin(), d.entries.end(), [](const auto& entry) { return entry.first == "QUILLMAR_XCLIP"; });
+  };
+  EXPECT_TRUE(std::none_of(extras.dictionaries.begin(), extras.dictionaries.end(), holds_a_clip))
+      << "the clip records went into the references, not among the file's dictionaries written back";
+  EXPECT_EQ(written(loaded), dxf) << "a second save writes the same text";
 }
 
 TEST(DxfRoundTrip, AWriteBlockTextLoadsWithTheSameEntities) {

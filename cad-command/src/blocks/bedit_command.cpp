@@ -233,7 +233,8 @@ StepOutcome BeditCommand::cancel(Document& doc) {
     doc.replace_entity(id, std::move(before));
     doc.reindex_entity(id);
   }
-  if (members_of(doc, block_)) doc.change_block_definitions().find(block_)->members = original_;
+  if (const auto* members = members_of(doc, block_); members && *members != original_)
+    doc.change_block_definitions().find(block_)->members = original_;
   status_ = CommandStatus::Cancelled;
   return StepOutcome::notice(fmt::format("BEDIT: cancelled — block definition '{}' restored to original state.", block_));
 }

@@ -22,6 +22,9 @@ class BeditCommand final : public InteractiveCommand {
   StepOutcome handle_value(double value, Document& doc) override;
   std::optional<PreviewRecord> preview_geometry() const override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
+  // Every edit is committed as it is made, so Escape has to put the
+  // definition back once a block is being edited.
+  bool undoes_on_cancel() const override { return !block_.empty(); }
   // Drawing into the block adds an entity and changes the definition: one
   // undo step.
   bool records_one_step() const override { return true; }

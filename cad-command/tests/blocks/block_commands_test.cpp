@@ -28,9 +28,9 @@ class BlockCommandsTest : public EditCommandTest {
     return add(make::block_reference("door", {0, 0, 0}, {}));
   }
 
-  // The cancel input: no engine operation sends it (the page's Escape resets
-  // the command), so the test hands it to the active command inside a
-  // recorded step, as the session would.
+  // The cancel input itself, handed to the active command inside a recorded
+  // step as the session's cancel_command does, to read the command's answer
+  // (cancel_command answers only "cancelled").
   StepOutcome send_cancel() {
     RecordedStep step(drawing);
     auto* command = const_cast<InteractiveCommand*>(session.active_command());
@@ -299,6 +299,46 @@ TEST_F(BlockCommandsTest, BeditCancelRestoresTheDefinition) {
   EXPECT_EQ(block("door")->members, (std::vector<EntityId>{door_line, second}));
   EXPECT_EQ(snapshot(), before) << "the drawn line is gone, the moved and deleted members are back";
   EXPECT_TRUE(member(door_line) && member(second));
+}
+
+TEST_F(BlockCommandsTest, EscapeInTheBlockEditorRestoresTheDefinitionAsOneStep) {
+  door_with_reference();
+  const std::vector<EntityRecord> before = snapshot();
+  begin("BEDIT");
+  click(0, 0);
+  type("LINE");
+  click(0, 60);
+  click(10, 60);
+  type("M");
+  click(5, 0);
+  click(5, 5);
+  ASSERT_EQ(block("door")->members.size(), 2u);
+  const std::size_t steps = drawing.history().undo_stack().size();
+  drawing.take_display_changes();
+
+  const CommandAnswer answer = session.cancel_command();
+  ASSERT_TRUE(std::holds_alternative<StatusAnswer>(answer));
+  EXPECT_EQ(std::get<StatusAnswer>(answer).status, StatusAnswer::Status::Cancelled);
+  EXPECT_EQ(session.active_command(), nullptr);
+  EXPECT_EQ(block("door")->members, (std::vector<EntityId>{door_line}));
+  EXPECT_EQ(snapshot(), before) << "the drawn line is gone and the moved member is back";
+  EXPECT_EQ(drawing.history().undo_stack().size(), steps + 1) << "the restore is one step";
+  EXPECT_TRUE(drawing.full_resync()) << "every reference shows the restored definition";
+
+  drawing.undo();
+  EXPECT_EQ(block("door")->members.size(), 2u) << "undo brings the edits back";
+}
+
+TEST_F(BlockCommandsTest, EscapeInTheBlockEditorWithoutEditsRecordsNothing) {
+  door_with_reference();
+  begin("BEDIT");
+  session.cancel_command();
+  begin("BEDIT");
+  click(0, 0);
+  session.cancel_command();
+  EXPECT_EQ(session.active_command(), nullptr);
+  EXPECT_EQ(drawing.history().undo_stack().size(), 0u);
+  EXPECT_EQ(block("door")->members, (std::vector<EntityId>{door_line}));
 }
 
 // --- DYNBLOCK ----------------------------------------------------------------------

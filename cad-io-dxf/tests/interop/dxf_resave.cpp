@@ -4,7 +4,8 @@
 // Output names are the source paths relative to SOURCE_DIR with "/" turned
 // into "__". Files the reader refuses are listed and left out. A drawing made
 // here, with entities on model space and on two sheets, true colours, an
-// attributed block reference on a sheet and two named groups, is saved beside them as
+// attributed block reference on a sheet, two clipped references (one clip
+// inverted, one switched off) and two named groups, is saved beside them as
 // "made-here__sheets.dxf", also when the source folder is absent.
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,12 @@ cad::Document drawing_on_sheets() {
   define_block(doc, "Mark", {member});
   place(make::block_reference("Mark", {40, 40, 0}, {{"NO", "7", 0, {40, 42, 0}, 2.5}}), Space::paper(second),
         Color::rgb(1, 2, 3));
+  BlockEntity clipped = make::block_reference("Mark", {60, 60, 0}, {});
+  clipped.clip_boundary = {{55, 55, 0}, {65, 55, 0}, {65, 65, 0}, {55, 65, 0}};
+  const EntityId inverted = place(clipped, Space::model(), Color::by_layer());
+  doc.change_reference_clips()[inverted].inverted = true;
+  const EntityId switched_off = place(make::block_reference("Mark", {80, 80, 0}, {}), Space::model(), Color::aci(2));
+  doc.change_reference_clips()[switched_off].held_boundary = {{75, 75, 0}, {85, 75, 0}, {80, 85, 0}};
   doc.change_groups().add(EntityGroup{"Frame", {model_circle, model_line}, "outer frame", true});
   doc.change_groups().add(EntityGroup{"Sheet marks", {sheet_circle}, "", false});
   return doc;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Checks that ezdxf takes every DXF file in a folder whole: readfile, then
 audit, with no error; that each entity keeps in ezdxf the layout and the
-true colour its record gives (67 and 410, 420); and that each named group
-keeps its members, description and selectable flag.
+true colour its record gives (67 and 410, 420); that each named group
+keeps its members, description and selectable flag; and that each clipped
+block reference leads to its clip record.
 
     ezdxf_interop.py FOLDER [--report FILE]
 
@@ -152,6 +153,52 @@ def group_errors(doc, path):
     return errors
 
 
+def clip_errors(doc, path):
+    """Block-reference clips that ezdxf reads otherwise than the file writes
+    them: each INSERT's extension dictionary must lead ezdxf to the clip
+    record, with its flags and boundary vertices."""
+    xdicts, dictionaries, xrecords = {}, {}, {}
+    for section, dxftype, pairs in section_records(path, ("ENTITIES", "BLOCKS", "OBJECTS")):
+        handle = next((value for code, value in pairs if code == 5), None)
+        if dxftype == "INSERT" and (102, "{ACAD_XDICTIONARY") in pairs:
+            xdicts[handle] = pairs[pairs.index((102, "{ACAD_XDICTIONARY")) + 1][1]
+        elif dxftype == "DICTIONARY":
+            names = [value for code, value in pairs if code == 3]
+            refs = [value for code, value in pairs if code in (350, 360)]
+            dictionaries[handle] = dict(zip(names, refs))
+        elif dxftype == "XRECORD":
+            data, point = [], None
+            for code, value in pairs:
+                if code in (290, 291):
+                    data.append((code, int(value)))
+                elif code == 10:
+                    point = [float(value)]
+                elif code in (20, 30) and point is not None:
+                    point.append(float(value))
+                    if code == 30:
+                        data.append((10, tuple(point)))
+            xrecords[handle] = data
+    errors = []
+    for insert, xdict in xdicts.items():
+        record = dictionaries.get(xdict, {}).get("QUILLMAR_XCLIP")
+        if record not in xrecords:
+            errors.append(f"INSERT #{insert}: no clip record in its extension dictionary #{xdict}")
+            continue
+        entity = doc.entitydb.get(insert)
+        if entity is None or not entity.has_extension_dict:
+            errors.append(f"INSERT #{insert}: extension dictionary not read")
+            continue
+        read = entity.get_extension_dict().get("QUILLMAR_XCLIP")
+        if read is None or read.dxftype() != "XRECORD":
+            errors.append(f"INSERT #{insert}: clip record not read")
+            continue
+        tags = [(tag.code, tuple(tag.value) if tag.code == 10 else int(tag.value))
+                for tag in read.tags if tag.code in (10, 290, 291)]
+        if tags != xrecords[record]:
+            errors.append(f"INSERT #{insert}: clip read as {tags} for {xrecords[record]}")
+    return errors
+
+
 def main():
     args = sys.argv[1:]
     report_path = None
@@ -184,7 +231,7 @@ def main():
             continue
         # Layouts and groups first: the audit moves or removes what it repairs.
         try:
-            problems = meaning_errors(doc, path) + group_errors(doc, path)
+            problems = meaning_errors(doc, path) + group_errors(doc, path) + clip_errors(doc, path)
         except Exception as error:  # ezdxf could not even say where an entity lies
             problems = [f"layouts unreadable: {type(error).__name__}: {error}"]
         for problem in problems[:5]:

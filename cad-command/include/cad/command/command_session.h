@@ -62,6 +62,8 @@ class CommandSession {
   CommandAnswer enter_text(std::string_view text);
   PointerMoveAnswer pointer_move(double x, double y, double view_scale);
   CommandAnswer right_click(double x, double y);
+  // Drops the active command; one that undoes on cancel first takes the
+  // cancel input as a recorded step.
   CommandAnswer cancel_command();
   CommandAnswer command_state() const;
   std::string last_command_name() const { return last_command_.value_or(""); }

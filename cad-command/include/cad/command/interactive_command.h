@@ -51,7 +51,8 @@ struct CommandPrompt {
 };
 
 // Input handed to handle_input: a click or a typed point already resolved to
-// drawing coordinates, a pointer move, a right click, or a cancel.
+// drawing coordinates, a pointer move, a right click, or a cancel (sent by
+// cancel_command to the commands that undo on cancel).
 struct CommandInput {
   enum class Kind : std::uint8_t { Point, Move, RightClick, Cancel };
   Kind kind = Kind::Point;
@@ -128,6 +129,10 @@ class InteractiveCommand {
   virtual std::optional<PreviewRecord> preview_geometry() const;
   // The command is being replaced or cancelled.
   virtual void reset_command() = 0;
+  // True while cancelling has to put back what the command already changed
+  // (each of its steps is committed as it goes): cancel_command then hands
+  // it the cancel input as one recorded step before dropping it.
+  virtual bool undoes_on_cancel() const { return false; }
   // The entity the command created, for commands that create one.
   virtual std::optional<EntityId> last_point() const;
   // Offered a start point (how consecutive LINE clicks chain); answers

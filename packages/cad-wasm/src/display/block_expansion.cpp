@@ -51,12 +51,13 @@ Json attribute_record(const DisplayContext& ctx, const BlockEntity& ref, const A
 
 // The reference's clip polygon in world coordinates: a nested reference
 // stores it in its block's coordinates, so it follows the parent placement.
-Json world_clip(const BlockEntity& ref, const Mat4& parent) {
-  if (ref.clip_boundary.size() < 2 || parent == Mat4{}) return clip_boundary_json(ref.clip_boundary);
+Json world_clip(const Document& doc, const BlockEntity& ref, const Mat4& parent) {
+  const bool inverted = clip_inverted(doc, ref.props.id);
+  if (ref.clip_boundary.size() < 2 || parent == Mat4{}) return clip_boundary_json(ref.clip_boundary, inverted);
   std::vector<Point3D> placed;
   placed.reserve(ref.clip_boundary.size());
   for (const Point3D& p : ref.clip_boundary) placed.push_back(geom::apply_point(parent, p));
-  return clip_boundary_json(placed);
+  return clip_boundary_json(placed, inverted);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
   if (!block) return;
 
   const Mat4 m = geom::block_placement(parent, ref, block->base_point);
-  const Json clip = world_clip(ref, parent);
+  const Json clip = world_clip(doc, ref, parent);
   const std::string insert_id = ref.props.id.to_string();
 
   for (const EntityId& member : block->members) {

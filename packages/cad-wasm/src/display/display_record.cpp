@@ -142,7 +142,8 @@ void add_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, Json& 
           k["scaleX"] = e.scale_x;
           k["scaleY"] = e.scale_y;
           k["rotation"] = e.rotation;
-          if (Json clip = clip_boundary_json(e.clip_boundary); !clip.is_null()) k["clip_boundary"] = std::move(clip);
+          if (Json clip = clip_boundary_json(e.clip_boundary, clip_inverted(ctx.doc(), e.props.id)); !clip.is_null())
+            k["clip_boundary"] = std::move(clip);
         } else if constexpr (std::is_same_v<T, Ellipse>) {
           k["cx"] = e.center.x;
           k["cy"] = e.center.y;
@@ -228,13 +229,19 @@ void add_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, Json& 
 
 }  // namespace
 
-Json clip_boundary_json(const std::vector<Point3D>& clip) {
+Json clip_boundary_json(const std::vector<Point3D>& clip, bool inverted) {
   if (clip.size() < 2) return nullptr;
   Json out = Json::object();
   out["type"] = clip.size() == 4 ? "rectangular" : "polygonal";
   out["vertices"] = points_json(clip);
-  out["inverted"] = false;
+  out["inverted"] = inverted;
   return out;
+}
+
+bool clip_inverted(const Document& doc, const EntityId& reference) {
+  const ReferenceClipTable& clips = doc.blocks().clips;
+  const auto found = clips.find(reference);
+  return found != clips.end() && found->second.inverted;
 }
 
 Json display_record(const DisplayContext& ctx, const EntityRecord& entity) {

@@ -22,6 +22,9 @@ void add_dimension_keys(const DisplayContext& ctx, const DimensionEntity& dim, J
 
 // {"type","vertices","inverted"} of a clip polygon, or null when it has fewer
 // than 2 vertices (then the reference is not clipped).
-Json clip_boundary_json(const std::vector<Point3D>& clip);
+Json clip_boundary_json(const std::vector<Point3D>& clip, bool inverted);
+
+// Whether the clip of this block reference shows what lies outside it.
+bool clip_inverted(const Document& doc, const EntityId& reference);
 
 }  // namespace cad::display

@@ -247,6 +247,30 @@ TEST_F(SessionTest, CancelWhileIdleClearsTheSelection) {
   EXPECT_TRUE(selection.ids.empty());
 }
 
+TEST_F(SessionTest, CancelHandsTheCancelInputOnlyToCommandsThatUndoOnCancel) {
+  const EntityId kept = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 0, 0}));
+  for (const bool undoes : {false, true}) {
+    SCOPED_TRACE(undoes);
+    int cancels = 0;
+    scripted_for["LINE"] = [&](ScriptedCommand& c) {
+      c.undoes = undoes;
+      c.on_input = [&](const CommandInput& input, Document& doc) {
+        if (input.kind != CommandInput::Kind::Cancel) return StepOutcome::ignored();
+        ++cancels;
+        doc.remove_entity(kept);
+        return StepOutcome::notice("put back");
+      };
+    };
+    begin("LINE");
+    const std::size_t steps = drawing.history().undo_stack().size();
+    EXPECT_EQ(text(session.cancel_command()), R"({"status":"cancelled"})");
+    EXPECT_EQ(session.active_command(), nullptr);
+    EXPECT_EQ(cancels, undoes ? 1 : 0);
+    EXPECT_EQ(drawing.history().undo_stack().size(), steps + (undoes ? 1 : 0)) << "what the cancel changed is a step";
+    EXPECT_EQ(drawing.doc().get_entity(kept) == nullptr, undoes);
+  }
+}
+
 TEST_F(SessionTest, CommandStateAndIdleAnswers) {
   EXPECT_EQ(text(session.enter_text("10")), R"({"status":"idle"})");
   // A click with no command is a pick, which the selection answers.

@@ -194,3 +194,24 @@ TEST(BlockExpansion, NestedReferencePlacesItsAttributesAndClipInTheWorld) {
   EXPECT_EQ(records[1]["x"], 101.0) << "the nested reference's attribute follows the outer placement";
   EXPECT_EQ(records[1]["clip_boundary"]["vertices"][1]["x"], 102.0);
 }
+
+TEST(BlockExpansion, AnInvertedClipSaysSoOnEveryRecordOfItsReference) {
+  DisplayDrawing d;
+  d.define("B", {d.add(make::point({0, 0, 0}), 1)});
+  BlockEntity ref = make::block_reference("B", {0, 0, 0}, {AttributeRef{"T", "v", 0, {1, 0, 0}, 1}});
+  ref.clip_boundary = {{0, 0, 0}, {9, 0, 0}, {9, 9, 0}};
+  const EntityId clipped = d.add(ref, 2);
+  const EntityId plain = d.add(ref, 3);
+  d.drawing.doc().change_reference_clips()[clipped].inverted = true;
+
+  const auto records = shown(d.drawing);
+  ASSERT_EQ(records.size(), 4u);
+  for (const Json& record : records) {
+    const bool of_clipped = record["insert_id"] == clipped.to_string();
+    EXPECT_EQ(record["clip_boundary"]["inverted"], of_clipped) << json_text(record);
+  }
+  const Json own = display_record(DisplayContext(d.drawing.doc()), *d.drawing.doc().get_entity(clipped));
+  EXPECT_EQ(own["clip_boundary"]["inverted"], true) << "the reference's own record too";
+  EXPECT_EQ(display_record(DisplayContext(d.drawing.doc()), *d.drawing.doc().get_entity(plain))["clip_boundary"]["inverted"],
+            false);
+}
