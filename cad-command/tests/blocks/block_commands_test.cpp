@@ -39,6 +39,19 @@ class BlockCommandsTest : public EditCommandTest {
     return outcome;
   }
 
+  // BEDIT on the door's reference: a line drawn into the block from (0,60)
+  // to (10,60), then the member at (x,y) moved 5 units up.
+  void edit_door(double x, double y) {
+    begin("BEDIT");
+    click(0, 0);
+    type("LINE");
+    click(0, 60);
+    click(10, 60);
+    type("M");
+    click(x, y);
+    click(x, y + 5);
+  }
+
   EntityId door_line;
 };
 
@@ -280,14 +293,7 @@ TEST_F(BlockCommandsTest, BeditCancelRestoresTheDefinition) {
   const EntityId second = line(0, 30, 10, 30);
   ASSERT_TRUE(set_block_members(drawing.doc(), "door", {door_line, second}).ok);
   const std::vector<EntityRecord> before = snapshot();
-  begin("BEDIT");
-  click(0, 0);
-  type("LINE");
-  click(0, 60);
-  click(10, 60);
-  type("M");
-  click(5, 30);
-  click(5, 35);
+  edit_door(5, 30);
   type("D");
   click(5, 0);
   ASSERT_EQ(entity(door_line), nullptr);
@@ -304,14 +310,7 @@ TEST_F(BlockCommandsTest, BeditCancelRestoresTheDefinition) {
 TEST_F(BlockCommandsTest, EscapeInTheBlockEditorRestoresTheDefinitionAsOneStep) {
   door_with_reference();
   const std::vector<EntityRecord> before = snapshot();
-  begin("BEDIT");
-  click(0, 0);
-  type("LINE");
-  click(0, 60);
-  click(10, 60);
-  type("M");
-  click(5, 0);
-  click(5, 5);
+  edit_door(5, 0);
   ASSERT_EQ(block("door")->members.size(), 2u);
   const std::size_t steps = drawing.history().undo_stack().size();
   drawing.take_display_changes();
