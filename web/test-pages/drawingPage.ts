@@ -64,6 +64,23 @@ export async function openDrawing(pages: ServedPages, options: OpenOptions = {})
   };
 }
 
+/** The colour of a canvas pixel (CSS pixels from the canvas's corner) after drawing a frame at once. */
+export async function canvasPixel(d: Drawing, x: number, y: number): Promise<number[]> {
+  return d.page.evaluate(
+    ([px, py]) => {
+      (window as unknown as { __cad_test_hooks: { renderSync(): void } }).__cad_test_hooks.renderSync();
+      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
+      return Array.from(canvas.getContext('2d')!.getImageData(px!, py!, 1, 1).data.slice(0, 3));
+    },
+    [x, y],
+  );
+}
+
+/** A click of the given button at a page point, the pointer moved there first. */
+export async function click(d: Drawing, point: { x: number; y: number }, options: { button?: 'left' | 'right' } = {}): Promise<void> {
+  await d.page.mouse.move(point.x, point.y);
+  await d.page.mouse.click(point.x, point.y, options);
+}
 
 /** Serves the built page and starts Chromium for the test file; answers the opener of a fresh drawing. */
 export function drawingPages(): (options?: OpenOptions) => Promise<Drawing> {

@@ -4,21 +4,9 @@
 // Escape texts, the right button during LINE, a refused ARC step and typed
 // answers gathered in the command line.
 import { describe, expect, it } from 'vitest';
-import { drawingPages, type Drawing, type Hooks } from './drawingPage';
+import { canvasPixel, click, drawingPages, type Drawing, type Hooks } from './drawingPage';
 
 const openDrawing = drawingPages();
-
-/** The colour of a canvas pixel (CSS pixels from the canvas's corner) after drawing a frame at once. */
-async function canvasPixel(d: Drawing, x: number, y: number): Promise<number[]> {
-  return d.page.evaluate(
-    ([px, py]) => {
-      (window as unknown as { __cad_test_hooks: { renderSync(): void } }).__cad_test_hooks.renderSync();
-      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
-      return Array.from(canvas.getContext('2d')!.getImageData(px!, py!, 1, 1).data.slice(0, 3));
-    },
-    [x, y],
-  );
-}
 
 async function drag(d: Drawing, from: { x: number; y: number }, to: { x: number; y: number }): Promise<void> {
   await d.page.mouse.move(from.x, from.y);
@@ -27,10 +15,6 @@ async function drag(d: Drawing, from: { x: number; y: number }, to: { x: number;
   await d.page.mouse.up();
 }
 
-async function click(d: Drawing, point: { x: number; y: number }, options: { button?: 'left' | 'right' } = {}): Promise<void> {
-  await d.page.mouse.move(point.x, point.y);
-  await d.page.mouse.click(point.x, point.y, options);
-}
 
 describe('selection by window on the page', () => {
   it('selects both lines with a crossing drag leftwards and one with a window drag rightwards', async () => {
