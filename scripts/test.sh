@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native CTest, a short fuzzing run of
-# the DWG load, the WebAssembly build with its Node tests, the web client's
+# every reader of outside input, the WebAssembly build with its Node tests, the web client's
 # Vitest suite, and the desktop host's tests (headless, under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,8 @@ echo "== native build and CTest"
 scripts/build-native.sh
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 
-echo "== DWG load fuzzing smoke run (clang, AddressSanitizer, UndefinedBehaviorSanitizer)"
-scripts/fuzz-dwg.sh
+echo "== fuzzing smoke run of the readers (clang, AddressSanitizer, UndefinedBehaviorSanitizer)"
+scripts/fuzz.sh
 
 echo "== WebAssembly build and Node tests"
 scripts/build-wasm.sh

@@ -1,8 +1,22 @@
 #include "cad/lisp/lisp_interpreter.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "cad/lisp/lisp_reader.h"
 
 namespace cad::lisp {
+namespace {
+
+std::atomic<std::uint64_t> step_budget_of_process{LispInterpreter::kMaxSteps};
+
+}  // namespace
+
+std::uint64_t LispInterpreter::step_budget() { return step_budget_of_process.load(std::memory_order_relaxed); }
+
+void LispInterpreter::set_step_budget(std::uint64_t steps) {
+  step_budget_of_process.store(std::min(steps, kMaxSteps), std::memory_order_relaxed);
+}
 
 LispInterpreter::LispInterpreter(const LispBuiltinTable& builtins)
     : heap_(builtins), global_(heap_.environment(nullptr)) {
@@ -13,7 +27,7 @@ LispInterpreter::LispInterpreter(const LispBuiltinTable& builtins)
 std::vector<LispValue> LispInterpreter::read_all(std::string_view text) { return LispReader(heap_, text).read_all(); }
 
 void LispInterpreter::count_step() {
-  if (++steps_ > kMaxSteps) throw LispError::eval("step limit exceeded");
+  if (++steps_ > step_budget()) throw LispError::eval("step limit exceeded");
 }
 
 LispValue LispInterpreter::lookup(LispSymbol& name, LispEnv& env) {

@@ -6,7 +6,9 @@
 // the last expression of PROGN and of a function body), so tail calls take
 // no depth; every other nested evaluation counts one level of depth up to
 // kMaxDepth. kMaxSteps evaluations end a run, so a loop
-// that never ends cannot hold the single-threaded page for good.
+// that never ends cannot hold the single-threaded page for good; a fuzzing
+// harness lowers that budget for its whole process, so such a loop ends in
+// milliseconds there.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,11 @@ class LispInterpreter {
  public:
   static constexpr int kMaxDepth = 10000;
   static constexpr std::uint64_t kMaxSteps = 100'000'000;
+
+  // The evaluations every run of this process may take: kMaxSteps unless
+  // set lower. A larger setting is cut to kMaxSteps, so the page's bound holds.
+  static std::uint64_t step_budget();
+  static void set_step_budget(std::uint64_t steps);
 
   explicit LispInterpreter(const LispBuiltinTable& builtins = lisp_builtins());
   LispInterpreter(const LispInterpreter&) = delete;
