@@ -52,7 +52,9 @@ flat_copy() {
 }
 
 mkdir -p "$dir/findings"
-options=(-rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10)
+# The LISP output primitives write to standard output: closed, so a run
+# that prints in a loop does not flood the log.
+options=(-rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -close_fd_mask=1)
 fuzzer() {
   local reader="$1"
   shift

@@ -8,6 +8,7 @@
 #include "cad/core/number_text.h"
 #include "cad/lisp/lisp_builtins.h"
 #include "cad/lisp/lisp_env.h"
+#include "cad/lisp/lisp_error.h"
 
 namespace cad::lisp {
 namespace {
@@ -38,10 +39,20 @@ SpecialForm special_form_named(std::string_view name) {
 
 }  // namespace
 
+void LispArena::throw_memory_limit() { throw LispError::eval("memory limit exceeded"); }
+
+void LispArena::require_room(std::size_t size) const {
+  // What is left of the current block, and what new blocks may still take.
+  if (size > capacity_ - used_ && size > kMaxBytes - taken_) throw_memory_limit();
+}
+
 void LispArena::grow(std::size_t at_least) {
   // The first block is small: most runs are one short expression.
-  const std::size_t size = std::max(at_least, capacity_ == 0 ? std::size_t{4096} : capacity_ * 2);
+  const std::size_t size =
+      std::max(at_least, capacity_ == 0 ? std::size_t{4096} : std::min(capacity_ * 2, kMaxBlock));
+  if (size > kMaxBytes - taken_) throw_memory_limit();
   blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
+  taken_ += size;
   used_ = 0;
   capacity_ = size;
 }

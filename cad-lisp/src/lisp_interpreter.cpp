@@ -27,7 +27,7 @@ LispInterpreter::LispInterpreter(const LispBuiltinTable& builtins)
 std::vector<LispValue> LispInterpreter::read_all(std::string_view text) { return LispReader(heap_, text).read_all(); }
 
 void LispInterpreter::count_step() {
-  if (++steps_ > step_budget()) throw LispError::eval("step limit exceeded");
+  if (++steps_ + heap_.arena().bytes_in_use() / kBytesPerStep > step_budget()) throw LispError::eval("step limit exceeded");
 }
 
 LispValue LispInterpreter::lookup(LispSymbol& name, LispEnv& env) {

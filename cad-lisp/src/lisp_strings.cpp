@@ -47,8 +47,16 @@ LispValue substring(LispInterpreter& in, LispArgs args) {
 }
 
 LispValue concatenate(LispInterpreter& in, LispArgs args) {
+  // Sized first: a doubling text must fail before it is built.
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    // Checked as it grows, so the sum cannot wrap on a 32-bit target.
+    size += expect_string(args[i]).size();
+    in.heap().arena().require_room(size);
+  }
   std::string out;
-  for (std::size_t i = 0; i < args.size(); ++i) out += expect_string(args[i]);
+  out.reserve(size);
+  for (std::size_t i = 0; i < args.size(); ++i) out += args[i].as_str();
   return in.heap().string(out);
 }
 

@@ -23,8 +23,17 @@ class LispEnv;
 // Memory handed out from large blocks and given back only all at once, when
 // the arena goes. Blocks grow geometrically, so a run that allocates little
 // asks the system allocator only once or twice.
+//
+// Nothing is freed before the run ends, and a few primitives (STRCAT, APPEND)
+// double what they are given in a single evaluation step, so counting
+// evaluations alone bounds neither a run's memory nor its time: the
+// interpreter also counts the bytes in use against its step budget, and past
+// kMaxBytes the run fails with "memory limit exceeded" rather than taking
+// all of the page's memory.
 class LispArena {
  public:
+  static constexpr std::size_t kMaxBytes = std::size_t{512} << 20;
+
   LispArena() = default;
   LispArena(const LispArena&) = delete;
   LispArena& operator=(const LispArena&) = delete;
@@ -40,14 +49,24 @@ class LispArena {
   }
   template <class T>
   T* allocate_array(std::size_t n) {
+    if (n > kMaxBytes / sizeof(T)) throw_memory_limit();
     return static_cast<T*>(allocate(n * sizeof(T), alignof(T)));
   }
+  std::size_t bytes_in_use() const { return taken_ - (capacity_ - used_); }
+  // Throws the memory-limit error unless `size` more bytes can still be had;
+  // for primitives that build a large text before it reaches the arena.
+  void require_room(std::size_t size) const;
 
  private:
+  // Blocks stop doubling here, so no single request to the system
+  // allocator is larger than a text that needs more.
+  static constexpr std::size_t kMaxBlock = std::size_t{16} << 20;
+
   void grow(std::size_t at_least);
+  [[noreturn]] static void throw_memory_limit();
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::size_t used_ = 0, capacity_ = 0;
+  std::size_t used_ = 0, capacity_ = 0, taken_ = 0;
 };
 
 // The special forms, which the evaluator handles before any function call.

@@ -6,7 +6,9 @@
 // the last expression of PROGN and of a function body), so tail calls take
 // no depth; every other nested evaluation counts one level of depth up to
 // kMaxDepth. kMaxSteps evaluations end a run, so a loop
-// that never ends cannot hold the single-threaded page for good; a fuzzing
+// that never ends cannot hold the single-threaded page for good; every
+// kBytesPerStep bytes the run's heap holds count as one more evaluation, so
+// primitives that copy large lists or texts spend the budget too. A fuzzing
 // harness lowers that budget for its whole process, so such a loop ends in
 // milliseconds there.
 #pragma once
@@ -28,6 +30,7 @@ class LispInterpreter {
  public:
   static constexpr int kMaxDepth = 10000;
   static constexpr std::uint64_t kMaxSteps = 100'000'000;
+  static constexpr std::size_t kBytesPerStep = 64;
 
   // The evaluations every run of this process may take: kMaxSteps unless
   // set lower. A larger setting is cut to kMaxSteps, so the page's bound holds.

@@ -1,0 +1,1 @@
+(setq l (list 1 2 3 4)) (repeat 40 (setq l (append l l)))

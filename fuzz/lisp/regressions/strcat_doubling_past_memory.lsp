@@ -1,0 +1,1 @@
+(setq s "aaaaaaaaaaaaaaaa") (repeat 40 (setq s (strcat s s)))
