@@ -8,7 +8,9 @@
 // display delta after the run having to carry all 10,000 (as a request for
 // the whole list, since a delta lists at most 2,000 entities). Ratios are what
 // this reports; then 10,000 and 100,000 records made and walked with ENTNEXT
-// in one run (ratio near 10: a handle is found without a search).
+// in one run (ratio near 10: a handle is found without a search); then a list
+// and a text doubled by APPEND and STRCAT up to n and 10n elements (ratio
+// near 10, at most 12: the size checks on the way cost nothing per element).
 // bench/lisp/run.mjs measures the first three under Node.
 #include <malloc.h>
 
@@ -102,6 +104,24 @@ double command_lines_ms() {
   return ms;
 }
 
+// A list (APPEND) or a text (STRCAT) of `base` elements doubled `times`
+// times in one run; best of three.
+double doubling_ms(Engine& engine, bool list, int base, int times) {
+  std::string items;
+  for (int i = 0; i < base; ++i) items += " 1";
+  const std::string rounds = " (repeat " + std::to_string(times);
+  const std::string source = list ? "(setq x (list" + items + "))" + rounds + " (setq x (append x x))) nil"
+                                  : "(setq x \"" + std::string(base, 'a') + "\")" + rounds + " (setq x (strcat x x))) nil";
+  double best = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = SteadyClock::now();
+    const std::string answer = engine.run_lisp(source);
+    best = std::min(best, milliseconds(SteadyClock::now() - start));
+    if (answer.find("\"ok\"") == std::string::npos) std::printf("doubling failed: %s\n", answer.c_str());
+  }
+  return best;
+}
+
 }  // namespace
 
 int main() {
@@ -151,5 +171,13 @@ int main() {
   }
   std::printf("%-44s %12s %12s %8s\n", "ENTMAKE then ENTNEXT walk (ms)", "10,000", "100,000", "ratio");
   std::printf("%-44s %12.1f %12.1f %8.2f\n", "", walk_small, walk_large, walk_large / walk_small);
+
+  // Base lists of 5 and 25 elements doubled k and k + 1 times: 10n from n.
+  const double list_small = doubling_ms(engine, true, 5, 17), list_large = doubling_ms(engine, true, 25, 18);
+  std::printf("%-44s %12s %12s %8s\n", "APPEND doubling to n cells (ms)", "655,360", "6,553,600", "ratio");
+  std::printf("%-44s %12.1f %12.1f %8.2f\n", "", list_small, list_large, list_large / list_small);
+  const double text_small = doubling_ms(engine, false, 5, 20), text_large = doubling_ms(engine, false, 25, 21);
+  std::printf("%-44s %12s %12s %8s\n", "STRCAT doubling to n bytes (ms)", "5,242,880", "52,428,800", "ratio");
+  std::printf("%-44s %12.1f %12.1f %8.2f\n", "", text_small, text_large, text_large / text_small);
   return 0;
 }

@@ -10,8 +10,9 @@
 #                                       none is named) with JOBS workers, going
 #                                       on after findings; its corpus grows in
 #                                       build/fuzz/corpus/READER
-#   scripts/fuzz.sh merge READER        minimises that corpus into the kept one,
-#                                       fuzz/READER/corpus
+#   scripts/fuzz.sh merge READER        adds to the kept corpus, fuzz/READER/corpus,
+#                                       the inputs of that corpus that reach
+#                                       code the kept inputs do not
 # Seeds: fuzz/READER/seeds, fuzz/READER/regressions, fuzz/READER/corpus, and
 # for dxf and dwg the real drawings in ../shared/fixtures when they sit beside
 # the checkout. A finding is written to build/fuzz/findings; minimise it
@@ -75,13 +76,19 @@ if [ $# -eq 0 ]; then
     fuzzer "$reader" -seed=1 -runs=3000 -max_len="$(max_len "$reader")" "$dir/smoke/$reader" 2>&1 | tail -n 2
   done
 elif [ "$1" = merge ]; then
+  # Only what adds coverage beyond the seeds, the regression inputs, the real
+  # drawings and the corpus kept so far joins the kept corpus.
   reader="$2"
   mkdir -p "fuzz/$reader/corpus"
   merged="$dir/merged/$reader"
-  rm -rf "$merged" && mkdir -p "$merged"
-  fuzzer "$reader" -merge=1 -max_len="$(max_len "$reader")" "$merged" "fuzz/$reader/corpus" "$dir/corpus/$reader"
-  rm -f "fuzz/$reader/corpus/"* && cp "$merged"/* "fuzz/$reader/corpus/"
-  du -sh "fuzz/$reader/corpus"
+  mapfile -t folders < <(kept_folders "$reader")
+  flat_copy "$merged" "${folders[@]}"
+  ls "$merged" >"$dir/merged/$reader.before"
+  fuzzer "$reader" -merge=1 -max_len="$(max_len "$reader")" "$merged" "$dir/corpus/$reader"
+  ls "$merged" | comm -13 "$dir/merged/$reader.before" - | while read -r name; do
+    cp "$merged/$name" "fuzz/$reader/corpus/"
+  done
+  du -sh --apparent-size "fuzz/$reader/corpus"
 else
   seconds="$1"
   jobs="${2:-1}"
