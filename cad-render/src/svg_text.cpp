@@ -1,6 +1,6 @@
 #include "cad/render/svg_text.h"
 
-#include <cstdint>
+#include "cad/core/utf8.h"
 
 namespace cad::render {
 namespace {
@@ -8,24 +8,6 @@ namespace {
 bool xml_allows(char32_t c) {
   if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
   return c != 0xFFFE && c != 0xFFFF;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // One character of content, escaped, or nothing when XML cannot carry it.
@@ -37,42 +19,6 @@ void append_char(std::string& out, char32_t c) {
     default:
       if (xml_allows(c)) append_utf8(out, c);
   }
-}
-
-// The well-formed UTF-8 sequence at the start of `text`: its code point and
-// length, or length 0. Overlong forms, surrogates and code points past
-// U+10FFFF are not well formed.
-struct Decoded {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-Decoded decode_utf8(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {};
-  }
-  if (text.size() < length) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const std::uint8_t b = byte(i);
-    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return {};
-    code = (code << 6) | (b & 0x3F);
-  }
-  return {code, length};
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -114,12 +60,12 @@ void append_svg_text(std::string& out, std::string_view text) {
         continue;
       }
     }
-    const Decoded decoded = decode_utf8(rest);
+    const Utf8Char decoded = decode_utf8(rest);
     if (decoded.length == 0) {
       ++i;  // a byte that is not UTF-8
       continue;
     }
-    append_char(out, decoded.code);
+    append_char(out, decoded.code_point);
     i += decoded.length;
   }
 }
