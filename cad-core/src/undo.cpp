@@ -142,14 +142,15 @@ StepOps undo_ops_for(StepChanges step) {
   };
   for (NetChange& c : step.entities) {
     tables_before(c.first_entry);
-    // Built in place: each record is moved once, from the change into the list.
+    // Each record is moved, never copied, from the change into the list
+    // (aggregates built by brace: the WebAssembly toolchain's library cannot
+    // make them from a list of arguments in place).
     if (!c.before && c.after) {
-      ops.additions.emplace_back(std::in_place_type<undo_op::EntityAdded>, std::move(*c.after), c.placement_after);
+      ops.additions.emplace_back(undo_op::EntityAdded{std::move(*c.after), c.placement_after});
     } else if (c.before && !c.after) {
-      ops.changes.emplace_back(std::in_place_type<undo_op::EntityRemoved>, std::move(*c.before), c.placement);
+      ops.changes.emplace_back(undo_op::EntityRemoved{std::move(*c.before), c.placement});
     } else if (c.before && c.after) {
-      ops.changes.emplace_back(std::in_place_type<undo_op::EntityModified>, c.id, std::move(*c.before),
-                               std::move(*c.after));
+      ops.changes.emplace_back(undo_op::EntityModified{c.id, std::move(*c.before), std::move(*c.after)});
     }
   }
   tables_before(SIZE_MAX);
