@@ -12,7 +12,7 @@ packages=(
   emscripten
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libayatana-appindicator3-dev libxtst-dev xvfb xauth dbus
   chromium fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
-  python3-ezdxf poppler-utils
+  python3-ezdxf poppler-utils libxml2-dev libxml2-utils
 )
 # Node may come from elsewhere than Debian (with its own npm): ask only when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -41,6 +41,17 @@ std::string format_real_fixed(double value) {
   return negative ? "-" + out : out;
 }
 
+void append_real_fixed(std::string& out, double value) {
+  char buffer[32];
+  const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value).out;
+  const std::string_view shortest(buffer, static_cast<std::size_t>(end - buffer));
+  if (shortest.find_first_of("eE") == std::string_view::npos) {
+    out += shortest;
+    return;
+  }
+  out += format_real_fixed(value);
+}
+
 namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "bulge_arc.h"
+#include "cad/geom/bulge_arc.h"
 
 namespace cad::geom {
 namespace {
@@ -34,7 +34,7 @@ double polyline_length(const Polyline& polyline) {
   double total = 0.0;
   for (std::size_t i = 0; i < segments; ++i) {
     const Point2D a = flat(v[i]), b = flat(v[(i + 1) % v.size()]);
-    if (const auto arc = detail::bulge_arc(a, b, bulge_at(polyline, i)))
+    if (const auto arc = bulge_arc(a, b, bulge_at(polyline, i)))
       total += arc->radius * std::fabs(arc->sweep);
     else
       total += distance(a, b);
@@ -48,7 +48,7 @@ double closed_polyline_area(const Polyline& polyline) {
   const auto& v = polyline.vertices;
   double area = twice_signed_area(v) / 2;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    const auto arc = detail::bulge_arc(flat(v[i]), flat(v[(i + 1) % v.size()]), bulge_at(polyline, i));
+    const auto arc = bulge_arc(flat(v[i]), flat(v[(i + 1) % v.size()]), bulge_at(polyline, i));
     if (!arc) continue;
     // The circular segment between chord and arc; a counter-clockwise arc
     // lies to the right of its chord, outside a counter-clockwise ring.

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "bulge_arc.h"
+#include "cad/geom/bulge_arc.h"
 #include "cad/geom/angles.h"
 #include "cad/geom/distance.h"
 #include "cad/geom/project.h"
@@ -34,7 +34,7 @@ std::optional<double> offset_radius(Point2D center, double radius, double distan
 struct Segment {
   Point2D a, b;
   double bulge = 0.0;
-  std::optional<detail::BulgeArc> arc;
+  std::optional<BulgeArc> arc;
 };
 
 // The polyline's vertices without those that would start a zero-length
@@ -62,7 +62,7 @@ class PolylineSegments {
   Segment operator[](std::size_t i) const {
     const Vertex& from = kept_[i];
     const Point2D to = kept_[(i + 1) % kept_.size()].point;
-    return {from.point, to, from.bulge, detail::bulge_arc(from.point, to, from.bulge)};
+    return {from.point, to, from.bulge, bulge_arc(from.point, to, from.bulge)};
   }
 
  private:
@@ -97,11 +97,11 @@ std::optional<Segment> shifted(const Segment& s, double shift) {
     const Point2D off = left_normal(s.b - s.a) * shift;
     return Segment{s.a + off, s.b + off, 0.0, std::nullopt};
   }
-  const detail::BulgeArc& arc = *s.arc;
+  const BulgeArc& arc = *s.arc;
   const double radius = arc.sweep > 0 ? arc.radius - shift : arc.radius + shift;
   if (!(radius > kShortest)) return std::nullopt;
   const auto at = [&](Point2D p) { return arc.center + (p - arc.center) * (radius / arc.radius); };
-  return Segment{at(s.a), at(s.b), s.bulge, detail::BulgeArc{arc.center, radius, arc.sweep}};
+  return Segment{at(s.a), at(s.b), s.bulge, BulgeArc{arc.center, radius, arc.sweep}};
 }
 
 class OffsetPath {

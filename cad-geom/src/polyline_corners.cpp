@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bulge_arc.h"
+#include "cad/geom/bulge_arc.h"
 #include "cad/geom/vec.h"
 #include "entity_edits.h"
 

@@ -14,7 +14,7 @@
 #include "cad/core/entities.h"
 #include "cad/geom/angles.h"
 #include "cad/geom/intersect.h"
-#include "bulge_arc.h"
+#include "cad/geom/bulge_arc.h"
 
 namespace cad::geom::detail {
 

@@ -6,7 +6,7 @@
 
 #include "cad/geom/angles.h"
 #include "cad/geom/intersect.h"
-#include "bulge_arc.h"
+#include "cad/geom/bulge_arc.h"
 #include "entity_edits.h"
 #include "polyline_path.h"
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cad/core/number_text.h"
+#include "cad/core/utf8.h"
 
 namespace cad::dxf {
 namespace {
@@ -46,24 +47,6 @@ long escape_at(std::string_view text) {
     value = value * 16 + d;
   }
   return value;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 }  // namespace
@@ -230,14 +213,14 @@ std::string unescape(std::string_view text) {
   while (i < text.size()) {
     const long cp = escape_at(text.substr(i));
     if (cp >= 0 && (cp < 0xD800 || cp > 0xDFFF)) {
-      append_utf8(out, static_cast<std::uint32_t>(cp));
+      append_utf8(out, static_cast<char32_t>(cp));
       i += 7;
       continue;
     }
     if (cp >= 0xD800 && cp <= 0xDBFF) {
       const long low = escape_at(text.substr(i + 7));
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        append_utf8(out, static_cast<std::uint32_t>(0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00)));
+        append_utf8(out, static_cast<char32_t>(0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00)));
         i += 14;
         continue;
       }

@@ -298,6 +298,7 @@ class CadEngine {
   std::string display_list() { return query([&] { return engine_.display_list(); }); }
   val display_list_binary() { return query([&] { return bytes_to_js(engine_.display_list_binary()); }); }
   val display_list_binary_fast() { return query([&] { return bytes_to_js(engine_.display_list_binary_fast()); }); }
+  std::string plot_to_svg() { return query([&] { return engine_.plot_to_svg(); }); }
   std::string display_list_delta(std::uint64_t since) {
     return change([&] { return engine_.display_list_delta(since); });
   }
@@ -466,6 +467,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("display_list", &CadEngine::display_list)
       .function("display_list_binary", &CadEngine::display_list_binary)
       .function("display_list_binary_fast", &CadEngine::display_list_binary_fast)
+      .function("plot_to_svg", &CadEngine::plot_to_svg)
       .function("display_list_delta", &CadEngine::display_list_delta)
       .function("load_dxf", &CadEngine::load_dxf)
       .function("load_dwg_bytes", &CadEngine::load_dwg_bytes)

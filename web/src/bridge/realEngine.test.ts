@@ -55,6 +55,15 @@ describe('the bridge and the real engine agree on each call', () => {
     expect(bridge.getSpaceMode().mode).toBe('mspace');
   });
 
+  it('the plot to SVG reaches the engine and answers its document', async () => {
+    const bridge = await realBridge();
+    expect(bridge.plotToSvg()).toEqual({ status: 'error', message: 'drawing is empty' });
+    bridge.addLine(0, 0, 10, 5);
+    const plotted = bridge.plotToSvg();
+    expect(plotted.status).toBe('ok');
+    expect(plotted.svg).toMatch(/^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg [^\n]*>\n<line [^\n]*\/>\n<\/svg>\n$/);
+  });
+
   it('a window selects what lies inside it, a crossing window what it touches', async () => {
     const bridge = await realBridge();
     const id = bridge.addLine(0, 0, 10, 0);

@@ -165,7 +165,7 @@ export const ENGINE_OPERATIONS = {
   display_list_binary:        { args: [], answer: 'bytes', use: 'bound' },
   display_list_binary_fast:   { args: [], answer: 'bytes', use: 'bound' },
   display_list_delta:         { args: ['i64'], answer: 'json', use: 'bound' },
-  plot_to_svg:                { args: [], answer: 'json', use: 'later' },
+  plot_to_svg:                { args: [], answer: 'json', use: 'bound' },
   // files
   load_dxf:                   { args: ['text'], answer: 'json', use: 'bound' },
   load_dwg_bytes:             { args: ['bytes', 'flag'], answer: 'json', use: 'bound' },

@@ -14,6 +14,9 @@ namespace cad {
 std::string format_real(double value);
 // Like format_real, but never in exponent form ("100000000000000000000").
 std::string format_real_fixed(double value);
+// format_real_fixed's text appended to `out`, for writers that stream a
+// large document into one buffer.
+void append_real_fixed(std::string& out, double value);
 
 // A decimal real: optional sign, digits with an optional fraction, optional
 // exponent. No surrounding blanks, no inf/nan/hex; overflow is refused.

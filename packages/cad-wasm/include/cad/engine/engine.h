@@ -211,6 +211,9 @@ class Engine {
   std::vector<std::uint8_t> display_list_binary() const;
   std::vector<std::uint8_t> display_list_binary_fast() const;
   std::string display_list_delta(std::uint64_t since);
+  // {"status":"ok","svg":document} for the current layout's paper, or
+  // {"message","status":"error"}; changes nothing.
+  std::string plot_to_svg() const;
 
   // --- files ---------------------------------------------------------------------------------
   std::string load_dxf(std::string_view text);

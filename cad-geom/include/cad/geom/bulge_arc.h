@@ -8,7 +8,7 @@
 
 #include "cad/geom/vec.h"
 
-namespace cad::geom::detail {
+namespace cad::geom {
 
 // Below this a bulge draws a straight segment.
 inline constexpr double kStraightBulge = 1e-12;
@@ -30,4 +30,4 @@ inline std::optional<BulgeArc> bulge_arc(Point2D start, Point2D end, double bulg
   return BulgeArc{center, distance(start, center), 4 * std::atan(bulge)};
 }
 
-}  // namespace cad::geom::detail
+}  // namespace cad::geom
