@@ -20,7 +20,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${VANTREL_FUZZ_BUILD_DIR:-build/fuzz}"
-readers=(dxf dwg lisp pgp interchange events)
+# VANTREL_FUZZ_READERS narrows the readers (a blank-separated list).
+readers=(${VANTREL_FUZZ_READERS:-dxf dwg lisp pgp interchange events})
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
