@@ -8,6 +8,7 @@
 // Run by hand after "npm run build": cd web && npx vite-node ../bench/web-commands/run.ts
 import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
+import { openReadyPage } from '../webPage';
 
 const ENTITIES = 100_000;
 const LAYERS = 20;
@@ -49,10 +50,7 @@ type PageHooks = {
 const browser = await launch();
 const served = await serveDist({});
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
-  page.on('pageerror', (error) => console.error(String(error)));
-  await page.goto(`${served.url}/?renderBackend=canvas`);
-  await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+  const page = await openReadyPage(browser, served.url);
   const dxf = drawingDxf(ENTITIES);
   await page.evaluate((text) => {
     (window as unknown as { benchDxf: string }).benchDxf = text;

@@ -6,6 +6,7 @@
 import { join } from 'node:path';
 import { bundle, launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
+import { openReadyPage } from '../webPage';
 
 const FRAMES = 100;
 const ROUNDS = 9;
@@ -22,10 +23,7 @@ try {
 
   const served = await serveDist({});
   try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
-    page.on('pageerror', (error) => console.error(String(error)));
-    await page.goto(`${served.url}/?renderBackend=canvas`);
-    await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+    const page = await openReadyPage(browser, served.url);
     await page.click('[data-testid="layout-tab-add"]');
     // A whole frame: the overlays and the drawing, the view panned a pixel each time, then a layout read.
     const frames = (): Promise<number> =>

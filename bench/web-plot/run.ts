@@ -5,6 +5,7 @@
 import { join } from 'node:path';
 import { bundle, launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
+import { openReadyPage } from '../webPage';
 
 const ENTITIES = 100_000;
 const ROUNDS = 5;
@@ -35,10 +36,7 @@ function drawingDxf(count: number): string {
 const browser = await launch();
 const served = await serveDist({});
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
-  page.on('pageerror', (error) => console.error(String(error)));
-  await page.goto(`${served.url}/?renderBackend=canvas`);
-  await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+  const page = await openReadyPage(browser, served.url);
   await page.addScriptTag({ content: await bundle(join(import.meta.dirname, 'plotBenchEntry.ts')) });
   const figures = await page.evaluate(
     ({ text, rounds }) => {
