@@ -10,7 +10,13 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { drawingPages, type Drawing } from './drawingPage';
 
-const openDrawing = drawingPages();
+// The offline worker precaches two development source paths the build does
+// not hold; served here, its install succeeds and its registration stays until
+// the page's start-up removes it.
+const openDrawing = drawingPages({
+  '/src/main.ts': { type: 'text/javascript', body: '' },
+  '/src/styles/app.css': { type: 'text/css', body: '' },
+});
 
 const texts = (page: Page, selector: string) => page.$$eval(selector, (els) => els.map((el) => el.textContent ?? ''));
 const aliasRows = (page: Page) =>
@@ -267,7 +273,14 @@ describe('the page shell', () => {
     expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([32, 32]);
 
     const registered = await page.evaluate(async () => {
-      await navigator.serviceWorker.register('/sw.js');
+      const registration = await navigator.serviceWorker.register('/sw.js');
+      // the worker settles before anything is counted, so nothing it does lands after the reload's clean-up
+      const worker = registration.installing ?? registration.waiting ?? registration.active;
+      await new Promise<void>((resolve) => {
+        const settled = (): boolean => !worker || worker.state === 'activated' || worker.state === 'redundant';
+        if (settled()) resolve();
+        else worker!.addEventListener('statechange', () => settled() && resolve());
+      });
       await (await caches.open('vantrel-dynamic-v1')).put('/probe', new Response('x'));
       return { registrations: (await navigator.serviceWorker.getRegistrations()).length, caches: await caches.keys() };
     });

@@ -82,8 +82,8 @@ export async function click(d: Drawing, point: { x: number; y: number }, options
   await d.page.mouse.click(point.x, point.y, options);
 }
 
-/** Serves the built page and starts Chromium for the test file; answers the opener of a fresh drawing. */
-export function drawingPages(): (options?: OpenOptions) => Promise<Drawing> {
-  const pages = servedPages();
+/** Serves the built page (with `extra` files) and starts Chromium for the test file; answers the opener of a fresh drawing. */
+export function drawingPages(extra: Parameters<typeof servedPages>[0] = {}): (options?: OpenOptions) => Promise<Drawing> {
+  const pages = servedPages(extra);
   return (options) => openDrawing(pages, options);
 }
