@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "host/panic.h"
+#include "shell/large_text.h"
 
 namespace vantrel::host {
 namespace {
@@ -116,11 +117,10 @@ TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) return TextOutcome::failure(os_error(errno));
   if (S_ISDIR(info.st_mode)) return TextOutcome::failure(os_error(EISDIR));
-  std::string text;
   // One allocation for a regular file that keeps its size: one byte more
   // than recorded, so that the end shows without growing the buffer.
   const std::size_t capacity = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024;
-  text.resize(capacity);
+  std::string text = shell::large_text(capacity);
   std::size_t used = 0;
   while (true) {
     if (used == text.size()) text.resize(text.size() * 2);

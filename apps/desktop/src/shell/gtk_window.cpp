@@ -1,9 +1,11 @@
 #include "shell/gtk_window.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "shell/file_drop.h"
+#include "shell/large_text.h"
 #include "shell/page_interface.h"
 
 namespace vantrel::shell {
@@ -72,7 +74,9 @@ std::optional<nlohmann::json> read_args(JSCValue* args) {
       GBytes* bytes = jsc_value_to_string_as_bytes(value);
       gsize size = 0;
       const char* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-      read[*name] = std::string(text ? text : "", size);
+      std::string copy = large_text(size);
+      if (size) std::memcpy(copy.data(), text, size);
+      read[*name] = std::move(copy);
       g_bytes_unref(bytes);
     } else if (!jsc_value_is_undefined(value)) {
       gchar* json = jsc_value_to_json(value, 0);
