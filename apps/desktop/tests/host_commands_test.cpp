@@ -166,6 +166,20 @@ TEST_F(CommandTest, ReadsUtf8FilesOnly) {
   EXPECT_NE(log_.text().find("error Failed to read file: No such file or directory (os error 2)\n"), std::string::npos);
 }
 
+// Drawings of many megabytes are read into huge-page-backed storage; every
+// byte, across the huge-page boundaries, must come back as written.
+TEST_F(CommandTest, ReadsADrawingOfManyMegabytesWhole) {
+  std::string text = "\xef\xbb\xbf";
+  text.reserve(7u << 20);
+  for (int i = 0; text.size() < (6u << 20); ++i) text += "  0\nTEXT\n  1\n图纸 " + std::to_string(i) + "\n";
+  text += "EOF";
+  const auto drawing = folder_.path() / "large.dxf";
+  std::ofstream(drawing, std::ios::binary) << text;
+  auto read = invoke("read_dxf_file", {{"path", drawing.string()}});
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_TRUE(read.value.get_ref<const std::string&>() == text);
+}
+
 TEST_F(CommandTest, WritesReplaceTheDrawingAtomicallyKeepingLinksAndModes) {
   const auto target = folder_.path() / "plan.dxf";
   EXPECT_TRUE(invoke("write_dxf_file", {{"path", target.string()}, {"content", "first"}}).ok);
