@@ -62,6 +62,7 @@ async function lineFigures(module: EngineModule & WebGlLayerExports): Promise<Re
   return {
     lines: records.length,
     gpuDrawCalls: stats?.drawCalls ?? 0,
+    webglPanShown: stats?.shown ?? 'none',
     canvasFullRedrawMs: canvasFull.done,
     canvasPanFrameMs: canvasPan.done,
     webglRebuildCallMs: glFull.call,

@@ -15,12 +15,12 @@ import { paintRecord } from './entityPainter';
 import type { FrameContext } from './frameContext';
 import { readFrameSettings, type FrameSettings, type SettingsSource } from './frameSettings';
 import { paintGrid } from './gridPainter';
+import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
 import { emptyOverlay, paintOverlay, type Overlay } from './overlayPainter';
 import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
 import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
 import { inViewport } from './viewportTest';
-import type { Box } from '../../geometry/spaces';
 
 /** What the renderer needs from the engine bridge. */
 export interface RendererBridge extends SettingsSource {
@@ -327,15 +327,11 @@ export class CanvasRenderer {
     const picture = this.entityCanvas;
     if (!drawn || drawn.keyBesidesOffsets !== keyBesidesOffsets || !picture) return false;
     const v = this.snapshot;
-    const dx = v.offsetX - drawn.offsetX;
-    const dy = v.offsetY - drawn.offsetY;
-    const sx = Math.round(dx);
-    const sy = Math.round(dy);
-    // A move by part of a pixel would resample the picture.
-    if (Math.abs(dx - sx) > 1e-6 || Math.abs(dy - sy) > 1e-6) return false;
     const width = picture.width;
     const height = picture.height;
-    if (Math.abs(sx) >= width || Math.abs(sy) >= height) return false;
+    const shift = panShift(drawn, v, width, height);
+    if (!shift) return false;
+    const { sx, sy, strips } = shift;
     let list: DisplayRecord[];
     try {
       list = this.bridge.displayList();
@@ -351,12 +347,6 @@ export class CanvasRenderer {
     [this.entityCanvas, this.spareCanvas] = [spare.canvas, picture];
     [this.entityCtx, this.spareCtx] = [spare.ctx, this.entityCtx];
 
-    // The strips in device pixels: a column on the side the picture left, a row likewise.
-    const strips: Box[] = [];
-    if (sx > 0) strips.push({ minX: 0, minY: 0, maxX: sx, maxY: height });
-    if (sx < 0) strips.push({ minX: width + sx, minY: 0, maxX: width, maxY: height });
-    if (sy > 0) strips.push({ minX: 0, minY: 0, maxX: width, maxY: sy });
-    if (sy < 0) strips.push({ minX: 0, minY: height + sy, maxX: width, maxY: height });
     const ctx = spare.ctx;
     const version = this.safeDataVersion();
     this.hatch.syncVersion(version);

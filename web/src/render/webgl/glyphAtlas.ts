@@ -68,6 +68,8 @@ export class GlyphAtlas {
   cursorY = 0;
   shelfH = 0;
   dirty = true;
+  /** Raised whenever the pixels change: a second glyph layer compares it with what it last received. */
+  revision = 0;
   /** Rows changed since the last upload, and the height the GPU holds (0: nothing uploaded). */
   private changedFrom = 0;
   private changedTo: number;
@@ -151,6 +153,7 @@ export class GlyphAtlas {
     this.changedFrom = Math.min(this.changedFrom, place.y);
     this.changedTo = Math.max(this.changedTo, place.y + record.cellH);
     this.dirty = true;
+    this.revision++;
     return record;
   }
 
@@ -178,5 +181,6 @@ export class GlyphAtlas {
     this.pixels = pixels;
     this.height = height;
     this.dirty = true;
+    this.revision++;
   }
 }

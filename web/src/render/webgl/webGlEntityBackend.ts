@@ -10,16 +10,17 @@ import { dimensionGeometry } from '../canvas/dimensionPainter';
 import { HatchCache } from '../canvas/hatchPainter';
 import { isSelected, lineWidth, normalizeColor, SELECTION_COLOR } from '../canvas/recordStyle';
 import { geometryOf, num } from '../canvas/recordValues';
-import { visibleWorldBox, type ViewSnapshot } from '../canvas/view';
+import { INK_MARGIN_CSS, RecordIndex } from '../canvas/recordIndex';
+import { cssRectToWorld, visibleWorldBox, type ViewSnapshot } from '../canvas/view';
 import { inViewport } from '../canvas/viewportTest';
 import { dashPattern } from '../helpers';
-import { SegmentBatch, TriangleBatch } from './batching';
 import { drawDimensionGeometry, drawFill, drawMultileaderGeometry, type AnnotationFrame, type Rgb } from './annotations';
 import { CanvasGlyphRasterizer } from './canvasGlyphRasterizer';
 import { GlyphAtlas } from './glyphAtlas';
-import { GlyphBatch } from './glyphBatch';
 import { QuadList } from './glyphText';
 import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
+import { KeptPicture, type BufferRect } from './keptPicture';
+import { addCounts, beginFrame, endFrame, freeSet, layerSet, presentSet, type DrawCounts, type LayerSet } from './layerSet';
 import { GPU_LINE_TYPES, tessellateRecord, type TessellationView } from './tessellate';
 import { TriangleCache } from './triangulate';
 
@@ -32,6 +33,8 @@ export interface FrameInfo {
   textDrawCalls: number;
   fillTriangles: number;
   fillDrawCalls: number;
+  /** How the picture was last made: built from records, or the kept geometry shown whole, or the last picture moved with strips drawn. */
+  shown: 'built' | 'whole' | 'moved' | null;
 }
 
 export interface RenderOptions {
@@ -69,6 +72,9 @@ export interface TextGpu {
   atlas: GlyphAtlas;
 }
 
+/** New layers of their own on the back-end's canvas and context, or null when the engine cannot make them. */
+export type StripLayerFactory = () => { layer: WebGlEntityLayer; fills: WebGlFillLayer | null; text: WebGlTextLayer | null } | null;
+
 export interface BackendOptions {
   /** False when the page address asks for fillBackend=canvas. */
   fills: boolean;
@@ -76,9 +82,7 @@ export interface BackendOptions {
   text: boolean;
 }
 
-const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0 });
-
-const BACKGROUND_RGB = [18 / 255, 18 / 255, 28 / 255] as const;
+const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null });
 
 function quiet(step: () => void): void {
   try {
@@ -95,25 +99,39 @@ export class WebGlEntityBackend {
   private readonly colorCache = new Map<string, Rgb>();
   private readonly hatchCache = new HatchCache();
   private readonly triangleCache = new TriangleCache();
-  private lineBatch: SegmentBatch | null = null;
-  private triangleBatch: TriangleBatch | null = null;
   private readonly lostListener = (event: Event) => {
     event.preventDefault();
     this.contextLost = true;
   };
-  private glyphBatch: GlyphBatch | null = null;
   private readonly quads = new QuadList();
   routing: FrameRouting = emptyRouting();
   joinMiter = false;
+  /** The layers whole frames are drawn with (made on the first frame). */
+  private main: LayerSet | null = null;
+  /** The last picture, which a pan moves; null where the context cannot keep it. */
+  private kept: KeptPicture | null = null;
+  /** The layers a pan draws its strips with: undefined until the first pan, null when they cannot be had. */
+  private strips: LayerSet | null | undefined = undefined;
+  /** The atlas revision the strip text layer holds. */
+  private stripAtlasRevision = -1;
+  /** The records, view and options of the last built frame, which the strips are drawn from. */
+  private built: { records: readonly DisplayRecord[]; view: ViewSnapshot; options: RenderOptions } | null = null;
+  private index: RecordIndex | null = null;
 
   constructor(
     layer: WebGlEntityLayer,
     private fillLayer: WebGlFillLayer | null,
     private readonly canvas: EventTarget | null = null,
     private text: TextGpu | null = null,
+    private readonly makeStripLayers: StripLayerFactory | null = null,
   ) {
     this.layer = layer;
     canvas?.addEventListener('webglcontextlost', this.lostListener);
+    try {
+      this.kept = KeptPicture.create(layer.context());
+    } catch {
+      this.kept = null;
+    }
   }
 
   /**
@@ -147,7 +165,19 @@ export class WebGlEntityBackend {
         text = null;
       }
     }
-    return new WebGlEntityBackend(layer, fill, canvas, text);
+    // The strip layers share the context and take the canvas's size when made.
+    const stripLayers: StripLayerFactory = () => {
+      try {
+        const lines = new module.WebGlEntityLayer!(canvas);
+        const gl = lines.context();
+        const fills = fill && module.WebGlFillLayer ? new module.WebGlFillLayer(gl, canvas.width, canvas.height) : null;
+        const glyphs = text && module.WebGlTextLayer ? new module.WebGlTextLayer(gl, canvas.width, canvas.height) : null;
+        return { layer: lines, fills, text: glyphs };
+      } catch {
+        return null;
+      }
+    };
+    return new WebGlEntityBackend(layer, fill, canvas, text, stripLayers);
   }
 
   get hasFillLayer(): boolean {
@@ -177,44 +207,91 @@ export class WebGlEntityBackend {
   }
 
   resize(width: number, height: number): void {
+    // Setting the canvas's size emptied the buffer.
+    this.kept?.forget();
     this.layer?.resize(width, height);
     this.fillLayer?.resize(width, height);
     this.text?.layer.resize(width, height);
+    if (this.strips) {
+      this.strips.layer.resize(width, height);
+      this.strips.fills?.resize(width, height);
+      this.strips.text?.resize(width, height);
+    }
   }
 
   /**
    * Shows the kept geometry with a new view: one clear, then fills, then
-   * lines, the order of a full frame. False when there is nothing to show.
+   * lines, the order of a full frame. A pan by whole pixels moves the last
+   * picture instead and draws only the strips that came into view, from the
+   * records found there. False when there is nothing to show.
    */
   presentView(view: { scale: number; offsetX: number; offsetY: number }): boolean {
     const layer = this.layer;
     if (!layer || !this.available()) return false;
-    const fills = this.fillLayer?.has_geometry() ? this.fillLayer : null;
-    const text = this.text?.layer.has_geometry() ? this.text.layer : null;
     // A drawing of text alone keeps nothing in the line layer and is still shown again.
-    if (!layer.has_geometry() && !text) return false;
-    layer.set_view(view.scale, view.offsetX, view.offsetY);
-    let fillDrawCalls = 0;
-    let drawCalls: number;
-    if (fills || !layer.has_geometry()) {
-      const gl = layer.context();
-      gl.clearColor(0, 0, 0, 0);
-      gl.clear(gl.COLOR_BUFFER_BIT);
-      if (fills) {
-        fills.set_view(view.scale, view.offsetX, view.offsetY);
-        fillDrawCalls = fills.present();
-      }
-      drawCalls = layer.has_geometry() ? layer.present_without_clear() : 0;
-    } else {
-      drawCalls = layer.present();
-    }
-    let textDrawCalls = 0;
-    if (text) {
-      text.set_view(view.scale, view.offsetX, view.offsetY);
-      textDrawCalls = text.present();
-    }
-    this.lastFrame = { ...this.lastFrame, drawCalls, fillDrawCalls, textDrawCalls, vertices: layer.vertex_count(), buckets: layer.bucket_count() };
+    if (!layer.has_geometry() && !this.text?.layer.has_geometry()) return false;
+    const main = (this.main ??= layerSet(layer, this.fillLayer, this.text?.layer ?? null));
+    const moved = this.kept?.moveTo(view) ?? null;
+    // Until drawn, the buffer shows no known view.
+    this.kept?.forget();
+    let counts: DrawCounts;
+    if (moved) counts = this.drawStrips(moved.strips, moved.rects, view) ?? this.presentInside(main, moved.rects, view);
+    else counts = presentSet(main, view);
+    this.kept?.showing(view);
+    this.lastFrame = { ...this.lastFrame, ...counts, vertices: layer.vertex_count(), buckets: layer.bucket_count(), shown: moved ? 'moved' : 'whole' };
     return true;
+  }
+
+  /** The kept geometry drawn again inside each rectangle only. */
+  private presentInside(set: LayerSet, rects: readonly BufferRect[], view: { scale: number; offsetX: number; offsetY: number }): DrawCounts {
+    let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    this.kept!.drawInside(rects, (i) => {
+      if (i >= 0) counts = addCounts(counts, presentSet(set, view));
+    });
+    return counts;
+  }
+
+  /**
+   * The uncovered strips drawn from the records the spatial index finds
+   * there, on the strip layers, each under its scissor. Null when there are
+   * no strip layers or no built frame to take the records from.
+   */
+  private drawStrips(strips: readonly Box[], rects: readonly BufferRect[], to: { scale: number; offsetX: number; offsetY: number }): DrawCounts | null {
+    const built = this.built;
+    const set = built ? this.stripSet() : null;
+    if (!built || !set || rects.length === 0) return null;
+    const view: ViewSnapshot = { ...built.view, scale: to.scale, offsetX: to.offsetX, offsetY: to.offsetY };
+    const index = (this.index ??= new RecordIndex(built.records));
+    const dpr = view.dpr;
+    const boxes = strips.map((r) => cssRectToWorld(view, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS));
+    const found = index.query(boxes);
+    const records: DisplayRecord[] = [];
+    for (const position of found) records.push(index.sequence[position]!);
+    let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    this.kept!.drawInside(rects, (i) => {
+      if (i > 0) {
+        counts = addCounts(counts, presentSet(set, view));
+        return;
+      }
+      // The first strip: a frame of the strip layers (its clear kept inside the scissor).
+      beginFrame(set, view);
+      this.drawRecords(set, records, view, built.options, emptyRouting(), []);
+      counts = endFrame(set, (textLayer) => {
+        const atlas = this.text?.atlas;
+        if (!atlas || atlas.revision === this.stripAtlasRevision) return;
+        textLayer.upload_atlas(atlas.pixels, atlas.width, atlas.height);
+        this.stripAtlasRevision = atlas.revision;
+      });
+    });
+    return counts;
+  }
+
+  /** The second set of layers on the canvas, made on the first pan; null when the engine cannot give one. */
+  private stripSet(): LayerSet | null {
+    if (this.strips !== undefined) return this.strips;
+    const made = this.makeStripLayers?.() ?? null;
+    this.strips = made ? layerSet(made.layer, made.fills, made.text) : null;
+    return this.strips;
   }
 
   /** The colour of a record's colour text (0-1); black shows white, as on the canvas. */
@@ -234,24 +311,55 @@ export class WebGlEntityBackend {
   renderFrame(records: readonly DisplayRecord[], view: ViewSnapshot, options: RenderOptions): DisplayRecord[] | null {
     const layer = this.layer;
     if (!layer || !this.available()) return null;
-    const { settings } = options;
-    const fills = this.fillLayer;
-    const lines = (this.lineBatch ??= new SegmentBatch(layer));
-    const triangles = fills ? (this.triangleBatch ??= new TriangleBatch(fills)) : null;
-    layer.begin_frame(view.scale, view.offsetX, view.offsetY, ...BACKGROUND_RGB);
-    fills?.begin_frame(view.scale, view.offsetX, view.offsetY);
-    const textGpu = this.text;
-    textGpu?.layer.begin_frame(view.scale, view.offsetX, view.offsetY);
-    const glyphs = textGpu ? (this.glyphBatch ??= new GlyphBatch(textGpu.layer)) : null;
-    if (glyphs) glyphs.glyphs = 0;
-    const textFrame: TextFrame | null =
-      textGpu && glyphs
-        ? { atlas: textGpu.atlas, quads: this.quads, batch: glyphs, worldPerPixel: 1 / Math.max(view.scale, 1e-9), color: (text) => this.parseColor(text) }
-        : null;
+    this.kept?.forget();
+    const set = (this.main ??= layerSet(layer, this.fillLayer, this.text?.layer ?? null));
+    beginFrame(set, view);
     this.hatchCache.syncVersion(options.dataVersion);
-    this.joinMiter = settings.joinMiter;
+    this.joinMiter = options.settings.joinMiter;
     const routing = emptyRouting();
     const hybrid: DisplayRecord[] = [];
+    this.drawRecords(set, records, view, options, routing, hybrid);
+    const atlas = this.text?.atlas;
+    const counts = endFrame(set, (textLayer) =>
+      atlas?.upload({
+        whole: (bytes, width, height) => textLayer.upload_atlas(bytes, width, height),
+        rows: (bytes, firstRow, rows) => textLayer.update_atlas_rows(bytes, firstRow, rows),
+      }),
+    );
+    this.routing = routing;
+    this.lastFrame = {
+      ...counts,
+      vertices: layer.vertex_count(),
+      buckets: layer.bucket_count(),
+      hybridCount: hybrid.length,
+      textGlyphs: set.text ? set.text.glyph_count() : 0,
+      fillTriangles: set.fills ? set.fills.triangle_count() : 0,
+      shown: 'built',
+    };
+    if (this.built?.records !== records) this.index = null;
+    this.built = { records, view, options };
+    this.kept?.showing(view);
+    return hybrid;
+  }
+
+  /**
+   * Sends the records to the set's batches: line kinds tessellated, text
+   * placed, fills and annotations drawn; what the GPU leaves goes to `hybrid`.
+   */
+  private drawRecords(
+    set: LayerSet,
+    records: Iterable<DisplayRecord>,
+    view: ViewSnapshot,
+    options: RenderOptions,
+    routing: FrameRouting,
+    hybrid: DisplayRecord[],
+  ): void {
+    const { settings } = options;
+    const { lines, triangles, glyphs } = set;
+    const textFrame: TextFrame | null =
+      this.text && glyphs
+        ? { atlas: this.text.atlas, quads: this.quads, batch: glyphs, worldPerPixel: 1 / Math.max(view.scale, 1e-9), color: (text) => this.parseColor(text) }
+        : null;
     // Curves and infinite lines are cut to the view grown by its own size, so a pan shows them until the rebuild.
     const grow = Math.max(view.widthCss, view.heightCss);
     const cover: Box = visibleWorldBox(view, grow);
@@ -311,34 +419,6 @@ export class WebGlEntityBackend {
         // a record the back-end cannot read draws nothing
       }
     }
-    triangles?.flush();
-    lines.flush();
-    const fillDrawCalls = fills ? fills.end_frame() : 0;
-    const drawCalls = layer.end_frame();
-    let textDrawCalls = 0;
-    if (textGpu && glyphs) {
-      const textLayer = textGpu.layer;
-      if (glyphs.glyphs > 0) {
-        textGpu.atlas.upload({
-          whole: (bytes, width, height) => textLayer.upload_atlas(bytes, width, height),
-          rows: (bytes, firstRow, rows) => textLayer.update_atlas_rows(bytes, firstRow, rows),
-        });
-      }
-      glyphs.flush();
-      textDrawCalls = textLayer.end_frame();
-    }
-    this.routing = routing;
-    this.lastFrame = {
-      drawCalls,
-      vertices: layer.vertex_count(),
-      buckets: layer.bucket_count(),
-      hybridCount: hybrid.length,
-      textGlyphs: textGpu ? textGpu.layer.glyph_count() : 0,
-      textDrawCalls,
-      fillTriangles: fills ? fills.triangle_count() : 0,
-      fillDrawCalls,
-    };
-    return hybrid;
   }
 
   /**
@@ -394,13 +474,17 @@ export class WebGlEntityBackend {
 
   dispose(): void {
     this.canvas?.removeEventListener('webglcontextlost', this.lostListener);
+    this.kept?.dispose();
+    this.kept = null;
+    if (this.strips) freeSet(this.strips);
+    this.strips = null;
+    this.main = null;
+    this.built = null;
+    this.index = null;
     const fill = this.fillLayer;
     const layer = this.layer;
     this.fillLayer = null;
     this.layer = null;
-    this.lineBatch = null;
-    this.triangleBatch = null;
-    this.glyphBatch = null;
     const text = this.text;
     this.text = null;
     if (text) {

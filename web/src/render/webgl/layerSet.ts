@@ -1,0 +1,116 @@
+// One set of the engine's GPU layers (lines, fills, glyphs) with the batches
+// that feed them, and the order a picture is drawn in: one clear, then fills,
+// then lines, then glyphs. The back-end draws whole frames with one set and
+// the strips a pan uncovers with a second set on the same canvas, so the
+// kept geometry of the first stays for the next pan or zoom.
+import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
+import { SegmentBatch, TriangleBatch } from './batching';
+import { GlyphBatch } from './glyphBatch';
+
+export interface LayerSet {
+  layer: WebGlEntityLayer;
+  fills: WebGlFillLayer | null;
+  text: WebGlTextLayer | null;
+  lines: SegmentBatch;
+  triangles: TriangleBatch | null;
+  glyphs: GlyphBatch | null;
+}
+
+/** Draw calls of one picture, per layer. */
+export interface DrawCounts {
+  drawCalls: number;
+  fillDrawCalls: number;
+  textDrawCalls: number;
+}
+
+type View = { scale: number; offsetX: number; offsetY: number };
+
+const BACKGROUND_RGB = [18 / 255, 18 / 255, 28 / 255] as const;
+
+export function layerSet(layer: WebGlEntityLayer, fills: WebGlFillLayer | null, text: WebGlTextLayer | null): LayerSet {
+  return {
+    layer,
+    fills,
+    text,
+    lines: new SegmentBatch(layer),
+    triangles: fills ? new TriangleBatch(fills) : null,
+    glyphs: text ? new GlyphBatch(text) : null,
+  };
+}
+
+/** A new frame on every layer of the set; the line layer clears the buffer (inside the scissor, when one is set). */
+export function beginFrame(set: LayerSet, view: View): void {
+  set.layer.begin_frame(view.scale, view.offsetX, view.offsetY, ...BACKGROUND_RGB);
+  set.fills?.begin_frame(view.scale, view.offsetX, view.offsetY);
+  set.text?.begin_frame(view.scale, view.offsetX, view.offsetY);
+  if (set.glyphs) set.glyphs.glyphs = 0;
+}
+
+/**
+ * Ends the frame: what the batches hold goes to the layers, which draw it.
+ * `uploadAtlas` runs first when the frame placed glyphs (the text layer
+ * takes glyphs only once it has an atlas).
+ */
+export function endFrame(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
+  set.triangles?.flush();
+  set.lines.flush();
+  const fillDrawCalls = set.fills ? set.fills.end_frame() : 0;
+  const drawCalls = set.layer.end_frame();
+  let textDrawCalls = 0;
+  if (set.text && set.glyphs) {
+    if (set.glyphs.glyphs > 0) uploadAtlas(set.text);
+    set.glyphs.flush();
+    textDrawCalls = set.text.end_frame();
+  }
+  return { drawCalls, fillDrawCalls, textDrawCalls };
+}
+
+/** The set's kept geometry drawn again with `view`, after one clear. */
+export function presentSet(set: LayerSet, view: View): DrawCounts {
+  const { layer } = set;
+  const fills = set.fills?.has_geometry() ? set.fills : null;
+  const text = set.text?.has_geometry() ? set.text : null;
+  layer.set_view(view.scale, view.offsetX, view.offsetY);
+  let fillDrawCalls = 0;
+  let drawCalls: number;
+  if (fills || !layer.has_geometry()) {
+    const gl = layer.context();
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (fills) {
+      fills.set_view(view.scale, view.offsetX, view.offsetY);
+      fillDrawCalls = fills.present();
+    }
+    drawCalls = layer.has_geometry() ? layer.present_without_clear() : 0;
+  } else {
+    drawCalls = layer.present();
+  }
+  let textDrawCalls = 0;
+  if (text) {
+    text.set_view(view.scale, view.offsetX, view.offsetY);
+    textDrawCalls = text.present();
+  }
+  return { drawCalls, fillDrawCalls, textDrawCalls };
+}
+
+export const addCounts = (a: DrawCounts, b: DrawCounts): DrawCounts => ({
+  drawCalls: a.drawCalls + b.drawCalls,
+  fillDrawCalls: a.fillDrawCalls + b.fillDrawCalls,
+  textDrawCalls: a.textDrawCalls + b.textDrawCalls,
+});
+
+function quiet(step: () => void): void {
+  try {
+    step();
+  } catch {
+    // freeing a layer of a lost context may throw; nothing is left to do
+  }
+}
+
+export function freeSet(set: LayerSet): void {
+  for (const layer of [set.text, set.fills, set.layer]) {
+    if (!layer) continue;
+    quiet(() => layer.free_resources());
+    quiet(() => layer.delete());
+  }
+}
