@@ -63,6 +63,29 @@ describe('triangulation', () => {
     expect(t.length / 6).toBe(count);
   });
 
+  // One loop is cut without the nesting pass; with a second, small loop far
+  // away the nesting pass runs and must give the same triangles for it
+  // (before the small loop's, or after them for a loop of smaller area).
+  const far = square(1e6, 1e6, 0.5);
+  it.each<[string, XY[], number]>([
+    ['a square', square(0, 0, 10), 2],
+    ['a clockwise star', [...starRing(40, 7)].reverse(), 38],
+    ['a closing point repeating the first', [...square(0, 0, 10), { x: -10, y: -10 }], 2],
+    ['a repeat within 1e-12 and one just beyond', [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10 + 5e-13, y: 0 }, { x: 10, y: 10 }, { x: 10, y: 10 + 2e-12 }, { x: 0, y: 10 }], 3],
+    ['points that are not numbers', [{ x: 0, y: 0 }, { x: Number.NaN, y: 3 }, { x: 10, y: 0 }, { x: 10, y: Number.POSITIVE_INFINITY }, { x: 10, y: 10 }], 1],
+    ['a straight run along a side', [{ x: 0, y: 0 }, { x: 5, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }], 3],
+    ['a notch touching itself', [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 5, y: 5 }, { x: 5, y: 10 }, { x: 0, y: 10 }], 4],
+    ['a bow tie crossing itself', [{ x: 0, y: 0 }, { x: 10, y: 10 }, { x: 10, y: 0 }, { x: 0, y: 10 }], 1],
+    ['three points on a line', [{ x: 0, y: 0 }, { x: 5, y: 0 }, { x: 10, y: 0 }], 0],
+    ['two points after cleaning', [{ x: 0, y: 0 }, { x: 0, y: 1e-13 }, { x: 4, y: 4 }], 0],
+  ])('one loop, %s: the triangles the nesting pass gives', (_name, loop, count) => {
+    const alone = triangulateLoops([loop]);
+    const besideAnother = triangulateLoops([loop, far]);
+    expect(alone.length / 6).toBe(count);
+    expect(besideAnother.length - alone.length).toBe(12);
+    expect([besideAnother.slice(0, alone.length), besideAnother.slice(12)]).toContainEqual(alone);
+  });
+
   it('an island inside a hole is filled again, as the even-odd rule fills it', () => {
     const t = triangulateLoops([square(0, 0, 10), square(0, 0, 5), square(0, 0, 2)]);
     expect(covered(t, { x: 0.3, y: 0.1 })).toBe(true); // island

@@ -13,21 +13,24 @@ export const MAX_FILL_POINTS = 10_000;
 const EPS_POINT = 1e-12;
 const EPS_CONVEX = 1e-14;
 
+/** Whether two points are closer than EPS_POINT; the distance is worked out only for points that near on both axes. */
+function repeats(a: XY, b: XY): boolean {
+  const dx = a.x - b.x;
+  const dy = a.y - b.y;
+  if (Math.abs(dx) >= EPS_POINT || Math.abs(dy) >= EPS_POINT) return false;
+  return Math.hypot(dx, dy) < EPS_POINT;
+}
+
 /** Consecutive points closer than 1e-12 and a closing point equal to the first are dropped. */
 export function cleanLoop(loop: readonly XY[]): XY[] {
   const out: XY[] = [];
   for (const p of loop) {
     if (!Number.isFinite(p.x) || !Number.isFinite(p.y)) continue;
     const last = out[out.length - 1];
-    if (last && Math.hypot(p.x - last.x, p.y - last.y) < EPS_POINT) continue;
+    if (last && repeats(p, last)) continue;
     out.push(p);
   }
-  while (out.length > 1) {
-    const first = out[0]!;
-    const last = out[out.length - 1]!;
-    if (Math.hypot(first.x - last.x, first.y - last.y) >= EPS_POINT) break;
-    out.pop();
-  }
+  while (out.length > 1 && repeats(out[0]!, out[out.length - 1]!)) out.pop();
   return out;
 }
 
@@ -59,6 +62,17 @@ export function nestLoops(raw: readonly (readonly XY[])[]): { outer: XY[]; holes
   for (const i of order) if (depth[i]! % 2 === 0) polygons.set(i, { outer: loops[i]!, holes: [] });
   for (const i of order) if (depth[i]! % 2 === 1) polygons.get(parent[i]!)?.holes.push(loops[i]!);
   return [...polygons.values()];
+}
+
+/**
+ * The polygons of the loops. One loop (the common solid or single-boundary
+ * hatch) holds no other, so it skips the nesting's areas, sort and
+ * containment tests and gives what the nesting would.
+ */
+function polygonsOf(loops: readonly (readonly XY[])[]): { outer: XY[]; holes: XY[][] }[] {
+  if (loops.length !== 1) return nestLoops(loops);
+  const outer = cleanLoop(loops[0]!);
+  return outer.length >= 3 ? [{ outer, holes: [] }] : [];
 }
 
 /** A polygon with holes as a circular doubly linked list over flat arrays of a known capacity. */
@@ -268,28 +282,32 @@ function isEar(r: Ring, grid: Grid, ear: number): boolean {
   const a = r.prev[ear]!;
   const c = r.next[ear]!;
   if (r.cross(a, ear, c) <= EPS_CONVEX) return false;
-  const { xs, ys } = r;
+  const { xs, ys, removed } = r;
+  const { cellStart, items, cols } = grid;
   const ax = xs[a]!, ay = ys[a]!, bx = xs[ear]!, by = ys[ear]!, cx = xs[c]!, cy = ys[c]!;
   const c0 = grid.col(Math.min(ax, bx, cx));
   const c1 = grid.col(Math.max(ax, bx, cx));
   const r0 = grid.row(Math.min(ay, by, cy));
   const r1 = grid.row(Math.max(ay, by, cy));
-  const same = (p: number, qx: number, qy: number) => Math.abs(xs[p]! - qx) <= EPS_POINT && Math.abs(ys[p]! - qy) <= EPS_POINT;
   for (let row = r0; row <= r1; row++) {
-    for (let col = c0; col <= c1; col++) {
-      const cell = row * grid.cols + col;
-      for (let k = grid.cellStart[cell]!; k < grid.cellStart[cell + 1]!; k++) {
-        const p = grid.items[k]!;
-        if (p === a || p === ear || p === c || r.removed[p]) continue;
+    for (let cell = row * cols + c0, last = row * cols + c1; cell <= last; cell++) {
+      for (let k = cellStart[cell]!, end = cellStart[cell + 1]!; k < end; k++) {
+        const p = items[k]!;
         const px = xs[p]!;
         const py = ys[p]!;
-        if (same(p, ax, ay) || same(p, bx, by) || same(p, cx, cy)) continue;
-        if (inTriangle(ax, ay, bx, by, cx, cy, px, py)) return false;
+        // Most vertices are outside the triangle: that test first, the exclusions after.
+        if (!inTriangle(ax, ay, bx, by, cx, cy, px, py)) continue;
+        if (p === a || p === ear || p === c || removed[p]) continue;
+        if (near(px, py, ax, ay) || near(px, py, bx, by) || near(px, py, cx, cy)) continue;
+        return false;
       }
     }
   }
   return true;
 }
+
+/** Whether two points are equal within EPS_POINT on each axis. */
+const near = (px: number, py: number, qx: number, qy: number) => Math.abs(px - qx) <= EPS_POINT && Math.abs(py - qy) <= EPS_POINT;
 
 /** Removes nodes that repeat their neighbour or sit on a straight run; answers whether any went. */
 function dropFlat(r: Ring, start: number): { node: number; changed: boolean } {
@@ -345,7 +363,7 @@ function clipEars(r: Ring, start: number, out: number[]): void {
 /** Triangles (x1, y1, x2, y2, x3, y3 each) of the loops filled even-odd. */
 export function triangulateLoops(loops: readonly (readonly XY[])[]): number[] {
   const out: number[] = [];
-  for (const { outer, holes } of nestLoops(loops)) {
+  for (const { outer, holes } of polygonsOf(loops)) {
     const r = new Ring(outer.length + holes.reduce((n, hole) => n + hole.length + 2, 0));
     const start = r.addLoop(outer, true);
     const holeStarts = holes
