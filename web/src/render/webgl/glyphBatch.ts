@@ -19,15 +19,30 @@ export class GlyphBatch {
   constructor(private readonly layer: GlyphQuadSink) {}
 
   add(list: QuadList): void {
-    const n = list.data.length;
+    this.addNumbers(list.data, list.glyphs);
+  }
+
+  /** Glyph numbers made before (`numbers` from `since`). */
+  addNumbers(numbers: ArrayLike<number>, glyphs: number): void {
+    const n = numbers.length;
     if (this.length + n > this.data.length) {
       const grown = new Float64Array(Math.max(this.data.length * 2, this.length + n));
       grown.set(this.data.subarray(0, this.length));
       this.data = grown;
     }
-    this.data.set(list.data, this.length);
+    this.data.set(numbers, this.length);
     this.length += n;
-    this.glyphs += list.glyphs;
+    this.glyphs += glyphs;
+  }
+
+  /** Where the batch ends now, for `since`. */
+  mark(): { length: number; glyphs: number } {
+    return { length: this.length, glyphs: this.glyphs };
+  }
+
+  /** A copy of what was added after `mark`, with its glyph count. */
+  since(mark: { length: number; glyphs: number }): { numbers: Float64Array; glyphs: number } {
+    return { numbers: this.data.slice(mark.length, this.length), glyphs: this.glyphs - mark.glyphs };
   }
 
   flush(): void {

@@ -117,6 +117,8 @@ export class WebGlEntityBackend {
   /** The records, view and options of the last built frame, which the strips are drawn from. */
   private built: { records: readonly DisplayRecord[]; view: ViewSnapshot; options: RenderOptions } | null = null;
   private index: RecordIndex | null = null;
+  /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
+  private textGlyphs = new WeakMap<DisplayRecord, { color: string; worldPerPixel: number; glyphs: { numbers: Float64Array; glyphs: number } | null }>();
 
   constructor(
     layer: WebGlEntityLayer,
@@ -389,7 +391,7 @@ export class WebGlEntityBackend {
         if (type === 'Text' && textFrame) {
           if (!inViewport(record, view, 2)) continue;
           const colorText = isSelected(record, options.selectedIds) ? SELECTION_COLOR : normalizeColor(record.color);
-          if (!drawTextRecord(textFrame, geometryOf(record), colorText)) hybrid.push(record);
+          if (!this.drawText(textFrame, record, colorText)) hybrid.push(record);
           continue;
         }
         if (!GPU_LINE_TYPES.has(type)) {
@@ -419,6 +421,25 @@ export class WebGlEntityBackend {
         // a record the back-end cannot read draws nothing
       }
     }
+  }
+
+  /**
+   * A Text record's glyphs, laid out once per record object, colour and
+   * scale: a record keeps its object while its data holds, and the atlas
+   * keeps every glyph where it placed it, so the numbers stay right for the
+   * rebuilds and pan strips that draw it again. False when the text does not
+   * fit the atlas.
+   */
+  private drawText(frame: TextFrame, record: DisplayRecord, colorText: string): boolean {
+    const known = this.textGlyphs.get(record);
+    if (known && known.color === colorText && known.worldPerPixel === frame.worldPerPixel) {
+      if (known.glyphs) frame.batch.addNumbers(known.glyphs.numbers, known.glyphs.glyphs);
+      return known.glyphs !== null;
+    }
+    const mark = frame.batch.mark();
+    const fits = drawTextRecord(frame, geometryOf(record), colorText);
+    this.textGlyphs.set(record, { color: colorText, worldPerPixel: frame.worldPerPixel, glyphs: fits ? frame.batch.since(mark) : null });
+    return fits;
   }
 
   /**
