@@ -401,6 +401,29 @@ describe('text on the glyph layer', () => {
     expect([...t.backend.routing.geometryOnly].map((r) => r.id)).toEqual(geometryOnly);
   });
 
+  // A text drawn before is sent from its kept glyph numbers: whatever changed
+  // since, the glyphs must be those laid out anew by a back-end whose atlas
+  // holds the same glyphs (it drew a copy of the record).
+  it.each<[string, (t: DisplayRecord) => { records: DisplayRecord[]; selected?: string[]; view?: ViewSnapshot }, string[]]>([
+    ['nothing', (t) => ({ records: [t] }), []],
+    ['the selection', (t) => ({ records: [t], selected: ['t'] }), []],
+    ['the record (a new object)', (t) => ({ records: [{ ...t, x: 7, text: 'B\\LA' }] }), []],
+    ['the scale (underlines are a device pixel at least)', (t) => ({ records: [t], view: { ...VIEW, scale: 0.25 } }), []],
+    ['the text, which no longer fits', (t) => ({ records: [{ ...t, text: 'A龘' }] }), ['t']],
+  ])('a text drawn again after a change of %s sends what a first layout sends', (_name, change, hybrid) => {
+    const t = text('t', { text: 'A\\LB\\l', height: 2.5 });
+    const drawnBefore = setup({ text: true });
+    drawnBefore.draw([t]);
+    drawnBefore.draw([t]);
+    const laidOutAnew = setup({ text: true });
+    laidOutAnew.draw([{ ...t }]);
+    const next = change(t);
+    expect(drawnBefore.draw(next.records, next)!.map((r) => r.id)).toEqual(hybrid);
+    expect(laidOutAnew.draw(next.records, next)!.map((r) => r.id)).toEqual(hybrid);
+    expect(drawnBefore.glyphs).toEqual(laidOutAnew.glyphs);
+    expect(drawnBefore.glyphs.length > 0).toBe(hybrid.length === 0);
+  });
+
   it('without the glyph layer (textBackend=canvas) every Text record goes to the canvas', () => {
     const t = setup();
     expect(t.draw([text('a', { text: 'AB' }), text('b', { text: 'C', x: 1e6 })])!.map((r) => r.id)).toEqual(['a', 'b']);
