@@ -57,6 +57,8 @@ export class KeptPicture {
   private shown: ShownView | null = null;
   private texture: WebGLTexture | null = null;
   private textureSize = { width: 0, height: 0 };
+  private copyChecked = false;
+  private copyFails = false;
   private readonly shiftAt: WebGLUniformLocation | null;
   private readonly pictureAt: WebGLUniformLocation | null;
 
@@ -113,7 +115,7 @@ export class KeptPicture {
   moveTo(view: ShownView): { strips: Box[]; rects: BufferRect[] } | null {
     const shown = this.shown;
     const gl = this.gl;
-    if (!shown || Math.abs(shown.scale - view.scale) >= 1e-9) return null;
+    if (!shown || this.copyFails || Math.abs(shown.scale - view.scale) >= 1e-9) return null;
     const width = gl.drawingBufferWidth;
     const height = gl.drawingBufferHeight;
     // A canvas larger than the GPU allows has a smaller buffer than the view expects.
@@ -172,8 +174,17 @@ export class KeptPicture {
       this.textureSize = { width, height };
     }
     gl.bindFramebuffer(gl.READ_FRAMEBUFFER, null);
+    if (this.copyChecked) {
+      gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+      return true;
+    }
+    // The first copy is checked once (an error query waits for the GPU): a
+    // context that cannot copy its buffer pans by drawing whole from then on.
+    for (let i = 0; i < 8 && gl.getError() !== gl.NO_ERROR; i++);
     gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-    return true;
+    this.copyChecked = true;
+    this.copyFails = gl.getError() !== gl.NO_ERROR;
+    return !this.copyFails;
   }
 
   dispose(): void {
