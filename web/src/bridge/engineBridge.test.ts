@@ -217,6 +217,63 @@ describe('displayList', () => {
     expect(throwing.bridge.displayList().map((r) => r.id)).toEqual(['json']);
   });
 
+  describe('counting', () => {
+    const records = [line('a', { x2: 3 }), line('b'), line('c')];
+
+    it('counts a fetched stream by its header and decodes that same stream when the records are asked for', async () => {
+      const stream = encodeCdb1(records);
+      const { bridge, engine } = await bridgeWith({ display_list_binary_fast: () => stream, display_list: () => '[]' });
+      expect(bridge.displayCount()).toBe(3);
+      expect(bridge.displayCount()).toBe(3);
+      expect(bridge.displayCache).toBeNull();
+      expect(bridge.displayList()).toMatchObject([{ id: 'a', x2: 3 }, { id: 'b' }, { id: 'c' }]);
+      expect(bridge.displayCount()).toBe(3);
+      expect(engine.calls).toEqual(['display_list_binary_fast']);
+    });
+
+    it('counts the JSON list when there is no stream to count, and keeps it', async () => {
+      const { bridge, engine } = await bridgeWith({
+        display_list_binary_fast: () => new Uint8Array(4),
+        display_list: () => JSON.stringify(records),
+      });
+      expect(bridge.displayCount()).toBe(3);
+      expect(bridge.displayList().map((r) => r.id)).toEqual(['a', 'b', 'c']);
+      expect(engine.calls).toEqual(['display_list_binary_fast', 'display_list']);
+    });
+
+    it('a counted stream that fails to decode gives way to the JSON list', async () => {
+      const damaged = encodeCdb1(records);
+      damaged[damaged.length - 1] = 0x7b;
+      const { bridge } = await bridgeWith({ display_list_binary_fast: () => damaged, display_list: () => JSON.stringify([line('json')]) });
+      bridge.displayCount();
+      expect(bridge.displayList().map((r) => r.id)).toEqual(['json']);
+    });
+
+    it('a change after counting is applied to the decoded list by a delta', async () => {
+      let delta: unknown = null;
+      const { bridge, engine } = await bridgeWith({
+        display_list_binary_fast: () => encodeCdb1(records),
+        display_list_delta: () => JSON.stringify(delta),
+      } as FakeOperations);
+      expect(bridge.displayCount()).toBe(3);
+      engine.version = 2n;
+      delta = { version: 2, fullResync: false, removed: ['b'], upserted: [line('d')] };
+      expect(bridge.displayCount()).toBe(3);
+      expect(bridge.displayList().map((r) => r.id)).toEqual(['a', 'c', 'd']);
+      expect(engine.calls.filter((c) => c === 'display_list_binary_fast')).toHaveLength(1);
+    });
+
+    it('invalidating drops a counted stream', async () => {
+      let current = records;
+      const { bridge } = await bridgeWith({ display_list_binary_fast: () => encodeCdb1(current), display_list_delta: () => '{}' } as FakeOperations);
+      expect(bridge.displayCount()).toBe(3);
+      current = [line('z')];
+      bridge.invalidateDisplayCache();
+      expect(bridge.displayCount()).toBe(1);
+      expect(bridge.displayList().map((r) => r.id)).toEqual(['z']);
+    });
+  });
+
   it('invalidating drops the cache and empties the engine touched set at the current version', async () => {
     const since: bigint[] = [];
     const { bridge, engine } = await bridgeWith({

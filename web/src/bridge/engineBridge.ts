@@ -173,6 +173,11 @@ export class EngineBridge {
     return this.display.list();
   }
 
+  /** How many records the display list holds; a list fetched for this alone is decoded only when drawn. */
+  displayCount(): number {
+    return this.display.count();
+  }
+
   /** The whole list in CDB1 form (the fast writer when the engine has it), or null. */
   #binaryDisplayList(): Uint8Array | null {
     const fn = this.#operation('display_list_binary_fast') ?? this.#operation('display_list_binary');
@@ -186,7 +191,7 @@ export class EngineBridge {
 
   invalidateDisplayCache(): void {
     if (this.engine) this.display.invalidate();
-    else this.display.cached = null;
+    else this.display.forget();
   }
 
   plotToSvg(): EngineResult {

@@ -79,8 +79,15 @@ function asBytes(input: unknown): Uint8Array | null {
   return null;
 }
 
-/** The records of a CDB1 stream, or null when the stream fails any check. */
-export function readCdb1(input: unknown): DisplayRecord[] | null {
+interface Cdb1Layout {
+  bytes: Uint8Array;
+  count: number;
+  numberBytes: number;
+  jsonBytes: number;
+}
+
+/** The header of a CDB1 stream, when its magic number and section lengths hold. */
+function readHeader(input: unknown): Cdb1Layout | null {
   const bytes = asBytes(input);
   if (!bytes || bytes.byteLength < HEADER_BYTES) return null;
   const header = new DataView(bytes.buffer, bytes.byteOffset, HEADER_BYTES);
@@ -89,6 +96,19 @@ export function readCdb1(input: unknown): DisplayRecord[] | null {
   const numberBytes = header.getUint32(8, true);
   const jsonBytes = header.getUint32(12, true);
   if (numberBytes % 8 !== 0 || HEADER_BYTES + numberBytes + jsonBytes > bytes.byteLength) return null;
+  return { bytes, count, numberBytes, jsonBytes };
+}
+
+/** The record count a CDB1 stream's header gives, or null when the header fails its checks. */
+export function cdb1RecordCount(input: unknown): number | null {
+  return readHeader(input)?.count ?? null;
+}
+
+/** The records of a CDB1 stream, or null when the stream fails any check. */
+export function readCdb1(input: unknown): DisplayRecord[] | null {
+  const layout = readHeader(input);
+  if (!layout) return null;
+  const { bytes, count, numberBytes, jsonBytes } = layout;
 
   let entries: unknown;
   try {

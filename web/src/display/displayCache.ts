@@ -3,7 +3,7 @@
 // reference that produced them, because the records of a block's content carry
 // the block entity's own id once for every reference to that block.
 import { isObject } from '../values/jsonValues';
-import { readCdb1 } from './cdb1Reader';
+import { cdb1RecordCount, readCdb1 } from './cdb1Reader';
 import type { DisplayDelta, DisplayRecord } from './displayRecord';
 
 export function recordKey(record: DisplayRecord): string {
@@ -67,6 +67,13 @@ export interface DisplaySource {
   jsonList(): DisplayRecord[];
 }
 
+/** A whole list fetched in CDB1 form and not decoded yet, with the count its header gives. */
+interface UndecodedList {
+  version: number;
+  stream: unknown;
+  count: number;
+}
+
 /**
  * The display list for the current data version: the cached one while the
  * version holds, else brought up to date by a delta, else fetched whole (the
@@ -74,11 +81,15 @@ export interface DisplaySource {
  */
 export class DisplayListCache {
   cached: CachedList | null = null;
+  // Decoding a large stream costs about as much as writing it; a caller that
+  // only counts the records leaves that to whoever draws them.
+  private undecoded: UndecodedList | null = null;
 
   constructor(private readonly source: DisplaySource) {}
 
   list(): DisplayRecord[] {
     const version = this.source.dataVersion();
+    this.decodeWaitingList(version);
     const cache = this.cached;
     if (cache && cache.version === version) return cache.list;
     if (cache) {
@@ -88,18 +99,58 @@ export class DisplayListCache {
         return this.cached.list;
       }
     }
-    const list = readCdb1(this.source.binaryList()) ?? this.source.jsonList().filter(isObject);
+    const list = readCdb1(this.source.binaryList()) ?? this.jsonList();
     this.cached = { version, list };
     return list;
   }
 
+  /**
+   * How many records the list for the current data version holds. A list
+   * fetched whole for this is kept as the engine wrote it, counted by its
+   * header, and decoded when its records are first asked for.
+   */
+  count(): number {
+    const version = this.source.dataVersion();
+    if (this.undecoded?.version === version) return this.undecoded.count;
+    if (this.cached || this.undecoded) return this.list().length;
+    const stream = this.source.binaryList();
+    const count = cdb1RecordCount(stream);
+    if (count === null) {
+      const list = this.jsonList();
+      this.cached = { version, list };
+      return list.length;
+    }
+    this.undecoded = { version, stream, count };
+    return count;
+  }
+
   /** Drops the cache and empties the engine's set of touched ids, so the next delta starts from now. */
   invalidate(): void {
-    this.cached = null;
+    this.forget();
     try {
       this.source.delta(this.source.dataVersion());
     } catch {
       // ignored: the next display list is fetched whole anyway
     }
+  }
+
+  /** Drops the cache without asking the engine anything. */
+  forget(): void {
+    this.cached = null;
+    this.undecoded = null;
+  }
+
+  private jsonList(): DisplayRecord[] {
+    return this.source.jsonList().filter(isObject);
+  }
+
+  /** Turns a list kept undecoded into the cached one; a stream that fails to decode is replaced by the JSON list when it is still current. */
+  private decodeWaitingList(version: number): void {
+    const waiting = this.undecoded;
+    if (!waiting) return;
+    this.undecoded = null;
+    const records = readCdb1(waiting.stream);
+    if (records) this.cached = { version: waiting.version, list: records };
+    else if (waiting.version === version) this.cached = { version, list: this.jsonList() };
   }
 }

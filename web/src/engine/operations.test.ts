@@ -134,6 +134,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   addCircle: (b) => b.addCircle(0, 0, 1),
   dataVersion: (b) => b.dataVersion(),
   displayList: (b) => b.displayList(),
+  displayCount: (b) => b.displayCount(),
   invalidateDisplayCache: (b) => b.invalidateDisplayCache(),
   plotToSvg: (b) => b.plotToSvg(),
   beginCommand: (b) => b.beginCommand('LINE'),

@@ -14,7 +14,7 @@ export type FileEngine = Pick<
   | 'invalidateDisplayCache'
   | 'zoomExtents'
   | 'entityCount'
-  | 'displayList'
+  | 'displayCount'
   | 'dataVersion'
 >;
 

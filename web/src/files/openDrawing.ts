@@ -56,7 +56,7 @@ export function applyDxf(ports: FilePorts, text: string, name: string): boolean 
   showWholeDrawing(ports);
   let shown = 0;
   try {
-    shown = bridge.displayList().length;
+    shown = bridge.displayCount();
   } catch {
     // counted as nothing shown
   }
