@@ -39,6 +39,11 @@ export class InsertStore {
     return [...this.inserts.values()];
   }
 
+  /** Every insert in the order added, read from the store itself rather than a copy. */
+  values(): IterableIterator<ClientInsert> {
+    return this.inserts.values();
+  }
+
   getByBlockName(name: string): ClientInsert[] {
     return [...(this.byBlock.get(name) ?? [])].map((id) => this.inserts.get(id)!);
   }

@@ -80,6 +80,36 @@ describe('synchronising inserts', () => {
   });
 
   it.each([
+    // [definitions of the block, values before, values after in order, added, removed]
+    ['already in line', ['A', 'B'], { A: '1', B: '2' }, [['A', '1'], ['B', '2']], 0, 0],
+    ['the same tags out of order', ['A', 'B'], { B: '2', A: '1' }, [['A', '1'], ['B', '2']], 0, 0],
+    ['a tag defined twice', ['A', 'B', 'A'], { A: '1' }, [['A', '1'], ['B', 'x']], 1, 0],
+    ['a value more than defined', ['A'], { A: '1', B: '2' }, [['A', '1']], 0, 1],
+    ['no definitions', [], { A: '1' }, [], 0, 1],
+  ] as const)('an insert with %s', (_name, tags, before, after, added, removed) => {
+    const blocks = new BlockStore();
+    const inserts = new InsertStore();
+    blocks.getOrCreate('TAG').attributeDefs.push(...tags.map((tag) => def(tag, tag === 'A' ? 'a' : 'x')));
+    const insert = inserts.add('TAG', 0, 0, before);
+    expect(syncAttributes(blocks, inserts)).toEqual({ synced: 1, added, removed });
+    expect(Object.entries(insert.attributes)).toEqual(after);
+  });
+
+  it('a second synchronisation changes nothing and leaves each insert its values', () => {
+    const { blocks, inserts } = setUp();
+    inserts.add('TAG', 0, 0, { Z: 'z' });
+    inserts.add('TAG', 1, 1, { B: 'b', A: 'a2' });
+    syncAttributes(blocks, inserts);
+    const held = inserts.getAll().map((insert) => insert.attributes);
+    expect(syncAttributes(blocks, inserts)).toEqual({ synced: 2, added: 0, removed: 0 });
+    expect(inserts.getAll().map((insert) => insert.attributes)).toEqual(held);
+    expect(held.map((values) => Object.entries(values))).toEqual([
+      [['A', 'a'], ['B', 'x']],
+      [['A', 'a2'], ['B', 'b']],
+    ]);
+  });
+
+  it.each([
     // [inserted block, name given to sync, current block has defs, expected counts]
     ['TAG', 'TAG', false, { synced: 1, added: 1, removed: 0 }],
     ['TAG', 'OTHER', false, { synced: 0, added: 0, removed: 0 }],
