@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
-#include "cad/core/number_text.h"
+#include "real_chars.h"
 
 namespace cad {
 namespace {
@@ -53,9 +54,16 @@ void write_json_real(std::string& out, double value) {
     out += "null";
     return;
   }
-  const std::size_t start = out.size();
-  out += format_real(value);
-  if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
+  // Formatted on the stack and appended once: large interchange texts write
+  // millions of reals. Two more characters hold the ".0" of a whole number.
+  char text[kRealCharsMax + 2];
+  const auto written = static_cast<std::size_t>(format_real_chars(text, value) - text);
+  std::size_t size = written;
+  if (std::string_view(text, written).find_first_of(".eE") == std::string_view::npos) {
+    text[size++] = '.';
+    text[size++] = '0';
+  }
+  out.append(text, size);
 }
 
 void write_json_string(std::string& out, std::string_view text) {

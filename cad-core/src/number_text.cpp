@@ -7,9 +7,20 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include "real_chars.h"
+
 namespace cad {
 
-std::string format_real(double value) { return fmt::format(FMT_COMPILE("{}"), value); }
+char* format_real_chars(char* out, double value) {
+  // Straight into the buffer: format_to_n's bounded iterator costs more
+  // than the formatting itself.
+  return fmt::format_to(out, FMT_COMPILE("{}"), value);
+}
+
+std::string format_real(double value) {
+  char text[kRealCharsMax];
+  return std::string(text, format_real_chars(text, value));
+}
 
 std::string format_real_fixed(double value) {
   if (!std::isfinite(value)) return format_real(value);
@@ -42,9 +53,8 @@ std::string format_real_fixed(double value) {
 }
 
 void append_real_fixed(std::string& out, double value) {
-  char buffer[32];
-  const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value).out;
-  const std::string_view shortest(buffer, static_cast<std::size_t>(end - buffer));
+  char buffer[kRealCharsMax];
+  const std::string_view shortest(buffer, static_cast<std::size_t>(format_real_chars(buffer, value) - buffer));
   if (shortest.find_first_of("eE") == std::string_view::npos) {
     out += shortest;
     return;

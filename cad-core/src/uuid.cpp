@@ -41,11 +41,12 @@ std::optional<Uuid> parse_plain_hex(std::string_view hex) {
 std::optional<Uuid> parse_hyphenated(std::string_view text) {
   if (text.size() != 36) return std::nullopt;
   if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
-  std::string hex;
-  hex.reserve(32);
+  // On the stack: exports read every id of a large selection.
+  char hex[32];
+  std::size_t size = 0;
   for (char c : text)
-    if (c != '-') hex.push_back(c);
-  return parse_plain_hex(hex);
+    if (c != '-') hex[size++] = c;
+  return parse_plain_hex({hex, size});
 }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
@@ -81,12 +82,12 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
 
 std::string Uuid::to_string() const {
   static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
+  std::string out(36, '-');
+  std::size_t at = 0;
   for (std::size_t i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-    out.push_back(digits[bytes_[i] >> 4]);
-    out.push_back(digits[bytes_[i] & 0x0F]);
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++at;  // over a hyphen
+    out[at++] = digits[bytes_[i] >> 4];
+    out[at++] = digits[bytes_[i] & 0x0F];
   }
   return out;
 }

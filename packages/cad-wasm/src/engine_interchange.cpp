@@ -1,8 +1,12 @@
 // Copy and paste between drawings: export writes entities in the interchange
 // form; import adds copies of them, moved, with new ids and handles, as one
 // undo step.
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "cad/core/json_text.h"
@@ -14,17 +18,68 @@
 namespace cad {
 namespace {
 
-// The ids of a JSON array of texts, as given (repeats kept); anything that
-// is not such an array names nothing.
-std::vector<std::string> id_texts(const std::string& ids_json) {
+bool is_json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The common argument, an array of plain ASCII texts (ids as the page sends
+// them), read without building a JSON tree; nullopt for anything else (an
+// escape, a byte above ASCII, a syntax error), which the full reader decides.
+std::optional<std::vector<std::string_view>> plain_texts(std::string_view json) {
+  std::size_t at = 0;
+  const auto skip_blanks = [&] {
+    while (at < json.size() && is_json_blank(json[at])) ++at;
+  };
+  skip_blanks();
+  if (at == json.size() || json[at] != '[') return std::nullopt;
+  ++at;
+  skip_blanks();
+  std::vector<std::string_view> texts;
+  if (at < json.size() && json[at] == ']') {
+    ++at;
+  } else {
+    for (;;) {
+      if (at == json.size() || json[at] != '"') return std::nullopt;
+      const std::size_t start = ++at;
+      while (at < json.size() && json[at] != '"') {
+        const auto c = static_cast<unsigned char>(json[at]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') return std::nullopt;
+        ++at;
+      }
+      if (at == json.size()) return std::nullopt;
+      texts.push_back(json.substr(start, at - start));
+      ++at;
+      skip_blanks();
+      if (at == json.size()) return std::nullopt;
+      if (json[at] == ']') {
+        ++at;
+        break;
+      }
+      if (json[at] != ',') return std::nullopt;
+      ++at;
+      skip_blanks();
+    }
+  }
+  skip_blanks();
+  if (at != json.size()) return std::nullopt;
+  return texts;
+}
+
+// The ids that a JSON array of texts names, as given (repeats kept); a text
+// that is not an id names nothing, and so does anything that is not such an
+// array.
+std::vector<std::optional<Uuid>> named_ids(const std::string& ids_json) {
+  std::vector<std::optional<Uuid>> ids;
+  if (const auto plain = plain_texts(ids_json)) {
+    ids.reserve(plain->size());
+    for (std::string_view text : *plain) ids.push_back(Uuid::parse(text));
+    return ids;
+  }
   const Json parsed = Json::parse(ids_json, nullptr, false);
-  std::vector<std::string> texts;
-  if (!parsed.is_array()) return texts;
+  if (!parsed.is_array()) return ids;
   for (const Json& item : parsed) {
     if (!item.is_string()) return {};
-    texts.push_back(item.get<std::string>());
+    ids.push_back(Uuid::parse(item.get_ref<const std::string&>()));
   }
-  return texts;
+  return ids;
 }
 
 // References from one pasted entity to another pasted one follow the copy;
@@ -38,15 +93,22 @@ void follow_pasted(std::vector<EntityId>& refs, const std::unordered_map<EntityI
 
 std::string Engine::export_entities_json(const std::string& ids_json) {
   const Document& doc = drawing_.doc();
+  const std::vector<std::optional<Uuid>> ids = named_ids(ids_json);
   std::vector<const EntityRecord*> entities;
-  for (const std::string& text : id_texts(ids_json)) {
-    const auto id = Uuid::parse(text);
+  entities.reserve(ids.size());
+  // Each layer is looked up and remembered once, however many entities it holds.
+  std::unordered_set<LayerId> layers;
+  const LayerId* last_layer = nullptr;
+  for (const std::optional<Uuid>& id : ids) {
     const EntityRecord* entity = id ? doc.get_entity(*id) : nullptr;
     if (!entity) continue;
     entities.push_back(entity);
     const LayerId& layer_id = props(*entity).layer;
-    if (const Layer* layer = doc.layers().find_by_id(layer_id)) exported_layers_[layer_id] = *layer;
+    if (!last_layer || *last_layer != layer_id) layers.insert(layer_id);
+    last_layer = &layer_id;
   }
+  for (const LayerId& layer_id : layers)
+    if (const Layer* layer = doc.layers().find_by_id(layer_id)) exported_layers_[layer_id] = *layer;
   return interchange::write_entities(entities);
 }
 

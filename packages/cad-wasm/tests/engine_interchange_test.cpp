@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +170,32 @@ TEST(EngineInterchange, ExportFollowsTheIdsGiven) {
   for (const std::string& bad : std::vector<std::string>{"", "not json", "{}", R"("x")", "[1]", R"(["nope"])",
                                 "[\"" + a.to_string() + "\",1]", "[null]"})
     EXPECT_EQ(engine.export_entities_json(bad), "[]") << bad;
+}
+
+TEST(EngineInterchange, ExportReadsTheIdsAsJsonWhateverTheirSpelling) {
+  Engine engine;
+  const EntityId a = add(engine, make::point({1, 0, 0}));
+  const std::string id = a.to_string();
+  // An id with its first digit escaped: the same JSON text.
+  char code[3];
+  std::snprintf(code, sizeof code, "%02x", static_cast<unsigned char>(id[0]));
+  const std::string escaped = std::string("\\u00") + code + id.substr(1);
+  struct Case {
+    std::string ids;
+    std::size_t exported;
+  };
+  for (const Case& c : std::vector<Case>{
+           {" [ \"" + id + "\" ,\n\t\"" + id + "\" ] \r\n", 2},
+           {"[\"" + escaped + "\"]", 1},
+           {"[\"" + id + "\",\"caf\xC3\xA9\"]", 1},
+           {"[ ]", 0},
+           {"[\"" + id + "\"] x", 0},
+           {"[\"" + id + "\",]", 0},
+           {"[\"" + id + "\"", 0},
+           {"[\"" + id + "\xFF\"]", 0},
+           {"[\"" + id + "\",[\"" + id + "\"]]", 0},
+       })
+    EXPECT_EQ(parse(engine.export_entities_json(c.ids)).size(), c.exported) << c.ids;
 }
 
 TEST(EngineInterchange, ImportIsOneUndoStepThenOneMoreVersion) {

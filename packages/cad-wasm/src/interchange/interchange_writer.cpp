@@ -1,8 +1,11 @@
 // Writes entities in the interchange form, walking the field tables. The
 // text is streamed into one buffer (a drawing of 100,000 entities is tens of
 // megabytes), spelled exactly as the engine's ordered JSON would spell it.
+// Each key, name and tag goes in as one piece with its quotes and
+// punctuation: most of the text is such small pieces.
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,17 +24,16 @@ class Writer {
   explicit Writer(std::string& out) : out_(out) {}
 
   void value(double v) { write_json_real(out_, v); }
-  void value(bool v) { out_ += v ? "true" : "false"; }
+  void value(bool v) {
+    if (v) out_.append("true", 4);
+    else out_.append("false", 5);
+  }
   void value(std::int32_t v) { integer(v); }
   void value(std::uint8_t v) { integer(v); }
   void value(std::uint32_t v) { integer(v); }
   void value(std::uint64_t v) { integer(v); }
   void value(const std::string& v) { write_json_string(out_, v); }
-  void value(const Uuid& id) {
-    out_.push_back('"');
-    out_ += id.to_string();
-    out_.push_back('"');
-  }
+  void value(const Uuid& id) { quoted({}, id.to_string(), {}); }
 
   void value(const Color& c) {
     switch (c.kind) {
@@ -122,13 +124,11 @@ class Writer {
   }
   template <FieldRecord T>
   void value(const T& record) {
-    out_.push_back('{');
+    static_assert(std::tuple_size_v<decltype(Fields<T>::list)> > 0);
     bool first = true;
     std::apply(
         [&](const auto&... field) {
-          ((out_ += first ? "\"" : ",\"", first = false, out_ += field.name, out_ += "\":",
-            value(record.*(field.member))),
-           ...);
+          ((quoted(first ? "{" : ",", field.name, ":"), first = false, value(record.*(field.member))), ...);
         },
         Fields<T>::list);
     out_.push_back('}');
@@ -137,9 +137,7 @@ class Writer {
   // {"Name":value}
   template <class T>
   void tagged(std::string_view tag, const T& payload) {
-    out_ += "{\"";
-    out_ += tag;
-    out_ += "\":";
+    quoted("{", tag, ":");
     value(payload);
     out_.push_back('}');
   }
@@ -150,10 +148,29 @@ class Writer {
 
  private:
   // Names and field names are plain ASCII: no escaping needed.
-  void name(std::string_view text) {
-    out_.push_back('"');
-    out_ += text;
-    out_.push_back('"');
+  void name(std::string_view text) { quoted({}, text, {}); }
+
+  // before "text" after, appended at once; `before` and `after` are a
+  // character or two of punctuation.
+  void quoted(std::string_view before, std::string_view text, std::string_view after) {
+    char piece[64];
+    const std::size_t size = before.size() + text.size() + after.size() + 2;
+    if (size > sizeof piece) {
+      out_ += before;
+      out_.push_back('"');
+      out_ += text;
+      out_.push_back('"');
+      out_ += after;
+      return;
+    }
+    char* at = piece;
+    for (char c : before) *at++ = c;
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    for (char c : after) *at++ = c;
+    out_.append(piece, size);
   }
   template <class Int>
   void integer(Int v) {
