@@ -7,6 +7,7 @@ import type { DisplayRecord } from '../display/displayRecord';
 import type { CadEngine, EngineModule } from '../engine/engineModule';
 import type { EditingOperation, OperationAnswer, OperationArgs, OperationName } from '../engine/operations';
 import { finiteNumber, isObject } from '../values/jsonValues';
+import { arrayLength } from './arrayLength';
 import { PageDimensions, type PageDimension } from './pageDimensions';
 import { isNotSupported, PageLayouts, pageSetupFromEngine } from './pageLayouts';
 import { PageXrefs } from './pageXrefs';
@@ -128,7 +129,7 @@ export class EngineBridge {
   /**
    * The entities as the clipboard keeps them: {status "ok", entities: the
    * interchange text exactly as the engine wrote it, count}. The engine
-   * answers a bare array, which is handed on unparsed.
+   * answers a bare array, which is handed on unparsed and only counted.
    */
   exportEntitiesJson(ids: readonly string[]): EngineResult {
     const fn = this.#operation('export_entities_json');
@@ -139,9 +140,9 @@ export class EngineBridge {
     } catch (error) {
       return errorResult(error instanceof Error ? error.message : undefined);
     }
-    const list = parseAnswer(text, null as unknown[] | null);
-    if (!Array.isArray(list)) return errorResult();
-    return { status: 'ok', entities: text as string, count: list.length };
+    const count = typeof text === 'string' ? arrayLength(text) : null;
+    if (count === null) return errorResult();
+    return { status: 'ok', entities: text as string, count };
   }
   importEntitiesJson(text: string, dx = 10, dy = 10): EngineResult {
     return this.#result('import_entities_json', text, dx, dy);
