@@ -13,6 +13,7 @@ type W = {
   __cad_test_hooks: { renderBackend(): string; bridge: { view(): { scale: number; offsetX: number; offsetY: number } } };
   __cad_renderer: { render(): void; getWebGlStats(): { shown: string | null } | null };
   panChecks: Check[];
+  builtViews: string[];
 };
 
 const SIZE = { width: 1500, height: 800 };
@@ -85,6 +86,7 @@ async function watchedPage(): Promise<Page> {
       return ctx.getImageData(0, 0, out.width, out.height).data;
     };
     w.panChecks = [];
+    w.builtViews = [];
     let seen = renderer.getWebGlStats();
     const viewNow = () => {
       const v = w.__cad_test_hooks.bridge.view();
@@ -99,6 +101,7 @@ async function watchedPage(): Promise<Page> {
       const stats = renderer.getWebGlStats();
       if (!stats || stats === seen) return;
       seen = stats;
+      if (stats.shown === 'built') w.builtViews.push(viewNow());
       if (stats.shown === 'moved') {
         kept = grab();
         keptView = viewNow();
@@ -136,14 +139,27 @@ async function watchedPage(): Promise<Page> {
   return page;
 }
 
-/** The checks made since `already`, once the whole frame for the view the gesture ended at has come. */
-async function checksAfterGesture(page: Page, already: number): Promise<Check[]> {
+/** How many checks and whole frames the page has made so far. */
+async function marks(page: Page): Promise<{ checks: number; built: number }> {
+  return page.evaluate(() => {
+    const w = window as unknown as W;
+    return { checks: w.panChecks.length, built: w.builtViews.length };
+  });
+}
+
+/**
+ * The checks made since `since`, once the whole frame for the view the
+ * gesture ended at has come. On a busy machine that frame may come before
+ * any pan frame showed the view (the rest timer beats the next animation
+ * frame); the gesture then leaves no check, which the callers allow for.
+ */
+async function checksAfterGesture(page: Page, since: { checks: number; built: number }): Promise<Check[]> {
   await page.waitForFunction((n) => {
     const w = window as unknown as W;
     const v = w.__cad_test_hooks.bridge.view();
-    return w.panChecks.slice(n).some((c) => c.view === `${v.scale} ${v.offsetX} ${v.offsetY}`);
-  }, already);
-  return page.evaluate((n) => (window as unknown as W).panChecks.slice(n), already);
+    return w.builtViews.slice(n).includes(`${v.scale} ${v.offsetX} ${v.offsetY}`);
+  }, since.built);
+  return page.evaluate((n) => (window as unknown as W).panChecks.slice(n), since.checks);
 }
 
 // Pixels allowed plainly apart (crossings of two colours that a strip may
@@ -159,12 +175,13 @@ describe('WebGL pan in Chromium', () => {
     const canvas = (await page.locator('#canvas').boundingBox())!;
     await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
     const views: { offsetX: number; offsetY: number }[] = [];
-    let n = 0;
+    let checked = 0;
     for (const [dx, dy] of [[0, 40], [0, -90], [60, 0], [-35, 25]] as const) {
       const before = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
+      const since = await marks(page);
       await page.mouse.wheel(dx, dy);
-      const checks = await checksAfterGesture(page, n);
-      n += checks.length;
+      const checks = await checksAfterGesture(page, since);
+      checked += checks.length;
       const after = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
       views.push({ offsetX: after.offsetX - before.offsetX, offsetY: after.offsetY - before.offsetY });
       for (const check of checks) {
@@ -173,6 +190,7 @@ describe('WebGL pan in Chromium', () => {
         expect(check.faint, `wheel (${dx}, ${dy})`).toBeLessThanOrEqual(FAINT);
       }
     }
+    expect(checked, 'pans compared with their whole frames').toBeGreaterThan(0);
     expect(views.map((v) => ({ offsetX: v.offsetX + 0, offsetY: v.offsetY + 0 }))).toEqual([
       { offsetX: 0, offsetY: -40 },
       { offsetX: 0, offsetY: 90 },
@@ -186,15 +204,21 @@ describe('WebGL pan in Chromium', () => {
     const canvas = (await page.locator('#canvas').boundingBox())!;
     const x = canvas.x + canvas.width / 2;
     const y = canvas.y + canvas.height / 2;
-    const start = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
-    await page.mouse.move(x, y);
-    await page.mouse.down({ button: 'middle' });
-    await page.mouse.move(x + 90, y + 55, { steps: 6 });
-    await page.mouse.move(x - 40, y + 70, { steps: 5 });
-    await page.mouse.up({ button: 'middle' });
-    const checks = await checksAfterGesture(page, 0);
-    const end = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
-    expect({ dx: end.offsetX - start.offsetX, dy: end.offsetY - start.offsetY }).toEqual({ dx: -40, dy: 70 });
+    // A busy machine may let the whole frame come first and leave nothing to
+    // compare: the drag is then made again, from where it ended.
+    let checks: Check[] = [];
+    for (let attempt = 0; attempt < 3 && checks.length === 0; attempt++) {
+      const start = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
+      const since = await marks(page);
+      await page.mouse.move(x, y);
+      await page.mouse.down({ button: 'middle' });
+      await page.mouse.move(x + 90, y + 55, { steps: 6 });
+      await page.mouse.move(x - 40, y + 70, { steps: 5 });
+      await page.mouse.up({ button: 'middle' });
+      checks = await checksAfterGesture(page, since);
+      const end = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
+      expect({ dx: end.offsetX - start.offsetX, dy: end.offsetY - start.offsetY }).toEqual({ dx: -40, dy: 70 });
+    }
     expect(checks.reduce((sum, c) => sum + c.moved, 0)).toBeGreaterThan(1);
     for (const check of checks) {
       expect(check.differing).toBeLessThanOrEqual(FEW);
