@@ -52,9 +52,9 @@ LispValue divide(LispInterpreter&, LispArgs args) {
   return fold(args, 0, held_div, [](double a, double b) { return a / b; });
 }
 
-LispValue not_equal(LispInterpreter&, LispArgs args) {
+LispValue not_equal(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  return truth(!lisp_equal(args[0], args[1]));
+  return truth(!lisp_equal(args[0], args[1], &in));
 }
 
 // -1, 0 or 1; Ints compare exactly.
@@ -236,9 +236,9 @@ constexpr LispBuiltin kArithmetic[] = {
 
 }  // namespace
 
-LispValue equal_first_two(LispInterpreter&, LispArgs args) {
+LispValue equal_first_two(LispInterpreter& in, LispArgs args) {
   expect_at_least(args, 2);
-  return truth(lisp_equal(args[0], args[1]));
+  return truth(lisp_equal(args[0], args[1], &in));
 }
 
 std::span<const LispBuiltin> arithmetic_primitives() { return kArithmetic; }

@@ -26,8 +26,8 @@ LispError LispError::wrong_args(std::int64_t expected, std::int64_t got) {
   return {LispErrorKind::WrongArgs, fmt::format("Wrong number of arguments: expected {}, got {}", expected, got)};
 }
 
-LispError LispError::not_a_function(LispValue value) {
-  return {LispErrorKind::NotAFunction, "Not a function: " + print_value(value)};
+LispError LispError::not_a_function(LispValue value, LispWalkMeter* meter) {
+  return {LispErrorKind::NotAFunction, "Not a function: " + print_value(value, meter)};
 }
 
 LispError LispError::eval(std::string_view detail) {

@@ -26,8 +26,19 @@ LispInterpreter::LispInterpreter(const LispBuiltinTable& builtins)
 
 std::vector<LispValue> LispInterpreter::read_all(std::string_view text) { return LispReader(heap_, text).read_all(); }
 
+std::uint64_t LispInterpreter::spent() const {
+  return steps_ + (heap_.arena().bytes_in_use() + text_bytes_read_) / kBytesPerStep + pairs_walked_ / kPairsPerStep;
+}
+
 void LispInterpreter::count_step() {
-  if (++steps_ + heap_.arena().bytes_in_use() / kBytesPerStep > step_budget()) throw LispError::eval("step limit exceeded");
+  ++steps_;
+  if (spent() > step_budget()) throw LispError::eval("step limit exceeded");
+}
+
+void LispInterpreter::charge(std::uint64_t pairs, std::uint64_t text_bytes) {
+  pairs_walked_ += pairs;
+  text_bytes_read_ += text_bytes;
+  if (spent() > step_budget()) throw LispError::eval("step limit exceeded");
 }
 
 LispValue LispInterpreter::lookup(LispSymbol& name, LispEnv& env) {
@@ -116,7 +127,7 @@ void LispInterpreter::step(Registers& r) {
       break;
     case LispKind::Lambda:
     case LispKind::Builtin:
-      throw LispError::eval("Cannot eval: " + print_value(x));
+      throw LispError::eval("Cannot eval: " + print_value(x, this));
     default:
       return give(r, x);
   }
@@ -171,7 +182,7 @@ void LispInterpreter::apply_values(LispValue fn, std::size_t base, LispEnv* env,
       return give(r, value);
     }
     default:
-      throw LispError::not_a_function(fn);
+      throw LispError::not_a_function(fn, this);
   }
 }
 

@@ -26,23 +26,25 @@ LispValue list(LispInterpreter& in, LispArgs args) {
 
 LispValue one_list(LispArgs args) { return expect_list(one_value(args)); }
 
-LispValue length(LispInterpreter&, LispArgs args) {
-  std::int64_t n = 0;
-  for (LispValue v = one_list(args); v.is_cons(); v = v.as_cons().rest) ++n;
-  return LispValue::integer(n);
-}
+LispValue length(LispInterpreter& in, LispArgs args) { return LispValue::integer(list_length(in, one_list(args))); }
 
 LispValue reverse(LispInterpreter& in, LispArgs args) {
   LispValue out;
-  for (LispValue v = one_list(args); v.is_cons(); v = v.as_cons().rest) out = in.heap().cons(v.as_cons().first, out);
+  find_in_list(in, one_list(args), [&](LispValue element) {
+    out = in.heap().cons(element, out);
+    return false;
+  });
   return out;
 }
 
-LispValue last(LispInterpreter&, LispArgs args) {
-  LispValue v = one_list(args);
-  if (v.is_nil()) return v;
-  while (v.as_cons().rest.is_cons()) v = v.as_cons().rest;
-  return v.as_cons().first;
+LispValue last(LispInterpreter& in, LispArgs args) {
+  const LispValue list = one_list(args);
+  LispValue element;
+  find_in_list(in, list, [&](LispValue each) {
+    element = each;
+    return false;
+  });
+  return element;
 }
 
 // The lists joined; the last one is shared, not copied.
@@ -51,36 +53,35 @@ LispValue append(LispInterpreter& in, LispArgs args) {
   if (args.empty()) return {};
   LispListBuilder out(in.heap());
   for (std::size_t i = 0; i + 1 < args.size(); ++i)
-    for (LispValue v = args[i]; v.is_cons(); v = v.as_cons().rest) out.push(v.as_cons().first);
+    find_in_list(in, args[i], [&](LispValue element) {
+      out.push(element);
+      return false;
+    });
   if (out.empty()) return args[args.size() - 1];
   out.set_tail(args[args.size() - 1]);
   return out.take();
 }
 
-LispValue assoc(LispInterpreter&, LispArgs args) {
+LispValue assoc(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  for (LispValue v = expect_list(args[1]); v.is_cons(); v = v.as_cons().rest) {
-    const LispValue entry = v.as_cons().first;
-    if (entry.is_cons() && proper_length(entry) > 0 && lisp_equal(entry.as_cons().first, args[0])) return entry;
-  }
-  return {};
+  const LispListHit hit = find_in_list(in, expect_list(args[1]), [&](LispValue entry) {
+    return entry.is_cons() && proper_length(entry, &in) > 0 && lisp_equal(entry.as_cons().first, args[0], &in);
+  });
+  return car(hit.pair());
 }
 
-LispValue member(LispInterpreter&, LispArgs args) {
+LispValue member(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  for (LispValue v = expect_list(args[1]); v.is_cons(); v = v.as_cons().rest)
-    if (lisp_equal(v.as_cons().first, args[0])) return v;
-  return {};
+  return find_in_list(in, expect_list(args[1]), [&](LispValue element) { return lisp_equal(element, args[0], &in); })
+      .pair();
 }
 
-LispValue nth(LispInterpreter&, LispArgs args) {
+LispValue nth(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  std::int64_t index = expect_integer(args[0]);
-  LispValue v = expect_list(args[1]);
+  const std::int64_t index = expect_integer(args[0]);
+  const LispValue list = expect_list(args[1]);
   if (index < 0) return {};
-  for (; v.is_cons(); v = v.as_cons().rest, --index)
-    if (index == 0) return v.as_cons().first;
-  return {};
+  return car(find_in_list(in, list, [&, at = std::int64_t{0}](LispValue) mutable { return at++ == index; }).pair());
 }
 
 LispValue cadr(LispInterpreter&, LispArgs args) { return car(cdr(one_value(args))); }
@@ -100,9 +101,9 @@ LispValue cadar(LispInterpreter&, LispArgs args) { return car(cdr(car(not_empty(
 LispValue atom(LispInterpreter&, LispArgs args) { return truth(!one_value(args).is_cons()); }
 LispValue is_null(LispInterpreter&, LispArgs args) { return truth(!one_value(args).truthy()); }
 
-LispValue eq(LispInterpreter&, LispArgs args) {
+LispValue eq(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  return truth(lisp_equal(args[0], args[1]));
+  return truth(lisp_equal(args[0], args[1], &in));
 }
 
 template <bool (*Test)(LispValue)>
@@ -122,12 +123,11 @@ bool is_zero(LispValue v) { return expect_number(v).as_number() == 0; }
 LispValue subst(LispInterpreter& in, LispArgs args) {
   expect_count(args, 3);
   LispListBuilder out(in.heap());
-  LispValue v = expect_list(args[2]);
-  for (; v.is_cons(); v = v.as_cons().rest) {
-    const LispValue item = v.as_cons().first;
-    out.push(lisp_equal(item, args[1]) ? args[0] : item);
-  }
-  if (!v.is_nil()) out.set_tail(v);
+  const LispValue end = find_in_list(in, expect_list(args[2]), [&](LispValue item) {
+                          out.push(lisp_equal(item, args[1], &in) ? args[0] : item);
+                          return false;
+                        }).at;
+  if (!end.is_nil()) out.set_tail(end);
   return out.take();
 }
 

@@ -10,16 +10,16 @@ namespace {
 
 thread_local LispOutputCapture* g_capture = nullptr;
 
-LispValue write_printed(LispArgs args, bool line_feed) {
+LispValue write_printed(LispInterpreter& in, LispArgs args, bool line_feed) {
   expect_count(args, 1);
-  std::string text = print_value(args[0]);
+  std::string text = print_value(args[0], &in);
   if (line_feed) text += '\n';
   write_lisp_output(text);
   return args[0];
 }
 
-LispValue print_line(LispInterpreter&, LispArgs args) { return write_printed(args, true); }
-LispValue print_plain(LispInterpreter&, LispArgs args) { return write_printed(args, false); }
+LispValue print_line(LispInterpreter& in, LispArgs args) { return write_printed(in, args, true); }
+LispValue print_plain(LispInterpreter& in, LispArgs args) { return write_printed(in, args, false); }
 
 LispValue new_line(LispInterpreter&, LispArgs args) {
   expect_count(args, 0);

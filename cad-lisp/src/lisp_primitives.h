@@ -69,4 +69,37 @@ inline bool at_char_boundary(std::string_view text, std::size_t i) {
 
 inline LispValue truth(bool v) { return LispValue::boolean(v); }
 
+// Where a walk along a list stopped, after `index` pairs: at the pair whose
+// element was found, else at what ends the chain (Nil, or the last value of
+// a dotted list).
+struct LispListHit {
+  LispValue at;
+  std::int64_t index;
+  bool found() const { return at.is_cons(); }
+  // The pair found, or Nil.
+  LispValue pair() const { return found() ? at : LispValue(); }
+};
+
+// Walks the pairs of `list` up to the first element that `found` accepts,
+// and charges the pairs walked to the run: a primitive that walks a whole
+// list does work that grows with it in one evaluation.
+template <class Found>
+LispListHit find_in_list(LispInterpreter& in, LispValue list, Found found) {
+  std::int64_t index = 0;
+  for (; list.is_cons(); list = list.as_cons().rest, ++index)
+    if (found(list.as_cons().first)) break;
+  in.charge(static_cast<std::uint64_t>(index) + (list.is_cons() ? 1 : 0), 0);
+  return {list, index};
+}
+
+// The first place of `needle` in `text` at or after `from` (npos when there
+// is none), its bytes charged to the run. Linear in the lengths whatever the
+// texts: a plain find may take their product, far more than the bytes say.
+std::size_t find_text(LispInterpreter& in, std::string_view text, std::string_view needle, std::size_t from = 0);
+
+// The number of pairs of a list, charged as a walk.
+inline std::int64_t list_length(LispInterpreter& in, LispValue list) {
+  return find_in_list(in, list, [](LispValue) { return false; }).index;
+}
+
 }  // namespace cad::lisp

@@ -9,54 +9,56 @@ namespace {
 constexpr std::string_view kSet = "selection set (list)";
 constexpr std::string_view kHandle = "entity handle string";
 
-// The types that a filter's (0 . text) entries ask for, all of which a
-// record's type must equal.
-std::vector<std::string_view> filter_types(LispValue filter) {
-  std::vector<std::string_view> types;
-  for (LispValue v = filter; v.is_cons(); v = v.as_cons().rest)
-    if (const auto entry = read_entry(v.as_cons().first);
-        entry && entry->code == 0 && entry->value.kind() == LispKind::Str)
-      types.push_back(entry->value.as_str());
-  return types;
+// What a filter's (0 . text) entries ask of a record's type: it must equal
+// every one of them, so either one type (none when there are no entries) or,
+// when two differ, no record at all.
+struct TypeFilter {
+  std::optional<std::string_view> type;
+  bool contradictory = false;
+  bool accepts(std::string_view record_type) const { return !contradictory && (!type || *type == record_type); }
+};
+
+TypeFilter type_filter(LispInterpreter& in, LispValue filter) {
+  TypeFilter out;
+  find_in_list(in, filter, [&](LispValue element) {
+    if (const auto entry = read_entry(element); entry && entry->code == 0 && entry->value.kind() == LispKind::Str) {
+      const std::string_view type = entry->value.as_str();
+      out.contradictory = out.contradictory || (out.type && *out.type != type);
+      out.type = type;
+    }
+    return false;
+  });
+  return out;
 }
 
 LispValue ssget(LispInterpreter& in, LispArgs args) {
   expect_between(args, 1, 2);
   const std::string_view mode = expect_string(args[0], "selection mode string");
   const LispValue filter = args.size() == 2 ? expect_list(args[1], "filter list") : LispValue();
-  const std::vector<std::string_view> types = mode == "X" ? filter_types(filter) : std::vector<std::string_view>{};
+  const TypeFilter types = mode == "X" ? type_filter(in, filter) : TypeFilter{};
   LispListBuilder out(in.heap());
-  for (const LispEntityRecord& record : active_bindings(in).records()) {
-    if (record.erased) continue;
-    bool matches = true;
-    for (const std::string_view type : types) matches = matches && record.type == type;
-    if (matches) out.push(in.heap().string(record.handle));
-  }
+  for (const LispEntityRecord& record : active_bindings(in).records())
+    if (!record.erased && types.accepts(record.type)) out.push(in.heap().string(record.handle));
   return out.take();
 }
 
-LispValue sslength(LispInterpreter&, LispArgs args) {
+LispValue sslength(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
-  std::int64_t n = 0;
-  for (LispValue v = expect_list(args[0], kSet); v.is_cons(); v = v.as_cons().rest) ++n;
-  return LispValue::integer(n);
+  return LispValue::integer(list_length(in, expect_list(args[0], kSet)));
 }
 
-LispValue ssname(LispInterpreter&, LispArgs args) {
+LispValue ssname(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  LispValue v = expect_list(args[0], kSet);
+  const LispValue set = expect_list(args[0], kSet);
   if (args[1].kind() != LispKind::Int) throw LispError::type("integer index", args[1]);
-  std::int64_t index = args[1].as_int();
-  if (index >= 0)
-    for (; v.is_cons(); v = v.as_cons().rest, --index)
-      if (index == 0) return v.as_cons().first;
+  if (std::int64_t left = args[1].as_int(); left >= 0)
+    if (const LispListHit hit = find_in_list(in, set, [&](LispValue) { return left-- == 0; }); hit.found())
+      return hit.at.as_cons().first;
   throw LispError::eval("ssname: index out of range");
 }
 
-bool contains(LispValue set, LispValue handle) {
-  for (; set.is_cons(); set = set.as_cons().rest)
-    if (lisp_equal(set.as_cons().first, handle)) return true;
-  return false;
+bool contains(LispInterpreter& in, LispValue set, LispValue handle) {
+  return find_in_list(in, set, [&](LispValue element) { return lisp_equal(element, handle, &in); }).found();
 }
 
 LispValue ssadd(LispInterpreter& in, LispArgs args) {
@@ -65,9 +67,12 @@ LispValue ssadd(LispInterpreter& in, LispArgs args) {
   const LispValue handle = args[0];
   expect_string(handle, kHandle);
   const LispValue set = args.size() == 2 ? expect_list(args[1], kSet) : LispValue();
-  if (contains(set, handle)) return set;
+  if (contains(in, set, handle)) return set;
   LispListBuilder out(in.heap());
-  for (LispValue v = set; v.is_cons(); v = v.as_cons().rest) out.push(v.as_cons().first);
+  find_in_list(in, set, [&](LispValue element) {
+    out.push(element);
+    return false;
+  });
   out.push(handle);
   return out.take();
 }
@@ -76,15 +81,17 @@ LispValue ssdel(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
   expect_string(args[0], kHandle);
   LispListBuilder out(in.heap());
-  for (LispValue v = expect_list(args[1], kSet); v.is_cons(); v = v.as_cons().rest)
-    if (!lisp_equal(v.as_cons().first, args[0])) out.push(v.as_cons().first);
+  find_in_list(in, expect_list(args[1], kSet), [&](LispValue element) {
+    if (!lisp_equal(element, args[0], &in)) out.push(element);
+    return false;
+  });
   return out.take();
 }
 
-LispValue ssmemb(LispInterpreter&, LispArgs args) {
+LispValue ssmemb(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
   expect_string(args[0], kHandle);
-  return contains(expect_list(args[1], kSet), args[0]) ? args[0] : LispValue();
+  return contains(in, expect_list(args[1], kSet), args[0]) ? args[0] : LispValue();
 }
 
 constexpr LispBuiltin kSelectionBindings[] = {

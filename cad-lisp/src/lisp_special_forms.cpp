@@ -228,7 +228,8 @@ void LispInterpreter::resume_form(Frame& f, Registers& r) {
       f.kind = FrameKind::ApplyList;
       return eval_next(r, second(f.a), env);
     case FrameKind::ApplyList: {
-      if (proper_length(value) < 0) bad_syntax("apply");
+      // Every element becomes an argument of one evaluation.
+      if (proper_length(value, this) < 0) bad_syntax("apply");
       const LispValue fn = f.b;
       frames_.pop_back();
       const std::size_t base = arg_stack_.size();

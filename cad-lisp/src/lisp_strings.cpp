@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "cad/core/number_text.h"
@@ -67,10 +68,10 @@ LispValue change_case(LispInterpreter& in, LispArgs args) {
   return in.heap().string(lower ? to_lower_ascii(text) : to_upper_ascii(text));
 }
 
-LispValue string_find(LispInterpreter&, LispArgs args) {
+LispValue string_find(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
   const std::string_view needle = expect_string(args[0]), haystack = expect_string(args[1]);
-  return haystack.find(needle) != std::string_view::npos ? LispValue::integer(1) : LispValue();
+  return find_text(in, haystack, needle) != std::string_view::npos ? LispValue::integer(1) : LispValue();
 }
 
 LispValue to_integer(LispInterpreter&, LispArgs args) {
@@ -155,6 +156,17 @@ constexpr LispBuiltin kStrings[] = {
 };
 
 }  // namespace
+
+std::size_t find_text(LispInterpreter& in, std::string_view text, std::string_view needle, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  in.charge(0, text.size() - from + needle.size());
+  if (needle.empty()) return from;
+  // The C library's memmem is linear (the two-way search), here and in the
+  // WebAssembly build.
+  const void* found = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+  return found == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
 
 std::span<const LispBuiltin> string_primitives() { return kStrings; }
 

@@ -10,9 +10,11 @@
 
 namespace cad::lisp {
 
-std::int64_t proper_length(LispValue list) {
+std::int64_t proper_length(LispValue list, LispWalkMeter* meter) {
   std::int64_t n = 0;
   for (; list.is_cons(); list = list.as_cons().rest) ++n;
+  // One chain is at most the heap long, so it is charged once, at its end.
+  if (meter != nullptr && n != 0) meter->charge(static_cast<std::uint64_t>(n), 0);
   return list.is_nil() ? n : -1;
 }
 
@@ -106,27 +108,63 @@ void print_atom(std::string& out, LispValue v) {
   }
 }
 
+// Counts a walk's pairs and text and hands them to the meter in batches.
+class WalkCost {
+ public:
+  explicit WalkCost(LispWalkMeter* meter) : meter_(meter) {}
+  void pair() {
+    if (++pairs_ == LispWalkMeter::kBatch) flush();
+  }
+  void text(std::size_t bytes) { bytes_ += bytes; }
+  void flush() {
+    if (meter_ != nullptr && (pairs_ != 0 || bytes_ != 0)) meter_->charge(pairs_, bytes_);
+    pairs_ = bytes_ = 0;
+  }
+
+ private:
+  LispWalkMeter* meter_;
+  std::uint64_t pairs_ = 0, bytes_ = 0;
+};
+
 }  // namespace
 
-bool lisp_equal(LispValue a, LispValue b) {
+bool lisp_equal(LispValue a, LispValue b, LispWalkMeter* meter) {
+  WalkCost cost(meter);
   // Pairs still to compare; the rest of a list is followed in the loop, the
   // first values of nested lists wait here.
   std::vector<std::pair<LispValue, LispValue>> pending;
   for (;;) {
     if (a.is_cons() && b.is_cons()) {
+      cost.pair();
       pending.emplace_back(a.as_cons().rest, b.as_cons().rest);
       a = a.as_cons().first;
       b = b.as_cons().first;
       continue;
     }
-    if (a.is_cons() || b.is_cons() || !equal_atoms(a, b)) return false;
-    if (pending.empty()) return true;
+    if (a.is_cons() || b.is_cons() || !equal_atoms(a, b)) break;
+    if (pending.empty()) {
+      cost.flush();
+      return true;
+    }
     std::tie(a, b) = pending.back();
     pending.pop_back();
   }
+  cost.flush();
+  return false;
 }
 
-void print_value(std::string& out, LispValue v) {
+void print_value(std::string& out, LispValue v, LispWalkMeter* meter) {
+  WalkCost cost(meter);
+  const std::size_t start = out.size();
+  // Checked after every atom, whose text may be long; between two atoms
+  // there are only the brackets and blanks of the pairs walked.
+  std::size_t charged = start;
+  const auto add_atom = [&](LispValue atom) {
+    print_atom(out, atom);
+    if (out.size() - start > LispArena::kMaxBytes) LispArena::throw_memory_limit();
+    cost.text(out.size() - charged);
+    charged = out.size();
+  };
   // For each open list, what is left of it after the element being printed.
   std::vector<LispValue> open;
   for (;;) {
@@ -134,20 +172,25 @@ void print_value(std::string& out, LispValue v) {
       out += '(';
       open.push_back(v.as_cons().rest);
       v = v.as_cons().first;
+      cost.pair();
     }
-    print_atom(out, v);
+    add_atom(v);
     for (;;) {
-      if (open.empty()) return;
+      if (open.empty()) {
+        cost.flush();
+        return;
+      }
       const LispValue rest = open.back();
       if (rest.is_cons()) {
         out += ' ';
         open.back() = rest.as_cons().rest;
         v = rest.as_cons().first;
+        cost.pair();
         break;
       }
       if (!rest.is_nil()) {
         out += " . ";
-        print_atom(out, rest);
+        add_atom(rest);
       }
       out += ')';
       open.pop_back();
@@ -155,9 +198,9 @@ void print_value(std::string& out, LispValue v) {
   }
 }
 
-std::string print_value(LispValue v) {
+std::string print_value(LispValue v, LispWalkMeter* meter) {
   std::string out;
-  print_value(out, v);
+  print_value(out, v, meter);
   return out;
 }
 

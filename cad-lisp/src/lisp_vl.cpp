@@ -1,6 +1,7 @@
 // The VL-* helpers and TRANS. String offsets are byte offsets of the UTF-8
 // form; a start offset inside a character, or before the text, finds nothing.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lisp_primitives.h"
@@ -17,12 +18,11 @@ LispValue list_star(LispInterpreter& in, LispArgs args) {
   return out.take();
 }
 
-LispValue position(LispInterpreter&, LispArgs args) {
+LispValue position(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  std::int64_t index = 0;
-  for (LispValue v = expect_list(args[1]); v.is_cons(); v = v.as_cons().rest, ++index)
-    if (lisp_equal(v.as_cons().first, args[0])) return LispValue::integer(index);
-  return {};
+  const LispListHit hit =
+      find_in_list(in, expect_list(args[1]), [&](LispValue element) { return lisp_equal(element, args[0], &in); });
+  return hit.found() ? LispValue::integer(hit.index) : LispValue();
 }
 
 // The optional start offset of a search: nothing when no search can begin
@@ -35,12 +35,12 @@ std::optional<std::size_t> search_start(LispArgs args, std::size_t at, std::stri
   return offset;
 }
 
-LispValue string_search(LispInterpreter&, LispArgs args) {
+LispValue string_search(LispInterpreter& in, LispArgs args) {
   expect_between(args, 2, 3);
   const std::string_view pattern = expect_string(args[0]), text = expect_string(args[1]);
   const auto start = search_start(args, 2, text);
   if (!start) return {};
-  const std::size_t found = text.find(pattern, *start);
+  const std::size_t found = find_text(in, text, pattern, *start);
   return found == std::string_view::npos ? LispValue() : LispValue::integer(static_cast<std::int64_t>(found));
 }
 
@@ -49,37 +49,52 @@ LispValue string_subst(LispInterpreter& in, LispArgs args) {
   const std::string_view replacement = expect_string(args[0]), old = expect_string(args[1]);
   const std::string_view text = expect_string(args[2]);
   const auto start = search_start(args, 3, text);
-  const std::size_t found = start ? text.find(old, *start) : std::string_view::npos;
+  const std::size_t found = start ? find_text(in, text, old, *start) : std::string_view::npos;
   if (found == std::string_view::npos) return args[2];
+  in.heap().arena().require_room(text.size() - old.size() + replacement.size());
   std::string out(text.substr(0, found));
   out += replacement;
   out += text.substr(found + old.size());
   return in.heap().string(out);
 }
 
-// The characters of a UTF-8 text, each as its bytes.
-std::vector<std::string_view> characters(std::string_view text) {
-  std::vector<std::string_view> out;
+// Calls `each` with every character of a UTF-8 text, as its bytes.
+template <class Each>
+void for_each_character(std::string_view text, Each each) {
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t end = i + 1;
     while (!at_char_boundary(text, end)) ++end;
-    out.push_back(text.substr(i, end - i));
+    each(text.substr(i, end - i));
     i = end;
   }
-  return out;
 }
 
+// The tables of the character sets live outside the run's heap; a few words
+// per byte of the sets at most, held to what the heap could still give.
+constexpr std::size_t kTableBytesPerSetByte = 64;
+
+// Each character of the text found in the first set becomes the character
+// at the same place in the second (the first place, when it is there more
+// than once); one without a partner stays.
 LispValue string_translate(LispInterpreter& in, LispArgs args) {
   expect_count(args, 3);
-  const std::vector<std::string_view> source = characters(expect_string(args[0]));
-  const std::vector<std::string_view> target = characters(expect_string(args[1]));
+  const std::string_view from = expect_string(args[0]), to = expect_string(args[1]), text = expect_string(args[2]);
+  LispArena& arena = in.heap().arena();
+  arena.require_room((from.size() + to.size()) * kTableBytesPerSetByte);
+  in.charge(0, from.size() + to.size() + text.size());
+  std::unordered_map<std::string_view, std::size_t> place;
+  std::size_t n = 0;
+  for_each_character(from, [&](std::string_view c) { place.emplace(c, n++); });
+  std::vector<std::string_view> partners;
+  for_each_character(to, [&](std::string_view c) { partners.push_back(c); });
   std::string out;
-  for (const std::string_view c : characters(expect_string(args[2]))) {
-    std::size_t index = 0;
-    while (index < source.size() && source[index] != c) ++index;
-    out += index < source.size() && index < target.size() ? target[index] : c;
-  }
+  for_each_character(text, [&](std::string_view c) {
+    const auto found = place.find(c);
+    out += found != place.end() && found->second < partners.size() ? partners[found->second] : c;
+    // A long partner may make the text far longer than the one given.
+    arena.require_room(out.size());
+  });
   return in.heap().string(out);
 }
 

@@ -181,6 +181,7 @@ TEST(LispPrimitives, Lists) {
       {"(reverse \"abc\")", "Type error: expected list, got STR"},
       {"(last '(1 2 3))", "3"},
       {"(last nil)", "nil"},
+      {"(last '(1 2 . 3))", "2"},
       {"(append '(1 2) '(3) nil '(4 5))", "(1 2 3 4 5)"},
       {"(append)", "nil"},
       {"(append nil '(1))", "(1)"},
@@ -218,6 +219,7 @@ TEST(LispPrimitives, Lists) {
       {"(subst 'x 2 '(1 2 3 2))", "(1 X 3 X)"},
       {"(subst 'x '(2) '(1 (2)))", "(1 X)"},
       {"(subst 0 1 nil)", "nil"},
+      {"(subst 'x 1 '(1 2 . 1))", "(X 2 . 1)"},
       {"(subst 0 1 5)", "Type error: expected list, got INT"},
   });
 }
@@ -383,6 +385,8 @@ TEST(LispPrimitives, VlHelpers) {
       {"(vl-string-search \"lo\" \"hello\")", "3"},
       {"(vl-string-search \"l\" \"hello\" 3)", "3"},
       {"(vl-string-search \"h\" \"hello\" 1)", "nil"},
+      {"(vl-string-search \"hello!\" \"hello\")", "nil"},
+      {"(vl-string-search \"aab\" \"aaaaab\")", "3"},
       {"(vl-string-search \"\" \"hello\" 2)", "2"},
       {"(vl-string-search \"o\" \"hello\" 5)", "nil"},
       {"(vl-string-search \"o\" \"hello\" -1)", "nil"},

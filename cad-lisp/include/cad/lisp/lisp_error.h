@@ -43,8 +43,9 @@ class LispError : public std::exception {
   static LispError undefined_function(std::string_view name);
   // "Wrong number of arguments: expected {}, got {}"
   static LispError wrong_args(std::int64_t expected, std::int64_t got);
-  // "Not a function: {}" with the printed value.
-  static LispError not_a_function(LispValue value);
+  // "Not a function: {}" with the printed value, its printing charged to
+  // `meter` when there is one.
+  static LispError not_a_function(LispValue value, LispWalkMeter* meter = nullptr);
   // "Evaluation error: {}"
   static LispError eval(std::string_view detail);
   static LispError stack_overflow();

@@ -56,6 +56,8 @@ class LispArena {
   // Throws the memory-limit error unless `size` more bytes can still be had;
   // for primitives that build a large text before it reaches the arena.
   void require_room(std::size_t size) const;
+  // The error of a run that asks for more memory than it may have.
+  [[noreturn]] static void throw_memory_limit();
 
  private:
   // Blocks stop doubling here, so no single request to the system
@@ -63,7 +65,6 @@ class LispArena {
   static constexpr std::size_t kMaxBlock = std::size_t{16} << 20;
 
   void grow(std::size_t at_least);
-  [[noreturn]] static void throw_memory_limit();
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::size_t used_ = 0, capacity_ = 0, taken_ = 0;
@@ -118,6 +119,7 @@ class LispHeap {
   LispHeap& operator=(const LispHeap&) = delete;
 
   LispArena& arena() { return arena_; }
+  const LispArena& arena() const { return arena_; }
 
   LispValue cons(LispValue first, LispValue rest);
   LispValue string(std::string_view text);

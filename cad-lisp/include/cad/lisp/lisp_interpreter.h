@@ -6,11 +6,13 @@
 // the last expression of PROGN and of a function body), so tail calls take
 // no depth; every other nested evaluation counts one level of depth up to
 // kMaxDepth. kMaxSteps evaluations end a run, so a loop
-// that never ends cannot hold the single-threaded page for good; every
-// kBytesPerStep bytes the run's heap holds count as one more evaluation, so
-// primitives that copy large lists or texts spend the budget too. A fuzzing
-// harness lowers that budget for its whole process, so such a loop ends in
-// milliseconds there.
+// that never ends cannot hold the single-threaded page for good. One
+// evaluation may do work that grows with its arguments, so that work is
+// counted as evaluations too: every kBytesPerStep bytes the run's heap holds
+// (primitives that copy large lists or texts), every kPairsPerStep pairs a
+// primitive walks (LENGTH, EQUAL, MEMBER, PRINT...) and every kBytesPerStep
+// bytes of text it reads or prints. A fuzzing harness lowers that budget
+// for its whole process, so such a loop ends in milliseconds there.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +28,12 @@ namespace cad::lisp {
 
 class LispBindingContext;
 
-class LispInterpreter {
+class LispInterpreter final : public LispWalkMeter {
  public:
   static constexpr int kMaxDepth = 10000;
   static constexpr std::uint64_t kMaxSteps = 100'000'000;
   static constexpr std::size_t kBytesPerStep = 64;
+  static constexpr std::size_t kPairsPerStep = 16;
 
   // The evaluations every run of this process may take: kMaxSteps unless
   // set lower. A larger setting is cut to kMaxSteps, so the page's bound holds.
@@ -58,6 +61,10 @@ class LispInterpreter {
   LispValue apply(LispValue fn, std::span<const LispValue> args, LispEnv& env);
 
   std::uint64_t steps() const { return steps_; }
+
+  // The work of a primitive beyond its one evaluation; throws the
+  // step-limit error once the budget is spent.
+  void charge(std::uint64_t pairs, std::uint64_t text_bytes) override;
 
  private:
   // The evaluator keeps its pending work in frames_, not on the native
@@ -120,6 +127,8 @@ class LispInterpreter {
   LispValue lookup(LispSymbol& name, LispEnv& env);
   LispEnv* bind_call(const LispLambda& fn, std::size_t base, std::size_t count);
   void count_step();
+  // Evaluations, with the memory held and the work charged counted as them.
+  std::uint64_t spent() const;
 
   void start_form(SpecialForm form, LispValue args, Registers& r);
   void resume_form(Frame& f, Registers& r);
@@ -137,6 +146,7 @@ class LispInterpreter {
   std::vector<Frame> frames_;
   int nested_runs_ = 0;
   std::uint64_t steps_ = 0;
+  std::uint64_t pairs_walked_ = 0, text_bytes_read_ = 0;
 };
 
 }  // namespace cad::lisp

@@ -92,24 +92,44 @@ inline LispValue car(LispValue v) { return v.is_cons() ? v.as_cons().first : Lis
 // The rest value of a pair, Nil for anything else.
 inline LispValue cdr(LispValue v) { return v.is_cons() ? v.as_cons().rest : LispValue(); }
 
-// The number of elements of a proper list (one ending in Nil), -1 for any
-// other chain and for values that are not lists.
-std::int64_t proper_length(LispValue list);
+// What the walks over values cost, charged as they go. Lists may share their
+// parts, so a value held in a few pairs of the heap can stand for more pairs
+// than any run could visit: a walk reports what it has visited every kBatch
+// pairs, and the meter (the interpreter, which counts the cost against its
+// step budget) ends the walk by throwing once the budget is spent.
+class LispWalkMeter {
+ public:
+  static constexpr std::uint64_t kBatch = 4096;
+  // `pairs` more pairs visited and `text_bytes` more bytes of text read or
+  // written.
+  virtual void charge(std::uint64_t pairs, std::uint64_t text_bytes) = 0;
+
+ protected:
+  ~LispWalkMeter() = default;
+};
 
 // TYPE's answer: "INT", "REAL", "STR", "SYM", "T", "NIL", "LIST", "SUBR".
 std::string_view type_name(LispValue v);
 // The type name as type errors show it: Nil and false are "nil".
 std::string_view type_error_name(LispValue v);
 
+// The number of elements of a proper list (one ending in Nil), -1 for any
+// other chain and for values that are not lists. The pairs walked are
+// charged to `meter` when there is one.
+std::int64_t proper_length(LispValue list, LispWalkMeter* meter = nullptr);
+
 // Structural equality: numbers by value across Int and Float, texts and
 // symbol names by content, truth values by value, pairs part by part;
 // functions equal nothing. Deep and long lists compare without recursion.
-bool lisp_equal(LispValue a, LispValue b);
+// The pairs descended into are charged to `meter` when there is one.
+bool lisp_equal(LispValue a, LispValue b, LispWalkMeter* meter = nullptr);
 
 // The printed form that PRINT and the error messages use: "(1 . 2)",
 // "(1 \"a\" B)", "nil", "T", "(lambda (X) ...)", "<builtin:CAR>". Printing
-// takes no native stack per level of nesting.
-std::string print_value(LispValue v);
-void print_value(std::string& out, LispValue v);
+// takes no native stack per level of nesting; its pairs and text are charged
+// to `meter` when there is one. A form longer than the heap of a run may
+// grow to fails with "memory limit exceeded".
+std::string print_value(LispValue v, LispWalkMeter* meter = nullptr);
+void print_value(std::string& out, LispValue v, LispWalkMeter* meter = nullptr);
 
 }  // namespace cad::lisp
