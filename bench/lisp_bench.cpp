@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -110,8 +111,9 @@ double doubling_ms(Engine& engine, bool list, int base, int times) {
   std::string items;
   for (int i = 0; i < base; ++i) items += " 1";
   const std::string rounds = " (repeat " + std::to_string(times);
-  const std::string source = list ? "(setq x (list" + items + "))" + rounds + " (setq x (append x x))) nil"
-                                  : "(setq x \"" + std::string(base, 'a') + "\")" + rounds + " (setq x (strcat x x))) nil";
+  const std::string source =
+      list ? "(setq x (list" + items + "))" + rounds + " (setq x (append x x))) nil"
+           : "(setq x \"" + std::string(base, 'a') + "\")" + rounds + " (setq x (strcat x x))) nil";
   double best = 1e300;
   for (int round = 0; round < 3; ++round) {
     const auto start = SteadyClock::now();
@@ -125,6 +127,12 @@ double doubling_ms(Engine& engine, bool list, int base, int times) {
 }  // namespace
 
 int main() {
+  // Memory a run gives back stays with the process, as it stays with the
+  // page's WebAssembly module, whose memory never shrinks: the doublings
+  // then time the interpreter, not the system's first touch of fresh pages
+  // (which on a virtual machine can cost more than the work itself).
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   Engine engine;
   time_loop(engine, 10'000);  // warm up
   const LoopRun small = time_loop(engine, 100'000);
