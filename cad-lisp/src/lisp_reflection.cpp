@@ -21,9 +21,16 @@ LispValue read(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
   if (args[0].kind() != LispKind::Str) throw LispError::type("read: argument must be a string", "non-string");
   const std::string_view text = args[0].as_str();
+  in.charge(0, text.size());
   try {
-    const std::vector<LispValue> expressions = LispReader(in.heap(), text).read_all();
-    return expressions.empty() ? LispValue() : expressions.front();
+    // The whole text is read, so a fault further on is still an error, but
+    // only the first expression is kept: a text of a million numbers needs
+    // no list of them beside the heap.
+    LispReader reader(in.heap(), text);
+    const std::optional<LispValue> first = reader.next();
+    while (reader.next()) {
+    }
+    return first.value_or(LispValue());
   } catch (const LispError& e) {
     if (e.kind() != LispErrorKind::Parse) throw;
     constexpr std::string_view kPrefix = "Parse error: ";

@@ -84,6 +84,7 @@ TEST_F(LoweredBudget, WalksOverLargeValuesSpendTheBudget) {
            "(ssmemb \"E1\" big)",
            "(strfind \"b\" text)",
            "(vl-string-search \"b\" text)",
+           "(read text)",
        }) {
     Document doc;
     const std::string source = std::string(kLargeValues) + "(repeat 1000 " + walk + ")";
@@ -105,12 +106,12 @@ TEST_F(LoweredBudget, ValuesThatShareTheirPartsEndWithTheStepLimit) {
 TEST_F(LoweredBudget, OneWalkOfALargeValueStaysWithinTheBudget) {
   // The last translation looks each of 131,072 characters up in a set of as
   // many, none of them there: linear work, not their product.
-  EXPECT_EQ(
-      cad::lisp::testing::outcome(std::string(kLargeValues) +
-                                  "(list (length big) (equal big twin) (length (member 1 big))"
-                                  R"( (vl-string-search "b" text) (strfind "aab" (strcat text "b")))"
-                                  R"( (strlen (vl-string-translate text "x" (vl-string-translate "a" "b" text)))))"),
-      "(16384 T 16384 nil 1 131072)");
+  EXPECT_EQ(cad::lisp::testing::outcome(
+                std::string(kLargeValues) +
+                "(list (length big) (equal big twin) (length (member 1 big))"
+                R"( (vl-string-search "b" text) (strfind "aab" (strcat text "b")) (read (strcat "7 " text)))"
+                R"( (strlen (vl-string-translate text "x" (vl-string-translate "a" "b" text)))))"),
+            "(16384 T 16384 nil 1 7 131072)");
 }
 
 TEST(LispStepBudget, OrdinaryListWorkIsUnaffected) {
