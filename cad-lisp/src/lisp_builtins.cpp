@@ -290,6 +290,12 @@ std::string_view expect_string(LispValue v, std::string_view kind) {
   return v.as_str();
 }
 
+std::string_view expect_read_string(LispInterpreter& in, LispValue v, std::string_view kind) {
+  const std::string_view text = expect_string(v, kind);
+  in.charge(0, text.size());
+  return text;
+}
+
 std::int64_t expect_integer(LispValue v, std::string_view kind) {
   if (v.kind() == LispKind::Int) return v.as_int();
   if (v.kind() == LispKind::Float) return held_trunc(v.as_float());

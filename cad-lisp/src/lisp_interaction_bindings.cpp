@@ -15,7 +15,7 @@ constexpr std::string_view kPoint = "point (list of 2 or 3 numbers)";
 
 LispValue getvar(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
-  const std::string name = to_upper_ascii(expect_string(args[0], "string variable name"));
+  const std::string name = to_upper_ascii(expect_read_string(in, args[0], "string variable name"));
   auto& variables = active_bindings(in).variables();
   const auto it = variables.find(name);
   return it != variables.end() ? it->second : LispValue();
@@ -24,7 +24,7 @@ LispValue getvar(LispInterpreter& in, LispArgs args) {
 // The run's own store only; the drawing's variables are never touched.
 LispValue setvar(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  const std::string name = to_upper_ascii(expect_string(args[0], "string variable name"));
+  const std::string name = to_upper_ascii(expect_read_string(in, args[0], "string variable name"));
   active_bindings(in).variables()[name] = args[1];
   return args[1];
 }

@@ -38,6 +38,9 @@ void expect_between(LispArgs args, std::size_t min, std::size_t max);
 void expect_at_most(LispArgs args, std::size_t max);
 
 std::string_view expect_string(LispValue v, std::string_view kind = "string");
+// The same for a primitive that reads the whole text: its bytes are charged
+// to the run.
+std::string_view expect_read_string(LispInterpreter& in, LispValue v, std::string_view kind = "string");
 // An Int, or a Float truncated toward zero (held to the 64-bit range).
 std::int64_t expect_integer(LispValue v, std::string_view kind = "integer");
 // A proper or dotted chain of pairs, or Nil.

@@ -74,14 +74,14 @@ LispValue string_find(LispInterpreter& in, LispArgs args) {
   return find_text(in, haystack, needle) != std::string_view::npos ? LispValue::integer(1) : LispValue();
 }
 
-LispValue to_integer(LispInterpreter&, LispArgs args) {
+LispValue to_integer(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
-  return LispValue::integer(parse_int(expect_string(args[0])).value_or(0));
+  return LispValue::integer(parse_int(expect_read_string(in, args[0])).value_or(0));
 }
 
-LispValue to_real(LispInterpreter&, LispArgs args) {
+LispValue to_real(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
-  return LispValue::real(parse_real(expect_string(args[0])).value_or(0.0));
+  return LispValue::real(parse_real(expect_read_string(in, args[0])).value_or(0.0));
 }
 
 LispValue integer_text(LispInterpreter& in, LispArgs args) {
@@ -138,9 +138,9 @@ LispValue angle_text(LispInterpreter& in, LispArgs args) {
   }
 }
 
-LispValue distance_of(LispInterpreter&, LispArgs args) {
+LispValue distance_of(LispInterpreter& in, LispArgs args) {
   expect_between(args, 1, 2);
-  const auto v = parse_real(trim(expect_string(args[0])));
+  const auto v = parse_real(trim(expect_read_string(in, args[0])));
   return v ? LispValue::real(*v) : LispValue();
 }
 

@@ -85,6 +85,9 @@ TEST_F(LoweredBudget, WalksOverLargeValuesSpendTheBudget) {
            "(strfind \"b\" text)",
            "(vl-string-search \"b\" text)",
            "(read text)",
+           "(atoi text)",
+           "(distof text)",
+           "(getvar text)",
        }) {
     Document doc;
     const std::string source = std::string(kLargeValues) + "(repeat 1000 " + walk + ")";

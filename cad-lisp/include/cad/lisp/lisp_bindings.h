@@ -42,7 +42,8 @@ class LispBindingContext {
   // The newest live record, null when there is none.
   const LispEntityRecord* last() const;
   std::unordered_map<std::string, LispValue>& variables() { return variables_; }
-  std::vector<std::string>& prompts() { return prompts_; }
+  // Texts of the run's heap, which outlives this context: kept, not copied.
+  std::vector<std::string_view>& prompts() { return prompts_; }
 
   // Adds an entity, with the current properties, for every LINE, CIRCLE, ARC
   // and POINT record (a missing code counts as 0; arc angles are degrees);
@@ -56,7 +57,7 @@ class LispBindingContext {
   std::vector<LispEntityRecord> records_;
   std::uint64_t next_handle_ = 1;
   std::unordered_map<std::string, LispValue> variables_;
-  std::vector<std::string> prompts_;
+  std::vector<std::string_view> prompts_;
 };
 
 // Adds the entity with the current properties (CLAYER, CECOLOR, ...), as
