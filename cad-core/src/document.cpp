@@ -52,7 +52,7 @@ std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities)
       return ids;
     }
   }
-  if (journaling()) journal_.reserve(journal_.size() + entities.size());
+  if (journaling()) reserve_journal(entities.size());
   for (const EntityRecord& entity : entities) {
     const EntityId id = id_of(entity);
     if (journaling()) {
@@ -87,6 +87,24 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   if (journaling())
     journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false, std::nullopt});
   return std::move(removed->first);
+}
+
+std::size_t Document::remove_entities(const std::vector<EntityId>& ids) {
+  if (ids.empty()) return 0;
+  modified_ = true;
+  const bool keep = journaling();
+  if (keep) reserve_journal(ids.size());
+  std::size_t removed = 0;
+  // Each before-image moves into the journal: nobody else takes it.
+  store_.erase_batch(ids, [&](EntityRecord&& entity, EntityStore::Placement placement) {
+    ++removed;
+    if (!keep) return;
+    const EntityId id = id_of(entity);
+    journal_.push_back(
+        {JournalEntry::Kind::Removed, id, std::move(entity), placement, std::nullopt, false, std::nullopt});
+  });
+  if (removed > 0) extents_stale_ = true;
+  return removed;
 }
 
 std::size_t Document::move_in_draw_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor) {
@@ -340,13 +358,13 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
     change.first_entry = i;
     // The first entry for an id tells what it was before the step.
     if (e.kind != JournalEntry::Kind::Added) {
-      if (e.before) change.before = take(*e.before);
+      change.before = take(e.before);
       change.placement = e.kind == JournalEntry::Kind::Removed ? e.placement : store_.placement_of(e.id);
     }
   }
   for (NetChange& change : changes) {
     if (const auto now = store_.view(change.id)) {
-      change.after = *now->entity;
+      change.after = now->entity;
       change.placement_after = EntityStore::Placement{now->handle, now->seq};
     }
     // A Modified entry's placement is the entity's own; for one removed later
@@ -460,6 +478,12 @@ GroupTable& Document::change_groups() {
 void Document::set_current_layer_name(std::string name) {
   journal_table(kCurrentLayer);
   settings_.sysvars.set_text("CLAYER", std::move(name));
+}
+
+void Document::reserve_journal(std::size_t more) {
+  // Grown by doubling at least: many small batches in one step stay linear.
+  const std::size_t wanted = journal_.size() + more;
+  if (wanted > journal_.capacity()) journal_.reserve(std::max(wanted, 2 * journal_.capacity()));
 }
 
 void Document::release_journal_if_idle() {

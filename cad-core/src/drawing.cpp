@@ -33,32 +33,34 @@ void rename_layer_in(Document& doc, const std::string& from, const std::string& 
 
 }  // namespace
 
-void Drawing::apply(const UndoOp& op, bool undoing) {
+void Drawing::apply(UndoOp& op, bool undoing) {
   Document& d = doc_;
   std::visit(
-      [&](const auto& o) {
+      [&](auto& o) {
         using T = std::decay_t<decltype(o)>;
         if constexpr (std::is_same_v<T, undo_op::EntityAdded> || std::is_same_v<T, undo_op::EntityRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::EntityAdded>;
+          // The entity moves between the drawing and the operation: whichever
+          // does not hold it now takes it.
           if (added == undoing) {
-            d.remove_entity(id_of(o.entity));
-          } else if (o.placement) {
-            d.restore_entity(o.entity, *o.placement);
-          } else {
-            d.add_entity(o.entity);
+            if (auto taken = d.remove_entity(o.id)) o.entity = std::move(*taken);
+          } else if (o.entity) {
+            if (o.placement) d.restore_entity(std::move(*o.entity), *o.placement);
+            else d.add_entity(std::move(*o.entity));
+            o.entity.reset();
           }
         } else if constexpr (std::is_same_v<T, undo_op::DrawOrderChanged>) {
           d.set_draw_positions(undoing ? o.before : o.after);
         } else if constexpr (std::is_same_v<T, undo_op::EntityModified>) {
-          d.replace_entity(o.id, undoing ? o.before : o.after);
+          d.replace_entity(o.id, undoing ? o.before.get() : o.after.get());
           d.reindex_entity(o.id);
         } else if constexpr (std::is_same_v<T, undo_op::LayerAdded> || std::is_same_v<T, undo_op::LayerRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::LayerAdded>;
           if (added == undoing) {
             auto& records = d.change_layers().records();
-            std::erase_if(records, [&](const Layer& l) { return l.id == o.layer.id; });
+            std::erase_if(records, [&](const Layer& l) { return l.id == o.layer.get().id; });
           } else {
-            d.change_layers().put(o.layer);
+            d.change_layers().put(o.layer.get());
           }
         } else if constexpr (std::is_same_v<T, undo_op::LayerRenamed>) {
           if (undoing) rename_layer_in(d, o.new_name, o.old_name);
@@ -68,15 +70,16 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
         } else if constexpr (std::is_same_v<T, undo_op::BlockAdded> || std::is_same_v<T, undo_op::BlockRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::BlockAdded>;
           BlockTable& blocks = d.change_block_definitions();
+          const BlockDefinition& block = o.block.get();
           if (added == undoing) {
-            std::erase_if(blocks.records(), [&](const BlockDefinition& b) { return b.name == o.block.name; });
-            for (const EntityId& id : o.block.members) d.set_block_member(id, false);
+            std::erase_if(blocks.records(), [&](const BlockDefinition& b) { return b.name == block.name; });
+            for (const EntityId& id : block.members) d.set_block_member(id, false);
           } else {
-            blocks.put(o.block);
-            for (const EntityId& id : o.block.members) d.set_block_member(id, true);
+            blocks.put(block);
+            for (const EntityId& id : block.members) d.set_block_member(id, true);
           }
         } else if constexpr (std::is_same_v<T, undo_op::LayerChanged>) {
-          const Layer& wanted = undoing ? o.before : o.after;
+          const Layer& wanted = (undoing ? o.before : o.after).get();
           if (Layer* layer = d.change_layers().find_by_id(wanted.id)) {
             const std::string name = layer->name;
             *layer = wanted;
@@ -87,21 +90,22 @@ void Drawing::apply(const UndoOp& op, bool undoing) {
           if (value) d.change_sysvars().set(o.name, *value);
           else d.change_sysvars().erase(o.name);
         } else if constexpr (std::is_same_v<T, undo_op::GroupsChanged>) {
-          d.change_groups() = undoing ? o.before : o.after;
+          d.change_groups() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::DynamicBlocksChanged>) {
-          d.change_dynamic_blocks() = undoing ? o.before : o.after;
+          d.change_dynamic_blocks() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::XrefsChanged>) {
-          d.change_xrefs() = undoing ? o.before : o.after;
+          d.change_xrefs() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::ReferenceClipsChanged>) {
-          d.change_reference_clips() = undoing ? o.before : o.after;
+          d.change_reference_clips() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::UcsTableChanged>) {
-          d.change_ucs() = undoing ? o.before : o.after;
+          d.change_ucs() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::TextStyleAdded> ||
                              std::is_same_v<T, undo_op::TextStyleRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::TextStyleAdded>;
           TextStyleTable& styles = d.change_text_styles();
-          if (added == undoing) std::erase_if(styles.records(), [&](const TextStyle& s) { return s.name == o.style.name; });
-          else styles.put(o.style);
+          if (added == undoing)
+            std::erase_if(styles.records(), [&](const TextStyle& s) { return s.name == o.style.get().name; });
+          else styles.put(o.style.get());
         }
       },
       op);
@@ -113,7 +117,7 @@ void Drawing::undo() {
   UndoStep step = std::move(undo_stack.back());
   undo_stack.pop_back();
   std::reverse(step.ops.begin(), step.ops.end());
-  for (const UndoOp& op : step.ops) apply(op, true);
+  for (UndoOp& op : step.ops) apply(op, true);
   history_.redo_stack().push_back(std::move(step));
   raise_version_full_resync();
 }
@@ -124,7 +128,7 @@ void Drawing::redo() {
   UndoStep step = std::move(redo_stack.back());
   redo_stack.pop_back();
   std::reverse(step.ops.begin(), step.ops.end());
-  for (const UndoOp& op : step.ops) apply(op, false);
+  for (UndoOp& op : step.ops) apply(op, false);
   history_.undo_stack().push_back(std::move(step));
   raise_version_full_resync();
 }

@@ -21,6 +21,10 @@ using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs:
 using IndexBox = boost::geometry::model::box<IndexPoint>;
 using IndexValue = std::pair<IndexBox, EntityId>;
 using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
+// A removal of at least this many entries, and of one entry in kRepackShare
+// of the index or more, repacks the index.
+constexpr std::size_t kRepackMinimum = 256;
+constexpr std::size_t kRepackShare = 16;
 // The entity this one follows: an associative dimension's first reference.
 const EntityId* followed_entity(const EntityRecord& entity) {
   const auto* dim = entity_if<DimensionEntity>(entity);
@@ -265,6 +269,17 @@ std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::eras
   slots_.erase(it);
   note_stale_entry();
   return out;
+}
+
+void EntityStore::erase_batch(const std::vector<EntityId>& ids,
+                              const std::function<void(EntityRecord&&, Placement)>& removed) {
+  // Taking boxes out one by one costs more the more of them overlap or
+  // touch; past a share of the index, packing what stays is cheaper.
+  const bool repack = !bulk_loading_ && ids.size() >= kRepackMinimum && ids.size() * kRepackShare >= index_->tree.size();
+  if (repack) begin_bulk_load();
+  for (const EntityId& id : ids)
+    if (auto out = erase(id)) removed(std::move(out->first), out->second);
+  if (repack) end_bulk_load();
 }
 
 std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecord entity) {

@@ -11,8 +11,8 @@ namespace cad {
 std::vector<EntityId> touched_entities(const UndoStep& step) {
   std::vector<EntityId> ids;
   for (const UndoOp& op : step.ops) {
-    if (auto* a = std::get_if<undo_op::EntityAdded>(&op)) ids.push_back(id_of(a->entity));
-    else if (auto* r = std::get_if<undo_op::EntityRemoved>(&op)) ids.push_back(id_of(r->entity));
+    if (auto* a = std::get_if<undo_op::EntityAdded>(&op)) ids.push_back(a->id);
+    else if (auto* r = std::get_if<undo_op::EntityRemoved>(&op)) ids.push_back(r->id);
     else if (auto* m = std::get_if<undo_op::EntityModified>(&op)) ids.push_back(m->id);
   }
   return ids;
@@ -142,15 +142,16 @@ StepOps undo_ops_for(StepChanges step) {
   };
   for (NetChange& c : step.entities) {
     tables_before(c.first_entry);
-    // Records are moved, never copied, from the change into the list. The
-    // operation is braced first: clang 14 cannot build an aggregate from a
-    // parenthesised list, which emplacing it in place would need.
+    // Before-images are moved from the change into the list; an added
+    // entity stays in the drawing until its step is undone. The operation is
+    // braced first: clang 14 cannot build an aggregate from a parenthesised
+    // list, which emplacing it in place would need.
     if (!c.before && c.after) {
-      ops.additions.emplace_back(undo_op::EntityAdded{std::move(*c.after), c.placement_after});
+      ops.additions.emplace_back(undo_op::EntityAdded{c.id, std::nullopt, c.placement_after});
     } else if (c.before && !c.after) {
-      ops.changes.emplace_back(undo_op::EntityRemoved{std::move(*c.before), c.placement});
+      ops.changes.emplace_back(undo_op::EntityRemoved{c.id, std::move(c.before), c.placement});
     } else if (c.before && c.after) {
-      ops.changes.emplace_back(undo_op::EntityModified{c.id, std::move(*c.before), std::move(*c.after)});
+      ops.changes.emplace_back(undo_op::EntityModified{c.id, std::move(*c.before), *c.after});
     }
   }
   tables_before(SIZE_MAX);

@@ -195,3 +195,35 @@ TEST(Document, AnIdTwiceInABatchReplacesItsFirstEntity) {
   EXPECT_FALSE(changes[0].before);
   EXPECT_EQ(doc.store().query_intersecting({0, 0, 1.5, 1.5}).size(), 0u);
 }
+
+// Many entities removed at once (the index repacked) or a few (taken out one
+// by one): the index keeps exactly what stays, ids not stored are passed
+// over, and a rollback puts every one back where it was.
+TEST(Document, RemovedInOneBatchAsIfOneByOne) {
+  for (const std::size_t removed : {3u, 600u}) {
+    SCOPED_TRACE(removed);
+    Document doc;
+    std::vector<EntityRecord> lines;
+    for (int i = 0; i < 800; ++i) lines.push_back(make::line({double(i), 0, 0}, {double(i), 1, 0}));
+    const std::vector<EntityId> ids = doc.add_entities(lines);
+    const std::vector<const EntityRecord*> before = doc.ordered_entities();
+    std::vector<std::pair<EntityRecord, Handle>> kept_before;
+    for (const EntityRecord* e : before) kept_before.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    std::vector<EntityId> gone(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(removed));
+    gone.push_back(make::point({0, 0, 0}).props.id);
+    gone.push_back(ids[0]);  // twice: removed once
+    doc.begin_transaction();
+    EXPECT_EQ(doc.remove_entities(gone), removed);
+    EXPECT_EQ(doc.entity_count(), 800u - removed);
+    EXPECT_FALSE(doc.get_entity(ids[0]));
+    EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u - removed);
+    EXPECT_TRUE(doc.store().query_intersecting({-0.5, -1, removed - 0.5, 2}).empty());
+    EXPECT_EQ(doc.store().query_intersecting({removed - 0.5, -1, removed + 0.5, 2}),
+              std::vector<EntityId>{ids[removed]});
+    doc.rollback_transaction();
+    std::vector<std::pair<EntityRecord, Handle>> kept_after;
+    for (const EntityRecord* e : doc.ordered_entities()) kept_after.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    EXPECT_EQ(kept_after, kept_before);
+    EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u);
+  }
+}

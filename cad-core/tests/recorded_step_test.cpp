@@ -159,7 +159,7 @@ TEST_F(Steps, TableChangesTakeTheirPlaceAmongEntityChanges) {
   step.commit();
   ASSERT_EQ(last_ops().size(), 3u);
   EXPECT_TRUE(holds<undo_op::EntityModified>(last_ops()[0]));
-  EXPECT_EQ(std::get<undo_op::LayerAdded>(last_ops()[1]).layer.color, Color::aci(1)) << "the layer as it ended";
+  EXPECT_EQ(std::get<undo_op::LayerAdded>(last_ops()[1]).layer.get().color, Color::aci(1)) << "the layer as it ended";
   const auto& current = std::get<undo_op::CurrentLayerChanged>(last_ops()[2]);
   EXPECT_EQ(current.old_name, "0");
   EXPECT_EQ(current.new_name, "Walls");
@@ -186,7 +186,7 @@ TEST_F(Steps, BlockDefinitionsAreRecordedAsAddedAndRemoved) {
   ASSERT_TRUE(define_block(d.doc(), "B", {line}).ok);
   step.commit();
   ASSERT_EQ(last_ops().size(), 1u);
-  EXPECT_EQ(std::get<undo_op::BlockAdded>(last_ops()[0]).block.members, std::vector<EntityId>{line});
+  EXPECT_EQ(std::get<undo_op::BlockAdded>(last_ops()[0]).block.get().members, std::vector<EntityId>{line});
   d.undo();
   EXPECT_FALSE(d.doc().blocks().definitions.find("B"));
   EXPECT_FALSE(d.doc().is_block_member(line));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "cad/core/drawing.h"
 #include "cad/core/entity_factory.h"
@@ -190,5 +191,86 @@ TEST(Undo, BatchAdditionsAndRemovalsReplayExactly) {
     EXPECT_EQ(snapshot(d.doc()), added);
     d.redo();
     EXPECT_EQ(snapshot(d.doc()), edited);
+  }
+}
+
+namespace {
+// The ids the spatial index finds over the whole plane and those it finds
+// at one place, sorted: after a repack or an undo they must be those drawn.
+std::vector<EntityId> sorted_ids(std::vector<EntityId> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+std::vector<EntityId> indexed(const Document& doc) {
+  return sorted_ids(doc.store().query_intersecting({-1e6, -1e6, 1e6, 1e6}));
+}
+std::vector<EntityId> drawn(const Document& doc) {
+  std::vector<EntityId> ids;
+  for (const EntityRecord* e : doc.ordered_entities()) ids.push_back(id_of(*e));
+  return sorted_ids(ids);
+}
+}  // namespace
+
+// Large removals (the index repacked) and small ones (boxes taken out one by
+// one), with additions in the same and in other steps: undoing and redoing
+// them all, twice over, gives back each state exactly, index included.
+TEST(Undo, BulkRemovalsAndAdditionsAcrossStepsReplayExactly) {
+  Drawing d;
+  std::vector<EntityRecord> lines;
+  // Touching boxes side by side, the worst case for taking boxes out.
+  for (int i = 0; i < 400; ++i) lines.push_back(make::line({double(i), 0, 0}, {double(i), 1, 0}));
+  std::vector<EntityId> ids;
+  {
+    RecordedStep step(d, StepRecord::OneStep);
+    ids = d.doc().add_entities(lines);
+    step.commit();
+  }
+  std::vector<std::vector<std::pair<EntityRecord, Handle>>> states{snapshot(d.doc())};
+  std::vector<EntityId> many;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (i % 4 != 0) many.push_back(ids[i]);
+  many.push_back(make::point({0, 0, 0}).props.id);  // never stored
+  std::vector<EntityRecord> more;
+  for (int i = 0; i < 50; ++i) more.push_back(make::circle({double(i), 3, 0}, 0.5));
+  {
+    RecordedStep step(d);  // changes, then additions: two undo steps
+    EXPECT_EQ(d.doc().remove_entities(many), 300u);
+    d.doc().add_entities(more);
+    step.commit();
+  }
+  states.push_back(snapshot(d.doc()));
+  EXPECT_EQ(indexed(d.doc()), drawn(d.doc()));
+  EXPECT_TRUE(d.doc().store().query_intersecting({0.5, 0, 3.5, 1}).empty()) << "removed boxes left the index";
+  {
+    RecordedStep step(d, StepRecord::OneStep);
+    EXPECT_EQ(d.doc().remove_entities({ids[0], ids[4], ids[8]}), 3u);
+    d.doc().replace_entity(ids[12], make::point({7, 7, 0}));
+    d.doc().add_entity(make::point({-5, -5, 0}));
+    step.commit();
+  }
+  states.push_back(snapshot(d.doc()));
+  ASSERT_EQ(d.history().undo_stack().size(), 4u);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    d.undo();
+    EXPECT_EQ(snapshot(d.doc()), states[1]);
+    EXPECT_EQ(indexed(d.doc()), drawn(d.doc()));
+    d.undo();  // the additions of the second step
+    EXPECT_EQ(snapshot(d.doc()).size(), 100u);
+    d.undo();
+    EXPECT_EQ(snapshot(d.doc()), states[0]);
+    EXPECT_EQ(indexed(d.doc()), drawn(d.doc()));
+    d.undo();
+    EXPECT_TRUE(snapshot(d.doc()).empty());
+    EXPECT_TRUE(indexed(d.doc()).empty());
+    d.redo();
+    EXPECT_EQ(snapshot(d.doc()), states[0]);
+    d.redo();
+    d.redo();
+    EXPECT_EQ(snapshot(d.doc()), states[1]);
+    EXPECT_EQ(indexed(d.doc()), drawn(d.doc()));
+    d.redo();
+    EXPECT_EQ(snapshot(d.doc()), states[2]);
+    EXPECT_EQ(indexed(d.doc()), drawn(d.doc()));
   }
 }

@@ -6,12 +6,13 @@
 namespace cad::modify {
 
 StepOutcome EraseCommand::act(Document& doc) {
-  std::size_t erased = 0;
+  std::vector<EntityId> erasable;
+  erasable.reserve(selected().size());
   for (const EntityId& id : selected()) {
     const EntityRecord* stored = doc.get_entity(id);
-    if (!stored || geom::on_locked_layer(doc, *stored)) continue;
-    if (doc.remove_entity(id)) ++erased;
+    if (stored && !geom::on_locked_layer(doc, *stored)) erasable.push_back(id);
   }
+  const std::size_t erased = doc.remove_entities(erasable);
   complete();
   return StepOutcome::notice("ERASE 完成: 删除 " + std::to_string(erased) + " 个对象");
 }

@@ -235,8 +235,7 @@ ExplodeOutcome explode_entity(Document& doc, const EntityId& id) {
     }
   }
   doc.remove_entity(id);
-  out.parts.reserve(parts.size());
-  for (EntityRecord& part : parts) out.parts.push_back(doc.add_entity(std::move(part)));
+  out.parts = doc.add_entities(std::move(parts));
   return out;
 }
 

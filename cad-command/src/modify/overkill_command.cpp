@@ -92,7 +92,7 @@ StepOutcome OverkillCommand::run(Document& doc) {
     status_ = CommandStatus::Completed;
     return StepOutcome::notice("OVERKILL: 无对象");
   }
-  for (const EntityId& id : geom::duplicate_entities(doc, candidates, tolerance_)) doc.remove_entity(id);
+  doc.remove_entities(geom::duplicate_entities(doc, candidates, tolerance_));
   status_ = CommandStatus::Completed;
   return StepOutcome::proceed();
 }

@@ -254,9 +254,7 @@ std::string Engine::modify_lengthen(const std::string& ids_json, const std::stri
 
 std::string Engine::modify_erase(const std::string& ids_json) {
   return edit_step(drawing_, "ERASE", ids_json, [&](Document& doc, const std::vector<EntityId>& ids) {
-    std::size_t erased = 0;
-    for (const EntityId& id : ids) erased += doc.remove_entity(id) ? 1 : 0;
-    return erased;
+    return doc.remove_entities(ids);
   });
 }
 

@@ -66,8 +66,8 @@ TEST(Engine, SetEntityPropertyRaisesTheVersionByTwoAndLeavesOneUndoStep) {
   const auto& step = engine.drawing().history().undo_stack().back();
   ASSERT_EQ(step.ops.size(), 1u);
   const auto& modified = std::get<undo_op::EntityModified>(step.ops[0]);
-  EXPECT_EQ(entity_as<Circle>(modified.before).radius, 5);
-  EXPECT_EQ(entity_as<Circle>(modified.after).radius, 7);
+  EXPECT_EQ(entity_as<Circle>(modified.before.get()).radius, 5);
+  EXPECT_EQ(entity_as<Circle>(modified.after.get()).radius, 7);
   EXPECT_TRUE(engine.drawing().full_resync());
 }
 

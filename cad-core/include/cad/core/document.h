@@ -58,6 +58,11 @@ class Document {
   // as one batch; answers their ids in order.
   std::vector<EntityId> add_entities(std::vector<EntityRecord> entities);
   std::optional<EntityRecord> remove_entity(const EntityId& id);
+  // Removes many entities, as remove_entity would one by one; a removal of a
+  // large share of the drawing repacks the spatial index once instead of
+  // taking each box out. Ids not stored are passed over. Answers how many
+  // were removed.
+  std::size_t remove_entities(const std::vector<EntityId>& ids);
   std::optional<EntityRecord> replace_entity(const EntityId& id, EntityRecord entity);
   void reindex_entity(const EntityId& id);
   // Moves entities together in draw order, keeping their relative order
@@ -161,6 +166,8 @@ class Document {
   void journal(JournalEntry entry) {
     if (journaling()) journal_.push_back(std::move(entry));
   }
+  // Makes room for `more` entries, growing geometrically.
+  void reserve_journal(std::size_t more);
   void release_journal_if_idle();
   void undo_entry(JournalEntry& entry);
   // Where the innermost open step or frame began.

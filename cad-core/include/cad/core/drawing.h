@@ -62,7 +62,9 @@ class Drawing {
   // Records a committed step: the display learns what it touched, the data
   // version rises, the redo stack empties.
   void commit_undo_step(UndoStep step);
-  void apply(const UndoOp& op, bool undoing);
+  // Operations that move an entity in or out of the drawing keep it in
+  // themselves while it is out.
+  void apply(UndoOp& op, bool undoing);
 
   Document doc_;
   UndoHistory history_;

@@ -61,6 +61,11 @@ class EntityStore {
   void restore(EntityRecord entity, Placement placement);
   // Removes the entity; returns it with its placement, or nothing.
   std::optional<std::pair<EntityRecord, Placement>> erase(const EntityId& id);
+  // Removes many entities, handing each removed one with its placement to
+  // `removed`; ids not stored are passed over. A batch that is a large share
+  // of what is indexed repacks the index once instead of taking each box out.
+  void erase_batch(const std::vector<EntityId>& ids,
+                   const std::function<void(EntityRecord&&, Placement)>& removed);
   // Replaces the stored entity, keeping handle and draw position; returns the
   // previous entity, or nothing (then the store is unchanged).
   std::optional<EntityRecord> replace(const EntityId& id, EntityRecord entity);

@@ -17,6 +17,7 @@ class HeapOptional {
   HeapOptional() = default;
   HeapOptional(std::nullopt_t) {}
   HeapOptional(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
+  HeapOptional(std::optional<T> value) : ptr_(value ? std::make_unique<T>(std::move(*value)) : nullptr) {}
   HeapOptional(const HeapOptional& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
   HeapOptional(HeapOptional&&) noexcept = default;
   HeapOptional& operator=(const HeapOptional& other) {

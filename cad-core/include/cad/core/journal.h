@@ -14,6 +14,7 @@
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
 #include "cad/core/groups.h"
+#include "cad/core/indirect.h"
 #include "cad/core/layers.h"
 #include "cad/core/sysvars.h"
 #include "cad/core/tables.h"
@@ -33,16 +34,18 @@ using TextStyleTable = NamedTable<TextStyle>;
 using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable,
                                 GroupTable, DynamicBlockTable, XrefTable, ReferenceClipTable>;
 
+// The images an entry keeps live on the heap: a step that adds or touches a
+// whole drawing writes one entry per entity, and an addition needs none.
 struct JournalEntry {
   enum class Kind { Added, Modified, Removed, RefsChanged, MembershipChanged, TableChanged, Reordered };
   Kind kind = Kind::Added;
   EntityId id;
-  std::optional<EntityRecord> before;               // Modified, Removed
+  HeapOptional<EntityRecord> before;                // Modified, Removed
   std::optional<EntityStore::Placement> placement;  // Removed: where it was
-  std::optional<std::vector<ObjectRef>> refs_before;  // RefsChanged: none when it had none
+  HeapOptional<std::vector<ObjectRef>> refs_before;  // RefsChanged: none when it had none
   bool was_member = false;                          // MembershipChanged
-  std::optional<TableImage> table_before;           // TableChanged
-  std::optional<DrawPositions> positions_before;     // Reordered: every position that changed
+  HeapOptional<TableImage> table_before;            // TableChanged
+  HeapOptional<DrawPositions> positions_before;     // Reordered: every position that changed
 };
 
 using JournalMark = std::size_t;
@@ -55,11 +58,12 @@ struct ChangeRecord {
 };
 
 // What one step did to one entity: absent before means added, absent after
-// means removed.
+// means removed. The after-image is the entity as the store holds it, not a
+// copy: it stays valid until the store changes again.
 struct NetChange {
   EntityId id;
-  std::optional<EntityRecord> before;
-  std::optional<EntityRecord> after;
+  HeapOptional<EntityRecord> before;
+  const EntityRecord* after = nullptr;
   std::optional<EntityStore::Placement> placement;        // before the step, when it existed
   std::optional<EntityStore::Placement> placement_after;  // after the step, when it exists
   std::size_t first_entry = 0;  // journal position of its first change, for ordering

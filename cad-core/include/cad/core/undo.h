@@ -11,6 +11,7 @@
 #include "cad/core/blocks.h"
 #include "cad/core/entities.h"
 #include "cad/core/entity_store.h"
+#include "cad/core/indirect.h"
 #include "cad/core/journal.h"
 #include "cad/core/layers.h"
 
@@ -19,36 +20,42 @@ namespace cad {
 inline constexpr std::size_t kUndoLimit = 200;
 
 namespace undo_op {
-// Placements let undo and redo put an entity back with its own handle and
-// draw position; without one it is added afresh.
-struct EntityAdded { EntityRecord entity; std::optional<EntityStore::Placement> placement; };
-struct EntityRemoved { EntityRecord entity; std::optional<EntityStore::Placement> placement; };
-struct EntityModified { EntityId id; EntityRecord before; EntityRecord after; };
-struct LayerAdded { Layer layer; };
-struct LayerRemoved { Layer layer; };
+// A step may add, remove or change a whole drawing, one operation per
+// entity: every image an operation keeps lives on the heap, so the list of
+// operations stays small. Placements let undo and redo put an entity back
+// with its own handle and draw position; without one it is added afresh.
+//
+// An added entity lives in the drawing while its step can be undone: undo
+// takes it out and keeps it here for redo, redo puts it back. A removed one
+// is kept here while its step can be undone, the other way round.
+struct EntityAdded { EntityId id; HeapOptional<EntityRecord> entity; std::optional<EntityStore::Placement> placement; };
+struct EntityRemoved { EntityId id; HeapOptional<EntityRecord> entity; std::optional<EntityStore::Placement> placement; };
+struct EntityModified { EntityId id; HeapValue<EntityRecord> before; HeapValue<EntityRecord> after; };
+struct LayerAdded { HeapValue<Layer> layer; };
+struct LayerRemoved { HeapValue<Layer> layer; };
 struct LayerRenamed { std::string old_name, new_name; };
 struct CurrentLayerChanged { std::string old_name, new_name; };
-struct BlockAdded { BlockDefinition block; };
-struct BlockRemoved { BlockDefinition block; };
+struct BlockAdded { HeapValue<BlockDefinition> block; };
+struct BlockRemoved { HeapValue<BlockDefinition> block; };
 // A layer's properties (colour, flags, linetype ...) as they were and became;
 // the layer is found by id, its name is left to LayerRenamed.
-struct LayerChanged { Layer before; Layer after; };
+struct LayerChanged { HeapValue<Layer> before; HeapValue<Layer> after; };
 // One system variable; an absent value is a variable the table did not hold.
 struct SysvarChanged {
   std::string name;
-  std::optional<SysvarValue> before, after;
+  HeapOptional<SysvarValue> before, after;
 };
 // The coordinate systems are one small record, replaced whole.
-struct UcsTableChanged { UcsTable before; UcsTable after; };
-struct TextStyleAdded { TextStyle style; };
-struct TextStyleRemoved { TextStyle style; };
+struct UcsTableChanged { HeapValue<UcsTable> before; HeapValue<UcsTable> after; };
+struct TextStyleAdded { HeapValue<TextStyle> style; };
+struct TextStyleRemoved { HeapValue<TextStyle> style; };
 // The named groups are few and small: replaced whole.
-struct GroupsChanged { GroupTable before; GroupTable after; };
+struct GroupsChanged { HeapValue<GroupTable> before; HeapValue<GroupTable> after; };
 // The dynamic-block records, the external references and the clip settings
 // of references are small: each replaced whole.
-struct DynamicBlocksChanged { DynamicBlockTable before; DynamicBlockTable after; };
-struct XrefsChanged { XrefTable before; XrefTable after; };
-struct ReferenceClipsChanged { ReferenceClipTable before; ReferenceClipTable after; };
+struct DynamicBlocksChanged { HeapValue<DynamicBlockTable> before; HeapValue<DynamicBlockTable> after; };
+struct XrefsChanged { HeapValue<XrefTable> before; HeapValue<XrefTable> after; };
+struct ReferenceClipsChanged { HeapValue<ReferenceClipTable> before; HeapValue<ReferenceClipTable> after; };
 // Entities moved in draw order: their positions before and after.
 struct DrawOrderChanged { DrawPositions before, after; };
 }  // namespace undo_op
