@@ -190,16 +190,17 @@ void EntityStore::set_positions(const DrawPositions& positions) {
 
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   const EntityId id = id_of(entity);
-  // Built where it will live: entity records are large, and a load moves
-  // hundreds of thousands of them.
-  auto [it, inserted] = slots_.try_emplace(id);
+  // Built where it will live, from the record itself: entity records are
+  // large, and a load moves hundreds of thousands of them into fresh memory,
+  // where every byte written twice costs. The record is moved only when the
+  // slot is made.
+  const Box3 box = entity_bounds(entity);
+  auto [it, inserted] = slots_.try_emplace(id, std::move(entity), box);
   if (!inserted) {
     erase(id);  // one draw-order entry per id
-    it = slots_.try_emplace(id).first;
+    it = slots_.try_emplace(id, std::move(entity), box).first;
   }
   Slot& slot = it->second;
-  slot.box = entity_bounds(entity);
-  slot.entity = std::move(entity);
   slot.handle = take_handle();
   slot.seq = next_seq_;
   next_seq_ += kSeqSpacing;
@@ -232,9 +233,8 @@ EntityStore::Placement EntityStore::insert_with_handle(EntityRecord entity, Hand
 void EntityStore::restore(EntityRecord entity, Placement placement) {
   const EntityId id = id_of(entity);
   if (slots_.count(id)) erase(id);
-  Slot& slot = slots_.try_emplace(id).first->second;
-  slot.box = entity_bounds(entity);
-  slot.entity = std::move(entity);
+  const Box3 box = entity_bounds(entity);
+  Slot& slot = slots_.try_emplace(id, std::move(entity), box).first->second;
   slot.handle = placement.handle;
   // A draw-order move may have given the position to a live entity since:
   // the entity goes right after it instead of overwriting its entry.
@@ -343,6 +343,17 @@ std::optional<Box3> EntityStore::box_of(const EntityId& id) const {
 void EntityStore::for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const {
   for (const auto& entry : order_)
     if (entry.slot) visit(entry.slot->entity);
+}
+
+void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take) {
+  for (const OrderEntry& entry : order_)
+    if (entry_is_live(entry)) take(std::move(const_cast<Slot*>(entry.slot)->entity));
+  order_.clear();
+  stale_entries_ = 0;
+  ids_by_handle_.clear();
+  slots_.clear();
+  followers_.clear();
+  index_->tree.clear();
 }
 
 std::vector<EntityId> EntityStore::ordered_ids() const {

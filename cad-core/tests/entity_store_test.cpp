@@ -183,3 +183,31 @@ TEST(EntityStore, InsertUnderAGivenHandleMovesTheNextHandleOnlyForward) {
   EXPECT_EQ(store.ordered_ids().front(), ids[0]);
   EXPECT_EQ(store.ordered_ids().back(), third[0]) << "a given handle does not change draw order";
 }
+
+TEST(EntityStore, DrainingHandsOverEveryEntityInDrawOrderAndLeavesTheStoreEmpty) {
+  EntityStore store;
+  const auto ids = insert_points(store, 4);
+  store.erase(ids[1]);
+  store.move_in_order({ids[0]}, DrawOrderMove::ToEnd);
+  auto text = make::text({7, 7, 0}, "kept whole", 2.5);
+  store.insert(text);
+  const Handle next = store.next_handle();
+
+  std::vector<EntityRecord> taken;
+  store.drain_ordered([&](EntityRecord&& e) { taken.push_back(std::move(e)); });
+  ASSERT_EQ(taken.size(), 4u);
+  EXPECT_EQ(id_of(taken[0]), ids[2]);
+  EXPECT_EQ(id_of(taken[1]), ids[3]);
+  EXPECT_EQ(id_of(taken[2]), ids[0]) << "a moved entity comes where it was moved to";
+  EXPECT_EQ(entity_as<TextEntity>(taken[3]).text, "kept whole");
+
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_TRUE(store.ordered_ids().empty());
+  EXPECT_EQ(store.get(ids[2]), nullptr);
+  EXPECT_EQ(store.id_of_handle(3), std::nullopt);
+  EXPECT_TRUE(store.query_intersecting({-100, -100, 100, 100}).empty());
+  EXPECT_EQ(store.next_handle(), next) << "handles given before are not given again";
+  store.insert(taken[0]);
+  EXPECT_EQ(store.handle_of(ids[2]), next);
+  EXPECT_EQ(store.ordered_ids(), std::vector<EntityId>{ids[2]});
+}

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "cad/core/json_text.h"
 #include "cad/io_dwg/dwg_reader.h"
 
@@ -6,12 +8,13 @@ namespace cad::dwg {
 namespace {
 
 // The read entities go after the drawing's own, each with the drawing's next
-// handle; no undo step records them.
-void merge_entities(Document& into, const Document& read) {
+// handle; no undo step records them. The read document is spent: its
+// records move over rather than being copied.
+void merge_entities(Document& into, Document&& read) {
   EntityStore& store = into.store_for_loading();
   store.begin_bulk_load();
   store.reserve(into.entity_count() + read.entity_count());
-  read.store().for_each_ordered([&](const EntityRecord& entity) { into.add_entity(entity); });
+  read.store_for_loading().drain_ordered([&](EntityRecord&& entity) { into.add_entity(std::move(entity)); });
   store.end_bulk_load();
 }
 
@@ -47,7 +50,7 @@ DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::func
   result.entities = outcome.document.entity_count();
   result.layers = outcome.document.layers().size();
   if (merge) {
-    merge_entities(drawing.doc(), outcome.document);
+    merge_entities(drawing.doc(), std::move(outcome.document));
     drawing.raise_version_full_resync();
   } else {
     if (before_replace) before_replace();

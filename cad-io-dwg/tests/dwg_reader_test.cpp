@@ -352,6 +352,8 @@ TEST(DwgLoad, MergingAddsTheReadEntitiesAfterTheDrawingsOwn) {
   EXPECT_EQ(id_of(*ordered[0]), own);
   EXPECT_TRUE(entity_is<PointEntity>(*ordered[1]));
   EXPECT_TRUE(entity_is<Circle>(*ordered[2]));
+  EXPECT_EQ(entity_as<Circle>(*ordered[2]).radius, 2.0) << "the records arrive whole";
+  EXPECT_EQ(drawing.doc().get_entity(id_of(*ordered[2])), ordered[2]) << "and are found by id";
   EXPECT_EQ(drawing.doc().handle_of(id_of(*ordered[1])), 2u) << "new handles after the drawing's";
   EXPECT_EQ(drawing.doc().handle_of(id_of(*ordered[2])), 3u);
   EXPECT_EQ(drawing.doc().layers().find("Theirs"), nullptr) << "the layers read stay behind";

@@ -97,6 +97,10 @@ class EntityStore {
 
   // Visits the entities in draw order.
   void for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const;
+  // Hands every entity to `take` in draw order, moved out, and leaves the
+  // store empty (its next handle and draw position stay): a read drawing
+  // merged into another gives its records up instead of being copied.
+  void drain_ordered(const std::function<void(EntityRecord&&)>& take);
   std::vector<EntityId> ordered_ids() const;
 
   // The entities that follow this one when it changes (associative
@@ -125,6 +129,7 @@ class EntityStore {
   struct SpatialIndex;
 
   struct Slot {
+    Slot(EntityRecord&& e, const Box3& b) : entity(std::move(e)), box(b) {}
     EntityRecord entity;
     Box3 box;
     Handle handle = 0;
