@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "cad/core/number_text.h"
+#include "first_seen_ids.h"
 
 namespace cad {
 
@@ -42,9 +43,9 @@ EntityId Document::add_entity(EntityRecord entity) {
 std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities) {
   std::vector<EntityId> ids;
   ids.reserve(entities.size());
-  std::unordered_set<EntityId> seen;
+  FirstSeenIds seen(entities.size());
   for (const EntityRecord& entity : entities) {
-    if (!seen.insert(id_of(entity)).second) {
+    if (!seen.insert(id_of(entity))) {
       // An id twice in one batch replaces its first entity: journaled as
       // add_entity journals it, one at a time.
       ids.clear();
@@ -333,8 +334,7 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
   };
   const std::size_t entries = journal_.size() - std::min(mark, journal_.size());
   changes.reserve(entries);
-  std::unordered_set<EntityId> seen;
-  seen.reserve(entries);
+  FirstSeenIds seen(entries);
   std::unordered_set<EntityId> order_seen;
   std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
@@ -352,7 +352,7 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       continue;
     }
     if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
-    if (!seen.insert(e.id).second) continue;
+    if (!seen.insert(e.id)) continue;
     NetChange& change = changes.emplace_back();
     change.id = e.id;
     change.first_entry = i;

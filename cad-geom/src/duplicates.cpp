@@ -68,15 +68,16 @@ bool is_every_drawn_entity(const Document& doc, const std::vector<EntityId>& ids
   return same && next == ids.size();
 }
 
-// The lines and circles of `ids`, in drawing order. The whole drawing (the
-// usual case) is walked without a set of the wanted ids: on a large drawing
-// that set's look-ups cost more than the comparisons.
-std::vector<Item> comparable_items(const Document& doc, const std::vector<EntityId>& ids) {
-  const bool everything = is_every_drawn_entity(doc, ids);
+// The lines and circles of `ids` (no list: every drawn entity), in drawing
+// order. The whole drawing (the usual case) is walked without a set of the
+// wanted ids: on a large drawing that set's look-ups cost more than the
+// comparisons.
+std::vector<Item> comparable_items(const Document& doc, const std::vector<EntityId>* ids) {
+  const bool everything = !ids || is_every_drawn_entity(doc, *ids);
   std::unordered_set<EntityId> wanted;
-  if (!everything) wanted.insert(ids.begin(), ids.end());
+  if (!everything) wanted.insert(ids->begin(), ids->end());
   std::vector<Item> items;
-  items.reserve(ids.size());
+  items.reserve(ids ? ids->size() : doc.entity_count());
   doc.store().for_each_ordered([&](const EntityRecord& e) {
     const EntityId& id = id_of(e);
     if ((!everything && !wanted.count(id)) || doc.is_block_member(id)) return;
@@ -262,7 +263,7 @@ Pairs circle_pairs(const std::vector<Item>& items, double cell) {
 
 std::vector<EntityId> duplicate_entities_pairwise(const Document& doc, const std::vector<EntityId>& ids,
                                                   double tolerance) {
-  const std::vector<Item> items = comparable_items(doc, ids);
+  const std::vector<Item> items = comparable_items(doc, &ids);
   std::vector<bool> removed(items.size(), false);
   std::vector<std::size_t> later;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -274,8 +275,10 @@ std::vector<EntityId> duplicate_entities_pairwise(const Document& doc, const std
   return removed_ids(items, removed);
 }
 
-std::vector<EntityId> duplicate_entities(const Document& doc, const std::vector<EntityId>& ids, double tolerance) {
-  const std::vector<Item> items = comparable_items(doc, ids);
+namespace {
+
+// The bucketed search over the items, answering as the pairwise rule does.
+std::vector<EntityId> duplicates_among(const std::vector<Item>& items, double tolerance) {
   const double t = tolerance;
   const LineBuckets lines = bucket_lines(items, t);
   double reach = 0;
@@ -314,6 +317,16 @@ std::vector<EntityId> duplicate_entities(const Document& doc, const std::vector<
   return removed_ids(items, removed);
 }
 
+}  // namespace
+
+std::vector<EntityId> duplicate_entities(const Document& doc, const std::vector<EntityId>& ids, double tolerance) {
+  return duplicates_among(comparable_items(doc, &ids), tolerance);
+}
+
+std::vector<EntityId> duplicate_entities(const Document& doc, double tolerance) {
+  return duplicates_among(comparable_items(doc, nullptr), tolerance);
+}
+
 std::vector<EntityId> drawn_entities(const Document& doc) {
   std::vector<EntityId> ids;
   ids.reserve(doc.entity_count());
@@ -321,6 +334,12 @@ std::vector<EntityId> drawn_entities(const Document& doc) {
     if (!doc.is_block_member(id_of(e))) ids.push_back(id_of(e));
   });
   return ids;
+}
+
+bool has_drawn_entity(const Document& doc) {
+  // More entities than block members: one at least is drawn, without a walk.
+  if (doc.entity_count() > doc.block_members().size()) return true;
+  return !drawn_entities(doc).empty();
 }
 
 }  // namespace cad::geom

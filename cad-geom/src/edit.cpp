@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "cad/geom/associative.h"
@@ -46,17 +47,35 @@ std::vector<EntityId> edit_in_place(Document& doc, const std::vector<EntityId>& 
   return changed;
 }
 
+namespace {
+
+// The edited copy of a stored entity under a new id; none when the edit fails.
+std::optional<EntityRecord> edited_copy(const EntityRecord& stored, const RecordEdit& edit) {
+  EntityRecord copy = stored;
+  if (!edit(copy)) return std::nullopt;
+  props(copy).id = Uuid::random_v4();
+  return copy;
+}
+
+}  // namespace
+
 std::vector<EntityId> add_edited_copies(Document& doc, const std::vector<EntityId>& ids, const RecordEdit& edit,
                                         bool keep_sources) {
   std::vector<EntityId> made;
   for_each_editable(doc, ids, [&](const EntityId& id, const EntityRecord& stored) {
-    EntityRecord copy = stored;
-    if (!edit(copy)) return;
-    props(copy).id = Uuid::random_v4();
+    auto copy = edited_copy(stored, edit);
+    if (!copy) return;
     if (!keep_sources) doc.remove_entity(id);
-    made.push_back(doc.add_entity(std::move(copy)));
+    made.push_back(doc.add_entity(std::move(*copy)));
   });
   return made;
+}
+
+void append_edited_copies(Document& doc, const std::vector<EntityId>& ids, const RecordEdit& edit,
+                          std::vector<EntityRecord>& out) {
+  for_each_editable(doc, ids, [&](const EntityId&, const EntityRecord& stored) {
+    if (auto copy = edited_copy(stored, edit)) out.push_back(std::move(*copy));
+  });
 }
 
 }  // namespace detail
@@ -116,6 +135,20 @@ EditOutcome transformed_copies(Document& doc, const std::vector<EntityId>& ids, 
   if (!is_finite(m)) return refused("Placement is not finite");
   return done(detail::add_edited_copies(
       doc, ids, [&](EntityRecord& e) { return static_cast<bool>(transform_entity(e, m)); }, true));
+}
+
+void append_moved_copies(Document& doc, const std::vector<EntityId>& ids, double dx, double dy,
+                         std::vector<EntityRecord>& out) {
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  detail::append_edited_copies(
+      doc, ids, [&](EntityRecord& e) { return static_cast<bool>(translate_entity(e, dx, dy)); }, out);
+}
+
+void append_placed_copies(Document& doc, const std::vector<EntityId>& ids, const Mat4& m,
+                          std::vector<EntityRecord>& out) {
+  if (!is_finite(m)) return;
+  detail::append_edited_copies(
+      doc, ids, [&](EntityRecord& e) { return static_cast<bool>(transform_entity(e, m)); }, out);
 }
 
 EditOutcome rotate_entities(Document& doc, const std::vector<EntityId>& ids, Point2D base, double angle) {

@@ -34,4 +34,9 @@ std::vector<EntityId> edit_in_place(Document& doc, const std::vector<EntityId>& 
 std::vector<EntityId> add_edited_copies(Document& doc, const std::vector<EntityId>& ids, const RecordEdit& edit,
                                         bool keep_sources);
 
+// The edited copies add_edited_copies would add (sources kept), appended to
+// `out` for the caller to add in one batch.
+void append_edited_copies(Document& doc, const std::vector<EntityId>& ids, const RecordEdit& edit,
+                          std::vector<EntityRecord>& out);
+
 }  // namespace cad::geom::detail

@@ -119,6 +119,17 @@ TEST(DuplicateEntities, TheWholeDrawingAndOtherListsAnswerAlike) {
     EXPECT_EQ(geom::duplicate_entities(doc, row.ids, 1e-4), row.removed) << row.label;
     EXPECT_EQ(geom::duplicate_entities_pairwise(doc, row.ids, 1e-4), row.removed) << row.label;
   }
+  EXPECT_EQ(geom::duplicate_entities(doc, 1e-4), (std::vector<EntityId>{b, d})) << "no list";
+}
+
+TEST(DuplicateEntities, WhetherAnyEntityIsDrawn) {
+  Document doc;
+  EXPECT_FALSE(geom::has_drawn_entity(doc)) << "empty";
+  const EntityId member = doc.add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  doc.set_block_member(member, true);
+  EXPECT_FALSE(geom::has_drawn_entity(doc)) << "only a block member";
+  doc.add_entity(make::circle({5, 5, 0}, 2));
+  EXPECT_TRUE(geom::has_drawn_entity(doc)) << "a member and a circle";
 }
 
 // Near copies, covered pieces, short lines, lines far from the origin and
@@ -158,6 +169,8 @@ TEST(DuplicateEntities, BucketsAgreeWithPairs) {
       EXPECT_FALSE(pairwise.empty());
       EXPECT_EQ(geom::duplicate_entities(doc, ids, tolerance), pairwise)
           << "tolerance " << tolerance << ", spread " << spread;
+      EXPECT_EQ(geom::duplicate_entities(doc, tolerance), pairwise)
+          << "the whole drawing, tolerance " << tolerance << ", spread " << spread;
     }
   }
 }

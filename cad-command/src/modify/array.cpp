@@ -18,8 +18,6 @@ std::vector<EntityId> sources_of(const Document& doc, const std::vector<EntityId
   return out;
 }
 
-void append(std::vector<EntityId>& to, std::vector<EntityId>&& from) { to.insert(to.end(), from.begin(), from.end()); }
-
 }  // namespace
 
 ArrayOutcome array_rect(Document& doc, const std::vector<EntityId>& ids, std::uint32_t rows, std::uint32_t columns,
@@ -32,12 +30,16 @@ ArrayOutcome array_rect(Document& doc, const std::vector<EntityId>& ids, std::ui
     out.error = std::string(kArrayTooLarge);
     return out;
   }
-  out.ids.reserve((std::size_t{rows} * columns - 1) * sources.size());
+  // Every copy is made first and added as one batch: the spatial index takes
+  // them together rather than one insertion per copy.
+  std::vector<EntityRecord> copies;
+  copies.reserve((std::size_t{rows} * columns - 1) * sources.size());
   for (std::uint32_t r = 0; r < rows; ++r)
     for (std::uint32_t c = 0; c < columns; ++c) {
       if (r == 0 && c == 0) continue;
-      append(out.ids, geom::copy_entities(doc, sources, {0, 0}, {c * column_spacing, r * row_spacing}).ids);
+      geom::append_moved_copies(doc, sources, c * column_spacing, r * row_spacing, copies);
     }
+  out.ids = doc.add_entities(std::move(copies));
   return out;
 }
 
@@ -52,10 +54,12 @@ ArrayOutcome array_polar(Document& doc, const std::vector<EntityId>& ids, Point2
     return out;
   }
   const double step = angle / count;
+  std::vector<EntityRecord> copies;
+  copies.reserve(std::size_t{count - 1} * sources.size());
   for (std::uint32_t i = 1; i < count; ++i) {
     const geom::Mat4 turning = geom::rotation_matrix(centre, i * step);
     if (turn) {
-      append(out.ids, geom::transformed_copies(doc, sources, turning).ids);
+      geom::append_placed_copies(doc, sources, turning, copies);
       continue;
     }
     // Unturned: each copy moves as the centre of its box would turn.
@@ -64,9 +68,10 @@ ArrayOutcome array_polar(Document& doc, const std::vector<EntityId>& ids, Point2
       if (!box) continue;
       const Point3D middle{(box->min.x + box->max.x) / 2, (box->min.y + box->max.y) / 2, 0};
       const Point3D moved = geom::apply_point(turning, middle);
-      append(out.ids, geom::copy_entities(doc, {id}, {middle.x, middle.y}, {moved.x, moved.y}).ids);
+      geom::append_moved_copies(doc, {id}, moved.x - middle.x, moved.y - middle.y, copies);
     }
   }
+  out.ids = doc.add_entities(std::move(copies));
   return out;
 }
 

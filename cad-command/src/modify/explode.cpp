@@ -135,11 +135,10 @@ class BlockExpander {
         if (!take()) return false;
         continue;
       }
-      EntityRecord copy = *original;
+      EntityRecord& copy = parts_.emplace_back(*original);
       take_properties(ref, props(copy));
       // A placement that squashes the plane leaves nothing.
-      if (!geom::transform_entity(copy, m) || hidden(props(copy))) continue;
-      parts_.push_back(std::move(copy));
+      if (!geom::transform_entity(copy, m) || hidden(props(copy))) parts_.pop_back();
     }
     for (const AttributeRef& attribute : ref.attributes) {
       if ((attribute.flags & 1) != 0) continue;
@@ -156,6 +155,9 @@ class BlockExpander {
   }
 
   std::vector<EntityRecord>& parts() { return parts_; }
+  // What a counting pass took: an upper bound on the parts a building pass makes.
+  std::size_t taken() const { return geom::kBlockExpansionBudget - budget_; }
+  void reserve(std::size_t parts) { parts_.reserve(parts); }
 
  private:
   void take_properties(const BlockEntity& ref, EntityProperties& p) const {
@@ -214,11 +216,14 @@ ExplodeOutcome explode_entity(Document& doc, const EntityId& id) {
     parts = mline_parts(*mline);
   } else if (const auto* ref = entity_if<BlockEntity>(*stored)) {
     if (is_external_reference(doc, *stored)) return unsupported();
-    if (!BlockExpander(doc, false).expand(*ref, 0, geom::Mat4{})) {
+    BlockExpander counter(doc, false);
+    if (!counter.expand(*ref, 0, geom::Mat4{})) {
       out.error = ExplodeError{ExplodeError::Kind::TooManyParts, {}};
       return out;
     }
+    // Sized once: a large block's parts are not moved again as the list grows.
     BlockExpander expander(doc, true);
+    expander.reserve(counter.taken());
     expander.expand(*ref, 0, geom::Mat4{});
     out.clipped = ref->clip_boundary.size() >= 2;
     parts = std::move(expander.parts());

@@ -87,12 +87,14 @@ StepOutcome OverkillCommand::set_tolerance(double value) {
 
 StepOutcome OverkillCommand::run(Document& doc) {
   if (asking_tolerance_) return StepOutcome::notice("请输入数值容差");
-  const std::vector<EntityId> candidates = selected_.empty() ? geom::drawn_entities(doc) : selected_;
-  if (candidates.empty()) {
+  // Nothing picked: the whole drawing, which the search walks once itself.
+  const bool whole_drawing = selected_.empty();
+  if (whole_drawing && !geom::has_drawn_entity(doc)) {
     status_ = CommandStatus::Completed;
     return StepOutcome::notice("OVERKILL: 无对象");
   }
-  doc.remove_entities(geom::duplicate_entities(doc, candidates, tolerance_));
+  doc.remove_entities(whole_drawing ? geom::duplicate_entities(doc, tolerance_)
+                                    : geom::duplicate_entities(doc, selected_, tolerance_));
   status_ = CommandStatus::Completed;
   return StepOutcome::proceed();
 }

@@ -24,6 +24,8 @@ namespace cad::geom {
 // direction and offset (lines) and of centre (circles), so a drawing of n
 // lines costs about n look-ups, not n² comparisons.
 std::vector<EntityId> duplicate_entities(const Document& doc, const std::vector<EntityId>& ids, double tolerance);
+// The same over every drawn entity (drawn_entities), without listing them.
+std::vector<EntityId> duplicate_entities(const Document& doc, double tolerance);
 
 // The same answer by comparing every pair; the reference the bucketed search
 // is held to.
@@ -32,5 +34,7 @@ std::vector<EntityId> duplicate_entities_pairwise(const Document& doc, const std
 
 // Every entity drawn in model or paper space (no block member), in drawing order.
 std::vector<EntityId> drawn_entities(const Document& doc);
+// Whether drawn_entities would name any.
+bool has_drawn_entity(const Document& doc);
 
 }  // namespace cad::geom

@@ -30,6 +30,14 @@ EditOutcome copy_entities(Document& doc, const std::vector<EntityId>& ids, Point
 // existing entities; answers the new ids.
 EditOutcome transformed_copies(Document& doc, const std::vector<EntityId>& ids, const Mat4& m);
 
+// The copies the two above would add, appended to `out` instead, for a caller
+// that makes many (an array) to add in one batch. A displacement or matrix
+// that is not finite gives none.
+void append_moved_copies(Document& doc, const std::vector<EntityId>& ids, double dx, double dy,
+                         std::vector<EntityRecord>& out);
+void append_placed_copies(Document& doc, const std::vector<EntityId>& ids, const Mat4& m,
+                          std::vector<EntityRecord>& out);
+
 // Counter-clockwise by `angle` radians about `base`.
 EditOutcome rotate_entities(Document& doc, const std::vector<EntityId>& ids, Point2D base, double angle);
 
