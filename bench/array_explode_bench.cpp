@@ -6,11 +6,13 @@
 // this reports, in processor time: the machine may be shared.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "cad/core/entity_factory.h"
 #include "cad/engine/engine.h"
+#include "kept_memory.h"
 
 using namespace cad;
 
@@ -83,13 +85,22 @@ double draworder_ms(std::size_t entities) {
   return ms_since(start) / (2 * rounds);
 }
 
+// The fastest of three runs, each in a fresh engine: the machine is shared.
+template <class Run>
+double best_of_3(Run run) {
+  double best = run();
+  for (int i = 1; i < 3; ++i) best = std::min(best, run());
+  return best;
+}
+
 }  // namespace
 
 int main() {
+  keep_freed_memory();
   std::printf("%-44s %12s %12s %8s\n", "operation (ms)", "small", "large", "ratio");
-  const double a1 = array_ms(100), a2 = array_ms(1000);
+  const double a1 = best_of_3([] { return array_ms(100); }), a2 = best_of_3([] { return array_ms(1000); });
   std::printf("%-44s %12.1f %12.1f %8.2f\n", "ARRAY 10,000 / 100,000 copies of a line", a1, a2, a2 / a1);
-  const double e1 = explode_ms(10'000), e2 = explode_ms(100'000);
+  const double e1 = best_of_3([] { return explode_ms(10'000); }), e2 = best_of_3([] { return explode_ms(100'000); });
   std::printf("%-44s %12.1f %12.1f %8.2f\n", "EXPLODE of 10,000 / 100,000 members", e1, e2, e2 / e1);
   const double d1 = draworder_ms(10'000), d2 = draworder_ms(1'000'000);
   std::printf("%-44s %12.2f %12.2f %8.2f\n", "DRAWORDER of 1,000 in 10,000 / 1,000,000", d1, d2, d2 / d1);

@@ -11,6 +11,7 @@
 #include "cad/command/command_session.h"
 #include "cad/core/entity_factory.h"
 #include "cad/engine/display/display_lists.h"
+#include "kept_memory.h"
 
 using namespace cad;
 
@@ -60,6 +61,7 @@ DivideRun best_of(int runs, int segments) {
 }  // namespace
 
 int main() {
+  keep_freed_memory();
   const DivideRun small = best_of(5, 10'000);
   const DivideRun large = best_of(5, 100'000);
   std::printf("%-34s %12s %12s %8s\n", "DIVIDE a line (ms)", "10,000", "100,000", "ratio");

@@ -4,8 +4,9 @@
 // time should grow with the text and nothing else.
 //   interchange_bench [FILE]   the drawing read from FILE (default
 //   build/dxf-bench/mixed_100000.dxf, made by bench/dxf/gen_mixed_dxf.py)
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,19 +14,26 @@
 
 #include "cad/core/json_text.h"
 #include "cad/engine/engine.h"
+#include "kept_memory.h"
 
 using namespace cad;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
+
+// Processor time: the machine may be shared, and waiting is not work.
+double processor_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 template <class F>
 double best_of_3(F&& f) {
   double best = 1e300;
   for (int i = 0; i < 3; ++i) {
-    const auto start = SteadyClock::now();
+    const double start = processor_seconds();
     f();
-    best = std::min(best, std::chrono::duration<double>(SteadyClock::now() - start).count());
+    best = std::min(best, processor_seconds() - start);
   }
   return best;
 }
@@ -33,6 +41,7 @@ double best_of_3(F&& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keep_freed_memory();
   const std::string path = argc > 1 ? argv[1] : "build/dxf-bench/mixed_100000.dxf";
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -59,9 +68,9 @@ int main(int argc, char** argv) {
     double best = 1e300;
     for (int i = 0; i < 3; ++i) {
       engine.clear();
-      const auto start = SteadyClock::now();
+      const double start = processor_seconds();
       engine.import_entities_json(list, 0, 0);
-      best = std::min(best, std::chrono::duration<double>(SteadyClock::now() - start).count());
+      best = std::min(best, processor_seconds() - start);
     }
     return best;
   };

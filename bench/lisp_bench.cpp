@@ -12,8 +12,6 @@
 // and a text doubled by APPEND and STRCAT up to n and 10n elements (ratio
 // near 10, at most 12: the size checks on the way cost nothing per element).
 // bench/lisp/run.mjs measures the first three under Node.
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "cad/core/entity_factory.h"
 #include "cad/core/json_text.h"
 #include "cad/engine/engine.h"
+#include "kept_memory.h"
 
 using namespace cad;
 using SteadyClock = std::chrono::steady_clock;
@@ -127,12 +126,8 @@ double doubling_ms(Engine& engine, bool list, int base, int times) {
 }  // namespace
 
 int main() {
-  // Memory a run gives back stays with the process, as it stays with the
-  // page's WebAssembly module, whose memory never shrinks: the doublings
-  // then time the interpreter, not the system's first touch of fresh pages
-  // (which on a virtual machine can cost more than the work itself).
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  // The doublings then time the interpreter, not fresh pages.
+  keep_freed_memory();
   Engine engine;
   time_loop(engine, 10'000);  // warm up
   const LoopRun small = time_loop(engine, 100'000);

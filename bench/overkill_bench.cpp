@@ -15,6 +15,7 @@
 #include "cad/command/command_session.h"
 #include "cad/core/entity_factory.h"
 #include "cad/geom/duplicates.h"
+#include "kept_memory.h"
 
 using namespace cad;
 
@@ -65,7 +66,8 @@ double search(std::size_t count, bool pairwise, std::size_t& found) {
   add_lines(doc, count);
   const std::vector<EntityId> ids = geom::drawn_entities(doc);
   return best_milliseconds(pairwise ? 1 : 9, [&] {
-    found = (pairwise ? geom::duplicate_entities_pairwise : geom::duplicate_entities)(doc, ids, 1e-4).size();
+    found = pairwise ? geom::duplicate_entities_pairwise(doc, ids, 1e-4).size()
+                     : geom::duplicate_entities(doc, ids, 1e-4).size();
   });
 }
 
@@ -88,6 +90,7 @@ double command(std::size_t count, std::size_t& left) {
 }  // namespace
 
 int main() {
+  keep_freed_memory();
   std::size_t small_found = 0, large_found = 0, pair_found = 0, small_left = 0, large_left = 0;
   const double small = search(10'000, false, small_found);
   const double large = search(100'000, false, large_found);
