@@ -41,11 +41,14 @@ EntityId Document::add_entity(EntityRecord entity) {
 }
 
 std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities) {
+  // The records are read once, for their ids; the checks and the journal
+  // walk the compact list of ids.
   std::vector<EntityId> ids;
   ids.reserve(entities.size());
-  FirstSeenIds seen(entities.size());
-  for (const EntityRecord& entity : entities) {
-    if (!seen.insert(id_of(entity))) {
+  for (const EntityRecord& entity : entities) ids.push_back(id_of(entity));
+  FirstSeenIds seen(ids.size());
+  for (const EntityId& id : ids) {
+    if (!seen.insert(id)) {
       // An id twice in one batch replaces its first entity: journaled as
       // add_entity journals it, one at a time.
       ids.clear();
@@ -53,15 +56,13 @@ std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities)
       return ids;
     }
   }
-  if (journaling()) reserve_journal(entities.size());
-  for (const EntityRecord& entity : entities) {
-    const EntityId id = id_of(entity);
-    if (journaling()) {
+  if (journaling()) {
+    reserve_journal(ids.size());
+    for (const EntityId& id : ids) {
       if (const EntityRecord* old = store_.get(id))
         journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
       journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
     }
-    ids.push_back(id);
   }
   store_.insert_batch(std::move(entities));
   if (!ids.empty()) touched();
