@@ -75,7 +75,50 @@ function polygonsOf(loops: readonly (readonly XY[])[]): { outer: XY[]; holes: XY
   return outer.length >= 3 ? [{ outer, holes: [] }] : [];
 }
 
-/** A polygon with holes as a circular doubly linked list over flat arrays of a known capacity. */
+/**
+ * Flat arrays reused by every triangulation, grown when a polygon needs more:
+ * a browser gives each new typed array zeroed memory of its own, which for a
+ * ring of a thousand points costs more than cutting it into ears.
+ */
+class Scratch {
+  xs = new Float64Array(0);
+  ys = new Float64Array(0);
+  prev = new Int32Array(0);
+  next = new Int32Array(0);
+  removed = new Uint8Array(0);
+  cellOf = new Int32Array(0);
+  items = new Int32Array(0);
+  cellStart = new Int32Array(0);
+  fill = new Int32Array(0);
+
+  /** Room for `n` ring nodes. */
+  nodes(n: number): void {
+    if (this.xs.length >= n) return;
+    const size = Math.max(n, this.xs.length * 2);
+    this.xs = new Float64Array(size);
+    this.ys = new Float64Array(size);
+    this.prev = new Int32Array(size);
+    this.next = new Int32Array(size);
+    this.removed = new Uint8Array(size);
+    this.cellOf = new Int32Array(size);
+    this.items = new Int32Array(size);
+  }
+
+  /** Room for `cells` grid cells. */
+  cells(cells: number): void {
+    if (this.fill.length >= cells) return;
+    const size = Math.max(cells, this.fill.length * 2);
+    this.cellStart = new Int32Array(size + 1);
+    this.fill = new Int32Array(size);
+  }
+}
+
+const scratch = new Scratch();
+
+/**
+ * A polygon with holes as a circular doubly linked list over flat arrays of a
+ * known capacity (the shared scratch arrays: one ring is in use at a time).
+ */
 class Ring {
   readonly xs: Float64Array;
   readonly ys: Float64Array;
@@ -85,11 +128,13 @@ class Ring {
   size = 0;
 
   constructor(capacity: number) {
-    this.xs = new Float64Array(capacity);
-    this.ys = new Float64Array(capacity);
-    this.prev = new Int32Array(capacity);
-    this.next = new Int32Array(capacity);
-    this.removed = new Uint8Array(capacity);
+    scratch.nodes(capacity);
+    this.xs = scratch.xs;
+    this.ys = scratch.ys;
+    this.prev = scratch.prev;
+    this.next = scratch.next;
+    this.removed = scratch.removed;
+    this.removed.fill(0, 0, capacity);
   }
 
   /** A new node at (x, y), after `after` (or alone when `after` is negative). */
@@ -253,8 +298,10 @@ class Grid {
     this.minX = minX;
     this.minY = minY;
     const cells = this.cols * this.rows;
-    const cellOf = new Int32Array(n);
-    const counts = new Int32Array(cells + 1);
+    scratch.cells(cells);
+    const cellOf = scratch.cellOf;
+    const counts = scratch.cellStart;
+    counts.fill(0, 0, cells + 1);
     for (let i = 0; i < n; i++) {
       const c = this.cell(r.xs[i]!, r.ys[i]!);
       cellOf[i] = c;
@@ -262,8 +309,9 @@ class Grid {
     }
     for (let c = 0; c < cells; c++) counts[c + 1]! += counts[c]!;
     this.cellStart = counts;
-    this.items = new Int32Array(n);
-    const fill = counts.slice(0, cells);
+    this.items = scratch.items;
+    const fill = scratch.fill;
+    fill.set(counts.subarray(0, cells));
     for (let i = 0; i < n; i++) this.items[fill[cellOf[i]!]!++] = i;
   }
 
@@ -281,22 +329,25 @@ class Grid {
 function isEar(r: Ring, grid: Grid, ear: number): boolean {
   const a = r.prev[ear]!;
   const c = r.next[ear]!;
-  if (r.cross(a, ear, c) <= EPS_CONVEX) return false;
   const { xs, ys, removed } = r;
-  const { cellStart, items, cols } = grid;
   const ax = xs[a]!, ay = ys[a]!, bx = xs[ear]!, by = ys[ear]!, cx = xs[c]!, cy = ys[c]!;
-  const c0 = grid.col(Math.min(ax, bx, cx));
-  const c1 = grid.col(Math.max(ax, bx, cx));
-  const r0 = grid.row(Math.min(ay, by, cy));
-  const r1 = grid.row(Math.max(ay, by, cy));
+  if ((bx - ax) * (cy - ay) - (by - ay) * (cx - ax) <= EPS_CONVEX) return false;
+  const { cellStart, items, cols } = grid;
+  const c0 = grid.col(ax < bx ? (ax < cx ? ax : cx) : bx < cx ? bx : cx);
+  const c1 = grid.col(ax > bx ? (ax > cx ? ax : cx) : bx > cx ? bx : cx);
+  const r0 = grid.row(ay < by ? (ay < cy ? ay : cy) : by < cy ? by : cy);
+  const r1 = grid.row(ay > by ? (ay > cy ? ay : cy) : by > cy ? by : cy);
   for (let row = r0; row <= r1; row++) {
     for (let cell = row * cols + c0, last = row * cols + c1; cell <= last; cell++) {
       for (let k = cellStart[cell]!, end = cellStart[cell + 1]!; k < end; k++) {
         const p = items[k]!;
         const px = xs[p]!;
         const py = ys[p]!;
-        // Most vertices are outside the triangle: that test first, the exclusions after.
-        if (!inTriangle(ax, ay, bx, by, cx, cy, px, py)) continue;
+        // Most vertices are outside the triangle: that test first (written out, as the
+        // browser's compiler leaves a call here), the exclusions after.
+        if (!((bx - ax) * (py - ay) - (by - ay) * (px - ax) >= 0)) continue;
+        if (!((cx - bx) * (py - by) - (cy - by) * (px - bx) >= 0)) continue;
+        if (!((ax - cx) * (py - cy) - (ay - cy) * (px - cx) >= 0)) continue;
         if (p === a || p === ear || p === c || removed[p]) continue;
         if (near(px, py, ax, ay) || near(px, py, bx, by) || near(px, py, cx, cy)) continue;
         return false;
