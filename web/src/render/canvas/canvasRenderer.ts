@@ -17,7 +17,7 @@ import { readFrameSettings, type FrameSettings, type SettingsSource } from './fr
 import { paintGrid } from './gridPainter';
 import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
-import { emptyOverlay, paintOverlay, type Overlay } from './overlayPainter';
+import { emptyOverlay, overlayFollowsView, paintOverlay, type Overlay } from './overlayPainter';
 import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
 import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
 import { inViewport } from './viewportTest';
@@ -70,6 +70,10 @@ interface WebGlState {
   /** The view the GPU canvas shows (built or presented). */
   shown: { scale: number; offsetX: number; offsetY: number } | null;
   rebuildTimer: ReturnType<typeof setTimeout> | null;
+  /** When the pending rebuild is due (Date.now() time); each pan moves it on instead of starting a new timer. */
+  rebuildDue: number;
+  /** What the overlay canvas shows, while it is known. */
+  overlayShown: { overlay: Overlay; view: ViewSnapshot } | null;
 }
 
 /** How long after the last pan or zoom the GPU geometry is built anew for the view. */
@@ -145,6 +149,7 @@ export class CanvasRenderer {
       this.webgl.backend.resize(width, height);
       // Setting a canvas's size empties it, even to the same size: draw everything again.
       this.webgl.built = null;
+      this.webgl.overlayShown = null;
     }
     this.bridge.setCanvasSize(width, height);
   }
@@ -447,7 +452,7 @@ export class CanvasRenderer {
       const text = address.get('textBackend') !== 'canvas';
       const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, this.bridge.module ?? null, { fills, text }) : null;
       if (!backend || !overlayCtx) throw new Error('WebGL back-end unavailable');
-      this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null };
+      this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null, rebuildDue: 0, overlayShown: null };
       this.placeOverCanvas();
       this.forgetEntityPicture();
       return true;
@@ -511,11 +516,33 @@ export class CanvasRenderer {
       this.render();
       return;
     }
+    this.paintWebGlOverlay(state);
+  }
+
+  /**
+   * The overlay on its own canvas. A pan or zoom leaves it as it is when it
+   * holds nothing placed in the world (a crosshair and the UCS icon only), so
+   * a frame that only moved the view does not paint it again.
+   */
+  private paintWebGlOverlay(state: WebGlState): void {
+    const shown = state.overlayShown;
+    const v = this.snapshot;
+    if (
+      shown &&
+      shown.overlay === this.overlay &&
+      shown.view.dpr === v.dpr &&
+      shown.view.widthCss === v.widthCss &&
+      shown.view.heightCss === v.heightCss &&
+      !overlayFollowsView(this.overlay, shown.view) &&
+      !overlayFollowsView(this.overlay, v)
+    )
+      return;
     const ctx = state.overlayCtx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
-    paintOverlay(ctx, this.snapshot, this.overlay);
+    paintOverlay(ctx, v, this.overlay);
+    state.overlayShown = { overlay: this.overlay, view: v };
   }
 
   private buildWebGlFrame(settings: FrameSettings, view: BuiltFrame['view'], now: Omit<BuiltFrame, 'view'>): boolean {
@@ -554,13 +581,23 @@ export class CanvasRenderer {
    */
   private scheduleRebuild(): void {
     const state = this.webgl!;
-    this.cancelRebuild();
-    state.rebuildTimer = setTimeout(() => {
-      state.rebuildTimer = null;
-      if (this.webgl !== state) return;
-      state.built = null;
-      this.render();
-    }, WEBGL_REBUILD_DELAY_MS);
+    state.rebuildDue = Date.now() + WEBGL_REBUILD_DELAY_MS;
+    // A pan every frame only moves the due time on; the timer, when it fires early, waits the rest.
+    if (state.rebuildTimer) return;
+    const wait = (ms: number) => {
+      state.rebuildTimer = setTimeout(() => {
+        state.rebuildTimer = null;
+        if (this.webgl !== state) return;
+        const left = state.rebuildDue - Date.now();
+        if (left > 0) {
+          wait(left);
+          return;
+        }
+        state.built = null;
+        this.render();
+      }, ms);
+    };
+    wait(WEBGL_REBUILD_DELAY_MS);
   }
 
   private cancelRebuild(): void {

@@ -65,12 +65,28 @@ export function paintUcsIcon(ctx: CanvasRenderingContext2D, view: ViewSnapshot):
   ctx.fillStyle = Y_AXIS;
   line(ctx, { x, y }, { x, y: y - 16 });
   ctx.fillText('Y', x - 3, y - 19);
-  const origin = worldToCss(view, 0, 0);
-  if (origin.x >= 0 && origin.x <= view.widthCss && origin.y >= 0 && origin.y <= view.heightCss) {
+  if (originMarkerShown(view)) {
+    const origin = worldToCss(view, 0, 0);
     ctx.strokeStyle = '#e0e0f0';
     ctx.lineWidth = 1;
     ctx.strokeRect(origin.x - 3, origin.y - 3, 6, 6);
   }
+}
+
+/**
+ * Whether the overlay's picture depends on the view: something placed in the
+ * world (tracking, rubber band, window, grips, snap marker, viewport frames)
+ * or the origin marker of the UCS icon, shown while the origin is in view.
+ */
+export function overlayFollowsView(overlay: Overlay, view: ViewSnapshot): boolean {
+  if (overlay.tracking || overlay.rubberBand || overlay.windowRect || overlay.snap || overlay.grips.length > 0 || (overlay.viewportRects?.length ?? 0) > 0) return true;
+  return originMarkerShown(view);
+}
+
+/** Whether the UCS icon marks the world origin: while the origin is on the canvas. */
+function originMarkerShown(view: ViewSnapshot): boolean {
+  const origin = worldToCss(view, 0, 0);
+  return origin.x >= 0 && origin.x <= view.widthCss && origin.y >= 0 && origin.y <= view.heightCss;
 }
 
 export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {

@@ -39,6 +39,12 @@ class Runs {
     return run;
   }
 
+  /** Whether no run holds anything. */
+  get empty(): boolean {
+    for (const run of this.runs.values()) if (run.length > 0) return false;
+    return true;
+  }
+
   drain(send: (data: Float64Array, style: readonly number[]) => void): void {
     for (const run of this.runs.values()) {
       if (run.length === 0) continue;
@@ -100,6 +106,10 @@ export class TriangleBatch implements TriangleSink {
     const n = triangles.length - (triangles.length % 6);
     run.reserve(n).set(n === triangles.length ? triangles : triangles.subarray(0, n), run.length);
     run.length += n;
+  }
+
+  get empty(): boolean {
+    return this.runs.empty;
   }
 
   flush(): void {

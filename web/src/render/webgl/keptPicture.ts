@@ -158,6 +158,13 @@ export class KeptPicture {
     }
   }
 
+  /** Clears each rectangle to transparent, as a frame's clear under that scissor does. */
+  clearInside(rects: readonly BufferRect[]): void {
+    const gl = this.gl;
+    gl.clearColor(0, 0, 0, 0);
+    this.drawInside(rects, () => gl.clear(gl.COLOR_BUFFER_BIT));
+  }
+
   /** The drawing buffer into the texture (resolving its samples). */
   private copyBuffer(width: number, height: number): boolean {
     const gl = this.gl;

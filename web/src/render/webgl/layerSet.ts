@@ -14,6 +14,11 @@ export interface LayerSet {
   lines: SegmentBatch;
   triangles: TriangleBatch | null;
   glyphs: GlyphBatch | null;
+  /** The view of the frame being built; the fill and glyph layers enter it only when it gives them work. */
+  view: View;
+  /** Whether the fill and glyph layers may still hold geometry of an earlier frame, which a new frame must drop. */
+  fillsKept: boolean;
+  textKept: boolean;
 }
 
 /** Draw calls of one picture, per layer. */
@@ -35,14 +40,21 @@ export function layerSet(layer: WebGlEntityLayer, fills: WebGlFillLayer | null, 
     lines: new SegmentBatch(layer),
     triangles: fills ? new TriangleBatch(fills) : null,
     glyphs: text ? new GlyphBatch(text) : null,
+    view: { scale: 1, offsetX: 0, offsetY: 0 },
+    fillsKept: true,
+    textKept: true,
   };
 }
 
-/** A new frame on every layer of the set; the line layer clears the buffer (inside the scissor, when one is set). */
+/**
+ * A new frame: the line layer clears the buffer (inside the scissor, when one
+ * is set). The fill and glyph layers take their batches only at the end, so
+ * they enter the frame there, and not at all when the frame gives them
+ * nothing and they hold nothing (a pan strip of lines alone).
+ */
 export function beginFrame(set: LayerSet, view: View): void {
   set.layer.begin_frame(view.scale, view.offsetX, view.offsetY, ...BACKGROUND_RGB);
-  set.fills?.begin_frame(view.scale, view.offsetX, view.offsetY);
-  set.text?.begin_frame(view.scale, view.offsetX, view.offsetY);
+  set.view = { scale: view.scale, offsetX: view.offsetX, offsetY: view.offsetY };
   if (set.glyphs) set.glyphs.glyphs = 0;
 }
 
@@ -52,12 +64,21 @@ export function beginFrame(set: LayerSet, view: View): void {
  * takes glyphs only once it has an atlas).
  */
 export function endFrame(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
-  set.triangles?.flush();
+  const { view } = set;
+  let fillDrawCalls = 0;
+  const fills = set.fills && set.triangles && (set.fillsKept || !set.triangles.empty) ? set.fills : null;
+  if (fills) {
+    fills.begin_frame(view.scale, view.offsetX, view.offsetY);
+    set.fillsKept = !set.triangles!.empty;
+    set.triangles!.flush();
+  }
   set.lines.flush();
-  const fillDrawCalls = set.fills ? set.fills.end_frame() : 0;
+  if (fills) fillDrawCalls = fills.end_frame();
   const drawCalls = set.layer.end_frame();
   let textDrawCalls = 0;
-  if (set.text && set.glyphs) {
+  if (set.text && set.glyphs && (set.textKept || set.glyphs.glyphs > 0)) {
+    set.text.begin_frame(view.scale, view.offsetX, view.offsetY);
+    set.textKept = set.glyphs.glyphs > 0;
     if (set.glyphs.glyphs > 0) uploadAtlas(set.text);
     set.glyphs.flush();
     textDrawCalls = set.text.end_frame();

@@ -94,7 +94,11 @@ function quiet(step: () => void): void {
 
 export class WebGlEntityBackend {
   private layer: WebGlEntityLayer | null;
+  /** The layers' context, asked directly whether it is lost (a call into the engine costs more); null where the layer gives none. */
+  private readonly gl: WebGL2RenderingContext | null;
   private contextLost = false;
+  /** What the main layers keep from the last built frame, read once then: a pan does not change it. */
+  private keptGeometry = { any: false, vertices: 0, buckets: 0 };
   private lastFrame: FrameInfo = emptyFrame();
   private readonly colorCache = new Map<string, Rgb>();
   private readonly hatchCache = new HatchCache();
@@ -129,8 +133,15 @@ export class WebGlEntityBackend {
   ) {
     this.layer = layer;
     canvas?.addEventListener('webglcontextlost', this.lostListener);
+    let gl: WebGL2RenderingContext | null = null;
     try {
-      this.kept = KeptPicture.create(layer.context());
+      gl = typeof layer.context === 'function' ? layer.context() : null;
+    } catch {
+      gl = null;
+    }
+    this.gl = gl && typeof gl.isContextLost === 'function' ? gl : null;
+    try {
+      this.kept = KeptPicture.create(gl);
     } catch {
       this.kept = null;
     }
@@ -198,7 +209,7 @@ export class WebGlEntityBackend {
   available(): boolean {
     if (!this.layer || this.contextLost) return false;
     try {
-      return !this.layer.is_context_lost();
+      return this.gl ? !this.gl.isContextLost() : !this.layer.is_context_lost();
     } catch {
       return false;
     }
@@ -231,7 +242,7 @@ export class WebGlEntityBackend {
     const layer = this.layer;
     if (!layer || !this.available()) return false;
     // A drawing of text alone keeps nothing in the line layer and is still shown again.
-    if (!layer.has_geometry() && !this.text?.layer.has_geometry()) return false;
+    if (!this.keptGeometry.any) return false;
     const main = (this.main ??= layerSet(layer, this.fillLayer, this.text?.layer ?? null));
     const moved = this.kept?.moveTo(view) ?? null;
     // Until drawn, the buffer shows no known view.
@@ -240,7 +251,8 @@ export class WebGlEntityBackend {
     if (moved) counts = this.drawStrips(moved.strips, moved.rects, view) ?? this.presentInside(main, moved.rects, view);
     else counts = presentSet(main, view);
     this.kept?.showing(view);
-    this.lastFrame = { ...this.lastFrame, ...counts, vertices: layer.vertex_count(), buckets: layer.bucket_count(), shown: moved ? 'moved' : 'whole' };
+    const { vertices, buckets } = this.keptGeometry;
+    this.lastFrame = { ...this.lastFrame, ...counts, vertices, buckets, shown: moved ? 'moved' : 'whole' };
     return true;
   }
 
@@ -270,6 +282,11 @@ export class WebGlEntityBackend {
     const records: DisplayRecord[] = [];
     for (const position of found) records.push(index.sequence[position]!);
     let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    if (records.length === 0) {
+      // Nothing comes into view: the strips are only cleared, as a frame of no records would leave them.
+      this.kept!.clearInside(rects);
+      return counts;
+    }
     this.kept!.drawInside(rects, (i) => {
       if (i > 0) {
         counts = addCounts(counts, presentSet(set, view));
@@ -329,10 +346,15 @@ export class WebGlEntityBackend {
       }),
     );
     this.routing = routing;
-    this.lastFrame = {
-      ...counts,
+    this.keptGeometry = {
+      any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
       vertices: layer.vertex_count(),
       buckets: layer.bucket_count(),
+    };
+    this.lastFrame = {
+      ...counts,
+      vertices: this.keptGeometry.vertices,
+      buckets: this.keptGeometry.buckets,
       hybridCount: hybrid.length,
       textGlyphs: set.text ? set.text.glyph_count() : 0,
       fillTriangles: set.fills ? set.fills.triangle_count() : 0,
