@@ -2,13 +2,21 @@
 // 100 blocks: the larger run must stay within 12× of the smaller (each
 // insert's block is found by name, the store is not scanned per insert).
 // Sizes alternate round by round so load on the machine falls on both alike.
+// Before each timed sync the garbage of the bench's own reset is collected,
+// so the clock counts the sync and the collections its own allocations cause,
+// not the clearing up after the set-up.
 // Run by hand: cd web && npx vite-node ../bench/web-attributes/run.ts
 import { performance } from 'node:perf_hooks';
+import { setFlagsFromString } from 'node:v8';
+import { runInNewContext } from 'node:vm';
 import { syncAttributes } from '../../web/src/app/attributes/attributeActions';
 import { newClientAttributes } from '../../web/src/app/attributes/clientAttributes';
 
 const BLOCKS = 100;
 const ROUNDS = 31;
+// The collector's entry point, which a context made after this flag offers.
+setFlagsFromString('--expose-gc');
+const collectGarbage = runInNewContext('gc') as (options?: { type: 'minor' | 'major' }) => void;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 function setUp(inserts: number) {
@@ -24,6 +32,7 @@ function setUp(inserts: number) {
 /** One synchronisation over inserts whose attributes are first put back to the starting pair. */
 function timeSync(state: ReturnType<typeof setUp>): number {
   for (const insert of state.inserts.getAll()) state.inserts.update(insert.id, { TITLE: 'T', OLD: 'x' });
+  collectGarbage({ type: 'minor' });
   const start = performance.now();
   const counts = syncAttributes(state.blocks, state.inserts);
   const elapsed = performance.now() - start;

@@ -78,9 +78,10 @@ async function lineFigures(module: EngineModule & WebGlLayerExports): Promise<Re
 
 function triangulationFigures(): Result {
   const out: Result = {};
-  // Each sample runs `reps` times over, above the timer's 0.1 ms steps.
+  // Each sample runs `reps` times over, above the timer's 0.1 ms steps; the
+  // small ring takes many samples, as one collection swings a sample of it.
   for (const [n, rounds, reps] of [
-    [1_000, 21, 20],
+    [1_000, 61, 20],
     [10_000, 11, 2],
   ] as const) {
     const pts = ring(n, 0, 0, 100);
