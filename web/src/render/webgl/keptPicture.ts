@@ -60,7 +60,6 @@ export class KeptPicture {
   private copyChecked = false;
   private copyFails = false;
   private readonly shiftAt: WebGLUniformLocation | null;
-  private readonly pictureAt: WebGLUniformLocation | null;
 
   private constructor(
     private readonly gl: WebGL2RenderingContext,
@@ -68,7 +67,9 @@ export class KeptPicture {
     private readonly vertexArray: WebGLVertexArrayObject,
   ) {
     this.shiftAt = gl.getUniformLocation(program, 'u_shift');
-    this.pictureAt = gl.getUniformLocation(program, 'u_picture');
+    gl.useProgram(program);
+    gl.uniform1i(gl.getUniformLocation(program, 'u_picture'), 0);
+    gl.useProgram(null);
   }
 
   /** The kept picture on `gl`, or null when the context cannot give one (pans are then drawn whole). */
@@ -124,22 +125,17 @@ export class KeptPicture {
     if (!shift) return null;
     this.shown = null;
     if (!this.copyBuffer(width, height)) return null;
+    // The copy left the texture bound on unit 0, which the sampler reads (set once when made).
     gl.useProgram(this.program);
     gl.bindVertexArray(this.vertexArray);
-    gl.activeTexture(gl.TEXTURE0);
-    gl.bindTexture(gl.TEXTURE_2D, this.texture);
-    gl.uniform1i(this.pictureAt, 0);
     // The buffer's rows run upwards: a move down the screen is a negative y.
     gl.uniform2i(this.shiftAt, shift.sx, -shift.sy);
     gl.viewport(0, 0, width, height);
     gl.disable(gl.SCISSOR_TEST);
     gl.disable(gl.BLEND);
     gl.drawArrays(gl.TRIANGLES, 0, 3);
-    // The layers set their own program, arrays, viewport and blending for each draw.
+    // The layers bind their own program, arrays and textures and set their viewport and blending for each draw.
     gl.enable(gl.BLEND);
-    gl.bindVertexArray(null);
-    gl.bindTexture(gl.TEXTURE_2D, null);
-    gl.useProgram(null);
     const rects = shift.strips.map((s) => ({ x: s.minX, y: height - s.maxY, width: s.maxX - s.minX, height: s.maxY - s.minY }));
     return { strips: shift.strips, rects };
   }
