@@ -298,6 +298,9 @@ class CadEngine {
   std::string display_list() { return query([&] { return engine_.display_list(); }); }
   val display_list_binary() { return query([&] { return bytes_to_js(engine_.display_list_binary()); }); }
   val display_list_binary_fast() { return query([&] { return bytes_to_js(engine_.display_list_binary_fast()); }); }
+  std::uint32_t display_record_count() {
+    return query([&] { return static_cast<std::uint32_t>(engine_.display_record_count()); });
+  }
   std::string plot_to_svg() { return query([&] { return engine_.plot_to_svg(); }); }
   std::string display_list_delta(std::uint64_t since) {
     return change([&] { return engine_.display_list_delta(since); });
@@ -467,6 +470,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("display_list", &CadEngine::display_list)
       .function("display_list_binary", &CadEngine::display_list_binary)
       .function("display_list_binary_fast", &CadEngine::display_list_binary_fast)
+      .function("display_record_count", &CadEngine::display_record_count)
       .function("plot_to_svg", &CadEngine::plot_to_svg)
       .function("display_list_delta", &CadEngine::display_list_delta)
       .function("load_dxf", &CadEngine::load_dxf)

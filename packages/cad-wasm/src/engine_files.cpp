@@ -19,6 +19,8 @@ std::vector<std::uint8_t> Engine::display_list_binary_fast() const {
   return display::display_list_binary_fast(drawing_);
 }
 
+std::size_t Engine::display_record_count() const { return display::display_record_count(drawing_); }
+
 std::string Engine::display_list_delta(std::uint64_t since) { return display::display_list_delta(drawing_, since); }
 
 std::string Engine::load_dxf(std::string_view text) {

@@ -76,6 +76,7 @@ test('commands draw, display lists and DXF cross the boundary', async () => {
   assert.ok(list instanceof Uint8Array);
   assert.equal(new DataView(list.buffer).getUint32(0, true), 0x31424443, 'CDB1 magic');
   assert.equal(JSON.parse(engine.display_list()).length, 1);
+  assert.equal(engine.display_record_count(), 1);
   const dxf = engine.save_dxf_to_string();
   assert.match(dxf, /AC1027/);
   const other = new CadEngine();

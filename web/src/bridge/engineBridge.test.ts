@@ -220,6 +220,33 @@ describe('displayList', () => {
   describe('counting', () => {
     const records = [line('a', { x2: 3 }), line('b'), line('c')];
 
+    it('takes the engine\'s count without fetching a list; the records are then fetched once, when asked for', async () => {
+      const { bridge, engine } = await bridgeWith({
+        display_record_count: () => 3,
+        display_list_binary_fast: () => encodeCdb1(records),
+        display_list: () => '[]',
+      });
+      expect(bridge.displayCount()).toBe(3);
+      expect(engine.calls).toEqual(['display_record_count']);
+      expect(bridge.displayList().map((r) => r.id)).toEqual(['a', 'b', 'c']);
+      expect(bridge.displayCount()).toBe(3);
+      expect(engine.calls).toEqual(['display_record_count', 'display_list_binary_fast']);
+    });
+
+    it.each([
+      ['throws', () => { throw new Error('no'); }],
+      ['answers something that is not a count', () => -1],
+    ])('counts a fetched list when the engine\'s count %s', async (_name, count) => {
+      const { bridge, engine } = await bridgeWith({
+        display_record_count: count,
+        display_list_binary_fast: () => encodeCdb1(records),
+        display_list: () => '[]',
+      } as FakeOperations);
+      expect(bridge.displayCount()).toBe(3);
+      expect(bridge.displayList().map((r) => r.id)).toEqual(['a', 'b', 'c']);
+      expect(engine.calls).toEqual(['display_record_count', 'display_list_binary_fast']);
+    });
+
     it('counts a fetched stream by its header and decodes that same stream when the records are asked for', async () => {
       const stream = encodeCdb1(records);
       const { bridge, engine } = await bridgeWith({ display_list_binary_fast: () => stream, display_list: () => '[]' });

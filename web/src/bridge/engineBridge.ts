@@ -34,6 +34,7 @@ export class EngineBridge {
     dataVersion: () => this.dataVersion(),
     delta: (since) => this.#json('display_list_delta', null as unknown, BigInt(since)),
     binaryList: () => this.#binaryDisplayList(),
+    recordCount: () => this.#displayRecordCount(),
     jsonList: () => this.#json('display_list', [] as DisplayRecord[]),
   });
 
@@ -185,6 +186,18 @@ export class EngineBridge {
     if (!fn) return null;
     try {
       return fn();
+    } catch {
+      return null;
+    }
+  }
+
+  /** The engine's count of the whole list's records, or null when it has none or it fails. */
+  #displayRecordCount(): number | null {
+    const fn = this.#operation('display_record_count');
+    if (!fn) return null;
+    try {
+      const count = fn();
+      return Number.isInteger(count) && count >= 0 ? count : null;
     } catch {
       return null;
     }

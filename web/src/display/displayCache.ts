@@ -63,6 +63,8 @@ export interface DisplaySource {
   delta(since: number): unknown;
   /** The whole list in CDB1 form, or null when the engine has none or it fails. */
   binaryList(): unknown;
+  /** How many records the whole list holds, counted by the engine without writing it; null when it cannot. */
+  recordCount(): number | null;
   /** The whole list as JSON records. */
   jsonList(): DisplayRecord[];
 }
@@ -105,14 +107,18 @@ export class DisplayListCache {
   }
 
   /**
-   * How many records the list for the current data version holds. A list
-   * fetched whole for this is kept as the engine wrote it, counted by its
-   * header, and decoded when its records are first asked for.
+   * How many records the list for the current data version holds. Without a
+   * list at hand the engine counts them and no list is fetched (the next
+   * frame fetches it); an engine that cannot count has the list fetched
+   * whole, kept as it wrote it, counted by its header and decoded when its
+   * records are first asked for.
    */
   count(): number {
     const version = this.source.dataVersion();
     if (this.undecoded?.version === version) return this.undecoded.count;
     if (this.cached || this.undecoded) return this.list().length;
+    const counted = this.source.recordCount();
+    if (counted !== null) return counted;
     const stream = this.source.binaryList();
     const count = cdb1RecordCount(stream);
     if (count === null) {

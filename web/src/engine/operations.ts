@@ -164,6 +164,7 @@ export const ENGINE_OPERATIONS = {
   display_list:               { args: [], answer: 'json', use: 'bound' },
   display_list_binary:        { args: [], answer: 'bytes', use: 'bound' },
   display_list_binary_fast:   { args: [], answer: 'bytes', use: 'bound' },
+  display_record_count:       { args: [], answer: 'num', use: 'bound' },
   display_list_delta:         { args: ['i64'], answer: 'json', use: 'bound' },
   plot_to_svg:                { args: [], answer: 'json', use: 'bound' },
   // files

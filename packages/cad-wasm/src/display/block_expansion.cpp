@@ -108,15 +108,21 @@ bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity) {
   return !ctx.doc().is_block_member(p.id) && !ctx.hidden(p);
 }
 
-void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget,
+void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
+                           const std::function<void(const EntityRecord&)>& entity,
                            const std::function<void(Json&&)>& emit) {
-  ctx.doc().store().for_each_ordered([&](const EntityRecord& entity) {
-    if (!shown_at_top_level(ctx, entity)) return;
-    if (const auto* ref = entity_if<BlockEntity>(entity))
+  ctx.doc().store().for_each_ordered([&](const EntityRecord& shown) {
+    if (!shown_at_top_level(ctx, shown)) return;
+    if (const auto* ref = entity_if<BlockEntity>(shown))
       expand_block_reference(ctx, *ref, 0, Mat4{}, budget, emit);
     else
-      emit(display_record(ctx, entity));
+      entity(shown);
   });
+}
+
+void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget,
+                           const std::function<void(Json&&)>& emit) {
+  for_each_shown_entity(ctx, budget, [&](const EntityRecord& entity) { emit(display_record(ctx, entity)); }, emit);
 }
 
 std::vector<Json> shown_records(const DisplayContext& ctx) {

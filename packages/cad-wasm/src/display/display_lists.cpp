@@ -43,4 +43,18 @@ std::vector<std::uint8_t> display_list_binary_fast(const Drawing& drawing) {
   return write_fast_cdb1(DisplayContext(drawing.doc()));
 }
 
+std::size_t display_record_count(const Drawing& drawing) {
+  const DisplayContext ctx(drawing.doc());
+  ExpansionBudget budget;
+  std::size_t count = 0;
+  // An entity drawn as it is always makes one entry; an expansion's records
+  // are counted as the streams take them, objects only.
+  for_each_shown_entity(
+      ctx, budget, [&count](const EntityRecord&) { ++count; },
+      [&count](Json&& record) {
+        if (record.is_object()) ++count;
+      });
+  return count;
+}
+
 }  // namespace cad::display

@@ -171,16 +171,11 @@ void write_entry(const DisplayContext& ctx, const EntityRecord& entity, Cdb1Stre
 }  // namespace
 
 std::vector<std::uint8_t> write_fast_cdb1(const DisplayContext& ctx) {
-  const Document& doc = ctx.doc();
-  Cdb1Stream stream(doc.entity_count());
+  Cdb1Stream stream(ctx.doc().entity_count());
   ExpansionBudget budget;
-  doc.store().for_each_ordered([&](const EntityRecord& entity) {
-    if (!shown_at_top_level(ctx, entity)) return;
-    if (const auto* ref = entity_if<BlockEntity>(entity))
-      expand_block_reference(ctx, *ref, 0, geom::Mat4{}, budget, [&stream](Json&& r) { stream.add_record(r); });
-    else
-      write_entry(ctx, entity, stream);
-  });
+  for_each_shown_entity(
+      ctx, budget, [&](const EntityRecord& entity) { write_entry(ctx, entity, stream); },
+      [&stream](Json&& r) { stream.add_record(r); });
   return stream.finish();
 }
 

@@ -49,8 +49,9 @@ std::optional<Box3> fit_extents(Document& doc) {
     bounded->max.x = std::fmax(bounded->max.x, box->max.x);
     bounded->max.y = std::fmax(bounded->max.y, box->max.y);
   });
-  const auto all = measure_extents(doc);
-  return bounded ? bounded : all;
+  if (!bounded) return measure_extents(doc);
+  doc.clear_extents_stale();
+  return bounded;
 }
 
 std::string point_answer(Point2D p) { return json_text(Json{{"x", p.x}, {"y", p.y}}); }

@@ -229,3 +229,37 @@ TEST(Cdb1, JsonStringsEscapeControlsAndRepairBadUtf8) {
   append_json_string(out, std::string("a\"\\\t\n\r\x08\x1f\xC3\xA9\xE2\x9C\x93") + "\xFF" + "\xC3" + "z");
   EXPECT_EQ(out, "\"a\\\"\\\\\\t\\n\\r\\u0008\\u001f\xC3\xA9\xE2\x9C\x93\xEF\xBF\xBD\xEF\xBF\xBDz\"");
 }
+
+// The count the page prints when a drawing is opened, before any list is
+// written: hidden entities, block members, expansions (nested, attributes
+// shown and hidden, a missing definition) counted as every list holds them.
+TEST(Cdb1, RecordCountAgreesWithEveryList) {
+  DisplayDrawing d;
+  d.add_layer("Off");
+  d.layer("Off").on = false;
+  d.add_layer("Frozen");
+  d.layer("Frozen").frozen = true;
+  d.add(make::line({0, 0, 0}, {1, 0, 0}), 1);
+  d.add(make::circle({0, 0, 0}, 1), 2, "Off");
+  d.add(make::point({0, 0, 0}), 3, "Frozen");
+  PointEntity invisible = make::point({0, 0, 0});
+  invisible.props.visible = false;
+  d.add(invisible, 4);
+  d.define("Inner", {d.add(make::point({0, 0, 0}), 5), d.add(make::point({1, 0, 0}), 6, "Off")});
+  d.define("Outer", {d.add(make::line({0, 0, 0}, {0, 1, 0}), 7),
+                     d.add(make::block_reference("Inner", {1, 0, 0}, {AttributeRef{"T", "v", 0, {1, 0, 0}, 1}}), 8)});
+  d.add(make::block_reference("Outer", {5, 5, 0},
+                              {AttributeRef{"A", "shown", 0, {5, 5, 0}, 1}, AttributeRef{"H", "hidden", 1, {}, 1}}),
+        9);
+  d.add(make::block_reference("Nowhere", {0, 0, 0}, {}), 10);
+  d.add(make::text({2, 2, 0}, "t", 1), 11);
+
+  // The line, the outer line, the inner point, the inner attribute, the
+  // outer attribute shown, the text.
+  EXPECT_EQ(display_record_count(d.drawing), 6u);
+  EXPECT_EQ(Json::parse(display_list_json(d.drawing)).size(), 6u);
+  for (const auto& [name, write] : kWriters) EXPECT_EQ(decode_cdb1(write(d.drawing)).count, 6u) << name;
+
+  DisplayDrawing empty;
+  EXPECT_EQ(display_record_count(empty.drawing), 0u);
+}

@@ -210,6 +210,7 @@ class Engine {
   std::string display_list() const;
   std::vector<std::uint8_t> display_list_binary() const;
   std::vector<std::uint8_t> display_list_binary_fast() const;
+  std::size_t display_record_count() const;
   std::string display_list_delta(std::uint64_t since);
   // {"status":"ok","svg":document} for the current layout's paper, or
   // {"message","status":"error"}; changes nothing.

@@ -8,6 +8,7 @@
 // then a JSON array of N entry objects {"m","g","k","o","n","u"}.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ std::string display_list_json(const Drawing& drawing);
 std::vector<std::uint8_t> display_list_binary(const Drawing& drawing);
 // The same records, the common kinds written straight from the entities.
 std::vector<std::uint8_t> display_list_binary_fast(const Drawing& drawing);
+
+// How many records those lists hold, found by the same walk without writing
+// any: a drawing opened is counted before its first frame asks for the list.
+std::size_t display_record_count(const Drawing& drawing);
 
 // {"fullResync","removed","upserted","version"}; takes the drawing's display
 // changes, so every answer starts the next collection afresh.

@@ -51,6 +51,11 @@ bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity);
 // Every shown record of the drawing, in draw order.
 void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget,
                            const std::function<void(Json&&)>& emit);
+// The same walk, the entities drawn as they are handed over unconverted; the
+// records of block references are still emitted.
+void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
+                           const std::function<void(const EntityRecord&)>& entity,
+                           const std::function<void(Json&&)>& emit);
 std::vector<Json> shown_records(const DisplayContext& ctx);
 
 }  // namespace cad::display
