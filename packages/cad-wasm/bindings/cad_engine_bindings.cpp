@@ -44,6 +44,16 @@ val bytes_to_js(const std::vector<std::uint8_t>& bytes) {
   return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }
 
+// A large text answer as a JavaScript string, decoded straight from the
+// module's memory. embind's own string return copies the text into a buffer
+// of its own and then walks it byte by byte in JavaScript, twice, before the
+// same decoder reads it. Bytes that are not UTF-8 become U+FFFD either way.
+val text_to_js(std::string_view text) {
+  static const val decoder = val::global("TextDecoder").new_(val("utf-8"));
+  return decoder.call<val>("decode", val(emscripten::typed_memory_view(
+                                         text.size(), reinterpret_cast<const std::uint8_t*>(text.data()))));
+}
+
 // A JavaScript string as UTF-8, copied once: TextEncoder writes straight
 // into the module's memory, where embind's own conversion goes character by
 // character through a buffer of its own and so holds a large text twice.
@@ -116,7 +126,9 @@ class CadEngine {
   }
 
   // Export remembers the layers it writes, so it borrows like a change.
-  std::string export_entities_json(std::string ids) { return change([&] { return engine_.export_entities_json(ids); }); }
+  val export_entities_json(std::string ids) {
+    return change([&] { return text_to_js(engine_.export_entities_json(ids)); });
+  }
   std::string import_entities_json(val text, double dx, double dy) {
     if (!text.isString()) {
       const std::string refused = text.as<std::string>();  // refused as embind refuses it
@@ -295,7 +307,7 @@ class CadEngine {
   }
   std::string tracking_json() { return query([&] { return engine_.tracking_json(); }); }
 
-  std::string display_list() { return query([&] { return engine_.display_list(); }); }
+  val display_list() { return query([&] { return text_to_js(engine_.display_list()); }); }
   val display_list_binary() { return query([&] { return bytes_to_js(engine_.display_list_binary()); }); }
   val display_list_binary_fast() { return query([&] { return bytes_to_js(engine_.display_list_binary_fast()); }); }
   std::uint32_t display_record_count() {
@@ -319,7 +331,7 @@ class CadEngine {
     if (size > 0) val(emscripten::typed_memory_view(size, file.data())).call<void>("set", bytes);
     return change([&] { return engine_.load_dwg_bytes(file, merge); });
   }
-  std::string save_dxf_to_string() { return query([&] { return engine_.save_dxf_to_string(); }); }
+  val save_dxf_to_string() { return query([&] { return text_to_js(engine_.save_dxf_to_string()); }); }
   std::string wblock_to_dxf_string(std::string ids) {
     return query([&] { return engine_.wblock_to_dxf_string(ids); });
   }

@@ -113,6 +113,12 @@ test('DXF text with characters beyond ASCII arrives intact', async () => {
   assert.equal(JSON.parse(engine.load_dxf(dxf)).status, 'ok');
   const loaded = JSON.parse(engine.layers_json()).map((layer) => layer.name);
   for (const name of names) assert.ok(loaded.includes(name), `${name} in ${loaded}`);
+  // And back out through a saved text into another engine.
+  const other = new CadEngine();
+  assert.equal(JSON.parse(other.load_dxf(engine.save_dxf_to_string())).status, 'ok');
+  const reloaded = JSON.parse(other.layers_json()).map((layer) => layer.name);
+  for (const name of names) assert.ok(reloaded.includes(name), `${name} in ${reloaded}`);
+  other.delete();
   assert.throws(() => engine.load_dxf(42));
   engine.delete();
 });
