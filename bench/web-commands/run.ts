@@ -5,7 +5,7 @@
 // entered on the command line and followed by one whole redraw frame.
 // Clipboard: CLIPCOPY then PASTE of all 100,000 entities against loading the
 // same drawing from DXF through the bridge. Medians of a few rounds.
-// Run by hand after "npm run build": cd web && npx vite-node ../bench/web-commands/run.ts
+// Run by hand after "npm run build": cd web && npx vite-node ../bench/web-commands/run.ts [layers|clipboard]
 import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
 import { openReadyPage } from '../webPage';
@@ -13,6 +13,8 @@ import { openReadyPage } from '../webPage';
 const ENTITIES = 100_000;
 const LAYERS = 20;
 const ROUNDS = 5;
+const which = process.argv[2];
+const wanted = (part: string) => which === undefined || which === part;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 /** A DXF of lines and circles spread over the layers L0 … L19, declared in the layer table. */
@@ -101,11 +103,12 @@ try {
   });
 
   const layerFigures: Record<string, { ms1000: number; ms100000: number; ratio: number }> = {};
-  for (const [command, undo] of [
+  const layerCommands = [
     ['LAYON', null],
     ['LAYLOCK', 'LAYUNLOCK'],
     ['LAYISO', 'LAYUNISO'],
-  ] as const) {
+  ] as const;
+  for (const [command, undo] of wanted('layers') ? layerCommands : []) {
     const small: number[] = [];
     const large: number[] = [];
     for (let round = 0; round < ROUNDS; round++) {
@@ -119,7 +122,7 @@ try {
   const loads: number[] = [];
   const copies: number[] = [];
   const pastes: number[] = [];
-  for (let round = 0; round < 3; round++) {
+  for (let round = 0; round < (wanted('clipboard') ? 3 : 0); round++) {
     loads.push(await load());
     const [copy, paste, count] = await page.evaluate(() => {
       const h = (window as unknown as { __cad_test_hooks: PageHooks }).__cad_test_hooks;
