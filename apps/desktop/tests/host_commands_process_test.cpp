@@ -99,6 +99,67 @@ return { text, chooser: await chooser };)JS");
   EXPECT_EQ(result["chooser"], json({{"ok", nullptr}}));
 }
 
+// A drawing larger than the pieces large texts cross in (a few megabytes),
+// with a surrogate pair on the page's piece end and characters of several
+// bytes on the host's.
+TEST_F(HostTest, ALargeDrawingCrossesWholeBothWays) {
+  const auto drawing = home_ / "large.dxf";
+  const std::string script = page_script(R"JS(
+const path = )JS" + json(drawing.string()).dump() +
+                                         R"JS(;
+const text = 'a'.repeat((4 << 20) - 1) + '😀' + '图'.repeat(3 << 20) + '\n  0\nEOF\n';
+const write = await outcome('write_dxf_file', { path, content: text });
+const read = await invoke('read_dxf_file', { path });
+const relative = await outcome('write_dxf_file', { path: 'x.dxf', content: text });
+return { write, same: read === text, length: read.length, relative };)JS");
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  json result = run_script(host);
+  EXPECT_EQ(result["write"], json({{"ok", nullptr}}));
+  EXPECT_TRUE(result["same"].get<bool>()) << "length read: " << result["length"];
+  EXPECT_EQ(result["relative"]["error"], "写入文件失败: 路径不是绝对路径: x.dxf");
+  std::string expected(std::size_t{4 << 20} - 1, 'a');
+  expected += "😀";
+  for (int i = 0; i < (3 << 20); ++i) expected += "图";
+  expected += "\n  0\nEOF\n";
+  EXPECT_TRUE(read_bytes(drawing) == expected) << "the written file differs from the page's text";
+}
+
+// The page interface's own messages for large texts name only transfers the
+// host gave out to this page, each for its own use, once.
+TEST_F(HostTest, PiecesNameOnlyTransfersTheHostGaveOut) {
+  const auto drawing = home_ / "drawing.dxf";
+  const auto other = home_ / "other.dxf";
+  const std::string script = R"JS(
+const channel = window.webkit.messageHandlers.vantrel;
+const send = (message) => channel.postMessage(message);
+const unknownTake = await send({ take: 99 });
+const unknownPiece = await send({ transfer: 99, piece: 'x' });
+const opened = await send({ upload: 3 });
+const takeOfUpload = await send({ take: opened.value });
+const piece = await send({ transfer: opened.value, piece: 'abc' });
+const foreign = await send({ cmd: 'write_dxf_file', args: { path: )JS" +
+                             json(other.string()).dump() + R"JS( }, uploads: { content: 99 } });
+const write = await send({ cmd: 'write_dxf_file', args: { path: )JS" +
+                             json(drawing.string()).dump() + R"JS( }, uploads: { content: opened.value } });
+const again = await send({ cmd: 'write_dxf_file', args: { path: )JS" +
+                             json(other.string()).dump() + R"JS( }, uploads: { content: opened.value } });
+return { unknownTake, unknownPiece, opened: opened.ok, takeOfUpload, piece, foreign, write, again };)JS";
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  json result = run_script(host);
+  const json unknown = {{"ok", false}, {"error", "unknown transfer"}};
+  EXPECT_EQ(result["unknownTake"], unknown);
+  EXPECT_EQ(result["unknownPiece"], unknown);
+  EXPECT_TRUE(result["opened"].get<bool>());
+  EXPECT_EQ(result["takeOfUpload"], unknown);
+  EXPECT_EQ(result["piece"], json({{"ok", true}, {"value", nullptr}}));
+  const json refused = {{"ok", false}, {"error", "invalid uploads: unknown transfer"}};
+  EXPECT_EQ(result["foreign"], refused);
+  EXPECT_EQ(result["write"], json({{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(result["again"], refused);
+  EXPECT_EQ(read_bytes(drawing), "abc");
+  EXPECT_FALSE(std::filesystem::exists(other));
+}
+
 TEST_F(HostTest, NativeOpenConvertsADwgAndCallsThePage) {
   const auto bin = home_ / "bin";
   write_fake_dwg2dxf(bin / "dwg2dxf", home_ / "args.txt");

@@ -1,12 +1,14 @@
 #include "shell/gtk_window.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "shell/file_drop.h"
 #include "shell/large_text.h"
 #include "shell/page_interface.h"
+#include "shell/page_transfers.h"
 
 namespace vantrel::shell {
 namespace {
@@ -17,10 +19,14 @@ bool has_own_origin(const char* uri) {
   return text.starts_with(kOrigin) && (text.size() == kOrigin.size() || text[kOrigin.size()] == '/');
 }
 
-// Replies are given on the main thread, whichever thread answers.
+// Replies are given on the main thread, whichever thread answers. A large
+// text answer is held among the window's transfers for the page to pull, as
+// long as the window and the page that asked are still there.
 struct PendingReply {
   WebKitScriptMessageReply* reply;
   JSCContext* context;
+  std::weak_ptr<PageTransfers> transfers;
+  std::uint64_t page;
   CommandResult result;
 };
 
@@ -31,28 +37,41 @@ JSCValue* string_value(JSCContext* context, const std::string& text) {
   return value;
 }
 
-// The answer {ok, value} or {ok, error}. A text answer (a whole drawing, as
-// often as not) goes over as a string value, not through a JSON text the page
-// would parse again.
+void set_property(JSCValue* object, const char* name, JSCValue* value) {
+  jsc_value_object_set_property(object, name, value);
+  g_object_unref(value);
+}
+
+std::optional<PageTransfers::Held> hold_for_page(PendingReply& pending, std::string& text) {
+  auto transfers = pending.transfers.lock();
+  if (!transfers || transfers->page() != pending.page) return std::nullopt;
+  return transfers->hold(text);
+}
+
+// The answer {ok, value} or {ok, error}; for a text larger than one piece,
+// {ok, transfer, pieces}, which the page interface pulls and joins. A text
+// answer (a whole drawing, as often as not) goes over as a string value, not
+// through a JSON text the page would parse again.
 gboolean deliver_reply(gpointer data) {
   auto* pending = static_cast<PendingReply*>(data);
   JSCContext* context = pending->context;
-  const CommandResult& result = pending->result;
+  CommandResult& result = pending->result;
   JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
-  JSCValue* ok = jsc_value_new_boolean(context, result.ok);
-  jsc_value_object_set_property(answer, "ok", ok);
-  g_object_unref(ok);
-  JSCValue* payload = nullptr;
+  set_property(answer, "ok", jsc_value_new_boolean(context, result.ok));
   if (!result.ok) {
-    payload = string_value(context, result.error);
+    set_property(answer, "error", string_value(context, result.error));
   } else if (result.value.is_string()) {
-    payload = string_value(context, result.value.get_ref<const std::string&>());
+    auto& text = result.value.get_ref<std::string&>();
+    if (auto held = hold_for_page(*pending, text)) {
+      set_property(answer, "transfer", jsc_value_new_number(context, static_cast<double>(held->id)));
+      set_property(answer, "pieces", jsc_value_new_number(context, static_cast<double>(held->pieces)));
+    } else {
+      set_property(answer, "value", string_value(context, text));
+    }
   } else {
     std::string text = result.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    payload = jsc_value_new_from_json(context, text.c_str());
+    set_property(answer, "value", jsc_value_new_from_json(context, text.c_str()));
   }
-  jsc_value_object_set_property(answer, result.ok ? "value" : "error", payload);
-  g_object_unref(payload);
   webkit_script_message_reply_return_value(pending->reply, answer);
   g_object_unref(answer);
   webkit_script_message_reply_unref(pending->reply);
@@ -61,23 +80,49 @@ gboolean deliver_reply(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// A string value's UTF-8 text, handed to `use` without a further copy.
+template <typename Use>
+void with_utf8(JSCValue* string, Use use) {
+  GBytes* bytes = jsc_value_to_string_as_bytes(string);
+  gsize size = 0;
+  const char* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  use(std::string_view(text ? text : "", size));
+  g_bytes_unref(bytes);
+}
+
+bool is_plain_object(JSCValue* value) {
+  return jsc_value_is_object(value) && !jsc_value_is_array(value) && !jsc_value_is_function(value);
+}
+
+// A transfer's id as the page sends it back: a whole number given out by
+// PageTransfers (from 1, far below 2^53, where doubles stop being exact).
+std::optional<std::uint64_t> transfer_id(JSCValue* value) {
+  if (!jsc_value_is_number(value)) return std::nullopt;
+  const double number = jsc_value_to_double(value);
+  if (!(number >= 1 && number < 9007199254740992.0) || number != std::floor(number)) return std::nullopt;
+  return static_cast<std::uint64_t>(number);
+}
+
+// The named property of a message, or null when it has none.
+JSCValue* property(JSCValue* message, const char* name) {
+  return jsc_value_object_has_property(message, name) ? jsc_value_object_get_property(message, name) : nullptr;
+}
+
 // A request's arguments: string values taken as they are (a drawing's text
 // among them), anything else through JSON.
 std::optional<nlohmann::json> read_args(JSCValue* args) {
   nlohmann::json read = nlohmann::json::object();
   if (jsc_value_is_undefined(args)) return read;
-  if (!jsc_value_is_object(args) || jsc_value_is_array(args) || jsc_value_is_function(args)) return std::nullopt;
+  if (!is_plain_object(args)) return std::nullopt;
   gchar** names = jsc_value_object_enumerate_properties(args);
   for (gchar** name = names; name && *name; ++name) {
     JSCValue* value = jsc_value_object_get_property(args, *name);
     if (jsc_value_is_string(value)) {
-      GBytes* bytes = jsc_value_to_string_as_bytes(value);
-      gsize size = 0;
-      const char* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-      std::string copy = large_text(size);
-      if (size) std::memcpy(copy.data(), text, size);
-      read[*name] = std::move(copy);
-      g_bytes_unref(bytes);
+      with_utf8(value, [&](std::string_view text) {
+        std::string copy = large_text(text.size());
+        if (!text.empty()) std::memcpy(copy.data(), text.data(), text.size());
+        read[*name] = std::move(copy);
+      });
     } else if (!jsc_value_is_undefined(value)) {
       gchar* json = jsc_value_to_json(value, 0);
       read[*name] = nlohmann::json::parse(json ? json : "null", nullptr, false);
@@ -285,14 +330,18 @@ void GtkShellWindow::on_drag_data_received(GtkWidget* widget, GdkDragContext* co
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* window = static_cast<GtkShellWindow*>(self);
+  if (event == WEBKIT_LOAD_STARTED) window->transfers_->clear();  // nobody is left to take them
   if (event == WEBKIT_LOAD_FINISHED) window->callbacks_.on_event(*window, WindowEvent::PageLoaded);
 }
 
 gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self) {
   auto* window = static_cast<GtkShellWindow*>(self);
-  auto* pending = new PendingReply{
-      webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+  auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
+                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
+                                   window->transfers_,
+                                   window->transfers_->page(),
+                                   {}};
   // One answer per request: the first call wins, on the main thread.
   auto answered = std::make_shared<std::atomic<bool>>(false);
   Reply answer = [pending, answered](CommandResult result) {
@@ -304,6 +353,7 @@ gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* message
     answer(CommandResult::failure("requests are accepted only from the application's own pages"));
     return TRUE;
   }
+  if (jsc_value_is_object(message) && window->answer_transfer(message, answer)) return TRUE;
   JSCValue* command = jsc_value_is_object(message) ? jsc_value_object_get_property(message, "cmd") : nullptr;
   if (!command || !jsc_value_is_string(command)) {
     if (command) g_object_unref(command);
@@ -320,10 +370,75 @@ gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* message
     answer(CommandResult::failure("invalid args: expected an object"));
     return TRUE;
   }
+  if (auto error = window->take_uploads(message, *args)) {
+    g_free(name);
+    answer(CommandResult::failure(*error));
+    return TRUE;
+  }
   CommandRequest request{window->label_, name, std::move(*args)};
   g_free(name);
   window->callbacks_.on_command(*window, std::move(request), answer);
   return TRUE;
+}
+
+// The page interface's own messages for large texts: {take: id} answers the
+// next piece of a held reply; {upload: length} opens an upload and answers
+// its id; {transfer: id, piece: text} adds a piece to it. False for any other
+// message (a request).
+bool GtkShellWindow::answer_transfer(JSCValue* message, const Reply& answer) {
+  if (JSCValue* take = property(message, "take")) {
+    auto id = transfer_id(take);
+    g_object_unref(take);
+    auto piece = id ? transfers_->next_piece(*id) : std::nullopt;
+    answer(piece ? CommandResult::success(std::move(*piece)) : CommandResult::failure("unknown transfer"));
+    return true;
+  }
+  if (JSCValue* upload = property(message, "upload")) {
+    const bool counted = jsc_value_is_number(upload) && jsc_value_to_double(upload) >= 0;
+    const double units = counted ? std::floor(jsc_value_to_double(upload)) : 0;
+    g_object_unref(upload);
+    auto id = counted && units <= static_cast<double>(PageTransfers::kMaxUploadUnits)
+                  ? transfers_->open_upload(static_cast<std::uint64_t>(units))
+                  : std::nullopt;
+    answer(id ? CommandResult::success(*id) : CommandResult::failure("no room for a transfer"));
+    return true;
+  }
+  JSCValue* transfer = property(message, "transfer");
+  if (!transfer) return false;
+  auto id = transfer_id(transfer);
+  g_object_unref(transfer);
+  JSCValue* piece = property(message, "piece");
+  bool added = false;
+  if (id && piece && jsc_value_is_string(piece)) {
+    with_utf8(piece, [&](std::string_view text) { added = transfers_->add_piece(*id, text); });
+  }
+  if (piece) g_object_unref(piece);
+  answer(added ? CommandResult::success() : CommandResult::failure("unknown transfer"));
+  return true;
+}
+
+// A request's arguments sent ahead as uploads ({uploads: {name: id}}) join
+// the others; an error text when one names no upload of this page.
+std::optional<std::string> GtkShellWindow::take_uploads(JSCValue* message, nlohmann::json& args) {
+  JSCValue* uploads = property(message, "uploads");
+  if (!uploads) return std::nullopt;
+  std::optional<std::string> error;
+  if (!is_plain_object(uploads)) error = "invalid uploads: expected an object";
+  gchar** names = error ? nullptr : jsc_value_object_enumerate_properties(uploads);
+  for (gchar** name = names; name && *name && !error; ++name) {
+    JSCValue* value = jsc_value_object_get_property(uploads, *name);
+    auto id = transfer_id(value);
+    g_object_unref(value);
+    auto text = id ? transfers_->take_upload(*id) : std::nullopt;
+    if (text) {
+      args[*name] = std::move(*text);
+    } else {
+      error = "invalid uploads: unknown transfer";
+    }
+  }
+  g_strfreev(names);
+  g_object_unref(uploads);
+  return error;
 }
 
 }  // namespace vantrel::shell

@@ -9,9 +9,11 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "shell/page_transfers.h"
 #include "shell/shell.h"
 
 namespace vantrel::shell {
@@ -58,6 +60,8 @@ class GtkShellWindow : public Window {
                              gpointer self);
 
   bool shows_own_origin() const;
+  bool answer_transfer(JSCValue* message, const Reply& answer);
+  std::optional<std::string> take_uploads(JSCValue* message, nlohmann::json& args);
 
   std::string label_;
   WindowCallbacks callbacks_;
@@ -73,6 +77,9 @@ class GtkShellWindow : public Window {
   };
   std::optional<KeyPress> key_for_page_;
   bool dropping_files_ = false;
+  // Large texts on their way to or from the page; replies still pending when
+  // the window goes find them gone.
+  std::shared_ptr<PageTransfers> transfers_ = std::make_shared<PageTransfers>();
 };
 
 }  // namespace vantrel::shell

@@ -11,9 +11,48 @@ std::string_view core_page_script() {
   if (!channel || window.__VANTREL__) return;
   const listeners = new Map();
   let nextId = 1;
-  const invoke = (cmd, args) =>
-    channel.postMessage({ cmd: String(cmd), args: args === undefined ? {} : args })
-      .then((answer) => (answer.ok ? answer.value : Promise.reject(answer.error)));
+  // Texts longer than a piece (UTF-16 units here) cross in pieces, one at a
+  // time: the engine copies every message several times, and a whole
+  // drawing in one message is copied through fresh memory each time.
+  const PIECE = 4 << 20;
+  const send = (message) => channel.postMessage(message);
+  const valueOf = (answer) => (answer.ok ? answer.value : Promise.reject(answer.error));
+  const receive = async (answer) => {
+    if (!answer.ok || answer.transfer === undefined) return valueOf(answer);
+    const pieces = [];
+    for (let i = 0; i < answer.pieces; i++) pieces.push(await send({ take: answer.transfer }).then(valueOf));
+    return pieces.join('');
+  };
+  // The transfer holding `text`, or null when the host has no room for it
+  // (the text then goes with the request).
+  const upload = async (text) => {
+    const opened = await send({ upload: text.length });
+    if (!opened.ok) return null;
+    for (let start = 0; start < text.length; ) {
+      let end = Math.min(start + PIECE, text.length);
+      const last = text.charCodeAt(end - 1);
+      if (end < text.length && last >= 0xd800 && last < 0xdc00) end -= 1;  // a surrogate pair stays whole
+      if (!(await send({ transfer: opened.value, piece: text.slice(start, end) })).ok) return null;
+      start = end;
+    }
+    return opened.value;
+  };
+  const invoke = async (cmd, args) => {
+    const message = { cmd: String(cmd), args: args === undefined ? {} : args };
+    const large = message.args !== null && typeof message.args === 'object' && !Array.isArray(message.args)
+      ? Object.keys(message.args).filter((name) => typeof message.args[name] === 'string' && message.args[name].length > PIECE)
+      : [];
+    if (large.length) {
+      const uploads = {};
+      const rest = { ...message.args };
+      for (const name of large) {
+        const id = await upload(rest[name]);
+        if (id !== null) { uploads[name] = id; delete rest[name]; }
+      }
+      Object.assign(message, { args: rest, uploads });
+    }
+    return receive(await send(message));
+  };
   const listen = (event, callback) =>
     invoke('plugin:event|listen', { event: String(event) }).then(() => {
       const id = nextId++;
