@@ -188,6 +188,22 @@ return { answered, cancelled, calls, text };)JS");
                                 dwg.string()}));
 }
 
+// The page's own open callback is async: its promise is no failure to call it.
+TEST_F(HostTest, NativeOpenCallsAnAsyncPageFunctionWithoutAFailure) {
+  const auto drawing = home_ / "plan.dxf";
+  std::ofstream(drawing) << "  0\nEOF\n";
+  const std::string script = page_script(R"JS(
+const calls = [];
+window.__vantrel_open_result = async (path, name, error) => { calls.push([name, error]); };
+const answered = await outcome('native_open_dxf');
+return { answered, calls };)JS");
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script},
+                                                     {"VANTREL_TEST_DIALOGS", json({drawing.string()}).dump()}}));
+  json result = run_script(host);
+  EXPECT_EQ(result["answered"], json({{"ok", nullptr}}));
+  EXPECT_EQ(result["calls"], json::array({json::array({drawing.string(), nullptr})}));
+}
+
 TEST_F(HostTest, TheLocaleCommandWritesTheFileAndRebuildsTheMenuInEnglish) {
   HostProcess host(VANTREL_FIXTURE_EXE,
                    environment({{"VANTREL_TEST_SCRIPT",

@@ -214,10 +214,12 @@ void GtkShellWindow::evaluate_script(const std::string& script, std::function<vo
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         std::optional<std::string> failure;
-        if (error) {
+        // A value the view cannot carry back (a promise, from a page function
+        // that is async) still means that the script ran.
+        if (error && !g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR, WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT)) {
           failure = error->message;
-          g_error_free(error);
         }
+        if (error) g_error_free(error);
         if (value) g_object_unref(value);
         if (*callback) (*callback)(failure);
       },

@@ -49,7 +49,8 @@ class Window {
   virtual void minimize() = 0;
   // Gives a shown window the focus; a hidden one stays hidden.
   virtual void focus() = 0;
-  // Evaluates `script` in the window's page; `done` gets the error text, if any.
+  // Evaluates `script` in the window's page; `done` gets the error text when
+  // it could not run or threw (its value is not needed).
   virtual void evaluate_script(const std::string& script, std::function<void(std::optional<std::string>)> done) = 0;
   // Runs `body` as the body of an async function in the page and answers its
   // result as JSON (or the exception's text as the error).
