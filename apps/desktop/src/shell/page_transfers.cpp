@@ -1,6 +1,7 @@
 #include "shell/page_transfers.h"
 
 #include <algorithm>
+#include <new>
 
 #include "shell/large_text.h"
 
@@ -53,7 +54,11 @@ std::optional<std::uint64_t> PageTransfers::open_upload(std::uint64_t units) {
   transfer.limit = 3 * units;  // a UTF-16 unit is at most three bytes of UTF-8
   // Room for the text as it is most often (one byte a unit), taken before the
   // first piece arrives so that it does not grow by copies.
-  transfer.text = large_text(0, units);
+  try {
+    transfer.text = large_text(0, units);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // the text then goes with its request
+  }
   const std::uint64_t id = next_id_++;
   transfers_.emplace(id, std::move(transfer));
   return id;

@@ -1,13 +1,13 @@
 // Large texts between the host and one window's page, in pieces. Handed over
 // as one message, a whole drawing is copied several times by the web engine,
-// each time into fresh memory, which costs more than the copying itself;
-// pieces of a few megabytes let the engine reuse its buffers. A reply larger
-// than one piece is held here and the page pulls its pieces in order; a large
-// argument comes here piece by piece before the request that names it.
-// Transfers are named by ids given out here and never reused, a window holds
-// only a few at a time, and each is released when taken whole, when the page
-// is replaced, or with the window. A piece carries text only: what is done
-// with it is always named by the request it belongs to.
+// each time into a fresh block of its whole size, whose first touch costs
+// more than the copying itself; pieces of a few megabytes keep every such
+// block small. A reply larger than one piece is held here and the page pulls
+// its pieces in order; a large argument comes here piece by piece before the
+// request that names it. Transfers are named by ids given out here and never
+// reused, a window holds only a few at a time, and each is released when
+// taken whole, when the page is replaced, or with the window. A piece carries
+// text only: what is done with it is always named by the request it belongs to.
 #pragma once
 
 #include <cstddef>
@@ -63,9 +63,9 @@ class PageTransfers {
   struct Transfer {
     bool upload = false;
     std::string text;
-    std::uint64_t limit = 0;      // uploads: the most bytes the text may have
+    std::uint64_t limit = 0;        // uploads: the most bytes the text may have
     std::vector<std::size_t> ends;  // held texts: where each piece ends
-    std::size_t next = 0;         // held texts: the next piece
+    std::size_t next = 0;           // held texts: the next piece
   };
 
   std::size_t piece_bytes_;
