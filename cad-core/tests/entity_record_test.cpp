@@ -2,6 +2,7 @@
 // accessors, whether it is kept in place or on the heap, with value semantics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -17,7 +18,7 @@ namespace {
 template <class Kind>
 void check_kind(EntityKind expected) {
   Kind value{};
-  value.props.plot_style_name = "Style of " + std::string(entity_kind_name(expected));
+  value.props.set_plot_style_name("Style of " + std::string(entity_kind_name(expected)));
   EntityRecord record = value;
   SCOPED_TRACE(std::string(entity_kind_name(expected)));
   EXPECT_EQ(kind_of(record), expected);
@@ -25,7 +26,7 @@ void check_kind(EntityKind expected) {
   ASSERT_NE(entity_if<Kind>(record), nullptr);
   EXPECT_EQ(*entity_if<Kind>(record), value);
   EXPECT_EQ(entity_as<Kind>(record), value);
-  EXPECT_EQ(props(record).plot_style_name, value.props.plot_style_name);
+  EXPECT_EQ(props(record).plot_style_name(), value.props.plot_style_name());
   const bool handed_the_kind = visit_entity(
       [&](const auto& e) { return std::is_same_v<std::decay_t<decltype(e)>, Kind> && e.props == value.props; }, record);
   EXPECT_TRUE(handed_the_kind);
@@ -97,8 +98,24 @@ TEST(EntityRecord, ReadingAnotherKindThrows) {
 }
 
 // The large, rare kinds live on the heap so that a store of common kinds does
-// not pay for them: the record holds no more than a Text and its kind tag.
-TEST(EntityRecord, IsNoLargerThanTheKindsItKeepsInPlace) {
+// not pay for them: the record holds no more than the largest common kind and
+// its kind tag.
+TEST(EntityRecord, IsNoLargerThanTheCommonKindsNeed) {
+  const std::size_t largest_common = std::max({sizeof(Line), sizeof(Circle), sizeof(Arc), sizeof(PointEntity),
+                                               sizeof(TextEntity), sizeof(Polyline)});
+  EXPECT_LE(sizeof(EntityRecord), largest_common + alignof(EntityRecord));
   EXPECT_LE(sizeof(EntityRecord), sizeof(TextEntity) + alignof(TextEntity));
   EXPECT_LT(sizeof(EntityRecord), sizeof(DimensionEntity));
+}
+
+// Every entity carries its properties: the rarely set ones cost one pointer
+// together, a lineweight one double, a text's usual style name nothing but a
+// pointer.
+TEST(EntityRecord, CommonPartsStayCompact) {
+  const std::size_t every_entity = sizeof(EntityId) + sizeof(LayerId) + sizeof(Color) + sizeof(Linetype) +
+                                   2 * sizeof(bool) + sizeof(Lineweight) + sizeof(double) + sizeof(Space);
+  const std::size_t align = alignof(EntityProperties);
+  EXPECT_LE(sizeof(EntityProperties), (every_entity + sizeof(void*) + align - 1) / align * align);
+  EXPECT_EQ(sizeof(Lineweight), sizeof(double));
+  EXPECT_EQ(sizeof(TextStyleName), sizeof(void*));
 }

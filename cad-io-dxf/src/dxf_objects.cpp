@@ -43,7 +43,7 @@ void attach_xrecord(ReadContext& ctx, FileHandles& handles, std::uint64_t owner,
   if (!id) return;
   if (const EntityRecord* stored = ctx.doc.get_entity(*id)) {
     EntityRecord changed = *stored;
-    props(changed).xdata.apps[kXrecordKey] = data;
+    props(changed).edit_xdata().apps[kXrecordKey] = data;
     ctx.doc.replace_entity(*id, std::move(changed));
   }
 }

@@ -15,7 +15,7 @@ void write_lineweight(DxfOut& out, const Lineweight& lineweight) {
     out.literal("370\n-1\n");
     return;
   }
-  const double hundredths = *lineweight.millimetres * 100.0;
+  const double hundredths = *lineweight.millimetres() * 100.0;
   if (!std::isfinite(hundredths)) out.real(370, hundredths);  // refused: remembered as the fault
   else out.integer(370, std::llround(hundredths));
 }

@@ -190,7 +190,7 @@ TEST(ReadDxf, ObjectsLayoutsDictionariesAndXrecords) {
   ASSERT_EQ(ordered.size(), 2u);
   EXPECT_EQ(props(*ordered[1]).space, Space::paper(layouts[1].id));
   EXPECT_TRUE(props(*ordered[0]).space.is_model());
-  const auto& xdata = props(*ordered[0]).xdata.apps;
+  const auto& xdata = props(*ordered[0]).xdata().apps;
   ASSERT_TRUE(xdata.count("__xrecord_data__"));
   const auto& record = xdata.at("__xrecord_data__");
   ASSERT_EQ(record.size(), 4u);  // 330 "40", 1 "hello"

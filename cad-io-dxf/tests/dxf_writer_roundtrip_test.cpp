@@ -53,7 +53,7 @@ std::string kept(const Document& doc, const EntityRecord& e) {
   std::ostringstream out;
   out << entity_kind_name(kind_of(e)) << " layer=" << layer_name(doc, e) << " color=" << int(p.color.kind) << ":"
       << int(p.color.r) << "," << int(p.color.g) << "," << int(p.color.b) << " lw="
-      << (p.lineweight.is_by_layer() ? std::string("bylayer") : std::to_string(*p.lineweight.millimetres))
+      << (p.lineweight.is_by_layer() ? std::string("bylayer") : std::to_string(*p.lineweight.millimetres()))
       << " member=" << doc.is_block_member(p.id);
   return out.str();
 }

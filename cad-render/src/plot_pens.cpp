@@ -22,7 +22,7 @@ int pen_number(const Color& color, const Layer* layer) {
 
 double plot_lineweight(const Lineweight& lineweight, const Layer* layer, bool show_lineweights) {
   if (!show_lineweights) return 0.0;
-  if (lineweight.millimetres) return *lineweight.millimetres;
+  if (const auto own = lineweight.millimetres()) return *own;
   if (layer && layer->lineweight >= 0) return layer->lineweight / 100.0;
   return kDefaultPlotLineweight;
 }

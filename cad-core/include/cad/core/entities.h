@@ -17,6 +17,7 @@
 #include "cad/core/geometry_types.h"
 #include "cad/core/indirect.h"
 #include "cad/core/properties.h"
+#include "cad/core/text_style_name.h"
 
 namespace cad {
 
@@ -91,7 +92,7 @@ struct TextEntity {
   double width_factor = 1.0;
   std::int32_t alignment_h = 0;  // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
   std::int32_t alignment_v = 0;  // 0 baseline, 1 bottom, 2 middle, 3 top
-  std::string style_name = "Standard";
+  TextStyleName style_name;       // "Standard" unless set
   double reference_width = 0.0;
   bool operator==(const TextEntity&) const = default;
 };

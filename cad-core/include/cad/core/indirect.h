@@ -82,4 +82,44 @@ class HeapValue {
   std::unique_ptr<T> ptr_;
 };
 
+// A value kept on the heap only once it is set: until then it reads as a
+// default-made T, so a record that seldom sets it pays one pointer. Copies
+// deeply and compares by value (nothing held equals a default T).
+template <class T>
+class HeapDefaulted {
+ public:
+  HeapDefaulted() = default;
+  HeapDefaulted(const HeapDefaulted& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
+  HeapDefaulted(HeapDefaulted&&) noexcept = default;
+  HeapDefaulted& operator=(const HeapDefaulted& other) {
+    if (this != &other) ptr_ = other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr;
+    return *this;
+  }
+  HeapDefaulted& operator=(HeapDefaulted&&) noexcept = default;
+
+  const T& get() const { return ptr_ ? *ptr_ : default_value(); }
+  // Makes room for a change.
+  T& edit() {
+    if (!ptr_) ptr_ = std::make_unique<T>();
+    return *ptr_;
+  }
+  // Sets one member, taking room only when the value differs from what is read now.
+  template <class Member, class Value>
+  void set(Member T::*member, Value&& value) {
+    if (get().*member == value) return;
+    edit().*member = std::forward<Value>(value);
+  }
+
+  friend bool operator==(const HeapDefaulted& a, const HeapDefaulted& b) {
+    return a.ptr_ == b.ptr_ || a.get() == b.get();
+  }
+
+ private:
+  static const T& default_value() {
+    static const T value{};
+    return value;
+  }
+  std::unique_ptr<T> ptr_;
+};
+
 }  // namespace cad

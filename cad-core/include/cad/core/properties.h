@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "cad/core/geometry_types.h"
+#include "cad/core/indirect.h"
 #include "cad/core/uuid.h"
 
 namespace cad {
@@ -51,12 +54,39 @@ inline constexpr std::array<std::pair<std::string_view, Linetype>, 9> kLinetypeN
 }};
 
 // ByLayer (no value) or a width in millimetres (>= 0).
-struct Lineweight {
-  std::optional<double> millimetres;
+// Every entity carries one, so it is kept in a double's eight bytes: ByLayer
+// is a NaN whose bits no width is stored as (a width of exactly those bits
+// is kept as a plain NaN, so every width reads back as given).
+class Lineweight {
+ public:
+  Lineweight() = default;
   static Lineweight by_layer() { return {}; }
-  static Lineweight value(double mm) { return {mm}; }
-  bool is_by_layer() const { return !millimetres.has_value(); }
-  bool operator==(const Lineweight&) const = default;
+  static Lineweight value(double mm) {
+    Lineweight w;
+    w.bits_ = bits_of(mm);
+    if (w.bits_ == kByLayerBits) w.bits_ = bits_of(std::numeric_limits<double>::quiet_NaN());
+    return w;
+  }
+  static Lineweight from(std::optional<double> mm) { return mm ? value(*mm) : by_layer(); }
+
+  bool is_by_layer() const { return bits_ == kByLayerBits; }
+  std::optional<double> millimetres() const {
+    if (is_by_layer()) return std::nullopt;
+    double mm;
+    std::memcpy(&mm, &bits_, sizeof mm);
+    return mm;
+  }
+  friend bool operator==(const Lineweight& a, const Lineweight& b) { return a.millimetres() == b.millimetres(); }
+
+ private:
+  static constexpr std::uint64_t kByLayerBits = 0x7ffc'b1a7'e500'0000;  // a quiet NaN with its own payload
+  // No std::bit_cast in the WebAssembly build's library.
+  static std::uint64_t bits_of(double mm) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &mm, sizeof bits);
+    return bits;
+  }
+  std::uint64_t bits_ = kByLayerBits;
 };
 
 // Model space, or the paper space of one layout.
@@ -82,25 +112,48 @@ struct ObjectRef {
   bool operator==(const ObjectRef&) const = default;
 };
 
+// The properties few entities set. Their defaults: no extended data, no
+// extension dictionary, no material, the "ByLayer" plot style.
+struct RareEntityProperties {
+  EntityXData xdata;
+  std::optional<Handle> extension_dict;
+  std::optional<std::string> material_name;
+  std::string plot_style_name = "ByLayer";
+  bool operator==(const RareEntityProperties&) const = default;
+};
+
 struct EntityProperties {
   EntityId id;
   LayerId layer;
   Color color;
   Linetype linetype = Linetype::ByLayer;
-  Lineweight lineweight;
   bool visible = true;
   bool locked = false;
-  EntityXData xdata;
-  std::optional<Handle> extension_dict;
+  Lineweight lineweight;
   double linetype_scale = 1.0;
-  std::optional<std::string> material_name;
-  std::string plot_style_name = "ByLayer";
   Space space;
+
+  // The rare properties, read as their defaults until one is set; an entity
+  // that sets none of them pays one pointer for them all.
+  const EntityXData& xdata() const { return rare_.get().xdata; }
+  EntityXData& edit_xdata() { return rare_.edit().xdata; }
+  void set_xdata(EntityXData xdata) { rare_.set(&RareEntityProperties::xdata, std::move(xdata)); }
+  const std::optional<Handle>& extension_dict() const { return rare_.get().extension_dict; }
+  void set_extension_dict(std::optional<Handle> dict) { rare_.set(&RareEntityProperties::extension_dict, dict); }
+  const std::optional<std::string>& material_name() const { return rare_.get().material_name; }
+  void set_material_name(std::optional<std::string> name) {
+    rare_.set(&RareEntityProperties::material_name, std::move(name));
+  }
+  const std::string& plot_style_name() const { return rare_.get().plot_style_name; }
+  void set_plot_style_name(std::string name) { rare_.set(&RareEntityProperties::plot_style_name, std::move(name)); }
 
   // Fresh properties: a new random id and a layer id that names no layer
   // until the creating code applies the current properties.
   static EntityProperties fresh();
   bool operator==(const EntityProperties&) const = default;
+
+ private:
+  HeapDefaulted<RareEntityProperties> rare_;
 };
 
 }  // namespace cad

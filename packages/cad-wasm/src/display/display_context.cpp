@@ -69,7 +69,7 @@ Rgb DisplayContext::color(const EntityProperties& p) const {
 }
 
 std::optional<double> DisplayContext::lineweight(const EntityProperties& p) const {
-  if (p.lineweight.millimetres && *p.lineweight.millimetres > 0) return *p.lineweight.millimetres;
+  if (const auto own = p.lineweight.millimetres(); own && *own > 0) return own;
   const LayerFacts* facts = layer(p.layer);
   return facts ? facts->lineweight_mm : std::nullopt;
 }

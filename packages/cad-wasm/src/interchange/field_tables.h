@@ -34,6 +34,31 @@ constexpr Field<Record, Member> absent_ok(std::string_view name, Member Record::
   return {name, member, Presence::MayBeAbsent};
 }
 
+// A field the record keeps apart and hands out through a getter and a setter.
+template <class Record, class Value>
+struct AccessedField {
+  std::string_view name;
+  const Value& (Record::*get)() const;
+  void (Record::*set)(Value);
+  Presence presence;
+};
+
+template <class Record, class Value>
+constexpr AccessedField<Record, Value> absent_ok(std::string_view name, const Value& (Record::*get)() const,
+                                                void (Record::*set)(Value)) {
+  return {name, get, set, Presence::MayBeAbsent};
+}
+
+// A field's value in a record, however the record keeps it.
+template <class Record, class Member>
+const Member& field_value(const Record& record, const Field<Record, Member>& field) {
+  return record.*(field.member);
+}
+template <class Record, class Value>
+const Value& field_value(const Record& record, const AccessedField<Record, Value>& field) {
+  return (record.*(field.get))();
+}
+
 // Fields<T>::list: the fields of a record written as a JSON object.
 template <class T>
 struct Fields;
@@ -132,11 +157,12 @@ CAD_FIELDS(ObjectRef, required("kind", &ObjectRef::kind), required("handle", &Ob
 CAD_FIELDS(EntityProperties, required("id", &EntityProperties::id), required("layer", &EntityProperties::layer),
            required("color", &EntityProperties::color), required("linetype", &EntityProperties::linetype),
            required("lineweight", &EntityProperties::lineweight), required("visible", &EntityProperties::visible),
-           required("locked", &EntityProperties::locked), absent_ok("xdata", &EntityProperties::xdata),
-           absent_ok("extension_dict", &EntityProperties::extension_dict),
+           required("locked", &EntityProperties::locked),
+           absent_ok("xdata", &EntityProperties::xdata, &EntityProperties::set_xdata),
+           absent_ok("extension_dict", &EntityProperties::extension_dict, &EntityProperties::set_extension_dict),
            absent_ok("linetype_scale", &EntityProperties::linetype_scale),
-           absent_ok("material_name", &EntityProperties::material_name),
-           absent_ok("plot_style_name", &EntityProperties::plot_style_name),
+           absent_ok("material_name", &EntityProperties::material_name, &EntityProperties::set_material_name),
+           absent_ok("plot_style_name", &EntityProperties::plot_style_name, &EntityProperties::set_plot_style_name),
            absent_ok("space", &EntityProperties::space));
 CAD_FIELDS(PolylineVertex, required("point", &PolylineVertex::point), absent_ok("bulge", &PolylineVertex::bulge),
            absent_ok("start_width", &PolylineVertex::start_width),

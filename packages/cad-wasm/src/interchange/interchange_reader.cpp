@@ -158,6 +158,7 @@ class Decoder {
   void read(Index at, std::uint64_t& out) const { out = integer<std::uint64_t>(at, "u64"); }
   void read(Index at, bool& out) const { out = expect(at, Type::Bool, "a boolean").flag; }
   void read(Index at, std::string& out) const { out = tree_.text(expect(at, Type::String, "a string")); }
+  void read(Index at, TextStyleName& out) const { out = tree_.text(expect(at, Type::String, "a string")); }
   void read(Index at, Uuid& out) const {
     const JsonNode& n = expect(at, Type::String, "a UUID");
     const auto id = Uuid::parse(tree_.text(n));
@@ -203,7 +204,7 @@ class Decoder {
     return decode<T>(needs_payload(t, names[1], at));
   }
   void read(Index at, Lineweight& out) const {
-    out.millimetres = name_or_value<double>(at, {"ByLayer", "Value"}, "a lineweight");
+    out = Lineweight::from(name_or_value<double>(at, {"ByLayer", "Value"}, "a lineweight"));
   }
   void read(Index at, Space& out) const {
     out.paper_layout = name_or_value<LayoutId>(at, {"Model", "Paper"}, "a space");
@@ -286,11 +287,16 @@ class Decoder {
     expect(at, Type::Object, "an object");
     std::apply([&](const auto&... field) { (read_field(at, field, out), ...); }, Fields<T>::list);
   }
-  template <class F, class T>
-  void read_field(Index object, const F& field, T& out) const {
+  template <class T, class Member>
+  void read_field(Index object, const Field<T, Member>& field, T& out) const {
     const auto m = member(object, field.name);
     if (m) read(*m, out.*(field.member));
     else if (field.presence == Presence::Required) fail("missing field `" + std::string(field.name) + "`", node(object).end);
+  }
+  // Read aside and handed to the setter, which keeps a default without taking room for it.
+  template <class T, class Value>
+  void read_field(Index object, const AccessedField<T, Value>& field, T& out) const {
+    if (const auto m = member(object, field.name)) (out.*(field.set))(decode<Value>(*m));
   }
 
   template <class T>

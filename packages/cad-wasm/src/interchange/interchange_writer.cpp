@@ -33,6 +33,7 @@ class Writer {
   void value(std::uint32_t v) { integer(v); }
   void value(std::uint64_t v) { integer(v); }
   void value(const std::string& v) { write_json_string(out_, v); }
+  void value(const TextStyleName& v) { write_json_string(out_, v.str()); }
   void value(const Uuid& id) { quoted({}, id.to_string(), {}); }
 
   void value(const Color& c) {
@@ -52,7 +53,7 @@ class Writer {
     }
   }
   void value(const Lineweight& w) {
-    if (w.millimetres) tagged("Value", *w.millimetres);
+    if (const auto mm = w.millimetres()) tagged("Value", *mm);
     else name("ByLayer");
   }
   void value(const Space& s) {
@@ -128,7 +129,7 @@ class Writer {
     bool first = true;
     std::apply(
         [&](const auto&... field) {
-          ((quoted(first ? "{" : ",", field.name, ":"), first = false, value(record.*(field.member))), ...);
+          ((quoted(first ? "{" : ",", field.name, ":"), first = false, value(field_value(record, field))), ...);
         },
         Fields<T>::list);
     out_.push_back('}');

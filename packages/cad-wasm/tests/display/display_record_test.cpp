@@ -88,7 +88,7 @@ TEST(DisplayRecord, LineweightLinetypeAndScaleResolve) {
   int n = 1;
   for (const Case& c : cases) {
     Line line = make::line({0, 0, 0}, {1, 0, 0});
-    line.props.lineweight.millimetres = c.own;
+    line.props.lineweight = Lineweight::from(c.own);
     const EntityId id = d.add(line, n++, c.layer);
     EXPECT_EQ(record_of(d.drawing, id)["lineweight"], c.expected) << "case " << n - 1;
   }

@@ -67,12 +67,12 @@ std::vector<EntityRecord> rich_entities() {
   styled.props.lineweight = Lineweight::value(0.35);
   styled.props.locked = true;
   styled.props.visible = false;
-  styled.props.xdata.apps["APP"] = {std::string("s"), 1.5, std::int32_t{-3}, Handle{255}, Point3D{1, 2, 3}};
-  styled.props.xdata.apps["OTHER"] = {};
-  styled.props.extension_dict = 42;
+  styled.props.edit_xdata().apps["APP"] = {std::string("s"), 1.5, std::int32_t{-3}, Handle{255}, Point3D{1, 2, 3}};
+  styled.props.edit_xdata().apps["OTHER"] = {};
+  styled.props.set_extension_dict(42);
   styled.props.linetype_scale = 0.5;
-  styled.props.material_name = "Steel";
-  styled.props.plot_style_name = "Thin";
+  styled.props.set_material_name("Steel");
+  styled.props.set_plot_style_name("Thin");
   styled.props.space = Space::paper(7);
   all.push_back(styled);
   Line aci = example_line();
@@ -202,15 +202,15 @@ TEST(InterchangeWriter, EncodesEachValueKind) {
       {[](Line& l) { l.props.lineweight = Lineweight::value(0.35); }, R"("lineweight":{"Value":0.35})"},
       {[](Line& l) { l.props.lineweight = Lineweight::value(1); }, R"("lineweight":{"Value":1.0})"},
       {[](Line& l) { l.props.space = Space::paper(7); }, R"("space":{"Paper":7})"},
-      {[](Line& l) { l.props.extension_dict = 42; }, R"("extension_dict":42)"},
-      {[](Line& l) { l.props.material_name = "Steel"; }, R"("material_name":"Steel")"},
+      {[](Line& l) { l.props.set_extension_dict(42); }, R"("extension_dict":42)"},
+      {[](Line& l) { l.props.set_material_name("Steel"); }, R"("material_name":"Steel")"},
       {[inf](Line& l) { l.props.linetype_scale = inf; }, R"("linetype_scale":null)"},
       {[](Line& l) { l.start.x = std::nan(""); }, R"("start":{"x":null,"y":0.0,"z":0.0})"},
       {[](Line& l) { l.end.y = -2.5e-7; }, R"("end":{"x":10.0,"y":-2.5e-07,"z":0.0})"},
       {[](Line& l) { l.props.layer = *Uuid::parse("{ABCDEF01-2345-4678-9ABC-DEF012345678}"); },
        R"("layer":"abcdef01-2345-4678-9abc-def012345678")"},
       {[](Line& l) {
-         l.props.xdata.apps["APP"] = {std::string("s"), 1.0, std::int32_t{-3}, Handle{255}, Point3D{1, 2, 3}};
+         l.props.edit_xdata().apps["APP"] = {std::string("s"), 1.0, std::int32_t{-3}, Handle{255}, Point3D{1, 2, 3}};
        },
        R"("xdata":{"apps":{"APP":[{"String":"s"},{"Real":1.0},{"Int32":-3},{"Handle":255},)"
        R"({"Point3D":{"x":1.0,"y":2.0,"z":3.0}}]}})"},
@@ -345,10 +345,10 @@ TEST(InterchangeReader, FieldsThatMayBeAbsentTakeTheirDefaults) {
   ASSERT_EQ(lines.size(), 1u);
   const Line& line = entity_as<Line>(lines[0]);
   EXPECT_EQ(line.props.linetype_scale, 1.0);
-  EXPECT_EQ(line.props.plot_style_name, "ByLayer");
+  EXPECT_EQ(line.props.plot_style_name(), "ByLayer");
   EXPECT_TRUE(line.props.space.is_model());
-  EXPECT_TRUE(line.props.xdata.apps.empty());
-  EXPECT_FALSE(line.props.material_name);
+  EXPECT_TRUE(line.props.xdata().apps.empty());
+  EXPECT_FALSE(line.props.material_name());
   EXPECT_EQ(line.props.id, kId);
 
   const auto ellipses = read_ok(std::string(R"([{"Ellipse":{"props":)") + kProps + R"(,"center":)" + kPoint +
