@@ -149,6 +149,23 @@ std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityR
   return previous;
 }
 
+std::size_t Document::replace_entities(std::vector<EntityRecord> entities) {
+  if (entities.empty()) return 0;
+  const bool keep = journaling();
+  if (keep) reserve_journal(entities.size());
+  std::size_t replaced = 0;
+  // Each before-image moves into the journal: nobody else takes it.
+  store_.replace_batch(std::move(entities), [&](EntityRecord&& previous) {
+    ++replaced;
+    if (!keep) return;
+    const EntityId id = id_of(previous);
+    journal_.push_back(
+        {JournalEntry::Kind::Modified, id, std::move(previous), std::nullopt, std::nullopt, false, std::nullopt});
+  });
+  if (replaced > 0) touched();
+  return replaced;
+}
+
 void Document::reindex_entity(const EntityId& id) {
   store_.reindex(id);
   touched();

@@ -25,6 +25,9 @@ using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
 // of the index or more, repacks the index.
 constexpr std::size_t kRepackMinimum = 256;
 constexpr std::size_t kRepackShare = 16;
+bool repacks(std::size_t batch, std::size_t indexed) {
+  return batch >= kRepackMinimum && batch * kRepackShare >= indexed;
+}
 // The entity this one follows: an associative dimension's first reference.
 const EntityId* followed_entity(const EntityRecord& entity) {
   const auto* dim = entity_if<DimensionEntity>(entity);
@@ -275,7 +278,7 @@ void EntityStore::erase_batch(const std::vector<EntityId>& ids,
                               const std::function<void(EntityRecord&&, Placement)>& removed) {
   // Taking boxes out one by one costs more the more of them overlap or
   // touch; past a share of the index, packing what stays is cheaper.
-  const bool repack = !bulk_loading_ && ids.size() >= kRepackMinimum && ids.size() * kRepackShare >= index_->tree.size();
+  const bool repack = !bulk_loading_ && repacks(ids.size(), index_->tree.size());
   if (repack) begin_bulk_load();
   for (const EntityId& id : ids)
     if (auto out = erase(id)) removed(std::move(out->first), out->second);
@@ -293,6 +296,19 @@ std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecor
   slot.entity = std::move(entity);
   index_slot(id, slot);
   return previous;
+}
+
+void EntityStore::replace_batch(std::vector<EntityRecord> entities,
+                                const std::function<void(EntityRecord&&)>& replaced) {
+  // Moving a box is a removal and an insertion: past a share of the index,
+  // packing it anew is cheaper.
+  const bool repack = !bulk_loading_ && repacks(entities.size(), index_->tree.size());
+  if (repack) begin_bulk_load();
+  for (EntityRecord& entity : entities) {
+    const EntityId id = id_of(entity);
+    if (auto previous = replace(id, std::move(entity))) replaced(std::move(*previous));
+  }
+  if (repack) end_bulk_load();
 }
 
 bool EntityStore::reindex(const EntityId& id) {

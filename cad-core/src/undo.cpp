@@ -151,7 +151,7 @@ StepOps undo_ops_for(StepChanges step) {
     } else if (c.before && !c.after) {
       ops.changes.emplace_back(undo_op::EntityRemoved{c.id, std::move(c.before), c.placement});
     } else if (c.before && c.after) {
-      ops.changes.emplace_back(undo_op::EntityModified{c.id, std::move(*c.before), *c.after});
+      ops.changes.emplace_back(undo_op::EntityModified{c.id, HeapValue<EntityRecord>(std::move(c.before)), *c.after});
     }
   }
   tables_before(SIZE_MAX);

@@ -227,3 +227,43 @@ TEST(Document, RemovedInOneBatchAsIfOneByOne) {
     EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u);
   }
 }
+
+// Many entities replaced at once (the index repacked) or a few (each box
+// moved): the index finds them where they now are, entities not stored are
+// passed over, each is journaled as one change, and a rollback puts back
+// what was there.
+TEST(Document, ReplacedInOneBatchAsIfOneByOne) {
+  for (const std::size_t replaced : {3u, 600u}) {
+    SCOPED_TRACE(replaced);
+    Document doc;
+    std::vector<EntityRecord> lines;
+    for (int i = 0; i < 800; ++i) lines.push_back(make::line({double(i), 0, 0}, {double(i), 1, 0}));
+    const std::vector<EntityId> ids = doc.add_entities(lines);
+    std::vector<std::pair<EntityRecord, Handle>> kept_before;
+    for (const EntityRecord* e : doc.ordered_entities()) kept_before.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    std::vector<EntityRecord> moved;
+    for (std::size_t i = 0; i < replaced; ++i) {
+      Line line = entity_as<Line>(*doc.get_entity(ids[i]));
+      line.start.y = line.end.y = 50;
+      moved.push_back(line);
+    }
+    moved.push_back(make::point({0, 50, 0}));  // not stored
+    doc.begin_transaction();
+    EXPECT_EQ(doc.replace_entities(moved), replaced);
+    EXPECT_EQ(doc.entity_count(), 800u);
+    EXPECT_FALSE(doc.get_entity(id_of(moved.back())));
+    EXPECT_EQ(entity_as<Line>(*doc.get_entity(ids[0])).start.y, 50);
+    EXPECT_EQ(doc.store().query_intersecting({-1, 49, 1000, 51}).size(), replaced);
+    EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u - replaced);
+    const std::vector<ChangeRecord> changes = doc.transaction_changes();
+    ASSERT_EQ(changes.size(), replaced);
+    EXPECT_EQ(changes.front().kind, ChangeRecord::Kind::Modified);
+    EXPECT_EQ(changes.front().id, ids[0]);
+    EXPECT_EQ(changes.back().id, ids[replaced - 1]);
+    doc.rollback_transaction();
+    std::vector<std::pair<EntityRecord, Handle>> kept_after;
+    for (const EntityRecord* e : doc.ordered_entities()) kept_after.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    EXPECT_EQ(kept_after, kept_before);
+    EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u);
+  }
+}

@@ -95,44 +95,50 @@ bool is_associated(const DimensionEntity* dim) {
   return dim && dim->association && !dim->association->entity_refs.empty();
 }
 
-std::size_t rederive(Document& doc, std::vector<DimensionEntity> associated) {
+// The dimensions are read where the store holds them and written back
+// together once all are derived: they follow lines, circles and arcs, never
+// one another, so the order makes no difference, and the store moves their
+// boxes as one batch.
+std::size_t rederive(Document& doc, const std::vector<const DimensionEntity*>& associated) {
   std::size_t updated = 0;
-  for (DimensionEntity& dim : associated) {
-    const EntityRecord* reference = doc.get_entity(dim.association->entity_refs.front());
+  std::vector<EntityRecord> changed;
+  changed.reserve(associated.size());  // untouched room costs no memory
+  for (const DimensionEntity* dim : associated) {
+    const EntityRecord* reference = doc.get_entity(dim->association->entity_refs.front());
     if (!reference) continue;
-    DimensionEntity followed = dim;
+    DimensionEntity followed = *dim;
     if (!follow_reference(followed, *reference)) continue;
     ++updated;
-    if (!(followed == dim)) doc.replace_entity(followed.props.id, EntityRecord(std::move(followed)));
+    if (!(followed == *dim)) changed.emplace_back(std::move(followed));
   }
+  doc.replace_entities(std::move(changed));
   return updated;
 }
 
 }  // namespace
 
 std::size_t update_associative_dimensions(Document& doc) {
-  // Collected first: writing a dimension back must not disturb the walk.
-  std::vector<DimensionEntity> associated;
-  for (const EntityRecord* entity : doc.ordered_entities()) {
-    const auto* dim = entity_if<DimensionEntity>(*entity);
-    if (is_associated(dim)) associated.push_back(*dim);
-  }
-  return rederive(doc, std::move(associated));
+  std::vector<const DimensionEntity*> associated;
+  doc.store().for_each_ordered([&](const EntityRecord& entity) {
+    const auto* dim = entity_if<DimensionEntity>(entity);
+    if (is_associated(dim)) associated.push_back(dim);
+  });
+  return rederive(doc, associated);
 }
 
 std::size_t update_associative_dimensions(Document& doc, const std::vector<EntityId>& changed) {
   std::unordered_set<EntityId> seen;
-  std::vector<DimensionEntity> associated;
+  std::vector<const DimensionEntity*> associated;
   const auto take = [&](const EntityId& id) {
     const EntityRecord* entity = doc.get_entity(id);
     const auto* dim = entity ? entity_if<DimensionEntity>(*entity) : nullptr;
-    if (is_associated(dim) && seen.insert(id).second) associated.push_back(*dim);
+    if (is_associated(dim) && seen.insert(id).second) associated.push_back(dim);
   };
   for (const EntityId& id : changed) {
     take(id);
     for (const EntityId& follower : doc.store().followers_of(id)) take(follower);
   }
-  return rederive(doc, std::move(associated));
+  return rederive(doc, associated);
 }
 
 }  // namespace cad::geom

@@ -138,3 +138,44 @@ TEST_F(EngineDimensions, RegenFollowsTheReferencedLineAsOneUndoStep) {
   EXPECT_NEAR(followed.rotation, std::numbers::pi / 2, 1e-12) << "turned with the line it measures";
   EXPECT_EQ(undo_steps(), 1u);
 }
+
+// Enough dimensions that the store moves their boxes as one batch: undo and
+// redo of the regen give back exactly the drawing before and after it, and
+// the spatial index finds each dimension where it is.
+TEST_F(EngineDimensions, RegenOfManyDimensionsIsUndoneAndRedoneAsOneStep) {
+  Document& doc = engine.drawing().doc();
+  std::vector<EntityId> lines, dims;
+  for (int i = 0; i < 400; ++i) {
+    const double y = 3.0 * i;
+    lines.push_back(doc.add_entity(make::line({0, y, 0}, {10, y, 0})));
+    DimensionEntity dim = make::dimension(dimension::Linear{{0, y, 0}, {10, y, 0}});
+    dim.definition_point = {5, y, 0};
+    dim.text_position = {5, y + 1, 0};
+    dim.association = DimensionAssociation{{lines.back()}, DimensionAssociation::Kind::Linear, {}};
+    dims.push_back(doc.add_entity(std::move(dim)));
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i)  // every other line grows far to the right
+    if (i % 2 == 0) doc.replace_entity(lines[i], make::line({0, 3.0 * i, 0}, {1000, 3.0 * i, 0}));
+  const auto drawing = [&] {
+    std::vector<std::pair<EntityRecord, Handle>> out;
+    for (const EntityRecord* e : doc.ordered_entities()) out.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    return out;
+  };
+  const auto dims_far_right = [&] { return doc.store().query_intersecting({400, -10, 600, 1300}).size(); };
+  const auto before = drawing();
+  const std::size_t steps = undo_steps();
+
+  EXPECT_EQ(engine.regen_dimensions(), R"({"status":"ok","updated":400})");
+  EXPECT_EQ(undo_steps(), steps + 1);
+  EXPECT_DOUBLE_EQ(entity_as<DimensionEntity>(*doc.get_entity(dims[0])).actual_measurement, 1000.0);
+  EXPECT_DOUBLE_EQ(entity_as<DimensionEntity>(*doc.get_entity(dims[1])).actual_measurement, 10.0);
+  const auto after = drawing();
+  EXPECT_EQ(dims_far_right(), 400u) << "each grown line and its dimension";
+
+  engine.drawing().undo();
+  EXPECT_EQ(drawing(), before);
+  EXPECT_EQ(dims_far_right(), 200u) << "the grown lines only";
+  engine.drawing().redo();
+  EXPECT_EQ(drawing(), after);
+  EXPECT_EQ(dims_far_right(), 400u);
+}

@@ -64,6 +64,11 @@ class Document {
   // were removed.
   std::size_t remove_entities(const std::vector<EntityId>& ids);
   std::optional<EntityRecord> replace_entity(const EntityId& id, EntityRecord entity);
+  // Replaces many entities, each under its own id, as replace_entity would
+  // one by one; a batch that is a large share of the drawing repacks the
+  // spatial index once instead of moving each box. Entities not stored are
+  // passed over. Answers how many were replaced.
+  std::size_t replace_entities(std::vector<EntityRecord> entities);
   void reindex_entity(const EntityId& id);
   // Moves entities together in draw order, keeping their relative order
   // (EntityStore::move_in_order); journaled with the former positions so

@@ -69,6 +69,11 @@ class EntityStore {
   // Replaces the stored entity, keeping handle and draw position; returns the
   // previous entity, or nothing (then the store is unchanged).
   std::optional<EntityRecord> replace(const EntityId& id, EntityRecord entity);
+  // Replaces many entities, each under its own id as replace() would, and
+  // hands each previous entity to `replaced`; entities not stored are passed
+  // over. A batch that is a large share of what is indexed repacks the index
+  // once instead of moving each box.
+  void replace_batch(std::vector<EntityRecord> entities, const std::function<void(EntityRecord&&)>& replaced);
   // Moves the stored entities among `ids` together, keeping their relative
   // draw order, in one pass over the order list. Answers the former
   // positions of every entity whose position changed (empty when none is

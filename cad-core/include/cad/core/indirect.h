@@ -49,6 +49,8 @@ class HeapOptional {
   }
 
  private:
+  template <class U>
+  friend class HeapValue;
   std::unique_ptr<T> ptr_;
 };
 
@@ -60,6 +62,10 @@ class HeapValue {
  public:
   HeapValue() : ptr_(std::make_unique<T>()) {}
   HeapValue(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
+  // Takes over the optional's value where it lies on the heap (a default
+  // value when it holds none): a large image changes hands without a copy.
+  explicit HeapValue(HeapOptional<T>&& value)
+      : ptr_(value.ptr_ ? std::move(value.ptr_) : std::make_unique<T>()) {}
   // A moved-from value holds nothing until it is assigned again; copying or
   // comparing it is still safe.
   HeapValue(const HeapValue& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
