@@ -14,6 +14,7 @@
 
 #include "cad/engine/engine.h"
 #include "followed_lines.h"
+#include "kept_memory.h"
 #include "random_lines.h"
 
 using namespace cad;
@@ -74,6 +75,7 @@ double dimlinear_microseconds(std::size_t entities, int commands) {
 }  // namespace
 
 int main() {
+  keep_freed_memory();
   const double regen_small = regen_milliseconds(1'000);
   const double regen_large = regen_milliseconds(100'000);
   const int commands = 2000;
