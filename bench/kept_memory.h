@@ -11,7 +11,11 @@
 
 #include <limits>
 
+// Built with em++ the module keeps its memory already, and mallopt has no
+// such settings there.
 inline void keep_freed_memory() {
+#ifndef __EMSCRIPTEN__
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
 }
