@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <unordered_set>
@@ -19,7 +20,8 @@ namespace cad {
 namespace {
 using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
 using IndexBox = boost::geometry::model::box<IndexPoint>;
-using IndexValue = std::pair<IndexBox, EntityId>;
+// Values name the slot, not the id: 4 bytes instead of 16 per box.
+using IndexValue = std::pair<IndexBox, std::uint32_t>;
 using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
 // A removal of at least this many entries, and of one entry in kRepackShare
 // of the index or more, repacks the index.
@@ -34,20 +36,54 @@ const EntityId* followed_entity(const EntityRecord& entity) {
   if (!dim || !dim->association || dim->association->entity_refs.empty()) return nullptr;
   return &dim->association->entity_refs.front();
 }
+// Boxes with undefined coordinates stay out of the index.
+bool indexable(const Box3& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y) &&
+         b.min.x <= b.max.x && b.min.y <= b.max.y;
+}
+IndexBox index_box(const Box3& b) { return IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}; }
 }  // namespace
 
 struct EntityStore::SpatialIndex {
   Index tree;
 };
 
-EntityStore::EntityStore()
-    : pools_(std::make_shared<NodePools>()),
-      slots_(0, std::hash<EntityId>{}, std::equal_to<EntityId>{}, Slots::allocator_type(pools_)),
-      ids_by_handle_(0, std::hash<Handle>{}, std::equal_to<Handle>{}, IdsByHandle::allocator_type(pools_)),
-      index_(std::make_unique<SpatialIndex>()) {}
+EntityStore::EntityStore() : index_(std::make_unique<SpatialIndex>()) {}
 EntityStore::~EntityStore() = default;
 EntityStore::EntityStore(EntityStore&&) noexcept = default;
 EntityStore& EntityStore::operator=(EntityStore&&) noexcept = default;
+
+std::uint64_t EntityStore::hash_of(const EntityId& id) {
+  // Version-4 ids are random already; folding both halves keeps ids that
+  // differ in one half apart.
+  std::uint64_t hi = 0, lo = 0;
+  std::memcpy(&hi, id.bytes().data(), 8);
+  std::memcpy(&lo, id.bytes().data() + 8, 8);
+  return SlotTable::mix(hi ^ (lo * 0x9E3779B97F4A7C15ULL));
+}
+
+EntityStore::SlotNumber EntityStore::find(const EntityId& id) const {
+  return by_id_.find(hash_of(id), [&](SlotNumber s) { return slots_[s].id == id; });
+}
+
+EntityStore::SlotNumber EntityStore::make_slot(EntityRecord&& entity, const EntityId& id) {
+  // Built where it will live, from the record itself: entity records are
+  // large, and a load moves hundreds of thousands of them into fresh memory,
+  // where every byte written twice costs.
+  const Box3 box = entity_bounds(entity);
+  const SlotNumber s = slots_.emplace(std::move(entity), box, id);
+  by_id_.insert(hash_of(id), s);
+  return s;
+}
+
+// The handle names this slot from now on, even if another entity held it.
+void EntityStore::file_handle(SlotNumber s) {
+  const Handle handle = slots_[s].handle;
+  const std::uint64_t hash = hash_of(handle);
+  const SlotNumber held = by_handle_.find(hash, [&](SlotNumber other) { return slots_[other].handle == handle; });
+  if (held != SlotTable::kNone) by_handle_.erase(hash, held);
+  by_handle_.insert(hash, s);
+}
 
 Handle EntityStore::take_handle() {
   const Handle h = next_handle_;
@@ -55,29 +91,23 @@ Handle EntityStore::take_handle() {
   return h;
 }
 
-void EntityStore::index_slot(const EntityId& id, Slot& slot) {
-  if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, id);
-  const Box3& b = slot.box;
-  slot.indexed = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
-                 std::isfinite(b.max.y) && b.min.x <= b.max.x && b.min.y <= b.max.y;
-  if (slot.indexed && !bulk_loading_)
-    index_->tree.insert({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
+void EntityStore::index_slot(SlotNumber s) {
+  const Slot& slot = slots_[s];
+  if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, slot.id);
+  if (!bulk_loading_ && indexable(slot.box)) index_->tree.insert({index_box(slot.box), s});
 }
 
-void EntityStore::unindex_slot(const EntityId& id, Slot& slot) {
+void EntityStore::unindex_slot(SlotNumber s) {
+  const Slot& slot = slots_[s];
   if (const EntityId* followed = followed_entity(slot.entity)) {
     auto [first, last] = followers_.equal_range(*followed);
     for (auto it = first; it != last; ++it)
-      if (it->second == id) {
+      if (it->second == slot.id) {
         followers_.erase(it);
         break;
       }
   }
-  if (slot.indexed && !bulk_loading_) {
-    const Box3& b = slot.box;
-    index_->tree.remove({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, id});
-  }
-  slot.indexed = false;
+  if (!bulk_loading_ && indexable(slot.box)) index_->tree.remove({index_box(slot.box), s});
 }
 
 std::vector<EntityStore::OrderEntry>::iterator EntityStore::order_position(DrawSeq seq) {
@@ -94,16 +124,16 @@ void EntityStore::note_stale_entry() {
 }
 
 DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawOrderMove where, DrawSeq anchor) {
-  std::unordered_set<EntityId> wanted;
+  std::unordered_set<SlotNumber> wanted;
   for (const EntityId& id : ids)
-    if (slots_.count(id)) wanted.insert(id);
+    if (const SlotNumber s = find(id); s != SlotTable::kNone) wanted.insert(s);
   DrawPositions before;
   if (wanted.empty()) return before;
 
   std::vector<OrderEntry> moved, rest;
   moved.reserve(wanted.size());
   rest.reserve(order_.size());
-  for (const OrderEntry& e : order_) (entry_is_live(e) && wanted.count(e.id) ? moved : rest).push_back(e);
+  for (const OrderEntry& e : order_) (entry_is_live(e) && wanted.count(e.slot) ? moved : rest).push_back(e);
   const DrawSeq k = moved.size();
   const DrawSeq room = (k + 1) * kSeqSpacing;
 
@@ -111,9 +141,9 @@ DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawO
   DrawSeq low = 0, step = kSeqSpacing;
   const auto shift = [&](auto first, auto last, bool up) {
     for (auto it = first; it != last; ++it) {
-      if (entry_is_live(*it)) before.emplace_back(it->id, it->seq);
+      if (entry_is_live(*it)) before.emplace_back(slots_[it->slot].id, it->seq);
       it->seq = up ? it->seq + room : it->seq - room;
-      if (entry_is_live(*it)) const_cast<Slot*>(it->slot)->seq = it->seq;
+      if (entry_is_live(*it)) slots_[it->slot].seq = it->seq;
     }
   };
   if (where == DrawOrderMove::After || where == DrawOrderMove::Before) {
@@ -154,9 +184,9 @@ DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawO
   }
   for (DrawSeq i = 0; i < k; ++i) {
     OrderEntry& e = moved[i];
-    before.emplace_back(e.id, e.seq);
+    before.emplace_back(slots_[e.slot].id, e.seq);
     e.seq = low + step * (i + 1);
-    const_cast<Slot*>(e.slot)->seq = e.seq;
+    slots_[e.slot].seq = e.seq;
   }
   rest.insert(at, moved.begin(), moved.end());
   order_ = std::move(rest);
@@ -164,18 +194,18 @@ DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawO
 }
 
 void EntityStore::set_positions(const DrawPositions& positions) {
-  std::unordered_map<EntityId, DrawSeq> wanted;
+  std::unordered_map<SlotNumber, DrawSeq> wanted;
   for (const auto& [id, seq] : positions)
-    if (slots_.count(id)) wanted[id] = seq;
+    if (const SlotNumber s = find(id); s != SlotTable::kNone) wanted[s] = seq;
   if (wanted.empty()) return;
   std::vector<OrderEntry> placed;
   placed.reserve(wanted.size());
   std::erase_if(order_, [&](OrderEntry& e) {
     if (!entry_is_live(e)) return false;
-    const auto it = wanted.find(e.id);
+    const auto it = wanted.find(e.slot);
     if (it == wanted.end()) return false;
     e.seq = it->second;
-    const_cast<Slot*>(e.slot)->seq = e.seq;
+    slots_[e.slot].seq = e.seq;
     placed.push_back(e);
     return true;
   });
@@ -185,7 +215,7 @@ void EntityStore::set_positions(const DrawPositions& positions) {
   std::merge(order_.begin(), order_.end(), placed.begin(), placed.end(), std::back_inserter(merged),
              [](const OrderEntry& a, const OrderEntry& b) { return a.seq < b.seq; });
   order_ = std::move(merged);
-  for (const auto& [id, seq] : wanted) {
+  for (const auto& [slot, seq] : wanted) {
     if (seq >= next_seq_) next_seq_ = seq + kSeqSpacing;
     lowest_seq_ = std::min(lowest_seq_, seq);
   }
@@ -193,23 +223,15 @@ void EntityStore::set_positions(const DrawPositions& positions) {
 
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   const EntityId id = id_of(entity);
-  // Built where it will live, from the record itself: entity records are
-  // large, and a load moves hundreds of thousands of them into fresh memory,
-  // where every byte written twice costs. The record is moved only when the
-  // slot is made.
-  const Box3 box = entity_bounds(entity);
-  auto [it, inserted] = slots_.try_emplace(id, std::move(entity), box);
-  if (!inserted) {
-    erase(id);  // one draw-order entry per id
-    it = slots_.try_emplace(id, std::move(entity), box).first;
-  }
-  Slot& slot = it->second;
+  if (contains(id)) erase(id);  // one draw-order entry per id
+  const SlotNumber s = make_slot(std::move(entity), id);
+  Slot& slot = slots_[s];
   slot.handle = take_handle();
   slot.seq = next_seq_;
   next_seq_ += kSeqSpacing;
-  order_.push_back({slot.seq, id, &slot});
-  ids_by_handle_[slot.handle] = id;
-  index_slot(id, slot);
+  order_.push_back({slot.seq, s});
+  file_handle(s);
+  index_slot(s);
   return {slot.handle, slot.seq};
 }
 
@@ -235,9 +257,9 @@ EntityStore::Placement EntityStore::insert_with_handle(EntityRecord entity, Hand
 
 void EntityStore::restore(EntityRecord entity, Placement placement) {
   const EntityId id = id_of(entity);
-  if (slots_.count(id)) erase(id);
-  const Box3 box = entity_bounds(entity);
-  Slot& slot = slots_.try_emplace(id, std::move(entity), box).first->second;
+  if (contains(id)) erase(id);
+  const SlotNumber s = make_slot(std::move(entity), id);
+  Slot& slot = slots_[s];
   slot.handle = placement.handle;
   // A draw-order move may have given the position to a live entity since:
   // the entity goes right after it instead of overwriting its entry.
@@ -247,29 +269,33 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
   slot.seq = seq;
   if (pos != order_.end() && pos->seq == seq) {
     // Its old entry is still there, stale: revive it.
-    pos->id = id;
-    pos->slot = &slot;
+    pos->slot = s;
     if (stale_entries_ > 0) --stale_entries_;
   } else {
-    order_.insert(pos, {seq, id, &slot});
+    order_.insert(pos, {seq, s});
   }
   if (seq >= next_seq_) next_seq_ = seq + kSeqSpacing;
   lowest_seq_ = std::min(lowest_seq_, seq);
-  ids_by_handle_[slot.handle] = id;
-  index_slot(id, slot);
+  file_handle(s);
+  index_slot(s);
 }
 
 std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase(const EntityId& id) {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return std::nullopt;
-  Slot& slot = it->second;
-  unindex_slot(id, slot);
-  auto by_handle = ids_by_handle_.find(slot.handle);
-  if (by_handle != ids_by_handle_.end() && by_handle->second == id) ids_by_handle_.erase(by_handle);
+  const std::uint64_t hash = hash_of(id);
+  const SlotNumber s = by_id_.find(hash, [&](SlotNumber other) { return slots_[other].id == id; });
+  if (s == SlotTable::kNone) return std::nullopt;
+  Slot& slot = slots_[s];
+  unindex_slot(s);
+  const std::uint64_t handle_hash = hash_of(slot.handle);
+  const Handle handle = slot.handle;
+  if (by_handle_.find(handle_hash, [&](SlotNumber other) { return slots_[other].handle == handle; }) == s)
+    by_handle_.erase(handle_hash, s);
   std::pair<EntityRecord, Placement> out{std::move(slot.entity), Placement{slot.handle, slot.seq}};
   // Its draw-order entry stays, stale, until the list is compacted.
-  if (const auto pos = order_position(slot.seq); pos != order_.end() && pos->seq == slot.seq) pos->slot = nullptr;
-  slots_.erase(it);
+  if (const auto pos = order_position(slot.seq); pos != order_.end() && pos->seq == slot.seq)
+    pos->slot = SlotTable::kNone;
+  by_id_.erase(hash, s);
+  slots_.erase(s);
   note_stale_entry();
   return out;
 }
@@ -286,15 +312,15 @@ void EntityStore::erase_batch(const std::vector<EntityId>& ids,
 }
 
 std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecord entity) {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return std::nullopt;
-  Slot& slot = it->second;
-  unindex_slot(id, slot);
+  const SlotNumber s = find(id);
+  if (s == SlotTable::kNone) return std::nullopt;
+  Slot& slot = slots_[s];
+  unindex_slot(s);
   EntityRecord previous = std::move(slot.entity);
   props(entity).id = id;
   slot.box = entity_bounds(entity);
   slot.entity = std::move(entity);
-  index_slot(id, slot);
+  index_slot(s);
   return previous;
 }
 
@@ -312,61 +338,62 @@ void EntityStore::replace_batch(std::vector<EntityRecord> entities,
 }
 
 bool EntityStore::reindex(const EntityId& id) {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return false;
-  unindex_slot(id, it->second);
-  it->second.box = entity_bounds(it->second.entity);
-  index_slot(id, it->second);
+  const SlotNumber s = find(id);
+  if (s == SlotTable::kNone) return false;
+  unindex_slot(s);
+  slots_[s].box = entity_bounds(slots_[s].entity);
+  index_slot(s);
   return true;
 }
 
 const EntityRecord* EntityStore::get(const EntityId& id) const {
-  auto it = slots_.find(id);
-  return it == slots_.end() ? nullptr : &it->second.entity;
+  const SlotNumber s = find(id);
+  return s == SlotTable::kNone ? nullptr : &slots_[s].entity;
 }
 
 std::optional<Handle> EntityStore::handle_of(const EntityId& id) const {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return std::nullopt;
-  return it->second.handle;
+  const SlotNumber s = find(id);
+  if (s == SlotTable::kNone) return std::nullopt;
+  return slots_[s].handle;
 }
 
 std::optional<EntityId> EntityStore::id_of_handle(Handle handle) const {
-  auto it = ids_by_handle_.find(handle);
-  if (it == ids_by_handle_.end()) return std::nullopt;
-  return it->second;
+  const SlotNumber s = by_handle_.find(hash_of(handle), [&](SlotNumber other) { return slots_[other].handle == handle; });
+  if (s == SlotTable::kNone) return std::nullopt;
+  return slots_[s].id;
 }
 
 std::optional<EntityStore::Placement> EntityStore::placement_of(const EntityId& id) const {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return std::nullopt;
-  return Placement{it->second.handle, it->second.seq};
+  const SlotNumber s = find(id);
+  if (s == SlotTable::kNone) return std::nullopt;
+  return Placement{slots_[s].handle, slots_[s].seq};
 }
 
 std::optional<EntityStore::View> EntityStore::view(const EntityId& id) const {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return std::nullopt;
-  const Slot& slot = it->second;
+  const SlotNumber s = find(id);
+  if (s == SlotTable::kNone) return std::nullopt;
+  const Slot& slot = slots_[s];
   return View{&slot.entity, &slot.box, slot.handle, slot.seq};
 }
 
 std::optional<Box3> EntityStore::box_of(const EntityId& id) const {
-  auto it = slots_.find(id);
-  if (it == slots_.end()) return std::nullopt;
-  return it->second.box;
+  const SlotNumber s = find(id);
+  if (s == SlotTable::kNone) return std::nullopt;
+  return slots_[s].box;
 }
 
 void EntityStore::for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const {
   for (const auto& entry : order_)
-    if (entry.slot) visit(entry.slot->entity);
+    if (entry_is_live(entry)) visit(slots_[entry.slot].entity);
 }
 
 void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take) {
   for (const OrderEntry& entry : order_)
-    if (entry_is_live(entry)) take(std::move(const_cast<Slot*>(entry.slot)->entity));
+    if (entry_is_live(entry)) take(std::move(slots_[entry.slot].entity));
   order_.clear();
   stale_entries_ = 0;
-  ids_by_handle_.clear();
+  by_handle_.clear();
+  by_id_.clear();
   slots_.clear();
   followers_.clear();
   index_->tree.clear();
@@ -376,7 +403,7 @@ std::vector<EntityId> EntityStore::ordered_ids() const {
   std::vector<EntityId> ids;
   ids.reserve(slots_.size());
   for (const auto& entry : order_)
-    if (entry_is_live(entry)) ids.push_back(entry.id);
+    if (entry_is_live(entry)) ids.push_back(slots_[entry.slot].id);
   return ids;
 }
 
@@ -390,16 +417,18 @@ std::vector<EntityId> EntityStore::followers_of(const EntityId& id) const {
 std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
   std::vector<EntityId> out;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
-  index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator(
-                                           [&out](const IndexValue& v) { out.push_back(v.second); }));
+  index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const IndexValue& v) {
+                       out.push_back(slots_[v.second].id);
+                     }));
   return out;
 }
 
 std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
   std::vector<EntityId> out;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
-  index_->tree.query(bgi::covered_by(query), boost::make_function_output_iterator(
-                                           [&out](const IndexValue& v) { out.push_back(v.second); }));
+  index_->tree.query(bgi::covered_by(query), boost::make_function_output_iterator([&](const IndexValue& v) {
+                       out.push_back(slots_[v.second].id);
+                     }));
   return out;
 }
 
@@ -409,7 +438,8 @@ void EntityStore::begin_bulk_load() {
 
 void EntityStore::reserve(std::size_t entities) {
   slots_.reserve(entities);
-  ids_by_handle_.reserve(entities);
+  by_id_.reserve(entities);
+  by_handle_.reserve(entities);
   order_.reserve(entities);
 }
 
@@ -418,10 +448,10 @@ void EntityStore::end_bulk_load() {
   bulk_loading_ = false;
   std::vector<IndexValue> values;
   values.reserve(slots_.size());
-  for (const OrderEntry& entry : order_) {  // in draw order: the slots lie in that order
-    if (!entry.slot || !entry.slot->indexed) continue;
-    const Box3& b = entry.slot->box;
-    values.push_back({IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}, entry.id});
+  for (const OrderEntry& entry : order_) {  // in draw order: the slots mostly lie in that order
+    if (!entry_is_live(entry)) continue;
+    const Box3& b = slots_[entry.slot].box;
+    if (indexable(b)) values.push_back({index_box(b), entry.slot});
   }
   index_->tree = Index(values.begin(), values.end());  // packing construction
 }

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include <memory>
-
+#include "cad/core/chunked_slots.h"
 #include "cad/core/entities.h"
 #include "cad/core/entity_bounds.h"
-#include "cad/core/node_pool.h"
+#include "cad/core/slot_table.h"
 
 namespace cad {
 
@@ -85,7 +85,7 @@ class EntityStore {
   bool reindex(const EntityId& id);
 
   const EntityRecord* get(const EntityId& id) const;
-  bool contains(const EntityId& id) const { return slots_.count(id) != 0; }
+  bool contains(const EntityId& id) const { return find(id) != SlotTable::kNone; }
   std::optional<Handle> handle_of(const EntityId& id) const;
   std::optional<EntityId> id_of_handle(Handle handle) const;
   std::optional<Placement> placement_of(const EntityId& id) const;
@@ -132,41 +132,42 @@ class EntityStore {
   // The R-tree lives in the implementation file: its headers are heavy and
   // nearly every engine source includes this one.
   struct SpatialIndex;
+  using SlotNumber = SlotTable::Slot;
 
+  // Everything kept for one entity, side by side. Slots never move, so the
+  // pointers View and get() answer stay valid while the entity is stored.
   struct Slot {
-    Slot(EntityRecord&& e, const Box3& b) : entity(std::move(e)), box(b) {}
+    Slot(EntityRecord&& e, const Box3& b, const EntityId& i) : entity(std::move(e)), box(b), id(i) {}
     EntityRecord entity;
     Box3 box;
+    EntityId id;
     Handle handle = 0;
     DrawSeq seq = 0;
-    bool indexed = false;  // boxes with undefined coordinates stay out of the index
   };
   struct OrderEntry {
     DrawSeq seq;
-    EntityId id;
-    // The entity's slot, so walks in draw order need no look-up; null once
-    // the entity is erased (the entry is then stale). Map nodes never move.
-    const Slot* slot;
+    // The entity's slot, so walks in draw order need no look-up; kNone once
+    // the entity is erased (the entry is then stale).
+    SlotNumber slot;
   };
 
+  static std::uint64_t hash_of(const EntityId& id);
+  static std::uint64_t hash_of(Handle handle) { return SlotTable::mix(handle); }
+  SlotNumber find(const EntityId& id) const;
+  // Makes the slot and files it under its id; the id must not be stored.
+  SlotNumber make_slot(EntityRecord&& entity, const EntityId& id);
+  void file_handle(SlotNumber s);
   Handle take_handle();
-  void index_slot(const EntityId& id, Slot& slot);
-  void unindex_slot(const EntityId& id, Slot& slot);
-  static bool entry_is_live(const OrderEntry& entry) { return entry.slot != nullptr; }
+  void index_slot(SlotNumber s);
+  void unindex_slot(SlotNumber s);
+  static bool entry_is_live(const OrderEntry& entry) { return entry.slot != SlotTable::kNone; }
   // The draw-order entry with this sequence number, or where it would go.
   std::vector<OrderEntry>::iterator order_position(DrawSeq seq);
   void note_stale_entry();
 
-  // Both maps take their nodes from one pool: a large drawing makes
-  // hundreds of thousands of them at once.
-  using Slots = std::unordered_map<EntityId, Slot, std::hash<EntityId>, std::equal_to<EntityId>,
-                                   PoolAllocator<std::pair<const EntityId, Slot>>>;
-  using IdsByHandle = std::unordered_map<Handle, EntityId, std::hash<Handle>, std::equal_to<Handle>,
-                                         PoolAllocator<std::pair<const Handle, EntityId>>>;
-
-  std::shared_ptr<NodePools> pools_;
-  Slots slots_;
-  IdsByHandle ids_by_handle_;
+  ChunkedSlots<Slot> slots_;
+  SlotTable by_id_;
+  SlotTable by_handle_;
   std::vector<OrderEntry> order_;  // ascending seq; entries of removed entities are stale
   std::size_t stale_entries_ = 0;
   DrawSeq next_seq_ = kFirstSeq;

@@ -1,0 +1,130 @@
+// A hash index from keys to slot numbers (see chunked_slots.h) in one flat
+// array of 8-byte buckets: no node per entry, and a look-up touches one or
+// two cache lines. A bucket keeps only the slot number and the top 32 bits
+// of the key's hash; the caller keeps the keys beside the objects in the
+// slots and says whether a slot holds the key sought. Linear probing, at
+// most three buckets in four taken, removal by shifting the run back (no
+// tombstones).
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace cad {
+
+class SlotTable {
+ public:
+  using Slot = std::uint32_t;
+  static constexpr Slot kNone = ~Slot{0};
+
+  SlotTable() = default;
+  SlotTable(const SlotTable&) = default;
+  SlotTable& operator=(const SlotTable&) = default;
+  SlotTable(SlotTable&& other) noexcept
+      : buckets_(std::move(other.buckets_)), size_(std::exchange(other.size_, 0)), bits_(std::exchange(other.bits_, 0)) {
+    other.buckets_.clear();
+  }
+  SlotTable& operator=(SlotTable&& other) noexcept {
+    buckets_ = std::move(other.buckets_);
+    other.buckets_.clear();
+    size_ = std::exchange(other.size_, 0);
+    bits_ = std::exchange(other.bits_, 0);
+    return *this;
+  }
+
+  // Spreads a 64-bit key over all bits, so that keys counting up one by one
+  // (handles) and keys that are already random (ids) both land evenly.
+  static std::uint64_t mix(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    key ^= key >> 33;
+    return key;
+  }
+
+  // The slot whose key has this hash and satisfies `is_key`, or kNone.
+  template <class IsKey>
+  Slot find(std::uint64_t hash, IsKey&& is_key) const {
+    if (buckets_.empty()) return kNone;
+    const std::uint32_t tag = tag_of(hash);
+    for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
+      const Bucket& b = buckets_[i];
+      if (b.slot == kNone) return kNone;
+      if (b.tag == tag && is_key(b.slot)) return b.slot;
+    }
+  }
+  // Adds an entry; the caller has made sure that the key is not held yet.
+  void insert(std::uint64_t hash, Slot slot) {
+    if ((size_ + 1) * 4 > buckets_.size() * 3) rehash(std::max<std::size_t>(16, buckets_.size() * 2));
+    place({tag_of(hash), slot});
+    ++size_;
+  }
+  // Removes the entry of this slot, whose key has this hash; false when
+  // there is none.
+  bool erase(std::uint64_t hash, Slot slot) {
+    if (buckets_.empty()) return false;
+    const std::uint32_t tag = tag_of(hash);
+    std::size_t hole = home(tag);
+    for (;; hole = (hole + 1) & mask()) {
+      if (buckets_[hole].slot == kNone) return false;
+      if (buckets_[hole].slot == slot) break;
+    }
+    // Entries after the hole that may sit nearer their home move back into it.
+    for (std::size_t next = (hole + 1) & mask(); buckets_[next].slot != kNone; next = (next + 1) & mask()) {
+      const std::size_t want = home(buckets_[next].tag);
+      if (((next - want) & mask()) >= ((next - hole) & mask())) {
+        buckets_[hole] = buckets_[next];
+        hole = next;
+      }
+    }
+    buckets_[hole] = Bucket{};
+    --size_;
+    return true;
+  }
+  // Makes room for this many entries without growing again.
+  void reserve(std::size_t entries) {
+    if (entries * 4 > buckets_.size() * 3) rehash(std::bit_ceil(std::max<std::size_t>(16, (entries * 4 + 2) / 3)));
+  }
+  void clear() {
+    buckets_.clear();
+    buckets_.shrink_to_fit();
+    size_ = 0;
+    bits_ = 0;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  struct Bucket {
+    std::uint32_t tag = 0;
+    Slot slot = kNone;
+  };
+
+  static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  std::size_t mask() const { return buckets_.size() - 1; }
+  // The bucket a tag starts from: its top bits.
+  std::size_t home(std::uint32_t tag) const { return bits_ == 0 ? 0 : tag >> (32 - bits_); }
+
+  void place(Bucket entry) {
+    std::size_t i = home(entry.tag);
+    while (buckets_[i].slot != kNone) i = (i + 1) & mask();
+    buckets_[i] = entry;
+  }
+  void rehash(std::size_t buckets) {
+    std::vector<Bucket> old(buckets);
+    old.swap(buckets_);
+    bits_ = static_cast<unsigned>(std::countr_zero(buckets));
+    for (const Bucket& b : old)
+      if (b.slot != kNone) place(b);
+  }
+
+  std::vector<Bucket> buckets_;  // a power of two of them, or none
+  std::size_t size_ = 0;
+  unsigned bits_ = 0;  // log2 of the bucket count
+};
+
+}  // namespace cad
