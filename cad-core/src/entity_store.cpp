@@ -20,8 +20,7 @@ namespace cad {
 namespace {
 using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
 using IndexBox = boost::geometry::model::box<IndexPoint>;
-// Values name the slot, not the id: 4 bytes instead of 16 per box.
-using IndexValue = std::pair<IndexBox, std::uint32_t>;
+using IndexValue = std::pair<IndexBox, EntityId>;
 using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
 // A removal of at least this many entries, and of one entry in kRepackShare
 // of the index or more, repacks the index.
@@ -46,6 +45,16 @@ IndexBox index_box(const Box3& b) { return IndexBox{{b.min.x, b.min.y}, {b.max.x
 
 struct EntityStore::SpatialIndex {
   Index tree;
+  // While a bulk load only appends to an empty store, the values to pack,
+  // taken as each entity comes while its box is at hand: the same values in
+  // the same order as a walk of the draw order at the end would give.
+  std::vector<IndexValue> pending;
+  bool pending_complete = false;
+  void forget_pending() {
+    pending_complete = false;
+    pending.clear();
+    pending.shrink_to_fit();
+  }
 };
 
 EntityStore::EntityStore() : index_(std::make_unique<SpatialIndex>()) {}
@@ -94,7 +103,9 @@ Handle EntityStore::take_handle() {
 void EntityStore::index_slot(SlotNumber s) {
   const Slot& slot = slots_[s];
   if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, slot.id);
-  if (!bulk_loading_ && indexable(slot.box)) index_->tree.insert({index_box(slot.box), s});
+  if (!indexable(slot.box)) return;
+  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), slot.id});
+  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), slot.id});
 }
 
 void EntityStore::unindex_slot(SlotNumber s) {
@@ -107,7 +118,8 @@ void EntityStore::unindex_slot(SlotNumber s) {
         break;
       }
   }
-  if (!bulk_loading_ && indexable(slot.box)) index_->tree.remove({index_box(slot.box), s});
+  if (bulk_loading_) index_->forget_pending();
+  else if (indexable(slot.box)) index_->tree.remove({index_box(slot.box), slot.id});
 }
 
 std::vector<EntityStore::OrderEntry>::iterator EntityStore::order_position(DrawSeq seq) {
@@ -129,6 +141,7 @@ DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawO
     if (const SlotNumber s = find(id); s != SlotTable::kNone) wanted.insert(s);
   DrawPositions before;
   if (wanted.empty()) return before;
+  if (bulk_loading_) index_->forget_pending();
 
   std::vector<OrderEntry> moved, rest;
   moved.reserve(wanted.size());
@@ -198,6 +211,7 @@ void EntityStore::set_positions(const DrawPositions& positions) {
   for (const auto& [id, seq] : positions)
     if (const SlotNumber s = find(id); s != SlotTable::kNone) wanted[s] = seq;
   if (wanted.empty()) return;
+  if (bulk_loading_) index_->forget_pending();
   std::vector<OrderEntry> placed;
   placed.reserve(wanted.size());
   std::erase_if(order_, [&](OrderEntry& e) {
@@ -257,6 +271,7 @@ EntityStore::Placement EntityStore::insert_with_handle(EntityRecord entity, Hand
 
 void EntityStore::restore(EntityRecord entity, Placement placement) {
   const EntityId id = id_of(entity);
+  if (bulk_loading_) index_->forget_pending();  // it may come back before others
   if (contains(id)) erase(id);
   const SlotNumber s = make_slot(std::move(entity), id);
   Slot& slot = slots_[s];
@@ -397,6 +412,8 @@ void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take)
   slots_.clear();
   followers_.clear();
   index_->tree.clear();
+  index_->forget_pending();
+  index_->pending_complete = bulk_loading_;
 }
 
 std::vector<EntityId> EntityStore::ordered_ids() const {
@@ -418,7 +435,7 @@ std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
   std::vector<EntityId> out;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
   index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const IndexValue& v) {
-                       out.push_back(slots_[v.second].id);
+                       out.push_back(v.second);
                      }));
   return out;
 }
@@ -427,13 +444,16 @@ std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
   std::vector<EntityId> out;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
   index_->tree.query(bgi::covered_by(query), boost::make_function_output_iterator([&](const IndexValue& v) {
-                       out.push_back(slots_[v.second].id);
+                       out.push_back(v.second);
                      }));
   return out;
 }
 
 void EntityStore::begin_bulk_load() {
+  if (bulk_loading_) return;
   bulk_loading_ = true;
+  index_->forget_pending();
+  index_->pending_complete = size() == 0;
 }
 
 void EntityStore::reserve(std::size_t entities) {
@@ -441,19 +461,25 @@ void EntityStore::reserve(std::size_t entities) {
   by_id_.reserve(entities);
   by_handle_.reserve(entities);
   order_.reserve(entities);
+  if (bulk_loading_ && index_->pending_complete) index_->pending.reserve(entities);
 }
 
 void EntityStore::end_bulk_load() {
   if (!bulk_loading_) return;
   bulk_loading_ = false;
+  if (index_->pending_complete) {
+    index_->tree = Index(index_->pending.begin(), index_->pending.end());  // packing construction
+    index_->forget_pending();
+    return;
+  }
   std::vector<IndexValue> values;
   values.reserve(slots_.size());
   for (const OrderEntry& entry : order_) {  // in draw order: the slots mostly lie in that order
     if (!entry_is_live(entry)) continue;
-    const Box3& b = slots_[entry.slot].box;
-    if (indexable(b)) values.push_back({index_box(b), entry.slot});
+    const Slot& slot = slots_[entry.slot];
+    if (indexable(slot.box)) values.push_back({index_box(slot.box), slot.id});
   }
-  index_->tree = Index(values.begin(), values.end());  // packing construction
+  index_->tree = Index(values.begin(), values.end());
 }
 
 }  // namespace cad

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "cad/core/entity_factory.h"
@@ -159,6 +160,55 @@ TEST(EntityStore, BulkLoadPacksTheIndexOnce) {
   store.end_bulk_load();
   EXPECT_EQ(store.query_intersecting({0, 0, 100, 100}).size(), 99u);
   EXPECT_EQ(store.query_intersecting({4.5, 4.5, 5.5, 5.5}).size(), 0u);
+}
+
+// Whatever happens while a bulk load is under way, the packed index answers
+// what an index kept up entity by entity answers.
+TEST(EntityStore, BulkLoadIndexAgreesWithOneKeptUpEntityByEntity) {
+  using Step = std::function<void(EntityStore&, const std::vector<EntityId>&)>;
+  const std::vector<std::pair<const char*, Step>> cases = {
+      {"only inserts", [](EntityStore&, const std::vector<EntityId>&) {}},
+      {"an erase", [](EntityStore& s, const std::vector<EntityId>& ids) { s.erase(ids[3]); }},
+      {"a replace that moves a box",
+       [](EntityStore& s, const std::vector<EntityId>& ids) { s.replace(ids[4], make::point({500, 500, 0})); }},
+      {"an erase put back",
+       [](EntityStore& s, const std::vector<EntityId>& ids) {
+         auto out = s.erase(ids[2]);
+         s.restore(std::move(out->first), out->second);
+       }},
+      {"a re-insert under a stored id",
+       [](EntityStore& s, const std::vector<EntityId>& ids) {
+         auto again = make::point({300, 300, 0});
+         again.props.id = ids[1];
+         s.insert(again);
+       }},
+      {"a draw-order move", [](EntityStore& s, const std::vector<EntityId>& ids) {
+         s.move_in_order({ids[0]}, DrawOrderMove::ToEnd);
+       }}};
+  for (const bool filled_before : {false, true}) {
+    for (const auto& [name, step] : cases) {
+      EntityStore bulk, kept;
+      std::vector<EntityId> ids;
+      const auto add = [&](int i) {
+        auto p = make::point({double(i), double(i), 0});
+        ids.push_back(p.props.id);
+        bulk.insert(p);
+        kept.insert(p);
+      };
+      int i = 0;
+      if (filled_before)
+        for (; i < 10; ++i) add(i);
+      bulk.begin_bulk_load();
+      for (const int end = i + 10; i < end; ++i) add(i);
+      step(bulk, ids);
+      step(kept, ids);
+      for (const int end = i + 5; i < end; ++i) add(i);
+      bulk.end_bulk_load();
+      for (const Box2& box : {Box2{-1, -1, 1000, 1000}, Box2{2.5, 2.5, 6.5, 6.5}, Box2{299, 299, 501, 501}})
+        EXPECT_EQ(sorted(bulk.query_intersecting(box)), sorted(kept.query_intersecting(box)))
+            << name << (filled_before ? ", store filled before the load" : "");
+    }
+  }
 }
 
 TEST(EntityStore, InsertUnderAGivenHandleMovesTheNextHandleOnlyForward) {

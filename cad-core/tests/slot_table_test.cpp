@@ -12,20 +12,25 @@ namespace {
 
 // Keys live beside the slots, as in the store: slot n holds keys[n].
 struct Keyed {
+  bool grouped = false;
   std::vector<std::uint64_t> keys;
   SlotTable table;
+  std::uint64_t hash(std::uint64_t key) const { return grouped ? SlotTable::mix_grouped(key) : SlotTable::mix(key); }
   SlotTable::Slot find(std::uint64_t key) const {
-    return table.find(SlotTable::mix(key), [&](SlotTable::Slot s) { return keys[s] == key; });
+    return table.find(hash(key), [&](SlotTable::Slot s) { return keys[s] == key; });
   }
 };
 
 // Random adds and removals checked against std::unordered_map, with keys
-// counting up (as handles do), strided by a power of two and random; the
-// strides and removals exercise the probe runs and the back-shift.
+// counting up (as handles do), strided by a power of two and random, spread
+// bucket by bucket and in groups; the strides and removals exercise the
+// probe runs and the back-shift.
 TEST(SlotTable, AgreesWithAReferenceMapThroughAddsAndRemovals) {
-  for (const std::uint64_t stride : {std::uint64_t{1}, std::uint64_t{1} << 20, std::uint64_t{0}}) {
+  for (const bool grouped : {false, true})
+  for (const std::uint64_t stride : {std::uint64_t{1}, std::uint64_t{8}, std::uint64_t{1} << 20, std::uint64_t{0}}) {
     std::mt19937_64 random(stride + 7);
     Keyed keyed;
+    keyed.grouped = grouped;
     std::unordered_map<std::uint64_t, SlotTable::Slot> reference;
     std::vector<std::uint64_t> held;
     for (int step = 0; step < 60000; ++step) {
@@ -34,7 +39,7 @@ TEST(SlotTable, AgreesWithAReferenceMapThroughAddsAndRemovals) {
         if (reference.count(key)) continue;
         const auto slot = static_cast<SlotTable::Slot>(keyed.keys.size());
         keyed.keys.push_back(key);
-        keyed.table.insert(SlotTable::mix(key), slot);
+        keyed.table.insert(keyed.hash(key), slot);
         reference[key] = slot;
         held.push_back(key);
       } else {
@@ -42,12 +47,12 @@ TEST(SlotTable, AgreesWithAReferenceMapThroughAddsAndRemovals) {
         const std::uint64_t key = held[at];
         held[at] = held.back();
         held.pop_back();
-        ASSERT_TRUE(keyed.table.erase(SlotTable::mix(key), reference[key]));
+        ASSERT_TRUE(keyed.table.erase(keyed.hash(key), reference[key]));
         reference.erase(key);
       }
     }
     ASSERT_EQ(keyed.table.size(), reference.size());
-    for (const auto& [key, slot] : reference) ASSERT_EQ(keyed.find(key), slot) << "stride " << stride;
+    for (const auto& [key, slot] : reference) ASSERT_EQ(keyed.find(key), slot) << "stride " << stride << (grouped ? ", grouped" : "");
     for (std::uint64_t k = 0; k < 1000; ++k) {
       const std::uint64_t absent = (std::uint64_t{1} << 63) + k;
       ASSERT_EQ(keyed.find(absent), SlotTable::kNone);

@@ -152,7 +152,7 @@ class EntityStore {
   };
 
   static std::uint64_t hash_of(const EntityId& id);
-  static std::uint64_t hash_of(Handle handle) { return SlotTable::mix(handle); }
+  static std::uint64_t hash_of(Handle handle) { return SlotTable::mix_grouped(handle); }
   SlotNumber find(const EntityId& id) const;
   // Makes the slot and files it under its id; the id must not be stored.
   SlotNumber make_slot(EntityRecord&& entity, const EntityId& id);

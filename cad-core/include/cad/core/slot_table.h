@@ -36,8 +36,8 @@ class SlotTable {
     return *this;
   }
 
-  // Spreads a 64-bit key over all bits, so that keys counting up one by one
-  // (handles) and keys that are already random (ids) both land evenly.
+  // Spreads a 64-bit key over all bits: for keys that are random already
+  // (ids) or could follow any pattern.
   static std::uint64_t mix(std::uint64_t key) {
     key ^= key >> 33;
     key *= 0xff51afd7ed558ccdULL;
@@ -45,6 +45,13 @@ class SlotTable {
     key *= 0xc4ceb9fe1a85ec53ULL;
     key ^= key >> 33;
     return key;
+  }
+  // As mix(), but keys that differ only in their last three bits land in
+  // the same eight neighbouring buckets: handles mostly count up one by one,
+  // so a load that looks up and files them in turn touches one cache line
+  // per eight handles instead of one per handle.
+  static std::uint64_t mix_grouped(std::uint64_t key) {
+    return (mix(key >> 3) & ~(std::uint64_t{7} << 32)) | ((key & 7) << 32);
   }
 
   // The slot whose key has this hash and satisfies `is_key`, or kNone.
@@ -106,8 +113,11 @@ class SlotTable {
 
   static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
   std::size_t mask() const { return buckets_.size() - 1; }
-  // The bucket a tag starts from: its top bits.
-  std::size_t home(std::uint32_t tag) const { return bits_ == 0 ? 0 : tag >> (32 - bits_); }
+  // The bucket a tag starts from: its top bits choose a group of eight,
+  // its last three the bucket in the group (see mix_grouped).
+  std::size_t home(std::uint32_t tag) const {
+    return bits_ == 0 ? 0 : ((tag >> (32 - bits_)) & ~std::size_t{7}) | (tag & 7);
+  }
 
   void place(Bucket entry) {
     std::size_t i = home(entry.tag);
