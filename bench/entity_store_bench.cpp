@@ -29,13 +29,15 @@ long rss_kib() {
   return resident * 4;
 }
 
-// Bytes the allocator has handed out and not taken back.
+// Bytes the allocator has handed out and not taken back, counting the
+// large blocks it maps on their own (the store's slot chunks are such).
 double heap_in_use() {
 #if defined(__GLIBC__)
-  return static_cast<double>(mallinfo2().uordblks);
+  const auto info = mallinfo2();
 #else
-  return static_cast<double>(mallinfo().uordblks);
+  const auto info = mallinfo();
 #endif
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
 }
 
 double ns_per(SteadyClock::duration d, std::size_t n) {
@@ -86,11 +88,13 @@ int main(int argc, char** argv) {
 
   // A file load adds everything first and packs the spatial index once.
   Document loaded;
+  const long rss_before_load = rss_kib();
   t0 = SteadyClock::now();
   loaded.store_for_loading().begin_bulk_load();
   doc.store().for_each_ordered([&loaded](const EntityRecord& e) { loaded.add_entity(e); });
   loaded.store_for_loading().end_bulk_load();
   const auto bulk_time = SteadyClock::now() - t0;
+  const long rss_after_load = rss_kib();
 
   std::printf("entities                  %zu\n", n);
   std::printf("add line                  %8.1f ns/op\n", ns_per(add_time, n));
@@ -101,6 +105,8 @@ int main(int argc, char** argv) {
               double(hits) / double(queries));
   std::printf("memory per entity         %8.1f bytes\n", double(rss_after - rss_before) * 1024.0 / double(n));
   std::printf("heap per entity           %8.1f bytes\n", (heap_after - heap_before) / double(n));
+  std::printf("memory per entity, bulk   %8.1f bytes\n",
+              double(rss_after_load - rss_before_load) * 1024.0 / double(n));
   std::printf("sizeof(EntityRecord)      %8zu bytes\n", sizeof(EntityRecord));
   return found == 2 * n ? 0 : 1;
 }
