@@ -1,10 +1,11 @@
 // Storage for many objects of one type, each addressed by a 32-bit slot
 // number, that never move once made: objects lie in chunks that are never
 // reallocated, so pointers to them stay valid while they live. Erased slots
-// are reused by the next objects made. A small store takes small chunks; a
-// large one takes chunks of 4096 objects, so growing never copies anything.
+// are reused by the next objects made. A small store takes small chunks, a
+// large one chunks of up to 64 KiB; growing never copies anything.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -78,11 +79,16 @@ class ChunkedSlots {
   }
 
  private:
-  // Chunks 0 to 8 hold 16, 16, 32, ... 2048 objects (4096 in all), every
-  // later chunk 4096.
-  static constexpr Index kSmallChunks = 9;
-  static constexpr unsigned kChunkShift = 12;
+  // A full chunk takes at most 64 KiB (and holds at least 16 objects): the
+  // general allocator serves blocks that size from memory it keeps and
+  // reuses, where larger ones are mapped afresh and give back, and every
+  // page of fresh memory costs a fault the first time it is written.
+  // Chunks below the full size hold 16, 16, 32, ... objects, so a small
+  // store stays small.
+  static constexpr unsigned kChunkShift =
+      static_cast<unsigned>(std::max(4, static_cast<int>(std::bit_width(std::size_t{65536} / sizeof(T))) - 1));
   static constexpr Index kChunkSize = Index{1} << kChunkShift;
+  static constexpr Index kSmallChunks = kChunkShift - 3;
 
   static std::size_t chunk_of(Index i) {
     if (i >= kChunkSize) return (i >> kChunkShift) + (kSmallChunks - 1);
