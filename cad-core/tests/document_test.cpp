@@ -9,6 +9,13 @@
 using namespace cad;
 
 namespace {
+
+// Every entity in draw order with its handle: what a rollback must give back exactly.
+std::vector<std::pair<EntityRecord, Handle>> entities_with_handles(const Document& doc) {
+  std::vector<std::pair<EntityRecord, Handle>> out;
+  for (const EntityRecord* e : doc.ordered_entities()) out.emplace_back(*e, *doc.handle_of(id_of(*e)));
+  return out;
+}
 EntityId add(Document& doc, EntityRecord e) { return doc.add_entity(std::move(e)); }
 }  // namespace
 
@@ -206,9 +213,7 @@ TEST(Document, RemovedInOneBatchAsIfOneByOne) {
     std::vector<EntityRecord> lines;
     for (int i = 0; i < 800; ++i) lines.push_back(make::line({double(i), 0, 0}, {double(i), 1, 0}));
     const std::vector<EntityId> ids = doc.add_entities(lines);
-    const std::vector<const EntityRecord*> before = doc.ordered_entities();
-    std::vector<std::pair<EntityRecord, Handle>> kept_before;
-    for (const EntityRecord* e : before) kept_before.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    const auto kept_before = entities_with_handles(doc);
     std::vector<EntityId> gone(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(removed));
     gone.push_back(make::point({0, 0, 0}).props.id);
     gone.push_back(ids[0]);  // twice: removed once
@@ -221,9 +226,7 @@ TEST(Document, RemovedInOneBatchAsIfOneByOne) {
     EXPECT_EQ(doc.store().query_intersecting({removed - 0.5, -1, removed + 0.5, 2}),
               std::vector<EntityId>{ids[removed]});
     doc.rollback_transaction();
-    std::vector<std::pair<EntityRecord, Handle>> kept_after;
-    for (const EntityRecord* e : doc.ordered_entities()) kept_after.emplace_back(*e, *doc.handle_of(id_of(*e)));
-    EXPECT_EQ(kept_after, kept_before);
+    EXPECT_EQ(entities_with_handles(doc), kept_before);
     EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u);
   }
 }
@@ -239,8 +242,7 @@ TEST(Document, ReplacedInOneBatchAsIfOneByOne) {
     std::vector<EntityRecord> lines;
     for (int i = 0; i < 800; ++i) lines.push_back(make::line({double(i), 0, 0}, {double(i), 1, 0}));
     const std::vector<EntityId> ids = doc.add_entities(lines);
-    std::vector<std::pair<EntityRecord, Handle>> kept_before;
-    for (const EntityRecord* e : doc.ordered_entities()) kept_before.emplace_back(*e, *doc.handle_of(id_of(*e)));
+    const auto kept_before = entities_with_handles(doc);
     std::vector<EntityRecord> moved;
     for (std::size_t i = 0; i < replaced; ++i) {
       Line line = entity_as<Line>(*doc.get_entity(ids[i]));
@@ -261,9 +263,7 @@ TEST(Document, ReplacedInOneBatchAsIfOneByOne) {
     EXPECT_EQ(changes.front().id, ids[0]);
     EXPECT_EQ(changes.back().id, ids[replaced - 1]);
     doc.rollback_transaction();
-    std::vector<std::pair<EntityRecord, Handle>> kept_after;
-    for (const EntityRecord* e : doc.ordered_entities()) kept_after.emplace_back(*e, *doc.handle_of(id_of(*e)));
-    EXPECT_EQ(kept_after, kept_before);
+    EXPECT_EQ(entities_with_handles(doc), kept_before);
     EXPECT_EQ(doc.store().query_intersecting({-1, -1, 1000, 2}).size(), 800u);
   }
 }

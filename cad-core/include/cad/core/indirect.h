@@ -94,21 +94,9 @@ class HeapValue {
 template <class T>
 class HeapDefaulted {
  public:
-  HeapDefaulted() = default;
-  HeapDefaulted(const HeapDefaulted& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
-  HeapDefaulted(HeapDefaulted&&) noexcept = default;
-  HeapDefaulted& operator=(const HeapDefaulted& other) {
-    if (this != &other) ptr_ = other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr;
-    return *this;
-  }
-  HeapDefaulted& operator=(HeapDefaulted&&) noexcept = default;
-
-  const T& get() const { return ptr_ ? *ptr_ : default_value(); }
+  const T& get() const { return held_ ? *held_ : default_value(); }
   // Makes room for a change.
-  T& edit() {
-    if (!ptr_) ptr_ = std::make_unique<T>();
-    return *ptr_;
-  }
+  T& edit() { return held_ ? *held_ : held_.emplace(); }
   // Sets one member, taking room only when the value differs from what is read now.
   template <class Member, class Value>
   void set(Member T::*member, Value&& value) {
@@ -117,7 +105,7 @@ class HeapDefaulted {
   }
 
   friend bool operator==(const HeapDefaulted& a, const HeapDefaulted& b) {
-    return a.ptr_ == b.ptr_ || a.get() == b.get();
+    return &a.get() == &b.get() || a.get() == b.get();
   }
 
  private:
@@ -125,7 +113,7 @@ class HeapDefaulted {
     static const T value{};
     return value;
   }
-  std::unique_ptr<T> ptr_;
+  HeapOptional<T> held_;  // copies deeply; empty reads as the default
 };
 
 }  // namespace cad
