@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { distanceByte, FAR, signedDistanceField, squaredDistanceTransform } from './distanceField';
+import { distanceByte, edgeOffset, FAR, signedDistanceField, squaredDistanceTransform } from './distanceField';
 
 /** A bitmap from rows of '#' (ink) and '.' (none). */
 function bitmap(rows: string[]): { coverage: number[]; width: number; height: number } {
@@ -81,12 +81,66 @@ describe('the signed distance field', () => {
     expect(at(0, 0)).toBe(distanceByte(-Math.SQRT2 * 2));
   });
 
-  it('a threshold of 127 decides what is ink', () => {
+  it('a pixel more than half covered is inside, less than half outside, the edge between them', () => {
     const { bytes, inked } = signedDistanceField([127, 128], 2, 1);
     expect(inked).toBe(true);
-    expect(Array.from(bytes)).toEqual([distanceByte(-1), distanceByte(1)]);
+    expect(bytes[0]).toBeLessThanOrEqual(128);
+    expect(bytes[1]).toBeGreaterThanOrEqual(128);
+    expect(Math.abs(bytes[0]! - 128) + Math.abs(bytes[1]! - 128)).toBeLessThanOrEqual(1);
+    expect(signedDistanceField([127, 127], 2, 1).inked).toBe(false);
   });
 
+  // A half plane inked beyond a straight edge, anti-aliased as a browser
+  // draws it (the share of each pixel inside), at several angles and places.
+  it.each<[number, number]>([
+    [0, 0.3],
+    [12, 0.1],
+    [30, 0.45],
+    [45, 0],
+    [45, 0.25],
+    [63, 0.8],
+    [80, 0.6],
+    [135, 0.35],
+    [200, 0.5],
+  ])('an anti-aliased edge at %f° (shifted %f px) gives the distance to the true edge within 0.1 px near it', (degrees, shift) => {
+    const size = 24;
+    const nx = Math.cos((degrees * Math.PI) / 180);
+    const ny = Math.sin((degrees * Math.PI) / 180);
+    // Signed distance from the edge through the bitmap's middle, + inside.
+    const signed = (x: number, y: number) => (x - size / 2) * nx + (y - size / 2) * ny - shift;
+    const SAMPLES = 16;
+    const coverage = new Uint8Array(size * size);
+    for (let y = 0; y < size; y++) {
+      for (let x = 0; x < size; x++) {
+        let hits = 0;
+        for (let j = 0; j < SAMPLES; j++) for (let i = 0; i < SAMPLES; i++) if (signed(x + (i + 0.5) / SAMPLES, y + (j + 0.5) / SAMPLES) > 0) hits++;
+        coverage[y * size + x] = Math.round((255 * hits) / SAMPLES ** 2);
+      }
+    }
+    const { bytes } = signedDistanceField(coverage, size, size);
+    let worst = 0;
+    for (let y = 4; y < size - 4; y++) {
+      for (let x = 4; x < size - 4; x++) {
+        const exact = signed(x + 0.5, y + 0.5);
+        if (Math.abs(exact) > 2) continue;
+        const read = (bytes[y * size + x]! / 255 - 0.5) * 16;
+        worst = Math.max(worst, Math.abs(read - exact));
+      }
+    }
+    expect(worst).toBeLessThan(0.1);
+  });
+
+  it.each<[string, number, number, number, number]>([
+    ['an edge along the pixel sides, half covered', 1, 0, 0.5, 0],
+    ['an edge along the pixel sides, a quarter covered', 0, 1, 0.25, 0.25],
+    ['an edge along the pixel sides, three quarters covered', 0, -3, 0.75, -0.25],
+    ['a diagonal edge through the centre', 1, 1, 0.5, 0],
+    ['a diagonal edge cutting off a corner of one eighth', 1, -1, 0.125, Math.SQRT1_2 / 2],
+    ['a diagonal edge leaving one eighth uncovered', 2, 2, 0.875, -Math.SQRT1_2 / 2],
+    ['no direction', 0, 0, 0.1, 0.4],
+  ])('the centre of a pixel with %s', (_name, nx, ny, covered, offset) => {
+    expect(edgeOffset(nx, ny, covered)).toBeCloseTo(offset, 9);
+  });
   it('a bitmap without ink is all 0 and says so', () => {
     const { bytes, inked } = signedDistanceField(new Uint8Array(12), 4, 3);
     expect(inked).toBe(false);

@@ -12,12 +12,15 @@ export const FAR = 1e20;
 /** Pixels of distance that map to ±0.5 around the edge value. */
 export const SPREAD = 8;
 
+/** Pixels nearer the edge than this take their distance from the edge piece of their nearest seed. */
+const NEAR_EDGE = 2.5;
+
 /**
  * One-dimensional squared distance transform of `f` (length n) into `d`:
  * d[q] = min over p of (q − p)² + f[p]. `v` and `z` are scratch arrays of
  * at least n and n + 1 entries.
  */
-function transform1d(f: Float64Array, n: number, d: Float64Array, v: Int32Array, z: Float64Array): void {
+function transform1d(f: Float64Array, n: number, d: Float64Array, v: Int32Array, z: Float64Array, arg: Int32Array): void {
   let k = 0;
   v[0] = 0;
   z[0] = -Infinity;
@@ -39,6 +42,7 @@ function transform1d(f: Float64Array, n: number, d: Float64Array, v: Int32Array,
     while (z[k + 1]! < q) k++;
     const r = q - v[k]!;
     d[q] = r * r + f[v[k]!]!;
+    arg[q] = v[k]!;
   }
 }
 
@@ -47,22 +51,27 @@ function transform1d(f: Float64Array, n: number, d: Float64Array, v: Int32Array,
  * is 0, in place: `grid` holds 0 at feature pixels and FAR elsewhere.
  * A grid with no feature pixel stays at FAR or above.
  */
-export function squaredDistanceTransform(grid: Float64Array, width: number, height: number): void {
+export function squaredDistanceTransform(grid: Float64Array, width: number, height: number, nearest?: Int32Array): void {
   const n = Math.max(width, height);
   const f = new Float64Array(n);
   const d = new Float64Array(n);
   const v = new Int32Array(n);
   const z = new Float64Array(n + 1);
+  const arg = new Int32Array(n);
+  // The column of each pixel's nearest feature in its row, read by the column pass.
+  const rowArg = nearest ? new Int32Array(width * height) : null;
   for (let y = 0; y < height; y++) {
     const row = y * width;
     for (let x = 0; x < width; x++) f[x] = grid[row + x]!;
-    transform1d(f, width, d, v, z);
+    transform1d(f, width, d, v, z, arg);
     for (let x = 0; x < width; x++) grid[row + x] = d[x]!;
+    if (rowArg) for (let x = 0; x < width; x++) rowArg[row + x] = arg[x]!;
   }
   for (let x = 0; x < width; x++) {
     for (let y = 0; y < height; y++) f[y] = grid[y * width + x]!;
-    transform1d(f, height, d, v, z);
+    transform1d(f, height, d, v, z, arg);
     for (let y = 0; y < height; y++) grid[y * width + x] = d[y]!;
+    if (nearest && rowArg) for (let y = 0; y < height; y++) nearest[y * width + x] = arg[y]! * width + rowArg[arg[y]! * width + x]!;
   }
 }
 
@@ -73,28 +82,101 @@ export function distanceByte(d: number): number {
 }
 
 /**
- * The distance field of a coverage bitmap (one value per pixel, 0-255):
- * pixels above `threshold` are inside. Inside pixels get + the distance to
- * the nearest outside pixel, outside ones − the distance to the nearest
- * inside pixel. `inked` is false when no pixel is inside.
+ * How far the centre of a pixel lies from a straight edge that crosses it
+ * across the direction (nx, ny) (any length) and leaves the share `covered`
+ * (0-1) of it inked: positive outside, negative inside. With no direction,
+ * or one along an axis, the share alone gives it.
  */
-export function signedDistanceField(coverage: ArrayLike<number>, width: number, height: number, threshold = 127): { bytes: Uint8Array; inked: boolean } {
+export function edgeOffset(nx: number, ny: number, covered: number): number {
+  let a = Math.abs(nx);
+  let b = Math.abs(ny);
+  const length = Math.hypot(a, b);
+  if (!(length > 0) || a === 0 || b === 0) return 0.5 - covered;
+  a /= length;
+  b /= length;
+  if (a < b) [a, b] = [b, a];
+  // Along the normal the covered share grows as a triangle, then a band of
+  // even width, then the mirrored triangle.
+  const corner = (0.5 * b) / a;
+  if (covered < corner) return 0.5 * (a + b) - Math.sqrt(2 * a * b * covered);
+  if (covered < 1 - corner) return (0.5 - covered) * a;
+  return -0.5 * (a + b) + Math.sqrt(2 * a * b * (1 - covered));
+}
+
+/** The coverage gradient at a pixel (weighted central differences), zero beyond the bitmap. */
+function gradient(coverage: ArrayLike<number>, width: number, height: number, x: number, y: number): [number, number] {
+  const at = (cx: number, cy: number) => (cx < 0 || cy < 0 || cx >= width || cy >= height ? 0 : coverage[cy * width + cx]!);
+  const gx = at(x + 1, y - 1) + Math.SQRT2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) - Math.SQRT2 * at(x - 1, y) - at(x - 1, y + 1);
+  const gy = at(x - 1, y + 1) + Math.SQRT2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) - Math.SQRT2 * at(x, y - 1) - at(x + 1, y - 1);
+  return [gx, gy];
+}
+
+/**
+ * The distance field of a coverage bitmap (one value per pixel, 0-255).
+ * Pixels more than half covered (above 127) are inside. Inside pixels get
+ * + the distance to the outline, outside ones − the distance to it.
+ * `inked` is false when no pixel is inside.
+ *
+ * Where the outline runs is read from the coverage, not from the half-way
+ * mark alone. A field built from the half-way mark puts every edge on a
+ * pixel boundary, and a glyph shown many times larger than its cell then
+ * shows those pixels as steps. So a partly covered pixel is taken to hold a
+ * straight piece of the edge, across the coverage gradient, placed to leave
+ * the covered share inked (`edgeOffset`); it seeds both transforms at its
+ * centre's distance from that piece. Pixels within a few pixels of the edge
+ * take their distance from the piece of their nearest seed, which keeps the
+ * field linear across the edge where bilinear sampling reads it. A two-level
+ * bitmap has no partly covered pixel and gives the plain signed distance.
+ */
+export function signedDistanceField(coverage: ArrayLike<number>, width: number, height: number): { bytes: Uint8Array; inked: boolean } {
   const size = width * height;
   const toOutside = new Float64Array(size);
   const toInside = new Float64Array(size);
+  // For the pixels the edge crosses: the outward unit normal of its piece and the centre's offset from it.
+  const normalX = new Float64Array(size);
+  const normalY = new Float64Array(size);
+  const offsetOf = new Float64Array(size);
+  const edge = new Uint8Array(size);
   let inked = false;
   for (let i = 0; i < size; i++) {
-    const inside = coverage[i]! > threshold;
+    const value = coverage[i]!;
+    const inside = value > 127;
     if (inside) inked = true;
-    toOutside[i] = inside ? FAR : 0;
-    toInside[i] = inside ? 0 : FAR;
+    if (value >= 255 || value <= 0) {
+      toOutside[i] = inside ? FAR : 0;
+      toInside[i] = inside ? 0 : FAR;
+    } else {
+      const [gx, gy] = gradient(coverage, width, height, i % width, Math.floor(i / width));
+      const length = Math.hypot(gx, gy);
+      let offset = edgeOffset(gx, gy, value / 255);
+      // The half-way mark has the last word on the side.
+      if (inside ? offset > 0 : offset < 0) offset = 0;
+      if (length > 0) {
+        edge[i] = 1;
+        normalX[i] = -gx / length;
+        normalY[i] = -gy / length;
+        offsetOf[i] = offset;
+      }
+      toOutside[i] = inside ? offset * offset : 0;
+      toInside[i] = inside ? 0 : offset * offset;
+    }
   }
   const bytes = new Uint8Array(size);
   if (!inked) return { bytes, inked };
-  squaredDistanceTransform(toOutside, width, height);
-  squaredDistanceTransform(toInside, width, height);
+  const nearOut = new Int32Array(size);
+  const nearIn = new Int32Array(size);
+  squaredDistanceTransform(toOutside, width, height, nearOut);
+  squaredDistanceTransform(toInside, width, height, nearIn);
   for (let i = 0; i < size; i++) {
-    const d = toInside[i] === 0 ? Math.sqrt(toOutside[i]!) : -Math.sqrt(toInside[i]!);
+    let d = Math.sqrt(toOutside[i]!) - Math.sqrt(toInside[i]!);
+    const j = d > 0 ? nearOut[i]! : nearIn[i]!;
+    // Further out the straight piece no longer stands for a curved outline.
+    if (edge[j] && Math.abs(d) < NEAR_EDGE) {
+      const dx = (i % width) - (j % width);
+      const dy = Math.floor(i / width) - Math.floor(j / width);
+      const line = -(dx * normalX[j]! + dy * normalY[j]!) - offsetOf[j]!;
+      if (line * d >= 0) d = line;
+    }
     bytes[i] = distanceByte(d);
   }
   return { bytes, inked };
