@@ -52,6 +52,12 @@ const SAMPLES: { name: string; entity: string; box: [number, number, number, num
   { name: 'stacked', entity: mtext(10, 135, 12, 'Size {\\S1/2;} in'), box: [0, 122, 200, 155] },
   { name: 'decorated', entity: mtext(10, 95, 12, '\\LUnder\\l \\OOver\\o \\KStrike\\k'), box: [0, 82, 200, 115] },
   {
+    // Lines of a multileader's text, centred on its text point (set in `prepareSamples`).
+    name: 'multileader text',
+    entity: g([[0, 'MULTILEADER'], [8, '0'], [62, 7], [40, 12], [1, 'Leader one\\PSecond line'], [12, 100], [22, 60], [32, 0], [10, 230], [20, 25], [30, 0], [11, 215], [21, 60], [31, 0]]),
+    box: [0, 25, 205, 80],
+  },
+  {
     name: 'dimension label',
     entity: g([[0, 'DIMENSION'], [8, '0'], [62, 7], [2, ''], [10, 260], [20, 40], [30, 0], [11, 350], [21, 55], [31, 0], [70, 0], [1, ''], [13, 260], [23, 20], [33, 0], [14, 440], [24, 20], [34, 0], [50, 0], [42, 180]]),
     box: [320, 48, 380, 68],
@@ -70,20 +76,28 @@ async function drawingPage(dxf: string, query = ''): Promise<Page> {
   return page;
 }
 
-/** Mirrors the text "Mirror" in place (a negative width factor, as MIRROR leaves it) and draws again. */
+/**
+ * Mirrors the text "Mirror" in place (a negative width factor, as MIRROR
+ * leaves it), centres the multileader's text on its text point, and draws again.
+ */
 async function prepareSamples(page: Page): Promise<void> {
   const result = await page.evaluate(() => {
     const hooks = (window as unknown as W).__cad_test_hooks;
-    const ids = hooks.bridge.getEntitiesByType('TEXT') as string[];
-    const id = ids.find((i) => hooks.bridge.entityJson(i)?.text === 'Mirror');
-    if (!id) return 'no text';
-    const exported = hooks.bridge.exportEntitiesJson([id]).entities ?? '';
-    const mirrored = exported.replace(/"width_factor":1(\.0)?/, '"width_factor":-1.0');
-    if (mirrored === exported) return `no width factor in ${exported}`;
-    const imported = hooks.bridge.importEntitiesJson(mirrored, 0, 0).status;
-    hooks.bridge.modifyErase([id]);
+    /** Replaces a record by its exported copy with `from` changed to `to`; answers "ok" or what went wrong. */
+    const replaceInPlace = (id: string | undefined, from: RegExp, to: string): string => {
+      if (!id) return `nothing to change for ${from}`;
+      const exported = hooks.bridge.exportEntitiesJson([id]).entities ?? '';
+      const changed = exported.replace(from, to);
+      if (changed === exported) return `no ${from} in ${exported}`;
+      const imported = hooks.bridge.importEntitiesJson(changed, 0, 0).status;
+      hooks.bridge.modifyErase([id]);
+      return imported;
+    };
+    const mirror = (hooks.bridge.getEntitiesByType('TEXT') as string[]).find((i) => hooks.bridge.entityJson(i)?.text === 'Mirror');
+    const leader = (hooks.bridge.getEntitiesByType('MLeader') as string[])[0];
+    const answers = [replaceInPlace(mirror, /"width_factor":1(\.0)?/, '"width_factor":-1.0'), replaceInPlace(leader, /"alignment_h":0/, '"alignment_h":1')];
     hooks.renderSync();
-    return imported;
+    return answers.find((a) => a !== 'ok') ?? 'ok';
   });
   expect(result).toBe('ok');
 }

@@ -2,8 +2,7 @@
 // geometry by kind.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
-import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, plainMTextLines, splinePoints } from '../helpers';
-import { LINE_SPACING } from '../helpers/textLayout';
+import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, multileaderTextRecord, splinePoints } from '../helpers';
 import { paintDimension, type DimensionParts } from './dimensionPainter';
 import type { FrameContext } from './frameContext';
 import { paintHatch } from './hatchPainter';
@@ -11,7 +10,7 @@ import { clipInfiniteLine } from './infiniteLines';
 import { isSelected, lineWidth, strokeColor } from './recordStyle';
 import { geometryOf, has, loops, num, point, points, type Geometry } from './recordValues';
 import { paintText } from './textPainter';
-import { textPx, worldLenToCss, worldToCss } from './view';
+import { worldLenToCss, worldToCss } from './view';
 import { inViewport } from './viewportTest';
 
 type Ctx = CanvasRenderingContext2D;
@@ -89,17 +88,9 @@ function paintMLeader(frame: FrameContext, g: Geometry, color: string, parts: Di
       ctx.fill();
     }
   }
-  const text = typeof g.text === 'string' ? g.text : '';
-  if (text === '' || !parts.text) return;
-  const s = textPx(view, g.textHeight);
-  const at = worldToCss(view, num(g.textX), num(g.textY));
-  ctx.save();
-  ctx.translate(at.x, at.y);
-  ctx.rotate(-(typeof g.textRotation === 'number' ? num(g.textRotation) : num(g.rotation)));
-  if (g.mirrorX === true) ctx.scale(-1, 1);
-  ctx.font = `${s}px monospace`;
-  plainMTextLines(text).forEach((line, i) => ctx.fillText(line.text, 0, i * LINE_SPACING * s));
-  ctx.restore();
+  if (!parts.text) return;
+  const text = multileaderTextRecord(g);
+  if (text) paintText(frame, text, color);
 }
 
 function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, color: string, selected: boolean): void {
@@ -233,7 +224,7 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       paintMLeader(frame, g, color, { geometry: !frame.textOnly?.has(record), text: !frame.geometryOnly?.has(record) });
       return;
     case 'Text':
-      paintText(frame, record, g, color);
+      paintText(frame, g, color);
       return;
     case 'Dimension':
       paintDimension(frame, g, color, selected, { geometry: !frame.textOnly?.has(record), text: !frame.geometryOnly?.has(record) });

@@ -1,6 +1,5 @@
 // Text records: single-line and multiline text, plain or rich, in the font
 // family of their style, rotated, width-scaled and mirrored as the record says.
-import type { DisplayRecord } from '../../display/displayRecord';
 import {
   aciColor,
   horizontalBlockOffset,
@@ -96,7 +95,7 @@ function paintRun(ctx: CanvasRenderingContext2D, run: RichRun, x: number, y: num
   }
 }
 
-export function paintText(frame: FrameContext, record: DisplayRecord, g: Geometry, color: string): void {
+export function paintText(frame: FrameContext, g: Geometry, color: string): void {
   const { ctx, view } = frame;
   const text = typeof g.text === 'string' ? g.text : '';
   if (text === '') return;

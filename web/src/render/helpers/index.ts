@@ -7,4 +7,4 @@ export { decodeTextCodes } from './textCodes';
 export { plainMTextLines, wrapPlain } from './plainText';
 export { richMTextLines, isRich, wrapRich } from './richText';
 export { stackWidth, lineAdvance, verticalBlockOffset, horizontalBlockOffset } from './textLayout';
-export { multileaderGeometry } from './multileader';
+export { multileaderGeometry, multileaderTextRecord } from './multileader';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { horizontalBlockOffset, lineAdvance, multileaderGeometry, stackWidth, verticalBlockOffset } from './index';
+import { horizontalBlockOffset, lineAdvance, multileaderGeometry, multileaderTextRecord, stackWidth, verticalBlockOffset } from './index';
 
 describe('text block layout', () => {
   const measure = (text: string) => text.length * 0.5;
@@ -72,5 +72,24 @@ describe('multileaderGeometry', () => {
   it('keeps arrows at least 4 device pixels long when zoomed out', () => {
     const [, left] = multileaderGeometry(record, 0.1).triangles[0]!;
     expect(Math.hypot(left.x, left.y)).toBeCloseTo(40, 6);
+  });
+});
+
+describe('multileaderTextRecord', () => {
+  const leader = { text: 'A\\PB', textX: 3, textY: 4, textHeight: 5, rotation: 0.5, textWidthFactor: 0.8, mirrorX: true, textAlignmentH: 1, textAlignmentV: 3, textStyleName: 'Arial', textReferenceWidth: 40 };
+
+  it('is the Text record its lines are laid out as', () => {
+    expect(multileaderTextRecord(leader)).toEqual({
+      text: 'A\\PB', x: 3, y: 4, height: 5, rotation: 0.5, widthFactor: 0.8, mirrorX: true, alignmentH: 1, alignmentV: 3, styleName: 'Arial', referenceWidth: 40,
+    });
+  });
+
+  it.each<[string, Record<string, unknown>, number | null]>([
+    ['its own text rotation first', { ...leader, textRotation: 1.25 }, 1.25],
+    ['else the record rotation', leader, 0.5],
+    ['no text: nothing', { ...leader, text: '' }, null],
+    ['a text that is not a string: nothing', { ...leader, text: 7 }, null],
+  ])('%s', (_name, record, rotation) => {
+    expect(multileaderTextRecord(record)?.rotation ?? null).toBe(rotation);
   });
 });

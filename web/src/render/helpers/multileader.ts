@@ -1,4 +1,5 @@
-// Leader lines and arrowheads of a multileader record, in world units.
+// Leader lines and arrowheads of a multileader record, in world units, and
+// its text as the Text record both renderers lay out and draw.
 import type { XY } from '../../geometry/spaces';
 import type { Segment } from './hatch';
 
@@ -38,4 +39,28 @@ export function multileaderGeometry(record: Record<string, unknown>, scale: numb
     ]);
   }
   return { segments, triangles };
+}
+
+/**
+ * The multileader's text as a Text record's values (text, x, y, height,
+ * rotation, widthFactor, mirrorX, alignmentH, alignmentV, styleName,
+ * referenceWidth), so that its lines are wrapped, aligned and placed as a
+ * Text record's are; null when it has no text.
+ */
+export function multileaderTextRecord(record: Record<string, unknown>): Record<string, unknown> | null {
+  const text = typeof record.text === 'string' ? record.text : '';
+  if (text === '') return null;
+  return {
+    text,
+    x: record.textX,
+    y: record.textY,
+    height: record.textHeight,
+    rotation: typeof record.textRotation === 'number' ? record.textRotation : record.rotation,
+    widthFactor: record.textWidthFactor,
+    mirrorX: record.mirrorX,
+    alignmentH: record.textAlignmentH,
+    alignmentV: record.textAlignmentV,
+    styleName: record.textStyleName,
+    referenceWidth: record.textReferenceWidth,
+  };
 }

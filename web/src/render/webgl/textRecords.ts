@@ -7,7 +7,7 @@ import { readableAngle } from '../canvas/dimensionPainter';
 import { fontFamilyFor } from '../canvas/fonts';
 import { num, type Geometry } from '../canvas/recordValues';
 import { runColor } from '../canvas/textPainter';
-import { isRich, richMTextLines } from '../helpers';
+import { isRich, multileaderTextRecord, richMTextLines } from '../helpers';
 import type { GlyphBatch } from './glyphBatch';
 import { placePlainBlock, placeRichBlock, type BlockContext, type QuadList, type TextBlock } from './glyphText';
 
@@ -87,21 +87,8 @@ export function drawDimensionLabels(frame: TextFrame, labels: readonly Dimension
   return true;
 }
 
-/** A multileader's text block at its text point. */
+/** A multileader's text, laid out as the Text record it stands for. */
 export function drawMultileaderText(frame: TextFrame, g: Geometry, colorText: string): boolean {
-  const text = typeof g.text === 'string' ? g.text : '';
-  if (text === '') return true;
-  const height = heightOf(g.textHeight);
-  const block: TextBlock = {
-    x: coord(g.textX),
-    y: coord(g.textY),
-    rotation: typeof g.textRotation === 'number' ? g.textRotation : coord(g.rotation),
-    scaleX: widthScale(num(g.textWidthFactor, 1), g.mirrorX === true),
-    size: height,
-    alignH: Math.round(num(g.textAlignmentH)),
-    alignV: Math.round(num(g.textAlignmentV)),
-    family: fontFamilyFor(null, g.textStyleName),
-    refWidth: num(g.textReferenceWidth),
-  };
-  return sendBlock(frame, block, text, colorText);
+  const text = multileaderTextRecord(g);
+  return text === null || drawTextRecord(frame, text, colorText);
 }
