@@ -3,6 +3,8 @@
 // the last GPU picture and draw only the strips that came into view, and
 // what the user then sees matches the whole frame the back-end builds for
 // the same view a moment later. Records enter the view across the strips.
+// The drawing canvas under the GPU canvas is left alone by pans while it
+// shows the background only, and shows the grid once it is turned on.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
@@ -10,7 +12,7 @@ import { loadAtView } from './webglPictures';
 
 type Check = { differing: number; faint: number; moved: number; view: string };
 type W = {
-  __cad_test_hooks: { renderBackend(): string; bridge: { view(): { scale: number; offsetX: number; offsetY: number } } };
+  __cad_test_hooks: { renderBackend(): string; webglStats(): { hybridCount: number } | null; bridge: { view(): { scale: number; offsetX: number; offsetY: number } } };
   __cad_renderer: { render(): void; getWebGlStats(): { shown: string | null } | null };
   panChecks: Check[];
   builtViews: string[];
@@ -224,5 +226,42 @@ describe('WebGL pan in Chromium', () => {
       expect(check.differing).toBeLessThanOrEqual(FEW);
       expect(check.faint).toBeLessThanOrEqual(FAINT);
     }
+  });
+
+  it('the drawing canvas under the GPU stays the background through pans, and shows the grid turned on and off with F7', async () => {
+    const page = await watchedPage();
+    expect((await page.evaluate(() => (window as unknown as W).__cad_test_hooks.webglStats()))!.hybridCount, 'everything on the GPU').toBe(0);
+    // Pixels of the drawing canvas alone that are not the background.
+    const marked = () =>
+      page.evaluate(() => {
+        const canvas = document.getElementById('canvas') as HTMLCanvasElement;
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const ctx = copy.getContext('2d')!;
+        ctx.drawImage(canvas, 0, 0);
+        const data = ctx.getImageData(0, 0, copy.width, copy.height).data;
+        let count = 0;
+        for (let i = 0; i < data.length; i += 4) if (Math.abs(data[i]! - 0x12) + Math.abs(data[i + 1]! - 0x12) + Math.abs(data[i + 2]! - 0x1c) > 6) count++;
+        return count;
+      });
+    const canvas = (await page.locator('#canvas').boundingBox())!;
+    await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+    const pan = async (dy: number) => {
+      const since = await marks(page);
+      await page.mouse.wheel(0, dy);
+      await checksAfterGesture(page, since);
+    };
+    await pan(40);
+    expect(await marked(), 'the background alone after a pan').toBe(0);
+    await page.keyboard.press('F7');
+    await expect.poll(marked, { timeout: 20_000 }).toBeGreaterThan(2000);
+    const withGrid = await marked();
+    await pan(-70);
+    expect(await marked(), 'the grid drawn again after a pan').toBeGreaterThan(withGrid / 2);
+    await page.keyboard.press('F7');
+    await expect.poll(marked, { timeout: 20_000 }).toBe(0);
+    await pan(30);
+    expect(await marked(), 'the background alone after the grid went').toBe(0);
   });
 });

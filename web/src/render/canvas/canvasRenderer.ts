@@ -74,6 +74,8 @@ interface WebGlState {
   rebuildDue: number;
   /** What the overlay canvas shows, while it is known. */
   overlayShown: { overlay: Overlay; view: ViewSnapshot } | null;
+  /** The drawing canvas shows the background alone (no hybrid records, no grid) at its present size. */
+  plainShown: boolean;
 }
 
 /** How long after the last pan or zoom the GPU geometry is built anew for the view. */
@@ -150,6 +152,7 @@ export class CanvasRenderer {
       // Setting a canvas's size empties it, even to the same size: draw everything again.
       this.webgl.built = null;
       this.webgl.overlayShown = null;
+      this.webgl.plainShown = false;
     }
     this.bridge.setCanvasSize(width, height);
   }
@@ -452,7 +455,7 @@ export class CanvasRenderer {
       const text = address.get('textBackend') !== 'canvas';
       const backend = overlayCtx ? await WebGlEntityBackend.create(glCanvas, this.bridge.module ?? null, { fills, text }) : null;
       if (!backend || !overlayCtx) throw new Error('WebGL back-end unavailable');
-      this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null, rebuildDue: 0, overlayShown: null };
+      this.webgl = { backend, glCanvas, overlayCanvas, overlayCtx, hybrid: null, built: null, shown: null, rebuildTimer: null, rebuildDue: 0, overlayShown: null, plainShown: false };
       this.placeOverCanvas();
       this.forgetEntityPicture();
       return true;
@@ -569,6 +572,11 @@ export class CanvasRenderer {
 
   private paintHybrid(settings: FrameSettings): void {
     const state = this.webgl!;
+    // With nothing left to the canvas and no grid it shows the background
+    // alone, which no pan, zoom or new frame changes.
+    const plain = (state.hybrid?.length ?? 0) === 0 && !settings.gridOn;
+    if (plain && state.plainShown) return;
+    state.plainShown = plain;
     this.ctx.setTransform(1, 0, 0, 1, 0, 0);
     this.ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     const { textOnly, geometryOnly } = state.backend.routing;
