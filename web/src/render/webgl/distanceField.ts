@@ -47,19 +47,73 @@ function transform1d(f: Float64Array, n: number, d: Float64Array, v: Int32Array,
 }
 
 /**
- * The squared distance from every pixel to the nearest pixel where `grid`
- * is 0, in place: `grid` holds 0 at feature pixels and FAR elsewhere.
- * A grid with no feature pixel stays at FAR or above.
+ * Work arrays shared by every call (one bitmap is worked on at a time, and
+ * nothing is kept between calls), grown when a bitmap needs more: a glyph
+ * atlas makes thousands of fields, and new typed arrays for each cost more
+ * than the transform in the browser.
+ */
+class Scratch {
+  pixels = 0;
+  line = 0;
+  toOutside = new Float64Array(0);
+  toInside = new Float64Array(0);
+  nearOut = new Int32Array(0);
+  nearIn = new Int32Array(0);
+  rowArg = new Int32Array(0);
+  normalX = new Float64Array(0);
+  normalY = new Float64Array(0);
+  offset = new Float64Array(0);
+  edge = new Uint8Array(0);
+  f = new Float64Array(0);
+  d = new Float64Array(0);
+  z = new Float64Array(0);
+  v = new Int32Array(0);
+  arg = new Int32Array(0);
+
+  forPixels(pixels: number): this {
+    if (pixels > this.pixels) {
+      const n = Math.max(pixels, 2 * this.pixels);
+      this.pixels = n;
+      this.toOutside = new Float64Array(n);
+      this.toInside = new Float64Array(n);
+      this.nearOut = new Int32Array(n);
+      this.nearIn = new Int32Array(n);
+      this.rowArg = new Int32Array(n);
+      this.normalX = new Float64Array(n);
+      this.normalY = new Float64Array(n);
+      this.offset = new Float64Array(n);
+      this.edge = new Uint8Array(n);
+    }
+    return this;
+  }
+
+  forLine(length: number): this {
+    if (length > this.line) {
+      const n = Math.max(length, 2 * this.line);
+      this.line = n;
+      this.f = new Float64Array(n);
+      this.d = new Float64Array(n);
+      this.z = new Float64Array(n + 1);
+      this.v = new Int32Array(n);
+      this.arg = new Int32Array(n);
+    }
+    return this;
+  }
+}
+
+const scratch = new Scratch();
+
+/**
+ * The squared distance from every pixel to the nearest feature, in place:
+ * `grid` holds each pixel's own squared distance to a feature inside it
+ * (0 at a feature pixel, FAR where it holds none). A grid with no feature
+ * stays at FAR or above. `nearest`, when given, receives for each pixel the
+ * index of the pixel whose feature is nearest.
  */
 export function squaredDistanceTransform(grid: Float64Array, width: number, height: number, nearest?: Int32Array): void {
-  const n = Math.max(width, height);
-  const f = new Float64Array(n);
-  const d = new Float64Array(n);
-  const v = new Int32Array(n);
-  const z = new Float64Array(n + 1);
-  const arg = new Int32Array(n);
+  const { f, d, v, z, arg } = scratch.forLine(Math.max(width, height));
   // The column of each pixel's nearest feature in its row, read by the column pass.
-  const rowArg = nearest ? new Int32Array(width * height) : null;
+  const rowArg = nearest ? scratch.forPixels(width * height).rowArg : null;
   for (let y = 0; y < height; y++) {
     const row = y * width;
     for (let x = 0; x < width; x++) f[x] = grid[row + x]!;
@@ -90,7 +144,7 @@ export function distanceByte(d: number): number {
 export function edgeOffset(nx: number, ny: number, covered: number): number {
   let a = Math.abs(nx);
   let b = Math.abs(ny);
-  const length = Math.hypot(a, b);
+  const length = Math.sqrt(a * a + b * b);
   if (!(length > 0) || a === 0 || b === 0) return 0.5 - covered;
   a /= length;
   b /= length;
@@ -103,12 +157,9 @@ export function edgeOffset(nx: number, ny: number, covered: number): number {
   return -0.5 * (a + b) + Math.sqrt(2 * a * b * (1 - covered));
 }
 
-/** The coverage gradient at a pixel (weighted central differences), zero beyond the bitmap. */
-function gradient(coverage: ArrayLike<number>, width: number, height: number, x: number, y: number): [number, number] {
-  const at = (cx: number, cy: number) => (cx < 0 || cy < 0 || cx >= width || cy >= height ? 0 : coverage[cy * width + cx]!);
-  const gx = at(x + 1, y - 1) + Math.SQRT2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) - Math.SQRT2 * at(x - 1, y) - at(x - 1, y + 1);
-  const gy = at(x - 1, y + 1) + Math.SQRT2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) - Math.SQRT2 * at(x, y - 1) - at(x + 1, y - 1);
-  return [gx, gy];
+/** A pixel's coverage, 0 beyond the bitmap. */
+function coverageAt(coverage: ArrayLike<number>, width: number, height: number, x: number, y: number): number {
+  return x < 0 || y < 0 || x >= width || y >= height ? 0 : coverage[y * width + x]!;
 }
 
 /**
@@ -130,41 +181,46 @@ function gradient(coverage: ArrayLike<number>, width: number, height: number, x:
  */
 export function signedDistanceField(coverage: ArrayLike<number>, width: number, height: number): { bytes: Uint8Array; inked: boolean } {
   const size = width * height;
-  const toOutside = new Float64Array(size);
-  const toInside = new Float64Array(size);
-  // For the pixels the edge crosses: the outward unit normal of its piece and the centre's offset from it.
-  const normalX = new Float64Array(size);
-  const normalY = new Float64Array(size);
-  const offsetOf = new Float64Array(size);
-  const edge = new Uint8Array(size);
+  const { toOutside, toInside, nearOut, nearIn, normalX, normalY, offset: offsetOf, edge } = scratch.forPixels(size);
   let inked = false;
   for (let i = 0; i < size; i++) {
     const value = coverage[i]!;
     const inside = value > 127;
     if (inside) inked = true;
+    edge[i] = 0;
     if (value >= 255 || value <= 0) {
       toOutside[i] = inside ? FAR : 0;
       toInside[i] = inside ? 0 : FAR;
-    } else {
-      const [gx, gy] = gradient(coverage, width, height, i % width, Math.floor(i / width));
-      const length = Math.hypot(gx, gy);
-      let offset = edgeOffset(gx, gy, value / 255);
-      // The half-way mark has the last word on the side.
-      if (inside ? offset > 0 : offset < 0) offset = 0;
-      if (length > 0) {
-        edge[i] = 1;
-        normalX[i] = -gx / length;
-        normalY[i] = -gy / length;
-        offsetOf[i] = offset;
-      }
-      toOutside[i] = inside ? offset * offset : 0;
-      toInside[i] = inside ? 0 : offset * offset;
+      continue;
     }
+    // The coverage gradient (weighted central differences) points inwards, across the edge.
+    const x = i % width;
+    const y = (i - x) / width;
+    const upLeft = coverageAt(coverage, width, height, x - 1, y - 1);
+    const up = coverageAt(coverage, width, height, x, y - 1);
+    const upRight = coverageAt(coverage, width, height, x + 1, y - 1);
+    const left = coverageAt(coverage, width, height, x - 1, y);
+    const right = coverageAt(coverage, width, height, x + 1, y);
+    const downLeft = coverageAt(coverage, width, height, x - 1, y + 1);
+    const down = coverageAt(coverage, width, height, x, y + 1);
+    const downRight = coverageAt(coverage, width, height, x + 1, y + 1);
+    const gx = upRight + Math.SQRT2 * right + downRight - upLeft - Math.SQRT2 * left - downLeft;
+    const gy = downLeft + Math.SQRT2 * down + downRight - upLeft - Math.SQRT2 * up - upRight;
+    let offset = edgeOffset(gx, gy, value / 255);
+    // The half-way mark has the last word on the side.
+    if (inside ? offset > 0 : offset < 0) offset = 0;
+    const length = Math.sqrt(gx * gx + gy * gy);
+    if (length > 0) {
+      edge[i] = 1;
+      normalX[i] = -gx / length;
+      normalY[i] = -gy / length;
+      offsetOf[i] = offset;
+    }
+    toOutside[i] = inside ? offset * offset : 0;
+    toInside[i] = inside ? 0 : offset * offset;
   }
   const bytes = new Uint8Array(size);
   if (!inked) return { bytes, inked };
-  const nearOut = new Int32Array(size);
-  const nearIn = new Int32Array(size);
   squaredDistanceTransform(toOutside, width, height, nearOut);
   squaredDistanceTransform(toInside, width, height, nearIn);
   for (let i = 0; i < size; i++) {
@@ -173,7 +229,7 @@ export function signedDistanceField(coverage: ArrayLike<number>, width: number, 
     // Further out the straight piece no longer stands for a curved outline.
     if (edge[j] && Math.abs(d) < NEAR_EDGE) {
       const dx = (i % width) - (j % width);
-      const dy = Math.floor(i / width) - Math.floor(j / width);
+      const dy = (i - (i % width)) / width - (j - (j % width)) / width;
       const line = -(dx * normalX[j]! + dy * normalY[j]!) - offsetOf[j]!;
       if (line * d >= 0) d = line;
     }
