@@ -1,7 +1,9 @@
 // A JSON array read one element at a time into a small tree that remembers
 // where each value ends in the text, so that a reader above it can say where
-// a field is missing or of the wrong type. nlohmann's SAX parser does the
-// lexing; this adds the positions, refuses a key given twice in one object,
+// a field is missing or of the wrong type. The text is read in place: keys and
+// strings without escapes stay views of it, numbers are converted straight
+// from it. The reader is strict JSON (RFC 8259: UTF-8 checked, no trailing
+// commas, nothing after the array), refuses a key given twice in one object,
 // and keeps only one element in memory however long the array.
 #pragma once
 
@@ -18,9 +20,12 @@ struct JsonNode {
   enum class Type : std::uint8_t { Null, Bool, Int, Uint, Real, String, Array, Object };
   Type type = Type::Null;
   bool flag = false;
+  // Where the key and a String's value are: in the input, or, for a text
+  // written with escapes, decoded into the tree's pool.
+  bool key_in_pool = false, text_in_pool = false;
   std::uint32_t next = 0;  // the index just past this value's subtree
-  std::uint32_t key_at = 0, key_size = 0;    // the member's key in the tree's text pool
-  std::uint32_t text_at = 0, text_size = 0;  // a String's value in the pool
+  std::uint32_t key_size = 0, text_size = 0;
+  std::size_t key_at = 0, text_at = 0;
   std::size_t end = 0;      // offset in the input just past the value
   std::size_t key_end = 0;  // offset just past the key
   union {
@@ -33,10 +38,12 @@ struct JsonNode {
 // One element: nodes in document order, a container followed by its subtree.
 struct JsonTree {
   std::vector<JsonNode> nodes;
+  std::string_view source;  // the whole input
   std::string pool;
 
-  std::string_view key(const JsonNode& n) const { return {pool.data() + n.key_at, n.key_size}; }
-  std::string_view text(const JsonNode& n) const { return {pool.data() + n.text_at, n.text_size}; }
+  std::string_view key(const JsonNode& n) const { return {base(n.key_in_pool) + n.key_at, n.key_size}; }
+  std::string_view text(const JsonNode& n) const { return {base(n.text_in_pool) + n.text_at, n.text_size}; }
+  const char* base(bool in_pool) const { return in_pool ? pool.data() : source.data(); }
   // Children of a container: first_child(i) up to nodes[i].next, stepping by next.
   static std::uint32_t first_child(std::uint32_t index) { return index + 1; }
 };
