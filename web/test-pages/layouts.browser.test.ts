@@ -180,6 +180,40 @@ describe('the layout tabs', () => {
     expect(await tabs(page)).toEqual(['Model', 'Layout1 *']);
   });
 
+  it('TILEMODE typed on a paper layout switches the tabs\' space: status bar, viewport box, its own message only, and the double clicks follow', async () => {
+    const d = await openDrawing();
+    const { page } = d;
+    await addAndOpenLayout1(d);
+    const [viewport] = await hooks(d, (h) => h.getViewportsForLayout('Layout1'));
+
+    await d.enter('TILEMODE 1');
+    await hooks(d, (h) => h.renderSync());
+    expect(await lastOutputs(d, 2)).toEqual(['PSPACE - 图纸空间', 'MSPACE - TILEMODE=1 模型空间模式']);
+    expect(await spaceText(page)).toBe('MSPACE');
+    expect(await engineTileMode(d)).toBe(1);
+    expect(await boxes(page)).toEqual([expect.objectContaining({ className: 'viewport-entity active mspace' })]);
+    // In model space the paper around the viewport leads back to paper space.
+    const outside = await onCanvas(page, 100, 100);
+    await page.mouse.dblclick(outside.x, outside.y);
+    expect(await lastOutputs(d, 1)).toEqual(['已退出视口模型空间']);
+    expect(await spaceText(page)).toBe('PSPACE');
+
+    const inside = await onCanvas(page, 300, 300);
+    await page.mouse.dblclick(inside.x, inside.y);
+    expect(await lastOutputs(d, 1)).toEqual([`已进入视口 ${viewport!.id} 的模型空间`]);
+    await d.enter('TILEMODE 0');
+    await hooks(d, (h) => h.renderSync());
+    expect(await lastOutputs(d, 2)).toEqual([`已进入视口 ${viewport!.id} 的模型空间`, 'PSPACE - TILEMODE=0 图纸空间模式']);
+    expect(await spaceText(page)).toBe('PSPACE');
+    expect(await engineTileMode(d)).toBe(0);
+    expect(await boxes(page)).toEqual([expect.objectContaining({ className: 'viewport-entity active' })]);
+    // Back in paper space a double click on the viewport enters it again.
+    await page.mouse.dblclick(inside.x, inside.y);
+    expect(await lastOutputs(d, 1)).toEqual([`已进入视口 ${viewport!.id} 的模型空间`]);
+    expect(await spaceText(page)).toBe('MSPACE');
+    expect(await tabs(page)).toEqual(['Model', 'Layout1 *']);
+  });
+
   it('shows a viewport smaller than 40 pixels as 40 × 40, the later viewport over the earlier one', async () => {
     const d = await openDrawing();
     const { page } = d;

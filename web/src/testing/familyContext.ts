@@ -64,7 +64,7 @@ export function familyContext(options: FamilyOptions = {}) {
     layoutRemove: () => ({ status: 'ok' }),
     layoutRename: () => ({ status: 'ok' }),
     layoutSetCurrent: () => ({ status: 'ok' }),
-    setTileMode: () => undefined,
+    setTileMode: (value: number) => void calls.push(`tabs setTileMode(${value})`),
     setSysvar: () => ({ status: 'ok' }),
     clearLayoutPageSetup: () => undefined,
   } as unknown as LayoutEngine;
@@ -104,6 +104,7 @@ export function familyContext(options: FamilyOptions = {}) {
     download: (name: string, type: string, data: BlobPart) => void downloads.push({ name, type, data }),
     flash: (text: string) => void (text && printed.push(text)),
     render: () => void events.push('render'),
+    showSpaceMode: (mode: string) => void events.push(`space ${mode}`),
     showResult: (result: EngineResult) => void (typeof result.message === 'string' && printed.push(result.message)),
   } as unknown as CommandContext;
   const dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough);

@@ -1,5 +1,6 @@
 // LAYOUT over the real layout tabs (a stand-in engine and page): what each
-// command line prints and what the tabs then hold.
+// command line prints and what the tabs then hold; and the space commands,
+// which switch the tabs' space with their own message only.
 import { describe, expect, it } from 'vitest';
 import { familyContext } from '../../testing/familyContext';
 
@@ -40,5 +41,35 @@ describe('LAYOUT', () => {
     const f = familyContext({ layouts: null });
     f.execute(line);
     expect(f.printed).toEqual(['LAYOUT: Layout 管理器未初始化']);
+  });
+});
+
+describe('TILEMODE, MSPACE, PSPACE and SETVAR TILEMODE', () => {
+  it.each<[string, 'mspace' | 'pspace', string[], string]>([
+    ['TILEMODE 0', 'pspace', ['PSPACE - TILEMODE=0 图纸空间模式'], 'PSPACE'],
+    ['TILEMODE 1', 'mspace', ['MSPACE - TILEMODE=1 模型空间模式'], 'MSPACE'],
+    ['PSPACE', 'pspace', ['PSPACE: 返回图纸空间（TILEMODE=0）'], 'PSPACE'],
+    ['MSPACE', 'mspace', ['MSPACE: 进入模型空间（TILEMODE=1）'], 'MSPACE'],
+    ['SETVAR TILEMODE 0', 'pspace', ['SETVAR TILEMODE = 0'], 'PSPACE'],
+  ])('%s puts the tabs in %s, prints %j and shows %s', (line, mode, printed, shown) => {
+    const f = familyContext({ layouts: LAYOUTS });
+    f.execute('LAYOUT SET Layout1');
+    if (mode === 'pspace') f.tabs!.enterModelSpace();
+    f.tabs!.onSpaceModeChange((reported) => f.printed.push(`tabs reported ${reported}`));
+    f.printed.length = 0;
+    f.events.length = 0;
+    f.calls.length = 0;
+    f.execute(line);
+    expect(f.tabs!.getSpaceMode()).toBe(mode);
+    expect(f.printed).toEqual(printed);
+    expect(f.events).toEqual(expect.arrayContaining([`space ${shown}`, 'sync overlays']));
+    expect(f.calls[0]).toBe(`tabs setTileMode(${mode === 'mspace' ? 1 : 0})`);
+  });
+
+  it('TILEMODE with another value prints its usage and leaves the space', () => {
+    const f = familyContext({ layouts: LAYOUTS });
+    f.execute('TILEMODE 2');
+    expect(f.printed).toEqual(['TILEMODE 需要 0(图纸空间) 或 1(模型空间)']);
+    expect(f.tabs!.getSpaceMode()).toBe('mspace');
   });
 });

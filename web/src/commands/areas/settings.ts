@@ -77,12 +77,23 @@ export function layerNamed(typed: string, names: readonly string[]): string {
 const layerNames = (context: CommandContext): string[] =>
   context.bridge.layers().flatMap((layer) => (typeof layer.name === 'string' ? [layer.name] : []));
 
-/** Switches between model space (1) and paper space (0); the engine's refusal changes nothing here. */
+/**
+ * Switches between model space (1) and paper space (0): the layout tabs when
+ * the page has them (they set TILEMODE through the bridge; their own message
+ * is not printed, the caller prints its own), else the bridge. The engine's
+ * refusal changes nothing here.
+ */
 export function switchSpace(context: CommandContext, tileMode: 0 | 1): void {
-  try {
-    context.bridge.setTileMode(tileMode);
-  } catch {
-    // the page's space has already changed
+  const tabs = context.parts.layoutTabs();
+  if (tabs) {
+    if (tileMode === 1) tabs.enterModelSpace({ report: false });
+    else tabs.enterPaperSpace({ report: false });
+  } else {
+    try {
+      context.bridge.setTileMode(tileMode);
+    } catch {
+      // the page's space has already changed
+    }
   }
   context.showSpaceMode(tileMode === 1 ? 'MSPACE' : 'PSPACE');
   context.parts.syncViewportOverlays();

@@ -29,6 +29,10 @@ export type LayoutEngine = Pick<
 
 export type LayoutChangeCallback = (name: string, isModel: boolean) => void;
 export type SpaceModeCallback = (mode: SpaceMode) => void;
+export interface SpaceSwitchOptions {
+  /** Whether the space-mode callback hears of the switch (default true). */
+  report?: boolean;
+}
 
 const MODEL_TAB: LayoutTab = { id: 0, name: 'Model', isModel: true, isActive: true };
 const ADD_LABEL = '新建布局';
@@ -93,18 +97,23 @@ export class LayoutTabs {
     return true;
   }
 
-  enterModelSpace(): void {
-    this.switchSpace('mspace');
+  /**
+   * Sets TILEMODE 1 and model space; the space-mode callback hears of it
+   * unless `report` is false (a caller that prints its own message).
+   */
+  enterModelSpace({ report = true }: SpaceSwitchOptions = {}): void {
+    this.switchSpace('mspace', report);
   }
 
-  enterPaperSpace(): void {
-    this.switchSpace('pspace');
+  /** Sets TILEMODE 0 and paper space, reported as `enterModelSpace` is. */
+  enterPaperSpace({ report = true }: SpaceSwitchOptions = {}): void {
+    this.switchSpace('pspace', report);
   }
 
-  private switchSpace(mode: SpaceMode): void {
+  private switchSpace(mode: SpaceMode, report: boolean): void {
     tryEngine(() => this.engine.setTileMode(mode === 'mspace' ? 1 : 0));
     this.spaceMode = mode;
-    this.spaceCallback?.(mode);
+    if (report) this.spaceCallback?.(mode);
   }
 
   /** Adds a paper layout (named by the naming rule when no name is given) and answers its name. */
