@@ -214,6 +214,26 @@ describe('the layout tabs', () => {
     expect(await tabs(page)).toEqual(['Model', 'Layout1 *']);
   });
 
+  it('the SETVAR hook with TILEMODE switches the tabs\' space quietly: status bar and viewport box follow, nothing printed', async () => {
+    const d = await openDrawing();
+    const { page } = d;
+    await addAndOpenLayout1(d);
+    const before = await lastOutputs(d, 1);
+
+    expect(await hooks(d, (h) => h.executeCommand('SETVAR', { name: 'TILEMODE', value: '1' }))).toEqual({ success: true });
+    await hooks(d, (h) => h.renderSync());
+    expect(await spaceText(page)).toBe('MSPACE');
+    expect(await engineTileMode(d)).toBe(1);
+    expect(await boxes(page)).toEqual([expect.objectContaining({ className: 'viewport-entity active mspace' })]);
+
+    expect(await hooks(d, (h) => h.executeCommand('SETVAR', { name: 'TILEMODE', value: '0' }))).toEqual({ success: true });
+    await hooks(d, (h) => h.renderSync());
+    expect(await spaceText(page)).toBe('PSPACE');
+    expect(await engineTileMode(d)).toBe(0);
+    expect(await boxes(page)).toEqual([expect.objectContaining({ className: 'viewport-entity active' })]);
+    expect(await lastOutputs(d, 1)).toEqual(before);
+  });
+
   it('shows a viewport smaller than 40 pixels as 40 × 40, the later viewport over the earlier one', async () => {
     const d = await openDrawing();
     const { page } = d;

@@ -438,7 +438,7 @@ export class AppController {
       documents: () => this.documents?.state() ?? null,
       layoutTabs: () => this.layoutTabs,
       viewports: () => this.viewportManager,
-      switchSpace: (mode) => this.layouts?.switchSpace(mode),
+      switchSpace: (mode, options) => this.layouts?.switchSpace(mode, options),
       syncViewportOverlays: () => this.syncViewportOverlays(),
       plotting: () => this.plotting,
       attributeDialog: () => this.attributeDialogOnPage(),

@@ -48,7 +48,7 @@ async function setup(options: Options = {}) {
   await bridge.initialize();
   const outputs: string[] = [];
   const executed: string[] = [];
-  const spaces: SpaceMode[] = [];
+  const spaces: string[] = [];
   let closeDialog: ((accepted: boolean) => void) | null = null;
   let saveDialog: ((values: AttributeValue[]) => void) | null = null;
   const shownDialogs: string[] = [];
@@ -76,8 +76,8 @@ async function setup(options: Options = {}) {
     documents: () => null,
     layoutTabs: () => tabs,
     viewports: () => viewports,
-    switchSpace: (mode) => {
-      spaces.push(mode);
+    switchSpace: (mode, options) => {
+      spaces.push(options?.report === false ? `${mode} quiet` : mode);
       bridge.setTileMode(mode === 'mspace' ? 1 : 0);
     },
     syncViewportOverlays: () => void (overlaySyncs += 1),
@@ -157,7 +157,7 @@ describe('the structured command interface, command by command', () => {
     ['GETVAR', { name: 'DIMSTYLE' }, { value: 'Standard' }],
     ['GETVAR', { name: 'LTSCALE' }, { value: 1 }],
     ['SETVAR', { name: 'GRIDMODE', value: 0 }, { success: true }, (s) => s.bridge.getSysvarValue('GRIDMODE'), 0],
-    ['SETVAR', { name: 'TILEMODE', value: '0' }, { success: true }, (s) => [s.bridge.getSpaceMode().mode, s.outputs], ['pspace', []]],
+    ['SETVAR', { name: 'TILEMODE', value: '0' }, { success: true }, (s) => [s.bridge.getSpaceMode().mode, s.spaces, s.outputs], ['pspace', ['pspace quiet'], []]],
     ['TILEMODE', { value: 0 }, { success: true }, (s) => s.executed, ['TILEMODE 0']],
     ['MSPACE', undefined, { success: true }, (s) => [s.spaces, s.outputs], [['mspace'], []]],
     ['PSPACE', undefined, { success: true }, (s) => [s.spaces, s.outputs], [['pspace'], ['PSPACE - 图纸空间模式']]],

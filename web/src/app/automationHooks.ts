@@ -35,12 +35,7 @@ function setvar(source: HookSource, args: Arguments): Answer {
   if (args.value === undefined || args.value === null) throw new BadArgument('value is required');
   const text = String(args.value);
   if (variable.toUpperCase() === 'TILEMODE' && (text === '0' || text === '1')) {
-    try {
-      bridge.setTileMode(Number(text));
-    } catch {
-      // the page's space has already changed
-    }
-    source.syncViewportOverlays();
+    source.switchSpace(text === '1' ? 'mspace' : 'pspace', { report: false });
   }
   try {
     bridge.setSysvar(variable, text);

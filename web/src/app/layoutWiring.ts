@@ -8,7 +8,7 @@ import type { EngineBridge } from '../bridge/engineBridge';
 import type { SpaceMode } from '../bridge/types';
 import { t } from '../i18n';
 import { ViewportManager } from '../layouts/viewportManager';
-import { LayoutTabs } from '../ui/layoutTabs/LayoutTabs';
+import { LayoutTabs, type SpaceSwitchOptions } from '../ui/layoutTabs/LayoutTabs';
 import { ViewportOverlays, type OverlayView } from './viewportOverlays';
 import type { StatusBarPort } from './workspaceParts';
 
@@ -120,11 +120,16 @@ export class LayoutWiring {
     ports.render();
   }
 
-  /** Through the tabs, which report the change; without them through the bridge. */
-  switchSpace(mode: SpaceMode): void {
+  /**
+   * Through the tabs, which report the change; without them through the
+   * bridge. `report: false` is for a caller with its own message (or none):
+   * the status bar and the overlays still follow.
+   */
+  switchSpace(mode: SpaceMode, { report = true }: SpaceSwitchOptions = {}): void {
     if (this.tabs) {
-      if (mode === 'mspace') this.tabs.enterModelSpace();
-      else this.tabs.enterPaperSpace();
+      if (mode === 'mspace') this.tabs.enterModelSpace({ report });
+      else this.tabs.enterPaperSpace({ report });
+      if (!report) this.showSpace(mode);
       return;
     }
     try {
@@ -132,7 +137,13 @@ export class LayoutWiring {
     } catch {
       // the space is shown as chosen; the engine stays where it was
     }
-    this.spaceChanged(mode);
+    if (report) this.spaceChanged(mode);
+    else this.showSpace(mode);
+  }
+
+  private showSpace(mode: SpaceMode): void {
+    this.ports.statusBar()?.updateSpaceMode(mode === 'mspace' ? 'MSPACE' : 'PSPACE');
+    this.syncViewportOverlays();
   }
 
   /** A double click on a viewport's box: it becomes active and the user works in model space through it. */

@@ -31,8 +31,11 @@ export interface HookSource {
   layoutTabs(): LayoutTabs | null;
   /** The client viewports, once made. */
   viewports(): ViewportManager | null;
-  /** Enters model or paper space through the layout tabs, which report the change. */
-  switchSpace(mode: SpaceMode): void;
+  /**
+   * Enters model or paper space through the layout tabs, which report the
+   * change unless `report` is false (the status bar and overlays still follow).
+   */
+  switchSpace(mode: SpaceMode, options?: { report?: boolean }): void;
   /** Brings the viewport overlays in line with the active layout. */
   syncViewportOverlays(): void;
   /** The plot engine with its dialog, once made. */
