@@ -52,7 +52,11 @@ void Drawing::apply(UndoOp& op, bool undoing) {
         } else if constexpr (std::is_same_v<T, undo_op::DrawOrderChanged>) {
           d.set_draw_positions(undoing ? o.before : o.after);
         } else if constexpr (std::is_same_v<T, undo_op::EntityModified>) {
-          d.replace_entity(o.id, undoing ? o.before.get() : o.after.get());
+          // The drawing and the operation trade images, each moved, never
+          // copied: one that is gone from the drawing keeps the operation's.
+          if (d.get_entity(o.id)) {
+            if (auto held = d.replace_entity(o.id, std::move(o.entity.get()))) o.entity.get() = std::move(*held);
+          }
           d.reindex_entity(o.id);
         } else if constexpr (std::is_same_v<T, undo_op::LayerAdded> || std::is_same_v<T, undo_op::LayerRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::LayerAdded>;

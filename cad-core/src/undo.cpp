@@ -143,7 +143,8 @@ StepOps undo_ops_for(StepChanges step) {
   for (NetChange& c : step.entities) {
     tables_before(c.first_entry);
     // Before-images are moved from the change into the list; an added
-    // entity stays in the drawing until its step is undone. The operation is
+    // entity, and a changed one's after-image, stay in the drawing until the
+    // step is undone. The operation is
     // braced first: clang 14 cannot build an aggregate from a parenthesised
     // list, which emplacing it in place would need.
     if (!c.before && c.after) {
@@ -151,7 +152,7 @@ StepOps undo_ops_for(StepChanges step) {
     } else if (c.before && !c.after) {
       ops.changes.emplace_back(undo_op::EntityRemoved{c.id, std::move(c.before), c.placement});
     } else if (c.before && c.after) {
-      ops.changes.emplace_back(undo_op::EntityModified{c.id, HeapValue<EntityRecord>(std::move(c.before)), *c.after});
+      ops.changes.emplace_back(undo_op::EntityModified{c.id, HeapValue<EntityRecord>(std::move(c.before))});
     }
   }
   tables_before(SIZE_MAX);

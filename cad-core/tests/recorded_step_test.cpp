@@ -109,7 +109,12 @@ TEST_F(Steps, KeepingUnchangedRecordsARewriteAsModified) {
   step.commit();
   ASSERT_EQ(last_ops().size(), 1u);
   const auto& modified = std::get<undo_op::EntityModified>(last_ops()[0]);
-  EXPECT_EQ(modified.before, modified.after);
+  const EntityRecord rewritten = *d.doc().get_entity(line);
+  EXPECT_EQ(modified.entity.get(), rewritten) << "the before-image is the entity as it is";
+  d.undo();
+  EXPECT_EQ(*d.doc().get_entity(line), rewritten);
+  d.redo();
+  EXPECT_EQ(*d.doc().get_entity(line), rewritten);
 }
 
 TEST_F(Steps, NoUndoRaisesTheVersionWithAFullResync) {

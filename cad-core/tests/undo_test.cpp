@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "cad/core/drawing.h"
+#include "cad/core/entity_bounds.h"
 #include "cad/core/entity_factory.h"
 #include "cad/core/layer_ops.h"
 #include "cad/core/recorded_step.h"
@@ -90,6 +91,69 @@ TEST(Undo, ModificationsAreUndoneAndRedone) {
   EXPECT_EQ(d.doc().store().query_intersecting({9, 9, 11, 11}).size(), 0u);
   d.redo();
   EXPECT_EQ(*d.doc().get_entity(id), moved);
+}
+
+// Undo and redo trade a modified entity's image with the drawing's: every
+// round trip must leave each image exactly as it was, the index with it.
+TEST(Undo, ModifiedImagesTradePlacesOnEveryUndoAndRedo) {
+  Drawing d;
+  RecordedStep add(d);
+  const EntityId id = d.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
+  add.commit();
+  const EntityRecord a = *d.doc().get_entity(id);
+  EntityRecord b = a;
+  entity_as<Line>(b).end = {50, 50, 0};
+  props(b).color = Color::aci(3);
+  EntityRecord c = b;
+  entity_as<Line>(c).start = {-20, -20, 0};
+  props(c).linetype_scale = 2.5;
+  for (const EntityRecord* next : {&b, &c}) {
+    RecordedStep step(d, StepRecord::OneStep);
+    d.doc().replace_entity(id, *next);
+    d.doc().reindex_entity(id);
+    step.commit();
+  }
+  const auto shows = [&](const EntityRecord& wanted) {
+    EXPECT_EQ(*d.doc().get_entity(id), wanted);
+    EXPECT_EQ(d.doc().store().box_of(id), entity_bounds(wanted));
+  };
+  const struct {
+    bool undo;
+    const EntityRecord& shown;
+  } moves[] = {{true, b}, {true, a}, {false, b}, {true, a}, {false, b}, {false, c}, {true, b}, {false, c}};
+  for (const auto& move : moves) {
+    if (move.undo) d.undo();
+    else d.redo();
+    shows(move.shown);
+  }
+}
+
+// A step that changes an entity twice keeps what it was before the first
+// change and shows what it became after the last.
+TEST(Undo, AStepChangingOneEntityTwiceIsUndoneAndRedoneWhole) {
+  Drawing d;
+  RecordedStep add(d);
+  const EntityId id = d.doc().add_entity(make::circle({0, 0, 0}, 5));
+  add.commit();
+  const EntityRecord first = *d.doc().get_entity(id);
+  EntityRecord middle = first;
+  entity_as<Circle>(middle).radius = 7;
+  EntityRecord last = middle;
+  entity_as<Circle>(last).center = {30, 0, 0};
+  RecordedStep step(d, StepRecord::OneStep);
+  d.doc().replace_entity(id, middle);
+  d.doc().replace_entity(id, last);
+  d.doc().reindex_entity(id);
+  step.commit();
+  ASSERT_EQ(d.history().undo_stack().back().ops.size(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    d.undo();
+    EXPECT_EQ(*d.doc().get_entity(id), first);
+    EXPECT_EQ(d.doc().store().box_of(id), entity_bounds(first));
+    d.redo();
+    EXPECT_EQ(*d.doc().get_entity(id), last);
+    EXPECT_EQ(d.doc().store().box_of(id), entity_bounds(last));
+  }
 }
 
 TEST(Undo, AnEmptyStepStillRaisesTheVersionWithAFullResync) {

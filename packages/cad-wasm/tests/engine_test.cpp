@@ -66,9 +66,14 @@ TEST(Engine, SetEntityPropertyRaisesTheVersionByTwoAndLeavesOneUndoStep) {
   const auto& step = engine.drawing().history().undo_stack().back();
   ASSERT_EQ(step.ops.size(), 1u);
   const auto& modified = std::get<undo_op::EntityModified>(step.ops[0]);
-  EXPECT_EQ(entity_as<Circle>(modified.before.get()).radius, 5);
-  EXPECT_EQ(entity_as<Circle>(modified.after.get()).radius, 7);
+  EXPECT_EQ(entity_as<Circle>(modified.entity.get()).radius, 5) << "the step keeps the before-image";
   EXPECT_TRUE(engine.drawing().full_resync());
+  const auto radius = [&] { return entity_as<Circle>(*engine.drawing().doc().get_entity(id)).radius; };
+  EXPECT_EQ(radius(), 7);
+  engine.undo();
+  EXPECT_EQ(radius(), 5);
+  engine.redo();
+  EXPECT_EQ(radius(), 7);
 }
 
 TEST(Engine, SetEntityPropertyRefusalsChangeNothing) {

@@ -28,9 +28,14 @@ namespace undo_op {
 // An added entity lives in the drawing while its step can be undone: undo
 // takes it out and keeps it here for redo, redo puts it back. A removed one
 // is kept here while its step can be undone, the other way round.
+//
+// A modified entity keeps one image, the one the drawing does not hold: the
+// before-image while its step can be undone, the after-image once it is
+// undone. Undo and redo trade it for the drawing's, so a step that changes
+// a whole drawing keeps one copy of it, not two.
 struct EntityAdded { EntityId id; HeapOptional<EntityRecord> entity; std::optional<EntityStore::Placement> placement; };
 struct EntityRemoved { EntityId id; HeapOptional<EntityRecord> entity; std::optional<EntityStore::Placement> placement; };
-struct EntityModified { EntityId id; HeapValue<EntityRecord> before; HeapValue<EntityRecord> after; };
+struct EntityModified { EntityId id; HeapValue<EntityRecord> entity; };
 struct LayerAdded { HeapValue<Layer> layer; };
 struct LayerRemoved { HeapValue<Layer> layer; };
 struct LayerRenamed { std::string old_name, new_name; };
