@@ -19,25 +19,36 @@ std::uint64_t read_map_number(Bytes content, std::size_t& at) {
 }
 }  // namespace
 
+bool ObjectMapCursor::next(MapEntry& entry) {
+  for (;;) {
+    // A pair needs two bytes at least; a handle that fills what is left of
+    // the section leaves no room for its offset, and the pair is dropped.
+    if (section_.size() - at_ >= 2) {
+      const std::uint64_t handle_step = read_map_number(section_, at_);
+      if (at_ < section_.size()) {
+        const std::uint64_t offset_step = read_map_number(section_, at_);
+        handle_ += handle_step;
+        offset_ += offset_step;
+        entry = {handle_, offset_};
+        return true;
+      }
+    }
+    if (next_section_ >= map_.size()) return false;
+    const std::size_t length = map_[next_section_];
+    if (length == 0 || length > map_.size() - next_section_ - 1) {
+      next_section_ = map_.size();  // the map ends here
+      return false;
+    }
+    section_ = map_.subspan(next_section_ + 1, length);
+    at_ = 0;
+    next_section_ += 1 + length;
+  }
+}
+
 std::vector<MapEntry> read_object_map(Bytes map) {
   std::vector<MapEntry> entries;
-  std::uint64_t handle = 0, offset = 0;
-  std::size_t at = 0;
-  while (at < map.size()) {
-    const std::size_t length = map[at];
-    if (length == 0 || length > map.size() - at - 1) break;
-    const Bytes content = map.subspan(at + 1, length);
-    at += 1 + length;
-    std::size_t i = 0;
-    while (content.size() - i >= 2) {
-      const std::uint64_t handle_step = read_map_number(content, i);
-      if (i >= content.size()) break;  // no room for the offset: the pair is dropped
-      const std::uint64_t offset_step = read_map_number(content, i);
-      handle += handle_step;
-      offset += offset_step;
-      entries.push_back({handle, offset});
-    }
-  }
+  ObjectMapCursor cursor(map);
+  for (MapEntry entry; cursor.next(entry);) entries.push_back(entry);
   return entries;
 }
 

@@ -21,15 +21,27 @@ constexpr std::size_t kSmallestObject = 17;
 
 DwgError invalid_format() { return {DwgError::Kind::InvalidFormat, {}}; }
 
-// A handle the document does not hold: the map's own, or, where that is 0
+// The handles a load gives its entities: the map's own, or, where that is 0
 // (never given) or already taken, the next free one as add_entity would
-// give it.
-Handle free_handle(const EntityStore& store, Handle wanted) {
-  if (wanted != 0 && !store.id_of_handle(wanted)) return wanted;
-  Handle h = store.next_handle();
-  while (h == 0 || store.id_of_handle(h)) h = h == std::numeric_limits<Handle>::max() ? 1 : h + 1;
-  return h;
-}
+// give it. Maps count their handles up, so a handle above every one given so
+// far is known to be free without asking the store.
+class HandleGiver {
+ public:
+  explicit HandleGiver(const EntityStore& store) : store_(store) {}
+  Handle give(Handle wanted) {
+    Handle h = wanted;
+    if (h == 0 || (h <= highest_ && store_.id_of_handle(h))) {
+      h = store_.next_handle();
+      while (h == 0 || store_.id_of_handle(h)) h = h == std::numeric_limits<Handle>::max() ? 1 : h + 1;
+    }
+    highest_ = std::max(highest_, h);
+    return h;
+  }
+
+ private:
+  const EntityStore& store_;
+  Handle highest_ = 0;  // the store holds no handle above it
+};
 
 void store_layer(Document& doc, Layer layer) {
   // Layer "0" keeps its all-zero id in every document; any other layer read
@@ -61,19 +73,22 @@ std::variant<DwgReadOutcome, DwgError> read_dwg(Bytes file, const InfoLog& log) 
 
   const auto records = read_section_records(file, version->records_begin);
   if (!records_fit(records, file.size())) return invalid_format();
-  const auto map = object_map_bytes(file, records);
-  const auto entries = map ? read_object_map(*map) : std::vector<MapEntry>{};
+  const Bytes map = object_map_bytes(file, records).value_or(Bytes{});
+  std::size_t entry_count = 0;
+  MapEntry entry;
+  for (ObjectMapCursor counting(map); counting.next(entry);) ++entry_count;
 
   DwgReadOutcome out{Document(), *version, {}};
   Document& doc = out.document;
   EntityStore& store = doc.store_for_loading();
   store.begin_bulk_load();
-  store.reserve(std::min(entries.size(), file.size() / kSmallestObject));
+  store.reserve(std::min(entry_count, file.size() / kSmallestObject));
+  HandleGiver handles(store);
   DwgCounts& counts = out.counts;
-  for (const MapEntry& entry : entries) {
+  for (ObjectMapCursor entries(map); entries.next(entry);) {
     DwgObject object = read_object(file, entry.offset);
     if (auto* entity = std::get_if<EntityRecord>(&object)) {
-      store.insert_with_handle(std::move(*entity), free_handle(store, entry.handle));
+      store.insert_with_handle(std::move(*entity), handles.give(entry.handle));
       ++counts.entities_ok;
       ++counts.handles_mapped;
     } else if (auto* layer = std::get_if<Layer>(&object)) {
