@@ -10,7 +10,10 @@
 // readfile (one run; --no-ezdxf skips it, it takes minutes on a million
 // entities), and the time and peak memory of one WebAssembly load in a fresh
 // Node process (the first load of a page: code not yet optimised, memory not
-// yet grown). With --native DIR the native dxf_load_bench and dxf_save_bench
+// yet grown), and once more with the memory that load grew to written first
+// (what is left of the first load's cost once fresh memory costs nothing:
+// on a virtual machine the first write to every page can cost more than the
+// load's own work). With --native DIR the native dxf_load_bench and dxf_save_bench
 // of DIR (scripts/bench.sh builds them in build/bench/bench) run on the file too.
 // With --baseline DIST (a dist/ folder of another build of the engine, e.g. a
 // copy of main's) that engine's warm and fresh-process loads and heap are
@@ -62,9 +65,21 @@ function statusBytes(field) {
 }
 
 // Child mode: one load in a fresh process; prints the memory figures as JSON.
-async function memoryChild(path, dist) {
+// With touchBytes, that much memory is taken from the module, written page by
+// page and given back before the load.
+async function memoryChild(path, dist, touchBytes) {
   const m = await engineModule(dist);
   const text = readFileSync(path, 'utf8');
+  let touchSeconds = 0;
+  if (touchBytes > 0) {
+    const start = process.hrtime.bigint();
+    const block = m._malloc(touchBytes);
+    const memory = Object.values(m.asm).find((value) => value instanceof WebAssembly.Memory);
+    const bytes = new Uint8Array(memory.buffer);
+    for (let i = block; i < block + touchBytes; i += 4096) bytes[i] = 0;
+    m._free(block);
+    touchSeconds = seconds(start);
+  }
   const engine = new m.CadEngine();
   globalThis.gc?.();
   const heapBefore = m.HEAPU8.buffer.byteLength;
@@ -78,11 +93,11 @@ async function memoryChild(path, dist) {
   const peak = statusBytes('VmHWM:');
   const heapAfter = m.HEAPU8.buffer.byteLength;
   engine.delete();
-  process.stdout.write(JSON.stringify({ answer, coldSeconds, rssBefore, peak, heapBefore, heapAfter }));
+  process.stdout.write(JSON.stringify({ answer, coldSeconds, touchSeconds, rssBefore, peak, heapBefore, heapAfter }));
 }
 
-function measureMemory(path, dist = null) {
-  const args = ['--expose-gc', fileURLToPath(import.meta.url), '--memory-child', path, ...(dist ? [dist] : [])];
+function measureMemory(path, dist = null, touchBytes = 0) {
+  const args = ['--expose-gc', fileURLToPath(import.meta.url), '--memory-child', path, dist ?? '-', String(touchBytes)];
   const child = spawnSync(process.execPath, args,
     { encoding: 'utf8', maxBuffer: 1 << 20 });
   if (child.status !== 0) throw new Error(`memory child failed: ${child.stderr}`);
@@ -178,6 +193,11 @@ async function benchFile(path, m, DxfParser, options) {
     + ` (${row.peakMultiple.toFixed(2)}x the file); wasm heap ${(mem.heapBefore / 1e6).toFixed(0)}`
     + ` -> ${(mem.heapAfter / 1e6).toFixed(0)} MB (${row.heapMultiple.toFixed(2)}x the file)`);
 
+  const touched = measureMemory(path, null, mem.heapAfter);
+  row.wasmColdTouched = touched.coldSeconds;
+  console.log(`  wasm load in a fresh process with ${(mem.heapAfter / 1e6).toFixed(0)} MB written first`
+    + ` (${touched.touchSeconds.toFixed(3)} s): ${touched.coldSeconds.toFixed(3)} s`);
+
   // Heap per entity: the memory the load left, less the text it was handed.
   row.heapPerEntity = (mem.heapAfter - mem.heapBefore - bytes) / row.entities;
   console.log(`  wasm heap per entity (grown memory less the text): ${row.heapPerEntity.toFixed(0)} bytes`);
@@ -222,6 +242,7 @@ function printTable(rows) {
     ['wasm heap/file', (r) => `${f(r.heapMultiple, 2)}x`],
     ['heap B/entity', (r) => f(r.heapPerEntity, 0)],
     ['cold/warm', (r) => ratio(r.wasmCold, r.wasmLoad)],
+    ['cold written/warm', (r) => ratio(r.wasmColdTouched, r.wasmLoad)],
   ];
   if (rows.some((r) => r.baseWarm != null)) {
     columns.push(
@@ -240,7 +261,7 @@ function printTable(rows) {
 }
 
 async function main(argv) {
-  if (argv[0] === '--memory-child') return memoryChild(argv[1], argv[2] ?? null);
+  if (argv[0] === '--memory-child') return memoryChild(argv[1], argv[2] === '-' ? null : argv[2], Number(argv[3]));
   const options = { ezdxf: true, native: null, baseline: null, baselineModule: null };
   const files = [];
   for (let i = 0; i < argv.length; i += 1) {

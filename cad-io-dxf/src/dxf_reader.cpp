@@ -12,13 +12,18 @@
 namespace cad::dxf {
 namespace {
 
-// What a load adds to the heap, as measured on a large drawing of the common
-// kinds (about 650 bytes a record in WebAssembly): the store's slot, handle,
-// draw-order and index entries per record, and the entities' own texts and
-// point lists, which follow the file's length. What is missing is grown as
-// the load goes; room asked for and not used stays with the module.
-constexpr std::size_t kLoadBytesPerRecord = 600;
-constexpr std::size_t kTextBytesPerLoadByte = 2;
+// What a load adds to the heap at its peak, the text's own copy aside,
+// measured in WebAssembly: per record the stored entity and, beside it, its
+// box, id, handle and draw position, its share of the id and handle tables,
+// the draw order and the index values gathered for packing, and the reader's
+// own file-handle entry (lines or circles only: 380-390 bytes a record with
+// a 184-byte entity); per byte of text what the entities hold of their own,
+// texts and point lists (0.3 of the text on a mixed drawing, 0.55 on short
+// texts, 0.8 on long polylines: the mixed figure is taken). What the estimate
+// misses is grown as the load goes; room asked for and not used is only
+// address space until touched.
+constexpr std::size_t kLoadBytesPerRecord = sizeof(EntityRecord) + 200;
+constexpr std::size_t kTextBytesPerLoadByte = 3;
 
 // Paper-space entities go to the layout their record names, else to the
 // first paper layout; a drawing without one keeps them in model space.
@@ -40,7 +45,7 @@ void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& p
   if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
 }
 
-std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
+std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text, const std::function<void()>& text_read) {
   auto found = find_section_texts(text);
   if (auto* error = std::get_if<std::string>(&found)) return "Parse error: " + *error;
   const SectionTexts& sections = std::get<SectionTexts>(found);
@@ -86,8 +91,10 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text) {
   }
   if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);
   // Read by OBJECTS only: given back before the spatial index is packed,
-  // where a load's memory peaks.
+  // where a load's memory peaks, with the split section and the text itself.
   ctx.entity_file_handles = {};
+  split = {};
+  if (text_read) text_read();
 
   // Layouts come from TABLES and OBJECTS: only now is every name known.
   for (const auto& [id, layout_name] : ctx.paper_space_entities) {
@@ -104,9 +111,10 @@ std::string LoadResult::answer_json() const {
   return json_text(Json{{"entities", entities}, {"layers", layers}, {"status", "ok"}});
 }
 
-LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace) {
+LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace,
+                    const std::function<void()>& text_read) {
   LoadResult result;
-  auto read = read_dxf(text);
+  auto read = read_dxf(text, text_read);
   if (auto* error = std::get_if<std::string>(&read)) {
     result.message = std::move(*error);
     return result;

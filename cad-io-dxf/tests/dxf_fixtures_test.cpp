@@ -1,5 +1,6 @@
 // Every collected DXF file loads or is refused with a parse error, never a
 // crash; a few files are checked for what they hold.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/io_dxf/dxf_reader.h"
+#include "cad/io_dxf/dxf_writer.h"
 #include "dxf_test_util.h"
 
 namespace cad::dxf {
@@ -84,6 +86,36 @@ TEST(DxfFixtures, UnicodeTextComesBackAsUtf8) {
   for (const EntityRecord* e : std::get<DxfReadOutcome>(read).document.ordered_entities())
     if (const auto* t = entity_if<TextEntity>(*e)) found_cjk |= t->text.find("\xE4\xB8\xAD") != std::string::npos;
   EXPECT_TRUE(found_cjk) << "no text holds U+4E2D";
+}
+
+// A caller may give the text's memory back once read_dxf says it is read:
+// what the reader builds afterwards must not look at it again. Every file is
+// read twice, once with its text overwritten at that point; both documents
+// are written out and must be the same.
+TEST(DxfFixtures, NothingReadsTheTextOnceItIsGivenBack) {
+  if (!fs::is_directory(fixtures())) GTEST_SKIP();
+  const auto written = [](const DxfReadOutcome& read) {
+    auto text = save_dxf_to_string(read.document, &read.extras);
+    return std::holds_alternative<std::string>(text) ? std::get<std::string>(text) : std::string("write error");
+  };
+  std::size_t compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fixtures())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".dxf") continue;
+    const std::string text = file_text(entry.path());
+    auto intact = read_dxf(text);
+    if (!std::holds_alternative<DxfReadOutcome>(intact)) continue;
+    std::string scratch = text;
+    int calls = 0;
+    auto given_back = read_dxf(scratch, [&] {
+      ++calls;
+      std::fill(scratch.begin(), scratch.end(), '\n');
+    });
+    ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(given_back)) << entry.path();
+    EXPECT_EQ(calls, 1) << entry.path();
+    EXPECT_EQ(written(std::get<DxfReadOutcome>(given_back)), written(std::get<DxfReadOutcome>(intact))) << entry.path();
+    ++compared;
+  }
+  EXPECT_GT(compared, 100u);
 }
 
 }  // namespace

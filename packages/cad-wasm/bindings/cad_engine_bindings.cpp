@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,6 +79,11 @@ class Utf8Text {
     }
   }
   std::string_view view() const { return {data_.get(), size_}; }
+  // Gives the memory back once the text is read no more.
+  void release() {
+    data_.reset();
+    size_ = capacity_ = 0;
+  }
 
  private:
   void grow(std::size_t capacity) {
@@ -101,7 +107,9 @@ class CadEngine {
     return guarded<cad::ExclusiveBorrow>(borrow_, std::forward<Fn>(fn));
   }
 
-  std::string load_dxf_text(std::string_view text) { return change([&] { return engine_.load_dxf(text); }); }
+  std::string load_dxf_text(std::string_view text, const std::function<void()>& text_read = {}) {
+    return change([&] { return engine_.load_dxf(text, text_read); });
+  }
 
   cad::Engine engine_;
   cad::BorrowState borrow_;
@@ -320,8 +328,10 @@ class CadEngine {
 
   std::string load_dxf(val text) {
     if (!text.isString()) return load_dxf_text(text.as<std::string>());  // refused as embind refuses it
-    const Utf8Text utf8(text);
-    return load_dxf_text(utf8.view());
+    Utf8Text utf8(text);
+    // The module's copy of the text goes before the load's memory peaks,
+    // which its room then serves.
+    return load_dxf_text(utf8.view(), [&] { utf8.release(); });
   }
   std::string load_dwg_bytes(val bytes, bool merge) {
     // One copy, straight from the array into the module's memory.

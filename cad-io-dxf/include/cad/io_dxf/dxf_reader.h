@@ -66,7 +66,11 @@ struct DxfReadOutcome {
 };
 
 // The document the text describes, or the error text ("Parse error: ...").
-std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text);
+// `text_read`, when given, is called once the text will be read no more,
+// before the spatial index is packed, where a load's memory peaks: a caller
+// that holds the text only for the load can give its memory back there.
+std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text,
+                                                   const std::function<void()>& text_read = {});
 
 struct LoadResult {
   bool ok = false;
@@ -82,7 +86,9 @@ struct LoadResult {
 // Reads the text and, only on success, puts the new document in place of the
 // drawing's: undo and redo emptied, data version raised with a full resync,
 // file name kept. `before_replace` runs once the text has been read, just
-// before the swap (the engine drops what belongs to the old drawing there).
-LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace = {});
+// before the swap (the engine drops what belongs to the old drawing there);
+// `text_read` is read_dxf's.
+LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace = {},
+                    const std::function<void()>& text_read = {});
 
 }  // namespace cad::dxf
