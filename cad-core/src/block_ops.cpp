@@ -203,12 +203,12 @@ PurgeReferences collect_references(const Document& doc) {
   doc.store().for_each_ordered([&](const EntityRecord& e) {
     used.layers.insert(props(e).layer);
     blocks_used_by(e, [&](const std::string& n) { used.blocks.insert(n); });
-    if (const auto* t = entity_if<TextEntity>(e)) used.text_styles.insert(t->style_name);
+    if (const auto* t = entity_if<TextEntity>(e)) used.text_styles.insert(t->style_name());
     else if (const auto* a = entity_if<AttDefEntity>(e)) used.text_styles.insert(a->text_style);
     else if (const auto* l = entity_if<MLeader>(e)) {
       used.text_styles.insert(l->style.text_style);
       if (const auto* mtext = std::get_if<MLeaderMText>(&l->content); mtext && mtext->text)
-        used.text_styles.insert(mtext->text->style_name);
+        used.text_styles.insert(mtext->text->style_name());
     } else if (const auto* table = entity_if<TableEntity>(e)) {
       used.text_styles.insert(table->style.text_style);
       for (const TableCell& cell : table->cells) used.text_styles.insert(cell.text_style);

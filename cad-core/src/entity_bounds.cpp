@@ -53,7 +53,7 @@ Box3 of_points_flat(const std::vector<Point3D>& points) {
 Box3 single(const Point3D& p) { return {p, p}; }
 
 Box3 text_box(const TextEntity& t) {
-  const double w = 0.6 * t.height * static_cast<double>(t.text.size()) * t.width_factor;
+  const double w = 0.6 * t.height * static_cast<double>(t.text.size()) * t.width_factor();
   double dx = 0.0;
   if (t.alignment_h == 1 || t.alignment_h == 3 || t.alignment_h == 4 || t.alignment_h == 5) dx = -w / 2.0;
   if (t.alignment_h == 2) dx = -w;
@@ -62,8 +62,8 @@ Box3 text_box(const TextEntity& t) {
   if (t.alignment_v == 3) dy = -t.height;
   Box3 box{{t.position.x + dx, t.position.y + dy, t.position.z},
            {t.position.x + dx + w, t.position.y + dy + t.height, t.position.z}};
-  if (std::abs(t.oblique_angle) > 1e-10) {
-    const double shear = t.height * std::tan(t.oblique_angle);
+  if (std::abs(t.oblique_angle()) > 1e-10) {
+    const double shear = t.height * std::tan(t.oblique_angle());
     if (shear > 0) box.max.x += shear;
     else box.min.x += shear;
   }

@@ -105,7 +105,7 @@ TEST(Purge, TextStylesStillInUseAreKept) {
     d.doc().tables().text_styles.add(style);
   }
   auto text = make::text({0, 0, 0}, "x", 2.5);
-  text.style_name = "Titles";
+  text.set_style_name("Titles");
   d.doc().add_entity(text);
   d.doc().tables().dim_styles.find("ISO-25")->text_style = "DimText";
   const auto out = purge(d, R"(["TextStyle"])");

@@ -36,9 +36,9 @@ TEST(EntityBounds, TextWidthCountsUtf8BytesAndFollowsAlignment) {
 
 TEST(EntityBounds, ObliqueTextWidensOnTheShearedSide) {
   auto text = make::text({0, 0, 0}, "AB", 10);
-  text.oblique_angle = std::atan(0.5);
+  text.set_oblique_angle(std::atan(0.5));
   expect_box(entity_bounds(text), 0, 0, 17, 10);
-  text.oblique_angle = -std::atan(0.5);
+  text.set_oblique_angle(-std::atan(0.5));
   expect_box(entity_bounds(text), -5, 0, 12, 10);
 }
 

@@ -1,13 +1,13 @@
 // The parts of an entity kept compactly: the rare properties behind one
-// pointer, the lineweight in one double, a text's style name. Each reads as
-// its default until set, copies deeply and compares by value.
+// pointer, the lineweight in one double, a text's seldom changed look behind
+// another, the space sharing its padding. Each reads as its default until set,
+// copies deeply and compares by value.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "cad/core/entities.h"
@@ -105,31 +105,87 @@ TEST(Lineweight, EveryWidthReadsBackAsGiven) {
   EXPECT_EQ(Lineweight::from(0.5), Lineweight::value(0.5));
 }
 
-TEST(TextStyleName, ReadsAssignsAndComparesLikeTheStringItHolds) {
-  TextEntity text;
-  EXPECT_EQ(text.style_name, "Standard");
-  EXPECT_EQ(text.style_name.str(), std::string("Standard"));
+TEST(TextLook, ReadsAsTheDefaultsUntilSet) {
+  const TextEntity text;
+  EXPECT_EQ(text.oblique_angle(), 0.0);
+  EXPECT_EQ(text.width_factor(), 1.0);
+  EXPECT_EQ(text.style_name(), "Standard");
+}
 
-  text.style_name = "Titles";
+TEST(TextLook, IsSetAndCopiedByValue) {
+  TextEntity text;
+  text.set_style_name("Titles");
+  text.set_width_factor(-0.8);
+  text.set_oblique_angle(0.25);
   TextEntity copy = text;
   EXPECT_EQ(copy, text);
-  copy.style_name = std::string("Notes");
-  EXPECT_EQ(text.style_name, "Titles") << "the copy shares nothing";
+  EXPECT_EQ(copy.style_name(), "Titles");
+  EXPECT_EQ(copy.width_factor(), -0.8);
+  EXPECT_EQ(copy.oblique_angle(), 0.25);
+
+  copy.set_style_name("Notes");
+  copy.set_width_factor(1.0);
+  EXPECT_EQ(text.style_name(), "Titles") << "the copy shares nothing";
+  EXPECT_EQ(text.width_factor(), -0.8);
   EXPECT_NE(copy, text);
+  EXPECT_NE(copy.style_name(), "notes") << "names compare as written";
 
-  copy.style_name = std::string_view("Titles");
+  copy = text;
   EXPECT_EQ(copy, text);
-  copy.style_name = "Standard";
-  EXPECT_EQ(copy, TextEntity{}) << "a name set back to Standard is the default";
-  EXPECT_NE(copy.style_name, "standard") << "names compare as written";
+  TextEntity moved = std::move(copy);
+  EXPECT_EQ(moved, text);
+}
 
-  const std::string& held = text.style_name;
-  const std::string_view viewed = text.style_name;
-  EXPECT_EQ(held, "Titles");
-  EXPECT_EQ(viewed, "Titles");
-  std::ostringstream printed;
-  printed << text.style_name;
-  EXPECT_EQ(printed.str(), "Titles");
-  text.style_name = "";
-  EXPECT_TRUE(text.style_name.empty());
+TEST(TextLook, EqualityComparesTheValuesNotWhetherTheyWereSet) {
+  const TextEntity fresh;
+  TextEntity set_to_defaults;
+  set_to_defaults.set_style_name("Standard");
+  set_to_defaults.set_width_factor(1.0);
+  set_to_defaults.set_oblique_angle(0.0);
+  EXPECT_EQ(set_to_defaults, fresh);
+
+  TextEntity changed_back;
+  changed_back.set_oblique_angle(0.5);
+  EXPECT_NE(changed_back, fresh);
+  changed_back.set_oblique_angle(0.0);
+  EXPECT_EQ(changed_back, fresh);
+  EXPECT_EQ(fresh, changed_back);
+  changed_back.set_style_name("");
+  EXPECT_EQ(changed_back.style_name(), "");
+  EXPECT_NE(changed_back, fresh);
+}
+
+TEST(Space, ModelOrThePaperOfOneLayout) {
+  EXPECT_TRUE(Space().is_model());
+  EXPECT_EQ(Space(), Space::model());
+  EXPECT_FALSE(Space::model().paper_layout());
+  for (LayoutId layout : {LayoutId{0}, LayoutId{7}, ~LayoutId{0}}) {
+    const Space paper = Space::paper(layout);
+    EXPECT_FALSE(paper.is_model()) << layout;
+    EXPECT_EQ(paper.paper_layout(), layout);
+    EXPECT_NE(paper, Space::model()) << "the paper of layout " << layout << " is not model space";
+    EXPECT_EQ(Space::from(layout), paper);
+  }
+  EXPECT_NE(Space::paper(1), Space::paper(2));
+  EXPECT_EQ(Space::from(std::nullopt), Space::model());
+}
+
+// The small fields share the space's padding: setting one never disturbs another.
+TEST(Space, SharesItsPaddingWithoutDisturbingTheFieldsAfterIt) {
+  EntityProperties p;
+  p.color = Color::rgb(1, 2, 3);
+  p.linetype = Linetype::Dashed;
+  p.visible = false;
+  p.locked = true;
+  p.space = Space::paper(~LayoutId{0});
+  EntityProperties q = p;
+  q.space = Space::model();
+  p.space = q.space;
+  for (const EntityProperties* e : {&p, &q}) {
+    EXPECT_TRUE(e->space.is_model());
+    EXPECT_EQ(e->color, Color::rgb(1, 2, 3));
+    EXPECT_EQ(e->linetype, Linetype::Dashed);
+    EXPECT_FALSE(e->visible);
+    EXPECT_TRUE(e->locked);
+  }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -104,18 +105,22 @@ TEST(EntityRecord, IsNoLargerThanTheCommonKindsNeed) {
   const std::size_t largest_common = std::max({sizeof(Line), sizeof(Circle), sizeof(Arc), sizeof(PointEntity),
                                                sizeof(TextEntity), sizeof(Polyline)});
   EXPECT_LE(sizeof(EntityRecord), largest_common + alignof(EntityRecord));
-  EXPECT_LE(sizeof(EntityRecord), sizeof(TextEntity) + alignof(TextEntity));
   EXPECT_LT(sizeof(EntityRecord), sizeof(DimensionEntity));
+  // A text keeps in place its properties, position, string, two alignments,
+  // three doubles and one pointer for its seldom changed look.
+  const std::size_t text_fields = sizeof(EntityProperties) + sizeof(Point3D) + sizeof(std::string) +
+                                  2 * sizeof(std::int32_t) + sizeof(void*) + 3 * sizeof(double);
+  EXPECT_LE(sizeof(TextEntity), (text_fields + alignof(TextEntity) - 1) / alignof(TextEntity) * alignof(TextEntity));
 }
 
 // Every entity carries its properties: the rarely set ones cost one pointer
-// together, a lineweight one double, a text's usual style name nothing but a
-// pointer.
+// together, a lineweight one double, and the space shares its flag's padding
+// with the colour, linetype and flags.
 TEST(EntityRecord, CommonPartsStayCompact) {
-  const std::size_t every_entity = sizeof(EntityId) + sizeof(LayerId) + sizeof(Color) + sizeof(Linetype) +
-                                   2 * sizeof(bool) + sizeof(Lineweight) + sizeof(double) + sizeof(Space);
+  const std::size_t every_entity = sizeof(EntityId) + sizeof(LayerId) + sizeof(LayoutId) + sizeof(bool) +
+                                   sizeof(Color) + sizeof(Linetype) + 2 * sizeof(bool) + sizeof(Lineweight) +
+                                   sizeof(double);
   const std::size_t align = alignof(EntityProperties);
   EXPECT_LE(sizeof(EntityProperties), (every_entity + sizeof(void*) + align - 1) / align * align);
   EXPECT_EQ(sizeof(Lineweight), sizeof(double));
-  EXPECT_EQ(sizeof(TextStyleName), sizeof(void*));
 }

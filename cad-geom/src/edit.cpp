@@ -175,7 +175,7 @@ EditOutcome mirror_entities(Document& doc, const std::vector<EntityId>& ids, Poi
           // Mirrored text stays readable: only its angle is reflected.
           const auto& old = entity_as<TextEntity>(before);
           text->rotation = -old.rotation;
-          text->width_factor = old.width_factor;
+          text->set_width_factor(old.width_factor());
         } else if (auto* polyline = entity_if<Polyline>(e)) {
           reverse_polyline(*polyline);
         }

@@ -75,10 +75,12 @@ class Transformer {
     const double rotation_before = t.rotation;
     turn_direction_angle(t.rotation);
     scale_height(t.height, rotation_before);
-    const double magnitude = std::max(std::fabs(t.width_factor), 1e-6);
+    const double magnitude = std::max(std::fabs(t.width_factor()), 1e-6);
     // Mirroring flips the text over; a text already mirrored flips back.
-    const bool was_mirrored = t.width_factor < 0.0;
-    set(t.width_factor, (was_mirrored != action_.mirrors) ? -magnitude : magnitude);
+    const bool was_mirrored = t.width_factor() < 0.0;
+    double width_factor = t.width_factor();
+    set(width_factor, (was_mirrored != action_.mirrors) ? -magnitude : magnitude);
+    t.set_width_factor(width_factor);
   }
 
   void operator()(Line&) {}

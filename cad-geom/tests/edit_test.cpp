@@ -93,7 +93,7 @@ TEST(EditEntities, MirroredTextStaysReadable) {
   const EditOutcome out = mirror_entities(doc, {id}, {0, 0}, {1, 0}, true);
   const auto& mirrored = entity_as<TextEntity>(*doc.get_entity(out.ids.at(0)));
   EXPECT_NEAR(mirrored.rotation, -0.5, 1e-12);
-  EXPECT_EQ(mirrored.width_factor, text.width_factor);
+  EXPECT_EQ(mirrored.width_factor(), text.width_factor());
   EXPECT_NEAR(mirrored.height, 2.5, 1e-12);
   EXPECT_NEAR(mirrored.position.y, -1, 1e-12);
 }

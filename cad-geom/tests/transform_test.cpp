@@ -163,20 +163,20 @@ TEST(TransformEntity, TextRotationHeightAndMirror) {
   const TextEntity turned = transformed(t, rotation_matrix({5, 5}, kPi / 2));
   EXPECT_NEAR(turned.rotation, 0.3 + kPi / 2, 1e-12);
   EXPECT_NEAR(turned.height, 2, 1e-12);
-  EXPECT_EQ(turned.width_factor, 1.0);
+  EXPECT_EQ(turned.width_factor(), 1.0);
 
   EXPECT_NEAR(transformed(t, scaling_matrix({0, 0}, 2.5)).height, 5, 1e-12);
 
   const TextEntity mirrored = transformed(t, *mirror_matrix({0, 0}, {0, 1}));
-  EXPECT_EQ(mirrored.width_factor, -1.0);
+  EXPECT_EQ(mirrored.width_factor(), -1.0);
   EXPECT_NEAR(mirrored.rotation, kPi - 0.3, 1e-12);
-  EXPECT_EQ(transformed(mirrored, *mirror_matrix({0, 0}, {0, 1})).width_factor, 1.0)
+  EXPECT_EQ(transformed(mirrored, *mirror_matrix({0, 0}, {0, 1})).width_factor(), 1.0)
       << "mirrored twice reads the right way again";
-  EXPECT_EQ(transformed(mirrored, translation_matrix(1, 1)).width_factor, -1.0)
+  EXPECT_EQ(transformed(mirrored, translation_matrix(1, 1)).width_factor(), -1.0)
       << "a mirrored text stays mirrored when only moved";
 
-  t.width_factor = 0.0;
-  EXPECT_EQ(transformed(t, Mat4{}).width_factor, 1e-6) << "the width factor keeps a magnitude of at least 1e-6";
+  t.set_width_factor(0.0);
+  EXPECT_EQ(transformed(t, Mat4{}).width_factor(), 1e-6) << "the width factor keeps a magnitude of at least 1e-6";
 }
 
 TEST(TransformEntity, BlockReferenceTurnsScalesAndFlips) {

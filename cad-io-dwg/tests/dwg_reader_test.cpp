@@ -152,8 +152,8 @@ TEST(DwgReader, EachKindBecomesItsEntity) {
     EXPECT_EQ(t.height, 2.5);
     EXPECT_EQ(t.rotation, 0.5);
     EXPECT_EQ(t.position, (Point3D{3, 4, 0}));
-    EXPECT_EQ(t.style_name, "Standard");
-    EXPECT_EQ(t.width_factor, 1);
+    EXPECT_EQ(t.style_name(), "Standard");
+    EXPECT_EQ(t.width_factor(), 1);
     EXPECT_EQ(t.alignment_h, 0);
     EXPECT_EQ(t.alignment_v, 0);
   }

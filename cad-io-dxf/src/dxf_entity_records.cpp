@@ -97,10 +97,10 @@ EntityRecord text(const Record& r, bool mtext) {
   t.height = r.real_or(40, 1.0);
   t.rotation = r.angle_or(50, 0.0);
   t.text = r.text_or(1, "");
-  t.style_name = r.text_or(7, "Standard");
-  t.oblique_angle = r.angle_or(51, 0.0);
+  t.set_style_name(r.text_or(7, "Standard"));
+  t.set_oblique_angle(r.angle_or(51, 0.0));
   if (mtext) {
-    t.width_factor = 1.0;
+    t.set_width_factor(1.0);
     t.reference_width = std::max(r.real_or(41, 0.0), 0.0);
     const auto attachment = r.int_of(71);
     const std::int32_t a = attachment ? *attachment - 1 : 0;
@@ -108,7 +108,7 @@ EntityRecord text(const Record& r, bool mtext) {
     t.alignment_h = column;
     t.alignment_v = row == 0 ? 3 : row == 1 ? 2 : 0;
   } else {
-    t.width_factor = std::max(r.real_or(41, 1.0), 1e-6);
+    t.set_width_factor(std::max(r.real_or(41, 1.0), 1e-6));
     t.reference_width = 0.0;
     t.alignment_h = r.int_or(72, 0);
     t.alignment_v = r.int_or(73, 0);

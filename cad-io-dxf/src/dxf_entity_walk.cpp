@@ -33,9 +33,9 @@ ReadPlacement placement_of(const Record& r) {
 
 void complete_text_style(Document& doc, const EntityRecord& entity) {
   const auto* text = entity_if<TextEntity>(entity);
-  if (!text || text->style_name == "Standard" || doc.tables().text_styles.find(text->style_name)) return;
+  if (!text || text->style_name() == "Standard" || doc.tables().text_styles.find(text->style_name())) return;
   TextStyle style;
-  style.name = text->style_name;
+  style.name = text->style_name();
   style.font = "txt";
   style.height = 0.0;
   style.width_factor = 1.0;

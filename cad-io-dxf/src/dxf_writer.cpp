@@ -64,7 +64,7 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
 
 std::size_t WriteContext::space_index(const EntityProperties& props) const {
   if (props.space.is_model()) return 0;
-  const auto it = space_of_layout.find(*props.space.paper_layout);
+  const auto it = space_of_layout.find(*props.space.paper_layout());
   // A paper space without its layout is drawn on the first sheet, where
   // readers put every paper-space entity they cannot place.
   return it == space_of_layout.end() || it->second == 0 ? 1 : it->second;

@@ -122,17 +122,17 @@ class EntityWriter {
     out_.real(40, e.height);
     out_.degrees(50, e.rotation);
     out_.text(1, e.text);
-    if (std::abs(e.oblique_angle) > 1e-10) out_.degrees(51, e.oblique_angle);
+    if (std::abs(e.oblique_angle()) > 1e-10) out_.degrees(51, e.oblique_angle());
     if (mtext) {
       out_.real(41, e.reference_width);
       const int row_offset = e.alignment_v == 3 ? 0 : e.alignment_v == 2 ? 3 : 6;
       out_.integer(71, 1 + e.alignment_h + row_offset);
-    } else if (std::abs(e.width_factor - 1.0) > 1e-10) {
-      out_.real(41, e.width_factor);
+    } else if (std::abs(e.width_factor() - 1.0) > 1e-10) {
+      out_.real(41, e.width_factor());
     }
     // The style comes before the alignments: a TEXT's vertical alignment
     // opens a class of its own, which holds nothing else.
-    if (e.style_name != "Standard") out_.text(7, e.style_name);
+    if (e.style_name() != "Standard") out_.text(7, e.style_name());
     if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
     // Readers place an aligned TEXT at its alignment point (11), which is
     // what the position holds for one.
@@ -277,7 +277,7 @@ class EntityWriter {
     }
     Point3D location;
     if (const auto* text = std::get_if<MLeaderMText>(&e.content); text && text->text) {
-      out_.text(3, text->text->style_name);
+      out_.text(3, text->text->style_name());
       out_.point(12, text->text->position);
       out_.text(1, text->text->text);
       location = text->text->position;
@@ -356,7 +356,7 @@ class EntityWriter {
     write_lineweight(out_, props.lineweight);
     if (!props.space.is_model()) {
       out_.literal(" 67\n1\n");
-      if (const Layout* layout = ctx_.doc.layouts().find(*props.space.paper_layout)) out_.text(410, layout->name);
+      if (const Layout* layout = ctx_.doc.layouts().find(*props.space.paper_layout())) out_.text(410, layout->name);
     }
   }
 

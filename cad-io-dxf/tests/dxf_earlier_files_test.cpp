@@ -38,7 +38,7 @@ std::string drawing_summary(const Document& doc) {
   for (const EntityRecord* e : doc.ordered_entities()) {
     const EntityProperties& p = props(*e);
     const Layer* layer = doc.layers().find_by_id(p.layer);
-    const Layout* layout = p.space.is_model() ? nullptr : doc.layouts().find(*p.space.paper_layout);
+    const Layout* layout = p.space.is_model() ? nullptr : doc.layouts().find(*p.space.paper_layout());
     const std::string key = std::string(entity_kind_name(kind_of(*e))) +
                             " layer=" + (layer ? escape_text(layer->name) : "?") +
                             " space=" + (p.space.is_model() ? "Model" : layout ? escape_text(layout->name) : "?") +

@@ -121,7 +121,7 @@ TEST(DxfEntityRecords, TextAndMtext) {
   const TextEntity t = only<TextEntity>({{0, "TEXT"}, {10, "1"}, {20, "2"}, {1, "\\U+4E2D"}, {41, "-3"},
                                          {72, "1"}, {11, "7"}, {7, "ROMANS"}});
   EXPECT_EQ(t.text, "\xE4\xB8\xAD");
-  EXPECT_EQ(t.width_factor, 1e-6);
+  EXPECT_EQ(t.width_factor(), 1e-6);
   EXPECT_EQ(t.position, (Point3D{7, 2, 0}));  // the alignment point
   EXPECT_EQ(t.height, 1.0);
 

@@ -120,7 +120,7 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   Document doc;
   doc.sysvars().set_text("DIMSTYLE", dim_style);
   TextEntity text = make::text({0, 0, 0}, "x", 2.5);
-  text.style_name = style;
+  text.set_style_name(style);
   doc.add_entity(text);
   const EntityId member = doc.add_entity(make::circle({0, 0, 0}, 1));
   ASSERT_TRUE(define_block(doc, block, {member}).ok);
@@ -154,7 +154,7 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   const Document& back = loaded.document;
   EXPECT_EQ(back.sysvars().get_text("DIMSTYLE").value_or("<none>"), dim_style);
   ASSERT_EQ(all_of<TextEntity>(back).size(), 1u);
-  EXPECT_EQ(all_of<TextEntity>(back)[0]->style_name, style);
+  EXPECT_EQ(all_of<TextEntity>(back)[0]->style_name(), style);
   EXPECT_NE(back.blocks().definitions.find(block), nullptr);
   const auto inserts = all_of<BlockEntity>(back);
   ASSERT_EQ(inserts.size(), 1u);

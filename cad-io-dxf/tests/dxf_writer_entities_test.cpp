@@ -24,6 +24,13 @@ EntityProperties plain() {
   return p;
 }
 
+TextEntity plain_text(Point3D position, std::string text, double height, double rotation = 0.0) {
+  TextEntity t = make::text(position, std::move(text), height);
+  t.props = plain();
+  t.rotation = rotation;
+  return t;
+}
+
 const std::string kCommon = "  8\n0\n 62\n256\n370\n-1\n";
 
 struct EntityCase {
@@ -113,10 +120,10 @@ const std::vector<EntityCase>& cases() {
            " 10\n0\n 20\n0\n 30\n0\n 10\n1\n 20\n0\n 30\n0\n 10\n0\n 20\n1\n 30\n0\n 71\n1\n 72\n2\n 73\n3\n"},
       {"Text",
        [] {
-         TextEntity t{plain(), {1, 2, 0}, "Hi", 2.5, std::numbers::pi};
-         t.width_factor = 0.8;
+         TextEntity t = plain_text({1, 2, 0}, "Hi", 2.5, std::numbers::pi);
+         t.set_width_factor(0.8);
          t.alignment_h = 1;
-         t.style_name = "Mono";
+         t.set_style_name("Mono");
          return t;
        },
        record("TEXT",
@@ -124,18 +131,18 @@ const std::vector<EntityCase>& cases() {
               " 31\n0\n")},
       {"TextWithParagraphIsMText",
        [] {
-         TextEntity t{plain(), {0, 0, 0}, "a\\Pb", 1};
+         TextEntity t = plain_text({0, 0, 0}, "a\\Pb", 1);
          t.alignment_v = 2;
          return t;
        },
        record("MTEXT", " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\na\\Pb\n 41\n0\n 71\n4\n 73\n2\n")},
       {"MTextWithWidth",
        [] {
-         TextEntity t{plain(), {0, 0, 0}, "\xE4\xB8\xAD", 1};
+         TextEntity t = plain_text({0, 0, 0}, "\xE4\xB8\xAD", 1);
          t.reference_width = 20;
          t.alignment_h = 2;
          t.alignment_v = 3;
-         t.oblique_angle = std::numbers::pi / 4;
+         t.set_oblique_angle(std::numbers::pi / 4);
          return t;
        },
        record("MTEXT",
@@ -304,7 +311,7 @@ const std::vector<EntityCase>& cases() {
          m.style.arrow_size = 1;
          m.style.dogleg_length = 4;
          m.leaders = {{{0, 0, 0}, {{5, 5, 0}}}};
-         TextEntity text{plain(), {6, 5, 0}, "Note", 2.5};
+         TextEntity text = plain_text({6, 5, 0}, "Note", 2.5);
          m.content = MLeaderMText{text};
          return m;
        },

@@ -197,7 +197,7 @@ TEST(DxfWriterLinks, SheetsComeBackWithTheirEntities) {
   const Document& back = std::get<DxfReadOutcome>(read).document;
   const auto layout_name = [](const Document& doc, const EntityRecord& e) {
     const Space& space = props(e).space;
-    return space.is_model() ? std::string("Model") : doc.layouts().find(*space.paper_layout)->name;
+    return space.is_model() ? std::string("Model") : doc.layouts().find(*space.paper_layout())->name;
   };
   std::multiset<std::string> before, after;
   for (const EntityRecord* e : s.doc.ordered_entities())

@@ -194,7 +194,7 @@ TEST(DxfRoundTrip, ADrawingKeepsWhatASaveMustKeep) {
   ASSERT_NE(last_drawn, nullptr);
   const auto& space = props(*last_drawn).space;
   ASSERT_FALSE(space.is_model());
-  EXPECT_EQ(loaded.layouts().find(*space.paper_layout)->name, "Sheet \xF0\x9F\x93\x90");
+  EXPECT_EQ(loaded.layouts().find(*space.paper_layout())->name, "Sheet \xF0\x9F\x93\x90");
   // Texts with every kind of character come back as they were.
   for (const EntityRecord* e : loaded.ordered_entities()) {
     if (const auto* t = entity_if<TextEntity>(*e)) EXPECT_EQ(t->text, "Line one\\Pline two \xE4\xB8\xAD\nraw break");

@@ -142,8 +142,8 @@ StepOutcome TextCommand::take_content(std::string_view text, Document& doc) {
   if (!insertion_) return StepOutcome::failed("请先指定文字插入点");
   TextEntity entity = make::text({insertion_->x, insertion_->y, 0}, std::string(text), height_);
   entity.rotation = rotation_;
-  entity.width_factor = width_factor_;
-  entity.style_name = style_;
+  entity.set_width_factor(width_factor_);
+  entity.set_style_name(style_);
   entity.alignment_h = h_;
   entity.alignment_v = v_;
   created_ = draw::add_with_current_properties(doc, std::move(entity));

@@ -28,9 +28,9 @@ std::vector<EntityId> match_properties(Document& doc, const EntityId& source_id,
     p.lineweight = from.lineweight;
     if (auto* text = entity_if<TextEntity>(edited); text && source_text) {
       text->height = source_text->height;
-      text->style_name = source_text->style_name;
-      text->width_factor = source_text->width_factor;
-      text->oblique_angle = source_text->oblique_angle;
+      text->set_style_name(source_text->style_name());
+      text->set_width_factor(source_text->width_factor());
+      text->set_oblique_angle(source_text->oblique_angle());
       text->alignment_h = source_text->alignment_h;
       text->alignment_v = source_text->alignment_v;
     }

@@ -86,8 +86,8 @@ TEST_F(AnnotateCommands, TextWithEnterAtHeightAndRotationKeepsTheDefaults) {
   EXPECT_EQ(t.text, "Hello") << "the content keeps its case";
   EXPECT_EQ(t.height, 2.5);
   EXPECT_EQ(t.rotation, 0.0);
-  EXPECT_EQ(t.width_factor, 1.0);
-  EXPECT_EQ(t.style_name, "Standard");
+  EXPECT_EQ(t.width_factor(), 1.0);
+  EXPECT_EQ(t.style_name(), "Standard");
   EXPECT_EQ(t.alignment_h, 0);
   EXPECT_EQ(t.alignment_v, 0);
   EXPECT_EQ(t.reference_width, 0.0);
@@ -165,7 +165,7 @@ TEST_F(AnnotateCommands, TextStyleKeepsItsCaseAndDefaultsToStandard) {
   EXPECT_EQ(named.message, "样式 = RomanS");
   EXPECT_EQ(prompt(), "指定文字插入点或 [对正(J)/样式(S)]（样式=RomanS 对正=H0V0）:");
   // A style no table holds is taken as typed.
-  EXPECT_EQ(text_of(run_on({at(0, 0), typed(""), typed(""), typed("x")})).style_name, "RomanS");
+  EXPECT_EQ(text_of(run_on({at(0, 0), typed(""), typed(""), typed("x")})).style_name(), "RomanS");
 
   begin("TEXT");
   type("样式");

@@ -329,7 +329,7 @@ TEST_F(ArrayExplode, InteractiveExplodeAndErase) {
 TEST_F(ArrayExplode, MatchPropertiesCopiesTheTextLookOnlyOntoText) {
   TextEntity source = make::text({0, 0, 0}, "A", 5);
   source.props.color = Color::aci(1);
-  source.width_factor = 0.5;
+  source.set_width_factor(0.5);
   source.alignment_h = 2;
   const EntityId s = add(source);
   const EntityId l = line(0, 0, 1, 1);
@@ -338,7 +338,7 @@ TEST_F(ArrayExplode, MatchPropertiesCopiesTheTextLookOnlyOntoText) {
   EXPECT_EQ(props(get(l)).color, Color::aci(1));
   expect_point(as<Line>(l).end, 1, 1);
   EXPECT_EQ(as<TextEntity>(t).height, 5);
-  EXPECT_EQ(as<TextEntity>(t).width_factor, 0.5);
+  EXPECT_EQ(as<TextEntity>(t).width_factor(), 0.5);
   EXPECT_EQ(as<TextEntity>(t).alignment_h, 2);
   EXPECT_EQ(as<TextEntity>(t).text, "B");
   EXPECT_TRUE(match_properties(doc(), Uuid::random_v4(), {l}).empty());

@@ -3,6 +3,7 @@
 // angles radians counter-clockwise from +x, lineweights millimetres.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -17,7 +18,6 @@
 #include "cad/core/geometry_types.h"
 #include "cad/core/indirect.h"
 #include "cad/core/properties.h"
-#include "cad/core/text_style_name.h"
 
 namespace cad {
 
@@ -80,20 +80,44 @@ struct PointEntity {
   bool operator==(const PointEntity&) const = default;
 };
 
+// What few texts change from the usual look: their defaults are no slant, the
+// natural width (a negative factor mirrors the text) and the "Standard" style.
+struct TextLook {
+  double oblique_angle = 0.0;
+  double width_factor = 1.0;
+  std::string style_name = "Standard";
+  bool operator==(const TextLook&) const = default;
+};
+
 // Single-line text, or multiline text when reference_width > 0 or the text
 // holds the paragraph code "\P".
-struct TextEntity {
+class TextEntity {
+ public:
   EntityProperties props;
   Point3D position;
   std::string text;
-  double height = 0.0;
-  double rotation = 0.0;
-  double oblique_angle = 0.0;
-  double width_factor = 1.0;
   std::int32_t alignment_h = 0;  // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
   std::int32_t alignment_v = 0;  // 0 baseline, 1 bottom, 2 middle, 3 top
-  TextStyleName style_name;       // "Standard" unless set
+
+ private:
+  // Here rather than last: in 32-bit builds the pointer fills the padding
+  // before the doubles.
+  HeapDefaulted<TextLook> look_;
+
+ public:
+  double height = 0.0;
+  double rotation = 0.0;
   double reference_width = 0.0;
+
+  // The seldom changed look, read as its defaults until one is set; a text
+  // that sets none of them (or sets them to their defaults) pays one pointer.
+  const double& oblique_angle() const { return look_.get().oblique_angle; }
+  void set_oblique_angle(double angle) { look_.set(&TextLook::oblique_angle, angle); }
+  const double& width_factor() const { return look_.get().width_factor; }
+  void set_width_factor(double factor) { look_.set(&TextLook::width_factor, factor); }
+  const std::string& style_name() const { return look_.get().style_name; }
+  void set_style_name(std::string name) { look_.set(&TextLook::style_name, std::move(name)); }
+
   bool operator==(const TextEntity&) const = default;
 };
 
@@ -441,15 +465,17 @@ struct TableEntity {
 };
 
 // The record is a variant whose size is that of its largest alternative, and
-// every entity of the store pays for it. The kinds larger than a Text (here or
-// in WebAssembly) are rare in drawings: references, hatches, dimensions,
-// viewports, attribute definitions, solids, leaders and tables. They are kept
-// on the heap, so the record is only as large as the common kinds need.
+// every entity of the store pays for it. A kind larger than every common one
+// (Line, Circle, Arc, Polyline, Point, Text) is kept on the heap, so the record
+// is only as large as the common kinds need. Which kinds those are depends on
+// the build: natively references, splines, hatches, dimensions, tolerances,
+// underlays, viewports, attribute definitions, solids, leaders and tables; in
+// WebAssembly, where strings and vectors are smaller, splines, tolerances and
+// underlays fit in place.
+inline constexpr std::size_t kLargestCommonKind = std::max(
+    {sizeof(Line), sizeof(Circle), sizeof(Arc), sizeof(Polyline), sizeof(PointEntity), sizeof(TextEntity)});
 template <class Kind>
-inline constexpr bool kEntityKeptApart =
-    std::is_same_v<Kind, BlockEntity> || std::is_same_v<Kind, Hatch> || std::is_same_v<Kind, DimensionEntity> ||
-    std::is_same_v<Kind, ViewportEntity> || std::is_same_v<Kind, AttDefEntity> || std::is_same_v<Kind, SolidEntity> ||
-    std::is_same_v<Kind, MLeader> || std::is_same_v<Kind, TableEntity>;
+inline constexpr bool kEntityKeptApart = sizeof(Kind) > kLargestCommonKind;
 
 template <class Kind>
 using StoredEntity = std::conditional_t<kEntityKeptApart<Kind>, HeapValue<Kind>, Kind>;

@@ -89,13 +89,33 @@ class Lineweight {
   std::uint64_t bits_ = kByLayerBits;
 };
 
-// Model space, or the paper space of one layout.
-struct Space {
-  std::optional<LayoutId> paper_layout;
+// Model space, or the paper space of one layout. Kept as a layout number and
+// a flag rather than an optional so that a record holding it
+// [[no_unique_address]] can place its small fields in the flag's padding.
+class Space {
+ public:
+  Space() = default;
   static Space model() { return {}; }
-  static Space paper(LayoutId layout) { return {layout}; }
-  bool is_model() const { return !paper_layout.has_value(); }
-  bool operator==(const Space&) const = default;
+  static Space paper(LayoutId layout) {
+    Space s;
+    s.layout_ = layout;
+    s.on_paper_ = true;
+    return s;
+  }
+  static Space from(std::optional<LayoutId> paper_layout) {
+    return paper_layout ? paper(*paper_layout) : model();
+  }
+
+  bool is_model() const { return !on_paper_; }
+  // The layout whose paper space holds the entity; none for model space.
+  std::optional<LayoutId> paper_layout() const {
+    return on_paper_ ? std::optional<LayoutId>(layout_) : std::nullopt;
+  }
+  friend bool operator==(const Space& a, const Space& b) { return a.paper_layout() == b.paper_layout(); }
+
+ private:
+  LayoutId layout_ = 0;
+  bool on_paper_ = false;
 };
 
 using XDataValue = std::variant<std::string, double, std::int32_t, Handle, Point3D>;
@@ -125,13 +145,15 @@ struct RareEntityProperties {
 struct EntityProperties {
   EntityId id;
   LayerId layer;
+  // Every entity carries these: the small fields after the space fill the
+  // padding behind its flag, so together they take sixteen bytes.
+  [[no_unique_address]] Space space;
   Color color;
   Linetype linetype = Linetype::ByLayer;
   bool visible = true;
   bool locked = false;
   Lineweight lineweight;
   double linetype_scale = 1.0;
-  Space space;
 
   // The rare properties, read as their defaults until one is set; an entity
   // that sets none of them pays one pointer for them all.

@@ -19,8 +19,8 @@ using geom::Mat4;
 // With MIRRTEXT 0, text mirrored by the placement is turned to read forwards.
 void keep_text_readable(const DisplayContext& ctx, EntityRecord& copy) {
   if (!ctx.keeps_text_readable()) return;
-  if (auto* text = entity_if<TextEntity>(copy); text && text->width_factor < 0) {
-    text->width_factor = -text->width_factor;
+  if (auto* text = entity_if<TextEntity>(copy); text && text->width_factor() < 0) {
+    text->set_width_factor(-text->width_factor());
     text->rotation += std::numbers::pi;
   }
 }

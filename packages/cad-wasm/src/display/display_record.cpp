@@ -61,13 +61,13 @@ void add_text_keys(const DisplayContext& ctx, const TextEntity& t, Json& k) {
   k["text"] = t.text;
   k["height"] = t.height;
   k["rotation"] = t.rotation;
-  k["widthFactor"] = t.width_factor;
-  k["mirrorX"] = t.width_factor < 0;
+  k["widthFactor"] = t.width_factor();
+  k["mirrorX"] = t.width_factor() < 0;
   k["alignmentH"] = t.alignment_h;
   k["alignmentV"] = t.alignment_v;
-  k["styleName"] = t.style_name;
+  k["styleName"] = t.style_name();
   if (t.reference_width > 0) k["referenceWidth"] = t.reference_width;
-  if (const std::string* font = ctx.font_file(t.style_name)) k["fontFile"] = *font;
+  if (const std::string* font = ctx.font_file(t.style_name())) k["fontFile"] = *font;
 }
 
 void add_mleader_keys(const MLeader& ml, Json& k) {
@@ -89,10 +89,10 @@ void add_mleader_keys(const MLeader& ml, Json& k) {
     k["textY"] = t.position.y;
     k["textHeight"] = t.height;
     k["textRotation"] = t.rotation;
-    k["textWidthFactor"] = t.width_factor;
+    k["textWidthFactor"] = t.width_factor();
     k["textAlignmentH"] = t.alignment_h;
     k["textAlignmentV"] = t.alignment_v;
-    k["textStyleName"] = t.style_name;
+    k["textStyleName"] = t.style_name();
     k["textReferenceWidth"] = t.reference_width;
   } else if (const auto* block = std::get_if<MLeaderBlockContent>(&ml.content); block && block->block) {
     k["blockName"] = block->block->block_name;

@@ -46,7 +46,7 @@ bool push_numbers(const EntityRecord& entity, std::vector<double>& n) {
         } else if constexpr (std::is_same_v<T, PointEntity>) {
           push_point(n, e.location);
         } else if constexpr (std::is_same_v<T, TextEntity>) {
-          n.insert(n.end(), {e.position.x, e.position.y, e.height, e.rotation, e.width_factor,
+          n.insert(n.end(), {e.position.x, e.position.y, e.height, e.rotation, e.width_factor(),
                              static_cast<double>(e.alignment_h), static_cast<double>(e.alignment_v),
                              e.reference_width});
         } else if constexpr (std::is_same_v<T, Ellipse>) {
@@ -151,9 +151,9 @@ void write_entry(const DisplayContext& ctx, const EntityRecord& entity, Cdb1Stre
     out += ",\"g\":{\"text\":";
     append_json_string(out, text->text);
     out += ",\"styleName\":";
-    append_json_string(out, text->style_name);
-    out += text->width_factor < 0 ? ",\"mirrorX\":true" : ",\"mirrorX\":false";
-    if (const std::string* font = ctx.font_file(text->style_name)) {
+    append_json_string(out, text->style_name());
+    out += text->width_factor() < 0 ? ",\"mirrorX\":true" : ",\"mirrorX\":false";
+    if (const std::string* font = ctx.font_file(text->style_name())) {
       out += ",\"fontFile\":";
       append_json_string(out, *font);
     }

@@ -44,6 +44,11 @@ struct AccessedField {
 };
 
 template <class Record, class Value>
+constexpr AccessedField<Record, Value> required(std::string_view name, const Value& (Record::*get)() const,
+                                               void (Record::*set)(Value)) {
+  return {name, get, set, Presence::Required};
+}
+template <class Record, class Value>
 constexpr AccessedField<Record, Value> absent_ok(std::string_view name, const Value& (Record::*get)() const,
                                                 void (Record::*set)(Value)) {
   return {name, get, set, Presence::MayBeAbsent};
@@ -236,9 +241,11 @@ CAD_FIELDS(Polyline, required("props", &Polyline::props), required("vertices", &
 CAD_FIELDS(PointEntity, required("props", &PointEntity::props), required("location", &PointEntity::location));
 CAD_FIELDS(TextEntity, required("props", &TextEntity::props), required("position", &TextEntity::position),
            required("text", &TextEntity::text), required("height", &TextEntity::height),
-           required("rotation", &TextEntity::rotation), required("oblique_angle", &TextEntity::oblique_angle),
-           required("width_factor", &TextEntity::width_factor), required("alignment_h", &TextEntity::alignment_h),
-           required("alignment_v", &TextEntity::alignment_v), required("style_name", &TextEntity::style_name),
+           required("rotation", &TextEntity::rotation),
+           required("oblique_angle", &TextEntity::oblique_angle, &TextEntity::set_oblique_angle),
+           required("width_factor", &TextEntity::width_factor, &TextEntity::set_width_factor),
+           required("alignment_h", &TextEntity::alignment_h), required("alignment_v", &TextEntity::alignment_v),
+           required("style_name", &TextEntity::style_name, &TextEntity::set_style_name),
            absent_ok("reference_width", &TextEntity::reference_width));
 CAD_FIELDS(BlockEntity, required("props", &BlockEntity::props), required("name", &BlockEntity::name),
            required("insert_point", &BlockEntity::insert_point), required("scale_x", &BlockEntity::scale_x),

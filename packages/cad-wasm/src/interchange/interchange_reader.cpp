@@ -158,7 +158,6 @@ class Decoder {
   void read(Index at, std::uint64_t& out) const { out = integer<std::uint64_t>(at, "u64"); }
   void read(Index at, bool& out) const { out = expect(at, Type::Bool, "a boolean").flag; }
   void read(Index at, std::string& out) const { out = tree_.text(expect(at, Type::String, "a string")); }
-  void read(Index at, TextStyleName& out) const { out = tree_.text(expect(at, Type::String, "a string")); }
   void read(Index at, Uuid& out) const {
     const JsonNode& n = expect(at, Type::String, "a UUID");
     const auto id = Uuid::parse(tree_.text(n));
@@ -207,7 +206,7 @@ class Decoder {
     out = Lineweight::from(name_or_value<double>(at, {"ByLayer", "Value"}, "a lineweight"));
   }
   void read(Index at, Space& out) const {
-    out.paper_layout = name_or_value<LayoutId>(at, {"Model", "Paper"}, "a space");
+    out = Space::from(name_or_value<LayoutId>(at, {"Model", "Paper"}, "a space"));
   }
   void read(Index at, MLeaderContent& out) const {
     static constexpr std::array<std::string_view, 3> names = {"MText", "Block", "None"};
@@ -297,6 +296,7 @@ class Decoder {
   template <class T, class Value>
   void read_field(Index object, const AccessedField<T, Value>& field, T& out) const {
     if (const auto m = member(object, field.name)) (out.*(field.set))(decode<Value>(*m));
+    else if (field.presence == Presence::Required) fail("missing field `" + std::string(field.name) + "`", node(object).end);
   }
 
   template <class T>

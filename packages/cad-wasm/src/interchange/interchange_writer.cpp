@@ -33,7 +33,6 @@ class Writer {
   void value(std::uint32_t v) { integer(v); }
   void value(std::uint64_t v) { integer(v); }
   void value(const std::string& v) { write_json_string(out_, v); }
-  void value(const TextStyleName& v) { write_json_string(out_, v.str()); }
   void value(const Uuid& id) { quoted({}, id.to_string(), {}); }
 
   void value(const Color& c) {
@@ -57,7 +56,7 @@ class Writer {
     else name("ByLayer");
   }
   void value(const Space& s) {
-    if (s.paper_layout) tagged("Paper", *s.paper_layout);
+    if (s.paper_layout()) tagged("Paper", *s.paper_layout());
     else name("Model");
   }
   void value(const XDataValue& v) {

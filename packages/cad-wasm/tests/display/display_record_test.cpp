@@ -120,7 +120,7 @@ TEST(DisplayRecord, PolylineWithoutBulgesGivesZeroBulges) {
 TEST(DisplayRecord, TextKeys) {
   DisplayDrawing d;
   TextEntity text = make::text({1, 2, 0}, "Hi", 2.5);
-  text.width_factor = -0.8;
+  text.set_width_factor(-0.8);
   text.alignment_h = 2;
   const Json mirrored = record_of(d.drawing, d.add(text, 1));
   EXPECT_EQ(mirrored["widthFactor"], -0.8);
@@ -129,7 +129,7 @@ TEST(DisplayRecord, TextKeys) {
   EXPECT_FALSE(mirrored.contains("referenceWidth"));
   EXPECT_EQ(mirrored["fontFile"], "txt.shx");
 
-  text.style_name = "Missing";
+  text.set_style_name("Missing");
   text.reference_width = 40;
   const Json unstyled = record_of(d.drawing, d.add(text, 2));
   EXPECT_FALSE(unstyled.contains("fontFile"));
@@ -140,7 +140,7 @@ TEST(DisplayRecord, TextKeys) {
   style.font = "romans";
   style.font_file = "";
   d.doc().tables().text_styles.put(style);
-  text.style_name = "NoFile";
+  text.set_style_name("NoFile");
   EXPECT_EQ(record_of(d.drawing, d.add(text, 3))["fontFile"], "romans");
 }
 
