@@ -13,6 +13,8 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
+#include "first_seen_ids.h"
+
 namespace bgi = boost::geometry::index;
 
 namespace cad {
@@ -45,9 +47,11 @@ IndexBox index_box(const Box3& b) { return IndexBox{{b.min.x, b.min.y}, {b.max.x
 
 struct EntityStore::SpatialIndex {
   Index tree;
-  // While a bulk load only appends to an empty store, the values to pack,
-  // taken as each entity comes while its box is at hand: the same values in
-  // the same order as a walk of the draw order at the end would give.
+  // While a bulk load only appends, the values to pack, taken as each entity
+  // comes while its box is at hand; the index keeps what it held when the
+  // load began, so together they are what a walk of every slot would give.
+  // Anything else during the load (an erase, a replace, a restore, an order
+  // move) forgets them, and the end of the load walks the slots instead.
   std::vector<IndexValue> pending;
   bool pending_complete = false;
   void forget_pending() {
@@ -71,17 +75,21 @@ std::uint64_t EntityStore::hash_of(const EntityId& id) {
   return SlotTable::mix(hi ^ (lo * 0x9E3779B97F4A7C15ULL));
 }
 
-EntityStore::SlotNumber EntityStore::find(const EntityId& id) const {
-  return by_id_.find(hash_of(id), [&](SlotNumber s) { return slots_[s].id == id; });
+SlotTable::Probe EntityStore::probe(const EntityId& id, std::uint64_t hash) const {
+  return by_id_.probe(hash, [&](SlotNumber s) { return slots_[s].id() == id; });
 }
 
-EntityStore::SlotNumber EntityStore::make_slot(EntityRecord&& entity, const EntityId& id) {
+EntityStore::SlotNumber EntityStore::find(const EntityId& id) const { return probe(id, hash_of(id)).slot; }
+
+EntityStore::SlotNumber EntityStore::make_slot(EntityRecord&& entity, std::uint64_t id_hash,
+                                               const SlotTable::Probe& probe, Handle handle, DrawSeq seq) {
   // Built where it will live, from the record itself: entity records are
   // large, and a load moves hundreds of thousands of them into fresh memory,
   // where every byte written twice costs.
   const Box3 box = entity_bounds(entity);
-  const SlotNumber s = slots_.emplace(std::move(entity), box, id);
-  by_id_.insert(hash_of(id), s);
+  const SlotNumber s = slots_.emplace(std::move(entity), box, handle, seq);
+  by_id_.insert_at(probe, id_hash, s);
+  file_handle(s);
   return s;
 }
 
@@ -89,8 +97,14 @@ EntityStore::SlotNumber EntityStore::make_slot(EntityRecord&& entity, const Enti
 void EntityStore::file_handle(SlotNumber s) {
   const Handle handle = slots_[s].handle;
   const std::uint64_t hash = hash_of(handle);
-  const SlotNumber held = by_handle_.find(hash, [&](SlotNumber other) { return slots_[other].handle == handle; });
-  if (held != SlotTable::kNone) by_handle_.erase(hash, held);
+  if (handle > highest_filed_) {
+    highest_filed_ = handle;
+    by_handle_.insert(hash, s);
+    return;
+  }
+  const SlotTable::Probe held = by_handle_.probe(hash, [&](SlotNumber other) { return slots_[other].handle == handle; });
+  if (held.slot == SlotTable::kNone) return by_handle_.insert_at(held, hash, s);
+  by_handle_.erase(hash, held.slot);
   by_handle_.insert(hash, s);
 }
 
@@ -102,10 +116,10 @@ Handle EntityStore::take_handle() {
 
 void EntityStore::index_slot(SlotNumber s) {
   const Slot& slot = slots_[s];
-  if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, slot.id);
+  if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, slot.id());
   if (!indexable(slot.box)) return;
-  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), slot.id});
-  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), slot.id});
+  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), slot.id()});
+  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), slot.id()});
 }
 
 void EntityStore::unindex_slot(SlotNumber s) {
@@ -113,13 +127,13 @@ void EntityStore::unindex_slot(SlotNumber s) {
   if (const EntityId* followed = followed_entity(slot.entity)) {
     auto [first, last] = followers_.equal_range(*followed);
     for (auto it = first; it != last; ++it)
-      if (it->second == slot.id) {
+      if (it->second == slot.id()) {
         followers_.erase(it);
         break;
       }
   }
   if (bulk_loading_) index_->forget_pending();
-  else if (indexable(slot.box)) index_->tree.remove({index_box(slot.box), slot.id});
+  else if (indexable(slot.box)) index_->tree.remove({index_box(slot.box), slot.id()});
 }
 
 std::vector<EntityStore::OrderEntry>::iterator EntityStore::order_position(DrawSeq seq) {
@@ -154,7 +168,7 @@ DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawO
   DrawSeq low = 0, step = kSeqSpacing;
   const auto shift = [&](auto first, auto last, bool up) {
     for (auto it = first; it != last; ++it) {
-      if (entry_is_live(*it)) before.emplace_back(slots_[it->slot].id, it->seq);
+      if (entry_is_live(*it)) before.emplace_back(slots_[it->slot].id(), it->seq);
       it->seq = up ? it->seq + room : it->seq - room;
       if (entry_is_live(*it)) slots_[it->slot].seq = it->seq;
     }
@@ -197,7 +211,7 @@ DrawPositions EntityStore::move_in_order(const std::vector<EntityId>& ids, DrawO
   }
   for (DrawSeq i = 0; i < k; ++i) {
     OrderEntry& e = moved[i];
-    before.emplace_back(slots_[e.slot].id, e.seq);
+    before.emplace_back(slots_[e.slot].id(), e.seq);
     e.seq = low + step * (i + 1);
     slots_[e.slot].seq = e.seq;
   }
@@ -237,20 +251,22 @@ void EntityStore::set_positions(const DrawPositions& positions) {
 
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   const EntityId id = id_of(entity);
-  if (contains(id)) erase(id);  // one draw-order entry per id
-  const SlotNumber s = make_slot(std::move(entity), id);
-  Slot& slot = slots_[s];
-  slot.handle = take_handle();
-  slot.seq = next_seq_;
+  const std::uint64_t hash = hash_of(id);
+  SlotTable::Probe at = probe(id, hash);
+  if (at.slot != SlotTable::kNone) {
+    erase(id);  // one draw-order entry per id
+    at = probe(id, hash);
+  }
+  const Placement placement{take_handle(), next_seq_};
   next_seq_ += kSeqSpacing;
-  order_.push_back({slot.seq, s});
-  file_handle(s);
+  const SlotNumber s = make_slot(std::move(entity), hash, at, placement.handle, placement.seq);
+  order_.push_back({placement.seq, s});
   index_slot(s);
-  return {slot.handle, slot.seq};
+  return placement;
 }
 
 std::vector<EntityStore::Placement> EntityStore::insert_batch(std::vector<EntityRecord> entities) {
-  const bool repack = !bulk_loading_ && entities.size() >= index_->tree.size();
+  const bool repack = !bulk_loading_ && repacks(entities.size(), index_->tree.size());
   if (repack) begin_bulk_load();
   reserve(size() + entities.size());
   std::vector<Placement> placements;
@@ -273,15 +289,13 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
   const EntityId id = id_of(entity);
   if (bulk_loading_) index_->forget_pending();  // it may come back before others
   if (contains(id)) erase(id);
-  const SlotNumber s = make_slot(std::move(entity), id);
-  Slot& slot = slots_[s];
-  slot.handle = placement.handle;
   // A draw-order move may have given the position to a live entity since:
   // the entity goes right after it instead of overwriting its entry.
   DrawSeq seq = placement.seq;
   auto pos = order_position(seq);
   while (pos != order_.end() && pos->seq == seq && entry_is_live(*pos)) ++seq, ++pos;
-  slot.seq = seq;
+  const std::uint64_t hash = hash_of(id);
+  const SlotNumber s = make_slot(std::move(entity), hash, probe(id, hash), placement.handle, seq);
   if (pos != order_.end() && pos->seq == seq) {
     // Its old entry is still there, stale: revive it.
     pos->slot = s;
@@ -291,13 +305,12 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
   }
   if (seq >= next_seq_) next_seq_ = seq + kSeqSpacing;
   lowest_seq_ = std::min(lowest_seq_, seq);
-  file_handle(s);
   index_slot(s);
 }
 
 std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase(const EntityId& id) {
   const std::uint64_t hash = hash_of(id);
-  const SlotNumber s = by_id_.find(hash, [&](SlotNumber other) { return slots_[other].id == id; });
+  const SlotNumber s = probe(id, hash).slot;
   if (s == SlotTable::kNone) return std::nullopt;
   Slot& slot = slots_[s];
   unindex_slot(s);
@@ -317,13 +330,29 @@ std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::eras
 
 void EntityStore::erase_batch(const std::vector<EntityId>& ids,
                               const std::function<void(EntityRecord&&, Placement)>& removed) {
+  if (bulk_loading_ || !repacks(ids.size(), index_->tree.size())) {
+    for (const EntityId& id : ids)
+      if (auto out = erase(id)) removed(std::move(out->first), out->second);
+    return;
+  }
   // Taking boxes out one by one costs more the more of them overlap or
-  // touch; past a share of the index, packing what stays is cheaper.
-  const bool repack = !bulk_loading_ && repacks(ids.size(), index_->tree.size());
-  if (repack) begin_bulk_load();
+  // touch; past a share of the index, packing what stays is cheaper. What
+  // stays is what the index holds less the erased ids, read from its packed
+  // nodes rather than from every remaining slot.
+  FirstSeenIds erased(ids.size());
+  bulk_loading_ = true;  // the boxes stay in the index until it is packed anew
   for (const EntityId& id : ids)
-    if (auto out = erase(id)) removed(std::move(out->first), out->second);
-  if (repack) end_bulk_load();
+    if (auto out = erase(id)) {
+      erased.insert(id);
+      removed(std::move(out->first), out->second);
+    }
+  bulk_loading_ = false;
+  index_->forget_pending();
+  std::vector<IndexValue> kept;
+  kept.reserve(index_->tree.size());
+  for (const IndexValue& value : index_->tree)
+    if (!erased.contains(value.second)) kept.push_back(value);
+  index_->tree = Index(kept.begin(), kept.end());
 }
 
 std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecord entity) {
@@ -375,7 +404,7 @@ std::optional<Handle> EntityStore::handle_of(const EntityId& id) const {
 std::optional<EntityId> EntityStore::id_of_handle(Handle handle) const {
   const SlotNumber s = by_handle_.find(hash_of(handle), [&](SlotNumber other) { return slots_[other].handle == handle; });
   if (s == SlotTable::kNone) return std::nullopt;
-  return slots_[s].id;
+  return slots_[s].id();
 }
 
 std::optional<EntityStore::Placement> EntityStore::placement_of(const EntityId& id) const {
@@ -408,6 +437,7 @@ void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take)
   order_.clear();
   stale_entries_ = 0;
   by_handle_.clear();
+  highest_filed_ = 0;
   by_id_.clear();
   slots_.clear();
   followers_.clear();
@@ -420,7 +450,7 @@ std::vector<EntityId> EntityStore::ordered_ids() const {
   std::vector<EntityId> ids;
   ids.reserve(slots_.size());
   for (const auto& entry : order_)
-    if (entry_is_live(entry)) ids.push_back(slots_[entry.slot].id);
+    if (entry_is_live(entry)) ids.push_back(slots_[entry.slot].id());
   return ids;
 }
 
@@ -453,7 +483,7 @@ void EntityStore::begin_bulk_load() {
   if (bulk_loading_) return;
   bulk_loading_ = true;
   index_->forget_pending();
-  index_->pending_complete = size() == 0;
+  index_->pending_complete = true;
 }
 
 void EntityStore::reserve(std::size_t entities) {
@@ -468,7 +498,12 @@ void EntityStore::end_bulk_load() {
   if (!bulk_loading_) return;
   bulk_loading_ = false;
   if (index_->pending_complete) {
-    index_->tree = Index(index_->pending.begin(), index_->pending.end());  // packing construction
+    // The index still holds exactly what was indexed before the load: its
+    // values join those gathered, read from its packed nodes rather than
+    // from every slot.
+    std::vector<IndexValue>& values = index_->pending;
+    values.insert(values.end(), index_->tree.begin(), index_->tree.end());
+    index_->tree = Index(values.begin(), values.end());  // packing construction
     index_->forget_pending();
     return;
   }
@@ -477,7 +512,7 @@ void EntityStore::end_bulk_load() {
   for (const OrderEntry& entry : order_) {  // in draw order: the slots mostly lie in that order
     if (!entry_is_live(entry)) continue;
     const Slot& slot = slots_[entry.slot];
-    if (indexable(slot.box)) values.push_back({index_box(slot.box), slot.id});
+    if (indexable(slot.box)) values.push_back({index_box(slot.box), slot.id()});
   }
   index_->tree = Index(values.begin(), values.end());
 }

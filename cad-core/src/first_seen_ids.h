@@ -32,6 +32,11 @@ class FirstSeenIds {
     ++count_;
     return true;
   }
+  bool contains(const Uuid& id) const {
+    for (std::size_t at = home(id); used_[at]; at = (at + 1) & (slots_.size() - 1))
+      if (slots_[at] == id) return true;
+    return false;
+  }
 
  private:
   // Fibonacci hashing on the top bits: ids whose hashes differ only in their

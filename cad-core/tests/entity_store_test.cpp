@@ -261,3 +261,82 @@ TEST(EntityStore, DrainingHandsOverEveryEntityInDrawOrderAndLeavesTheStoreEmpty)
   EXPECT_EQ(store.handle_of(ids[2]), next);
   EXPECT_EQ(store.ordered_ids(), std::vector<EntityId>{ids[2]});
 }
+
+namespace {
+// Short lines scattered over a 1,000-unit square, the same for a given seed.
+std::vector<EntityRecord> scattered_lines(int n, unsigned seed) {
+  std::vector<EntityRecord> lines;
+  unsigned state = seed;
+  const auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return double((state >> 8) % 100000) / 100.0;
+  };
+  for (int i = 0; i < n; ++i) {
+    const double x = next(), y = next();
+    lines.push_back(make::line({x, y, 0}, {x + next() / 100.0, y + next() / 100.0, 0}));
+  }
+  return lines;
+}
+
+void expect_same_answers(const EntityStore& batched, const EntityStore& single, const std::string& what) {
+  EXPECT_EQ(batched.ordered_ids(), single.ordered_ids()) << what;
+  for (const EntityId& id : single.ordered_ids())
+    ASSERT_EQ(batched.placement_of(id)->handle, single.placement_of(id)->handle) << what;
+  for (const Box2& box : {Box2{-10, -10, 2000, 2000}, Box2{100, 100, 300, 250}, Box2{500, 0, 520, 1000},
+                          Box2{999, 999, 1001, 1001}}) {
+    EXPECT_EQ(sorted(batched.query_intersecting(box)), sorted(single.query_intersecting(box))) << what;
+    EXPECT_EQ(sorted(batched.query_within(box)), sorted(single.query_within(box))) << what;
+  }
+}
+}  // namespace
+
+// A batch goes into the index packed with what it held or entity by entity,
+// depending on its share of the index; either way the store answers what
+// inserting the entities one at a time gives.
+TEST(EntityStore, BatchInsertAnswersWhatOneByOneInsertsAnswer) {
+  for (const int before : {0, 1, 300, 6000})
+    for (const int batch : {3, 300, 2000}) {
+      EntityStore batched, single;
+      for (const EntityRecord& e : scattered_lines(before, 1)) {
+        batched.insert(e);
+        single.insert(e);
+      }
+      std::vector<EntityRecord> added = scattered_lines(batch, 2);
+      added.push_back(make::circle({NAN, 0, 0}, 1));  // never indexed
+      if (before > 0) {
+        // An id already stored is replaced and moves to the end.
+        added.push_back(*single.get(single.ordered_ids()[before / 2]));
+        entity_as<Line>(added.back()).end = {1500, 1500, 0};
+      }
+      for (const EntityRecord& e : added) single.insert(e);
+      const auto placements = batched.insert_batch(added);
+      ASSERT_EQ(placements.size(), added.size());
+      for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(batched.placement_of(id_of(added[i]))->handle, placements[i].handle);
+      expect_same_answers(batched, single, std::to_string(before) + " stored, batch of " + std::to_string(batch));
+    }
+}
+
+// Removing a large share repacks the index from what stays; a small share
+// takes boxes out one by one. Both answer what single erases answer.
+TEST(EntityStore, BatchEraseAnswersWhatOneByOneErasesAnswer) {
+  for (const int erased : {2, 400, 3000}) {
+    EntityStore batched, single;
+    for (const EntityRecord& e : scattered_lines(4000, 3)) {
+      batched.insert(e);
+      single.insert(e);
+    }
+    std::vector<EntityId> ids;
+    const std::vector<EntityId> order = single.ordered_ids();
+    for (int i = 0; i < erased; ++i) ids.push_back(order[(i * 7) % order.size()]);
+    ids.push_back(ids.front());       // named twice
+    ids.push_back(EntityId::random_v4());  // names nothing
+    std::vector<EntityId> handed;
+    batched.erase_batch(ids, [&](EntityRecord&& e, EntityStore::Placement) { handed.push_back(id_of(e)); });
+    std::vector<EntityId> expected;
+    for (const EntityId& id : ids)
+      if (single.erase(id)) expected.push_back(id);
+    EXPECT_EQ(handed, expected);
+    expect_same_answers(batched, single, std::to_string(erased) + " erased");
+  }
+}

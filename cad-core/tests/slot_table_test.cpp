@@ -39,7 +39,15 @@ TEST(SlotTable, AgreesWithAReferenceMapThroughAddsAndRemovals) {
         if (reference.count(key)) continue;
         const auto slot = static_cast<SlotTable::Slot>(keyed.keys.size());
         keyed.keys.push_back(key);
-        keyed.table.insert(keyed.hash(key), slot);
+        if (step % 2 == 0) {
+          keyed.table.insert(keyed.hash(key), slot);
+        } else {
+          // Filed where a look-up that missed ended, as a batch of adds does.
+          const SlotTable::Probe probe =
+              keyed.table.probe(keyed.hash(key), [&](SlotTable::Slot s) { return keyed.keys[s] == key; });
+          ASSERT_EQ(probe.slot, SlotTable::kNone);
+          keyed.table.insert_at(probe, keyed.hash(key), slot);
+        }
         reference[key] = slot;
         held.push_back(key);
       } else {

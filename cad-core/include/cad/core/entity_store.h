@@ -49,9 +49,10 @@ class EntityStore {
   // draw order. An entity already stored under that id is replaced and moves
   // to the end (it keeps one draw-order entry). Returns the placement given.
   Placement insert(EntityRecord entity);
-  // Inserts many entities at once, in order. Their boxes enter the spatial
-  // index together: a batch as large as what is indexed already repacks the
-  // whole index, a smaller one goes in entity by entity.
+  // Inserts many entities at once, in order, as insert() would one by one.
+  // Their boxes enter the spatial index together: a batch that is a large
+  // share of what is indexed repacks the index once, a smaller one goes in
+  // entity by entity.
   std::vector<Placement> insert_batch(std::vector<EntityRecord> entities);
   // Inserts as insert() does, but under the given handle (one a file
   // assigned); the next handle moves past it unless it is already larger.
@@ -136,13 +137,15 @@ class EntityStore {
 
   // Everything kept for one entity, side by side. Slots never move, so the
   // pointers View and get() answer stay valid while the entity is stored.
+  // The id is the record's own: a copy beside it would cost every entity
+  // 16 bytes for look-ups that read the record next anyway.
   struct Slot {
-    Slot(EntityRecord&& e, const Box3& b, const EntityId& i) : entity(std::move(e)), box(b), id(i) {}
+    Slot(EntityRecord&& e, const Box3& b, Handle h, DrawSeq s) : entity(std::move(e)), box(b), handle(h), seq(s) {}
     EntityRecord entity;
     Box3 box;
-    EntityId id;
     Handle handle = 0;
     DrawSeq seq = 0;
+    const EntityId& id() const { return id_of(entity); }
   };
   struct OrderEntry {
     DrawSeq seq;
@@ -154,8 +157,11 @@ class EntityStore {
   static std::uint64_t hash_of(const EntityId& id);
   static std::uint64_t hash_of(Handle handle) { return SlotTable::mix_grouped(handle); }
   SlotNumber find(const EntityId& id) const;
-  // Makes the slot and files it under its id; the id must not be stored.
-  SlotNumber make_slot(EntityRecord&& entity, const EntityId& id);
+  SlotTable::Probe probe(const EntityId& id, std::uint64_t hash) const;
+  // Makes the slot for an id not stored and files it under the id and the
+  // handle; `probe` is the id table's answer for it, taken just before.
+  SlotNumber make_slot(EntityRecord&& entity, std::uint64_t id_hash, const SlotTable::Probe& probe, Handle handle,
+                       DrawSeq seq);
   void file_handle(SlotNumber s);
   Handle take_handle();
   void index_slot(SlotNumber s);
@@ -179,6 +185,9 @@ class EntityStore {
 
  private:
   Handle next_handle_ = 1;
+  // No handle above it has ever been filed: filing a larger one needs no
+  // look-up for a holder (new entities mostly take such handles).
+  Handle highest_filed_ = 0;
   std::unique_ptr<SpatialIndex> index_;
   bool bulk_loading_ = false;
   // Follower ids by the id they follow: an edit re-derives only the

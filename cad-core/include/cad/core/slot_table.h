@@ -57,13 +57,31 @@ class SlotTable {
   // The slot whose key has this hash and satisfies `is_key`, or kNone.
   template <class IsKey>
   Slot find(std::uint64_t hash, IsKey&& is_key) const {
-    if (buckets_.empty()) return kNone;
+    return probe(hash, std::forward<IsKey>(is_key)).slot;
+  }
+  // Where a look-up ended: the slot holding the key, or kNone and the free
+  // bucket that ended the run, which is where the key would be filed.
+  struct Probe {
+    Slot slot;
+    std::size_t bucket;
+  };
+  template <class IsKey>
+  Probe probe(std::uint64_t hash, IsKey&& is_key) const {
+    if (buckets_.empty()) return {kNone, 0};
     const std::uint32_t tag = tag_of(hash);
     for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
       const Bucket& b = buckets_[i];
-      if (b.slot == kNone) return kNone;
-      if (b.tag == tag && is_key(b.slot)) return b.slot;
+      if (b.slot == kNone) return {kNone, i};
+      if (b.tag == tag && is_key(b.slot)) return {b.slot, i};
     }
+  }
+  // As insert(), after a probe for the same hash that found nothing and with
+  // the table unchanged since: the entry goes where the probe ended, unless
+  // the table has to grow first. Adding a key costs one walk of its run.
+  void insert_at(const Probe& probe, std::uint64_t hash, Slot slot) {
+    if ((size_ + 1) * 4 > buckets_.size() * 3) return insert(hash, slot);
+    buckets_[probe.bucket] = Bucket{tag_of(hash), slot};
+    ++size_;
   }
   // Adds an entry; the caller has made sure that the key is not held yet.
   void insert(std::uint64_t hash, Slot slot) {
