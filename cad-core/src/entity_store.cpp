@@ -500,10 +500,16 @@ void EntityStore::end_bulk_load() {
   if (index_->pending_complete) {
     // The index still holds exactly what was indexed before the load: its
     // values join those gathered, read from its packed nodes rather than
-    // from every slot.
-    std::vector<IndexValue>& values = index_->pending;
-    values.insert(values.end(), index_->tree.begin(), index_->tree.end());
-    index_->tree = Index(values.begin(), values.end());  // packing construction
+    // from every slot. They go first, as in draw order: the packing costs
+    // much more when a wide box comes after many small sorted ones (a line
+    // divided into points) than before them.
+    if (index_->tree.empty()) {
+      index_->tree = Index(index_->pending.begin(), index_->pending.end());  // packing construction
+    } else {
+      std::vector<IndexValue> values(index_->tree.begin(), index_->tree.end());
+      values.insert(values.end(), index_->pending.begin(), index_->pending.end());
+      index_->tree = Index(values.begin(), values.end());
+    }
     index_->forget_pending();
     return;
   }
