@@ -103,17 +103,43 @@ bool PairLexer::next(Pair& pair) {
   return true;
 }
 
+bool PairLexer::take_slice() {
+  if (!source_) return false;
+  const std::size_t from = taken();
+  if (from >= end_) return false;
+  // The slice before may still hold values in use: it is kept aside, not reused.
+  if (current_) held_.push_back(std::move(current_));
+  if (spare_.empty()) {
+    current_ = std::make_unique<std::string>();
+  } else {
+    current_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  const std::string_view slice = source_->read(from, *current_);
+  if (slice.empty()) {
+    end_ = from;  // the text ended before the place it was asked for
+    return false;
+  }
+  base_ = from;
+  text_ = slice.substr(0, end_ - from);
+  pos_ = 0;
+  return true;
+}
+
 bool PairLexer::next_untrimmed(Pair& pair) {
-  while (pos_ < text_.size()) {
-    const std::size_t start = pos_;
+  // A slice ends at the end of a line: a new one is taken only where a line
+  // begins, and a value never lies across two slices.
+  while (pos_ < text_.size() || take_slice()) {
+    const std::size_t start = position();
     const std::string_view code_line = trim_unicode(raw_line_at(pos_));
     if (code_line.empty()) continue;
-    if (pos_ >= text_.size()) return false;  // a code line without its value
+    if (pos_ >= text_.size() && !take_slice()) return false;  // a code line without its value
     const std::string_view value = raw_line_at(pos_);
     const auto code = parse_int32(code_line);
     if (!code) {
       error_ = "Invalid group code: '" + std::string(code_line) + "'";
       pos_ = text_.size();
+      end_ = taken();
       return false;
     }
     pair = {*code, value};
@@ -125,9 +151,13 @@ bool PairLexer::next_untrimmed(Pair& pair) {
 
 namespace {
 
-bool too_short(std::string_view text) {
-  const std::size_t first_break = text.find('\n');
-  return first_break == std::string_view::npos || first_break + 1 == text.size();
+// Fewer than two lines: no line break, or only one at the very end.
+bool too_short(TextSource& source) {
+  std::string buffer;
+  const std::string_view first = source.read(0, buffer);
+  const std::size_t first_break = first.find('\n');
+  if (first_break == std::string_view::npos) return true;
+  return first_break + 1 == first.size() && source.read(first.size(), buffer).empty();
 }
 
 }  // namespace
@@ -143,14 +173,17 @@ std::vector<Pair> pairs_of(std::string_view text) {
   return pairs;
 }
 
-std::variant<SectionTexts, std::string> find_section_texts(std::string_view text) {
-  if (too_short(text)) return std::string("File too short");
-  SectionTexts sections;
-  PairLexer lexer(text);
+std::variant<SectionPlaces, std::string> find_sections(TextSource& source) {
+  if (too_short(source)) return std::string("File too short");
+  constexpr std::size_t kToTheEnd = static_cast<std::size_t>(-1);
+  SectionPlaces places;
+  PairLexer lexer(source, 0, kToTheEnd);
   Pair pair;
-  // This pass looks only at code-0 values and section names: the other
-  // values are passed over untrimmed.
+  // This pass looks only at code-0 values and section names, each before the
+  // next pair is read: the other values are passed over untrimmed, and no
+  // slice is kept once read.
   const auto next = [&](Pair& out) {
+    lexer.release_earlier_slices();
     if (!lexer.next_untrimmed(out)) return false;
     if (out.code == 0 || out.code == 2) out.value = trim_unicode(out.value);
     return true;
@@ -173,8 +206,9 @@ std::variant<SectionTexts, std::string> find_section_texts(std::string_view text
       held = name;
       continue;
     }
+    std::string section_name(name.value);
     const std::size_t body = lexer.position();
-    std::size_t end = text.size();
+    std::size_t end = kToTheEnd;
     std::size_t records = 0;
     while (next(pair)) {
       if (pair.code != 0) continue;
@@ -184,12 +218,27 @@ std::variant<SectionTexts, std::string> find_section_texts(std::string_view text
       }
       ++records;
     }
-    sections[name.value] = {text.substr(std::min(body, text.size()), end - std::min(body, end)), records};
+    places.sections[std::move(section_name)] = {body, end, records};
   }
   if (!lexer.error().empty()) return lexer.error();
-  return sections;
+  // Only now is the text's length known: a body without its ENDSEC runs to it.
+  places.text_size = lexer.taken();
+  for (auto& [name, place] : places.sections) {
+    place.end = std::min(place.end, places.text_size);
+    place.begin = std::min(place.begin, place.end);
+  }
+  return places;
 }
 
+std::variant<SectionTexts, std::string> find_section_texts(std::string_view text) {
+  WholeText source(text);
+  auto found = find_sections(source);
+  if (auto* error = std::get_if<std::string>(&found)) return std::move(*error);
+  SectionTexts sections;
+  for (auto& [name, place] : std::get<SectionPlaces>(found).sections)
+    sections.emplace(name, SectionText{text.substr(place.begin, place.end - place.begin), place.records});
+  return sections;
+}
 
 std::optional<double> parse_real_value(std::string_view text) { return cad::parse_real(text); }
 

@@ -1,9 +1,11 @@
 // The lexical layer of DXF text: lines into group pairs, pairs into named
 // sections and records, and the strict value readers every section uses.
-// Pair values are views into the caller's text, which must outlive them.
+// Pair values are views into the caller's text, which must outlive them, or
+// into the slice of it that the lexer holds.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "cad/core/geometry_types.h"
+#include "cad/io_dxf/dxf_text_source.h"
 
 namespace cad::dxf {
 
@@ -28,26 +31,49 @@ using Pairs = std::span<const Pair>;
 // is passed over, and a last code line without its value is dropped.
 class PairLexer {
  public:
-  explicit PairLexer(std::string_view text) : text_(text) {}
+  explicit PairLexer(std::string_view text) : text_(text), end_(text.size()) {}
+  // The bytes [begin, end) of a source's text, taken from it a slice at a
+  // time. A value handed out stays valid until release_earlier_slices().
+  PairLexer(TextSource& source, std::size_t begin, std::size_t end) : base_(begin), end_(end), source_(&source) {}
   // Reads the next pair; false at the end of the text or at a code line that
   // is no integer (then error() gives the detail).
   bool next(Pair& pair);
   // The same with the value line as it stands, for a pass that looks at few
   // values.
   bool next_untrimmed(Pair& pair);
-  // Where the code line of the pair last read begins.
+  // Where the code line of the pair last read begins (a byte of the whole text).
   std::size_t pair_start() const { return pair_start_; }
   // Where the next pair's code line begins (or empty lines before it).
-  std::size_t position() const { return pos_; }
+  std::size_t position() const { return base_ + pos_; }
+  // How far the text has been taken from its source: the text's length once
+  // every pair has been read.
+  std::size_t taken() const { return base_ + text_.size(); }
+  // Lets go of the slices that held only values handed out before the last
+  // pair read; the last pair's value stays valid.
+  void release_earlier_slices() {
+    while (!held_.empty()) {
+      if (spare_.size() < 2) spare_.push_back(std::move(held_.back()));
+      held_.pop_back();
+    }
+  }
   const std::string& error() const { return error_; }
 
  private:
   std::string_view raw_line_at(std::size_t& pos) const;
+  // Takes the next slice from the source; false at the end.
+  bool take_slice();
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  std::string_view text_;  // the slice being read
+  std::size_t base_ = 0;   // where the slice begins in the whole text
+  std::size_t end_ = 0;
+  std::size_t pos_ = 0;    // in the slice
   std::size_t pair_start_ = 0;
   std::string error_;
+  TextSource* source_ = nullptr;
+  // The slice being read, those before it whose values may still be in use,
+  // and spare room for the next ones.
+  std::unique_ptr<std::string> current_;
+  std::vector<std::unique_ptr<std::string>> held_, spare_;
 };
 
 // The pairs of text already known to be valid (a section body of a checked
@@ -64,8 +90,19 @@ struct SectionText {
 // Section name -> its body; a later section of the same name wins. Checks
 // every pair of the text on the way, so a file that loads has no invalid
 // code anywhere. Otherwise the parse error's detail.
-using SectionTexts = std::unordered_map<std::string_view, SectionText>;
+using SectionTexts = std::unordered_map<std::string, SectionText>;
 std::variant<SectionTexts, std::string> find_section_texts(std::string_view text);
+
+// The same for a text read from a source: where each body lies, [begin,
+// end) in bytes of the text, and the text's whole length.
+struct SectionPlace {
+  std::size_t begin = 0, end = 0, records = 0;
+};
+struct SectionPlaces {
+  std::unordered_map<std::string, SectionPlace> sections;
+  std::size_t text_size = 0;
+};
+std::variant<SectionPlaces, std::string> find_sections(TextSource& source);
 
 // Trims Unicode white space from both ends of UTF-8 text. Inline: the lexer
 // trims every line of a file, nearly all of them plain ASCII.

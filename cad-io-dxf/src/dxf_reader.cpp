@@ -45,21 +45,52 @@ void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& p
   if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
 }
 
+namespace {
+
+// A section's text whole: where the source holds it, viewed in place, else
+// gathered from its slices into `storage`.
+std::string_view section_body(TextSource& source, const SectionPlace& place, std::string& storage) {
+  const std::size_t length = place.end - place.begin;
+  if (length == 0) return {};
+  const std::string_view first = source.read(place.begin, storage);
+  if (first.size() >= length) return first.substr(0, length);
+  std::string gathered;
+  gathered.reserve(length);
+  gathered.append(first);
+  std::string slice;
+  while (gathered.size() < length) {
+    const std::string_view more = source.read(place.begin + gathered.size(), slice);
+    if (more.empty()) break;
+    gathered.append(more.substr(0, length - gathered.size()));
+  }
+  storage = std::move(gathered);
+  return storage;
+}
+
+}  // namespace
+
 std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text, const std::function<void()>& text_read) {
-  auto found = find_section_texts(text);
+  WholeText source(text);
+  return read_dxf(source, text_read);
+}
+
+std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::function<void()>& text_read) {
+  auto found = find_sections(text);
   if (auto* error = std::get_if<std::string>(&found)) return "Parse error: " + *error;
-  const SectionTexts& sections = std::get<SectionTexts>(found);
-  const auto section_text = [&](std::string_view name) -> std::optional<std::string_view> {
-    const auto it = sections.find(name);
-    return it == sections.end() ? std::nullopt : std::optional(it->second.body);
+  const SectionPlaces& places = std::get<SectionPlaces>(found);
+  const auto& sections = places.sections;
+  const auto place_of = [&](std::string_view name) -> const SectionPlace* {
+    const auto it = sections.find(std::string(name));
+    return it == sections.end() ? nullptr : &it->second;
   };
   // Every section but ENTITIES is split whole; ENTITIES, nearly all of a
   // large file, is split as the walk goes.
+  std::string body_storage;
   std::vector<Pair> split;
   const auto section = [&](std::string_view name) -> std::optional<Pairs> {
-    const auto body = section_text(name);
-    if (!body) return std::nullopt;
-    split = pairs_of(*body);
+    const SectionPlace* place = place_of(name);
+    if (!place) return std::nullopt;
+    split = pairs_of(section_body(text, *place, body_storage));
     return Pairs(split);
   };
 
@@ -72,7 +103,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text, const 
   for (const char* name : {"BLOCKS", "ENTITIES"})
     if (const auto it = sections.find(name); it != sections.end()) records += it->second.records;
   // The memory once, before the store's own arrays take their share of it.
-  reserve_heap(records * kLoadBytesPerRecord + text.size() / kTextBytesPerLoadByte);
+  reserve_heap(records * kLoadBytesPerRecord + places.text_size / kTextBytesPerLoadByte);
   doc.store_for_loading().reserve(records);
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
   ctx.entity_file_handles.reserve(records);
@@ -83,8 +114,8 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text, const 
   // This program keeps the tables no other reader knows in a section of their own.
   if (const auto own = section(kOwnTablesSection)) read_tables(*own, ctx);
   if (const auto blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
-  if (const auto entities = section_text("ENTITIES")) {
-    LexedRecords records(*entities);
+  if (const SectionPlace* entities = place_of("ENTITIES")) {
+    LexedRecords records(text, entities->begin, entities->end);
     read_entity_records(records, ctx, false, nullptr, [&](EntityRecord&& entity, ReadPlacement&& placement) {
       add_drawn_entity(ctx, std::move(entity), std::move(placement));
     });
@@ -94,6 +125,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text, const 
   // where a load's memory peaks, with the split section and the text itself.
   ctx.entity_file_handles = {};
   split = {};
+  body_storage = {};
   if (text_read) text_read();
 
   // Layouts come from TABLES and OBJECTS: only now is every name known.
@@ -112,6 +144,12 @@ std::string LoadResult::answer_json() const {
 }
 
 LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace,
+                    const std::function<void()>& text_read) {
+  WholeText source(text);
+  return load_dxf(drawing, source, before_replace, text_read);
+}
+
+LoadResult load_dxf(Drawing& drawing, TextSource& text, const std::function<void()>& before_replace,
                     const std::function<void()>& text_read) {
   LoadResult result;
   auto read = read_dxf(text, text_read);

@@ -56,13 +56,18 @@ class SplitRecords final : public RecordSource {
   std::size_t at_ = 0;
 };
 
-// Records of a section's text, split one group at a time.
+// Records of a section's text, bytes [begin, end) of a source's, split one
+// group at a time; the slices of the text that the group's values lie in are
+// kept until the next group begins.
 class LexedRecords final : public RecordSource {
  public:
-  explicit LexedRecords(std::string_view text) : lexer_(text) {
+  LexedRecords(TextSource& text, std::size_t begin, std::size_t end) : lexer_(text, begin, end) {
     while (read_ahead() && ahead_->code != 0) ahead_.reset();
   }
-  void begin_group() override { group_.clear(); }
+  void begin_group() override {
+    group_.clear();
+    lexer_.release_earlier_slices();
+  }
   bool done() const override { return !ahead_; }
   std::string_view next_type() const override { return ahead_ ? ahead_->value : std::string_view{}; }
   RecordRange take() override {

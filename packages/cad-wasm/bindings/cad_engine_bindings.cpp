@@ -5,9 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstring>
-#include <functional>
-#include <memory>
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include <string>
@@ -55,46 +53,93 @@ val text_to_js(std::string_view text) {
                                          text.size(), reinterpret_cast<const std::uint8_t*>(text.data()))));
 }
 
-// A JavaScript string as UTF-8, copied once: TextEncoder writes straight
-// into the module's memory, where embind's own conversion goes character by
-// character through a buffer of its own and so holds a large text twice.
-// The buffer is not cleared first: every byte handed on was written.
+// Writes a JavaScript string as UTF-8 at the start of `buffer` and answers
+// the bytes written. TextEncoder writes straight into the module's memory,
+// where embind's own conversion goes character by character through a buffer
+// of its own and so holds a large text twice. The buffer only grows: to the
+// string's length first (enough when every character is ASCII), then by at
+// most three bytes per UTF-16 unit left.
+std::size_t encode_utf8(const val& text, std::string& buffer) {
+  static const val encoder = val::global("TextEncoder").new_();
+  std::size_t rest_length = text["length"].as<std::size_t>();
+  if (buffer.size() < rest_length) buffer.resize(rest_length);
+  std::size_t size = 0;
+  val rest = text;
+  for (;;) {
+    // A fresh view each round: growing the memory detaches older ones.
+    const val room(emscripten::typed_memory_view(buffer.size() - size, reinterpret_cast<std::uint8_t*>(buffer.data()) + size));
+    const val result = encoder.call<val>("encodeInto", rest, room);
+    const auto read = result["read"].as<std::size_t>();
+    size += result["written"].as<std::size_t>();
+    if (read >= rest_length) return size;
+    rest = rest.call<val>("substring", read);
+    rest_length -= read;
+    if (buffer.size() < size + 3 * rest_length) buffer.resize(size + 3 * rest_length);
+  }
+}
+
+// A JavaScript string as UTF-8, copied once.
 class Utf8Text {
  public:
-  explicit Utf8Text(const val& text) {
-    std::size_t rest_length = text["length"].as<std::size_t>();
-    grow(rest_length);  // room enough when every character is ASCII
-    const val encoder = val::global("TextEncoder").new_();
-    val rest = text;
+  explicit Utf8Text(const val& text) { size_ = encode_utf8(text, data_); }
+  std::string_view view() const { return {data_.data(), size_}; }
+
+ private:
+  std::string data_;
+  std::size_t size_ = 0;
+};
+
+// The page's DXF text, handed to the reader a slice of whole lines at a time:
+// the module holds the slices in use, never the whole text, so a large file's
+// load needs room for the drawing it builds and hardly more.
+class JsTextSlices final : public cad::dxf::TextSource {
+ public:
+  explicit JsTextSlices(val text) : text_(std::move(text)), length_(text_["length"].as<std::size_t>()) {}
+
+  std::string_view read(std::size_t offset, std::string& buffer) override {
+    // The slice that holds `offset`: the last start met at or before it,
+    // then on from there. A slice's end in bytes is known once it is written.
+    std::size_t at = static_cast<std::size_t>(
+        std::upper_bound(starts_.begin(), starts_.end(), offset,
+                         [](std::size_t bytes, const Start& start) { return bytes < start.bytes; }) -
+        starts_.begin()) - 1;
     for (;;) {
-      // A fresh view each round: growing the memory detaches older ones.
-      const val room(emscripten::typed_memory_view(capacity_ - size_, reinterpret_cast<std::uint8_t*>(data_.get()) + size_));
-      const val result = encoder.call<val>("encodeInto", rest, room);
-      const auto read = result["read"].as<std::size_t>();
-      size_ += result["written"].as<std::size_t>();
-      if (read >= rest_length) break;
-      rest = rest.call<val>("substring", read);
-      rest_length -= read;
-      grow(size_ + 3 * rest_length);  // at most three bytes per UTF-16 unit
+      const Start from = starts_[at];
+      if (from.units >= length_) return {};
+      const std::size_t stop = slice_end(from.units);
+      const std::size_t written = encode_utf8(text_.call<val>("substring", from.units, stop), buffer);
+      if (at + 1 == starts_.size()) starts_.push_back({from.bytes + written, stop});
+      if (offset < from.bytes + written) return std::string_view(buffer.data(), written).substr(offset - from.bytes);
+      ++at;
     }
-  }
-  std::string_view view() const { return {data_.get(), size_}; }
-  // Gives the memory back once the text is read no more.
-  void release() {
-    data_.reset();
-    size_ = capacity_ = 0;
   }
 
  private:
-  void grow(std::size_t capacity) {
-    std::unique_ptr<char[]> bigger(new char[capacity]);
-    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
-    data_ = std::move(bigger);
-    capacity_ = capacity;
+  // UTF-16 units a slice spans before it is cut at a line's end: room for a
+  // few of them is a small share of a large file's load.
+  static constexpr std::size_t kSliceUnits = std::size_t{1} << 18;
+
+  struct Start {
+    std::size_t bytes = 0, units = 0;  // in the UTF-8 text, in the JavaScript string
+  };
+
+  // Where the slice from `from` ends: after the last line break within its
+  // span, so that no line (nor a character, whose two UTF-16 halves never
+  // lie apart over a line break) is split; a line longer than the span ends
+  // a slice of its own.
+  std::size_t slice_end(std::size_t from) const {
+    const std::size_t stop = std::min(from + kSliceUnits, length_);
+    if (stop == length_) return stop;
+    const auto last_break = text_.call<double>("lastIndexOf", newline_, static_cast<double>(stop - 1));
+    if (last_break >= static_cast<double>(from)) return static_cast<std::size_t>(last_break) + 1;
+    const auto next_break = text_.call<double>("indexOf", newline_, static_cast<double>(stop));
+    return next_break < 0 ? length_ : static_cast<std::size_t>(next_break) + 1;
   }
 
-  std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0, capacity_ = 0;
+  val text_;
+  std::size_t length_;
+  const val newline_ = val("\n");
+  std::vector<Start> starts_{Start{}};
 };
 
 class CadEngine {
@@ -105,10 +150,6 @@ class CadEngine {
   template <class Fn>
   auto change(Fn&& fn) {
     return guarded<cad::ExclusiveBorrow>(borrow_, std::forward<Fn>(fn));
-  }
-
-  std::string load_dxf_text(std::string_view text, const std::function<void()>& text_read = {}) {
-    return change([&] { return engine_.load_dxf(text, text_read); });
   }
 
   cad::Engine engine_;
@@ -327,11 +368,12 @@ class CadEngine {
   }
 
   std::string load_dxf(val text) {
-    if (!text.isString()) return load_dxf_text(text.as<std::string>());  // refused as embind refuses it
-    Utf8Text utf8(text);
-    // The module's copy of the text goes before the load's memory peaks,
-    // which its room then serves.
-    return load_dxf_text(utf8.view(), [&] { utf8.release(); });
+    if (!text.isString()) {
+      const std::string refused = text.as<std::string>();  // refused as embind refuses it
+      return change([&] { return engine_.load_dxf(refused); });
+    }
+    JsTextSlices slices(std::move(text));
+    return change([&] { return engine_.load_dxf(slices); });
   }
   std::string load_dwg_bytes(val bytes, bool merge) {
     // One copy, straight from the array into the module's memory.

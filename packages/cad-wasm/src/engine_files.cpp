@@ -23,10 +23,15 @@ std::size_t Engine::display_record_count() const { return display::display_recor
 
 std::string Engine::display_list_delta(std::uint64_t since) { return display::display_list_delta(drawing_, since); }
 
-std::string Engine::load_dxf(std::string_view text, const std::function<void()>& text_read) {
+std::string Engine::load_dxf(std::string_view text) {
+  dxf::WholeText source(text);
+  return load_dxf(source);
+}
+
+std::string Engine::load_dxf(dxf::TextSource& text) {
   // A file that fails to load leaves everything as it was, the command and
   // selection included.
-  dxf::LoadResult result = dxf::load_dxf(drawing_, text, [this] { forget_drawing_state(); }, text_read);
+  dxf::LoadResult result = dxf::load_dxf(drawing_, text, [this] { forget_drawing_state(); });
   if (result.ok) last_load_extras_ = std::move(result.extras);
   return result.answer_json();
 }

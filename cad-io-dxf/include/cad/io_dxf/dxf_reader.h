@@ -23,6 +23,7 @@
 
 #include "cad/core/document.h"
 #include "cad/core/drawing.h"
+#include "cad/io_dxf/dxf_text_source.h"
 
 namespace cad::dxf {
 
@@ -71,6 +72,10 @@ struct DxfReadOutcome {
 // that holds the text only for the load can give its memory back there.
 std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text,
                                                    const std::function<void()>& text_read = {});
+// The same for a text taken from its source a slice at a time: the reader
+// holds a few slices of it at once, and a whole section only for the
+// sections other than ENTITIES.
+std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::function<void()>& text_read = {});
 
 struct LoadResult {
   bool ok = false;
@@ -89,6 +94,8 @@ struct LoadResult {
 // before the swap (the engine drops what belongs to the old drawing there);
 // `text_read` is read_dxf's.
 LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace = {},
+                    const std::function<void()>& text_read = {});
+LoadResult load_dxf(Drawing& drawing, TextSource& text, const std::function<void()>& before_replace = {},
                     const std::function<void()>& text_read = {});
 
 }  // namespace cad::dxf

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -218,8 +217,9 @@ class Engine {
   std::string plot_to_svg() const;
 
   // --- files ---------------------------------------------------------------------------------
-  // `text_read` as in dxf::read_dxf: the text is read no more from there on.
-  std::string load_dxf(std::string_view text, const std::function<void()>& text_read = {});
+  std::string load_dxf(std::string_view text);
+  // The same for a text taken from its source a slice at a time.
+  std::string load_dxf(dxf::TextSource& text);
   // Replaces the drawing with the one the bytes hold, or with `merge` adds
   // its entities to the drawing; answers the counts or the error.
   std::string load_dwg_bytes(std::span<const std::uint8_t> bytes, bool merge);
