@@ -12,17 +12,20 @@
 namespace cad::dxf {
 namespace {
 
-// What a load adds to the heap at its peak, the text's own copy aside,
-// measured in WebAssembly: per record the stored entity and, beside it, its
-// box, id, handle and draw position, its share of the id and handle tables,
-// the draw order and the index values gathered for packing, and the reader's
-// own file-handle entry (lines or circles only: 380-390 bytes a record with
-// a 184-byte entity); per byte of text what the entities hold of their own,
+// What a load adds to the heap at its peak, measured in WebAssembly, where
+// the text is taken in slices and holds next to nothing: per record the
+// stored entity and, beside it, its box, id, handle and draw position, its
+// share of the id and handle tables, the draw order and the index values
+// gathered for packing, the reader's own file-handle entry, and the spatial
+// index pack's temporaries at the end, which no memory given back before
+// then makes room for (the mixed benchmark drawing, 200,000 and 1,000,000
+// records: 400-410 bytes a record with a 152-byte entity, its text's share
+// below taken off); per byte of text what the entities hold of their own,
 // texts and point lists (0.3 of the text on a mixed drawing, 0.55 on short
-// texts, 0.8 on long polylines: the mixed figure is taken). What the estimate
-// misses is grown as the load goes; room asked for and not used is only
-// address space until touched.
-constexpr std::size_t kLoadBytesPerRecord = sizeof(EntityRecord) + 200;
+// texts, 0.8 on long polylines: the mixed figure is taken). The memory grows
+// once, to this; what the estimate misses is grown as the load goes, each
+// step a fifth of the memory or more.
+constexpr std::size_t kLoadBytesPerRecord = sizeof(EntityRecord) + 265;
 constexpr std::size_t kTextBytesPerLoadByte = 3;
 
 // Paper-space entities go to the layout their record names, else to the
