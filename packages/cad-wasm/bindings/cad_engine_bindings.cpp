@@ -115,9 +115,11 @@ class JsTextSlices final : public cad::dxf::TextSource {
   }
 
  private:
-  // UTF-16 units a slice spans before it is cut at a line's end: room for a
-  // few of them is a small share of a large file's load.
-  static constexpr std::size_t kSliceUnits = std::size_t{1} << 18;
+  // UTF-16 units a slice spans before it is cut at a line's end: the reader
+  // holds two or three slices at once, next to nothing beside a large file's
+  // drawing, and each slice costs a few calls out to JavaScript, which
+  // smaller slices would make a share of the load's time.
+  static constexpr std::size_t kSliceUnits = std::size_t{1} << 20;
 
   struct Start {
     std::size_t bytes = 0, units = 0;  // in the UTF-8 text, in the JavaScript string
