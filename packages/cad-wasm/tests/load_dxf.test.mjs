@@ -11,7 +11,7 @@ const LAYERS = ['墙体', 'Ölleitung', '\u{1F3D7}Bau', 'A'];
 
 function largeDxf() {
   const values = [];
-  for (let i = 0; i < 6000; i += 1) {
+  for (let i = 0; i < 16000; i += 1) {
     // Values of many lengths move the slice ends over every kind of character.
     const unit = ['a', 'ü', '墙', '\u{1F3D7}'][i % 4];
     values.push(`${i}:${unit.repeat(50 + ((i * 37) % 400))}`);
