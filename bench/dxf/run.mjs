@@ -198,9 +198,10 @@ async function benchFile(path, m, DxfParser, options) {
   console.log(`  wasm load in a fresh process with ${(mem.heapAfter / 1e6).toFixed(0)} MB written first`
     + ` (${touched.touchSeconds.toFixed(3)} s): ${touched.coldSeconds.toFixed(3)} s`);
 
-  // Heap per entity: the memory the load left, less the text it was handed.
-  row.heapPerEntity = (mem.heapAfter - mem.heapBefore - bytes) / row.entities;
-  console.log(`  wasm heap per entity (grown memory less the text): ${row.heapPerEntity.toFixed(0)} bytes`);
+  // Heap per entity: the memory the load grew, the room for its text (if it
+  // holds one) included.
+  row.heapPerEntity = (mem.heapAfter - mem.heapBefore) / row.entities;
+  console.log(`  wasm heap grown per entity: ${row.heapPerEntity.toFixed(0)} bytes`);
 
   if (options.baseline) {
     const base = warmLoad(options.baselineModule, text);
@@ -209,7 +210,7 @@ async function benchFile(path, m, DxfParser, options) {
     row.baseCold = baseMem.coldSeconds;
     row.baseHeapMultiple = baseMem.heapAfter / bytes;
     row.basePeakMultiple = (baseMem.peak - baseMem.rssBefore) / bytes;
-    row.baseHeapPerEntity = (baseMem.heapAfter - baseMem.heapBefore - bytes) / row.entities;
+    row.baseHeapPerEntity = (baseMem.heapAfter - baseMem.heapBefore) / row.entities;
     console.log(`  baseline: wasm load_dxf ${base.seconds.toFixed(3)} s (best of ${RUNS}), fresh process`
       + ` ${baseMem.coldSeconds.toFixed(3)} s, wasm heap ${row.baseHeapMultiple.toFixed(2)}x the file,`
       + ` ${row.baseHeapPerEntity.toFixed(0)} bytes per entity`);

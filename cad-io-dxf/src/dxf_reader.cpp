@@ -96,6 +96,10 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
     split = pairs_of(section_body(text, *place, body_storage));
     return Pairs(split);
   };
+  const auto drop_section = [&] {
+    split = {};
+    body_storage = {};
+  };
 
   DxfReadOutcome out;
   Document& doc = out.document;
@@ -117,6 +121,8 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   // This program keeps the tables no other reader knows in a section of their own.
   if (const auto own = section(kOwnTablesSection)) read_tables(*own, ctx);
   if (const auto blocks = section("BLOCKS")) read_blocks(*blocks, ctx);
+  // The last section read whole is not kept through the entities.
+  drop_section();
   if (const SectionPlace* entities = place_of("ENTITIES")) {
     LexedRecords records(text, entities->begin, entities->end);
     read_entity_records(records, ctx, false, nullptr, [&](EntityRecord&& entity, ReadPlacement&& placement) {
@@ -127,8 +133,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   // Read by OBJECTS only: given back before the spatial index is packed,
   // where a load's memory peaks, with the split section and the text itself.
   ctx.entity_file_handles = {};
-  split = {};
-  body_storage = {};
+  drop_section();
   if (text_read) text_read();
 
   // Layouts come from TABLES and OBJECTS: only now is every name known.
