@@ -6,6 +6,7 @@
 
 #include "cad/core/number_text.h"
 #include "first_seen_ids.h"
+#include "first_seen_positions.h"
 
 namespace cad {
 
@@ -35,36 +36,53 @@ EntityId Document::add_entity(EntityRecord entity) {
       journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
     journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
   }
-  store_.insert(std::move(entity));
+  const EntityStore::Placement placement = store_.insert(std::move(entity));
+  if (journaling()) journal_.back().placement = placement;
   touched();
   return id;
 }
 
 std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities) {
+  const auto one_by_one = [this, &entities] {
+    std::vector<EntityId> ids;
+    ids.reserve(entities.size());
+    for (EntityRecord& e : entities) ids.push_back(add_entity(std::move(e)));
+    return ids;
+  };
+  if (entities.size() >= FirstSeenPositions::kNew) return one_by_one();
   // The records are read once, for their ids; the checks and the journal
   // walk the compact list of ids.
   std::vector<EntityId> ids;
   ids.reserve(entities.size());
-  for (const EntityRecord& entity : entities) ids.push_back(id_of(entity));
-  FirstSeenIds seen(ids.size());
-  for (const EntityId& id : ids) {
-    if (!seen.insert(id)) {
-      // An id twice in one batch replaces its first entity: journaled as
-      // add_entity journals it, one at a time.
-      ids.clear();
-      for (EntityRecord& e : entities) ids.push_back(add_entity(std::move(e)));
-      return ids;
-    }
+  FirstSeenPositions seen(entities.size());
+  const auto id_at = [&ids](std::uint32_t at) -> const EntityId& { return ids[at]; };
+  for (const EntityRecord& entity : entities) {
+    const EntityId& id = id_of(entity);
+    // An id twice in one batch replaces its first entity: journaled as
+    // add_entity journals it, one at a time.
+    if (seen.insert(id, static_cast<std::uint32_t>(ids.size()), id_at) != FirstSeenPositions::kNew)
+      return one_by_one();
+    ids.push_back(id);
   }
-  if (journaling()) {
+  const bool keep = journaling();
+  const std::size_t first_entry = journal_.size();
+  bool replaces = false;
+  if (keep) {
     reserve_journal(ids.size());
     for (const EntityId& id : ids) {
-      if (const EntityRecord* old = store_.get(id))
+      if (const EntityRecord* old = store_.get(id)) {
         journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
+        replaces = true;
+      }
       journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
     }
   }
-  store_.insert_batch(std::move(entities));
+  const std::vector<EntityStore::Placement> placements = store_.insert_batch(std::move(entities));
+  // Each addition's entry keeps where its entity went, so closing the step
+  // need not look every new entity up again. With no replacement among them
+  // the entries are the batch's own, in order.
+  if (keep && !replaces && journal_.size() - first_entry == placements.size())
+    for (std::size_t i = 0; i < placements.size(); ++i) journal_[first_entry + i].placement = placements[i];
   if (!ids.empty()) touched();
   return ids;
 }
@@ -352,7 +370,12 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
   };
   const std::size_t entries = journal_.size() - std::min(mark, journal_.size());
   changes.reserve(entries);
-  FirstSeenIds seen(entries);
+  FirstSeenPositions seen(entries);
+  const auto id_at = [&changes](std::uint32_t at) -> const EntityId& { return changes[at].id; };
+  // Per change: a later entry touched its entity again, or moved it in draw
+  // order, so where it ends is read from the store.
+  std::vector<std::uint8_t> touched_again;
+  touched_again.reserve(entries);
   std::unordered_set<EntityId> order_seen;
   std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
@@ -365,13 +388,20 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       continue;
     }
     if (e.kind == JournalEntry::Kind::Reordered) {
-      for (const auto& [id, seq] : *e.positions_before)
+      for (const auto& [id, seq] : *e.positions_before) {
         if (order_seen.insert(id).second) out.order_before.emplace_back(id, seq);
+        if (const std::uint32_t at = seen.find(id, id_at); at != FirstSeenPositions::kNew) touched_again[at] = 1;
+      }
       continue;
     }
     if (e.kind == JournalEntry::Kind::RefsChanged || e.kind == JournalEntry::Kind::MembershipChanged) continue;
-    if (!seen.insert(e.id)) continue;
+    if (const std::uint32_t at = seen.insert(e.id, static_cast<std::uint32_t>(changes.size()), id_at);
+        at != FirstSeenPositions::kNew) {
+      touched_again[at] = 1;
+      continue;
+    }
     NetChange& change = changes.emplace_back();
+    touched_again.push_back(0);
     change.id = e.id;
     change.first_entry = i;
     // The first entry for an id tells what it was before the step.
@@ -380,23 +410,30 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       change.placement = e.kind == JournalEntry::Kind::Removed ? e.placement : store_.placement_of(e.id);
     }
   }
-  for (NetChange& change : changes) {
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    NetChange& change = changes[k];
+    const JournalEntry& first = journal_[change.first_entry];
+    if (first.kind == JournalEntry::Kind::Added && first.placement && !touched_again[k]) {
+      // Added by the step and left alone since: it is where it went.
+      change.placement_after = first.placement;
+      continue;
+    }
     if (const auto now = store_.view(change.id)) {
-      change.after = now->entity;
+      if (change.before) change.after = now->entity;
       change.placement_after = EntityStore::Placement{now->handle, now->seq};
     }
     // A Modified entry's placement is the entity's own; for one removed later
     // in the step, the removal entry holds it.
     if (!change.placement && change.before) {
       for (std::size_t i = mark; i < journal_.size(); ++i)
-        if (journal_[i].id == change.id && journal_[i].placement) {
+        if (journal_[i].kind == JournalEntry::Kind::Removed && journal_[i].id == change.id) {
           change.placement = journal_[i].placement;
           break;
         }
     }
   }
   std::erase_if(changes, [keep_unchanged](const NetChange& c) {
-    return (!c.before && !c.after) || (!keep_unchanged && c.before && c.after && *c.before == *c.after);
+    return (!c.before && !c.placement_after) || (!keep_unchanged && c.before && c.after && *c.before == *c.after);
   });
   std::erase_if(out.tables, [](const TableNetChange& t) { return t.before == t.after; });
   // A moved entity removed later in the step is put back by its removal.

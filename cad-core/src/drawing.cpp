@@ -7,20 +7,34 @@ namespace cad {
 
 void Drawing::raise_version_full_resync() {
   ++data_version_;
-  dirty_.clear();
-  full_resync_ = true;
+  mark_full_resync();
 }
 
 void Drawing::commit_undo_step(UndoStep step) {
-  const auto touched = touched_entities(step);
-  const bool settings = changes_settings(step);
-  history_.push_new(std::move(step));
-  if (touched.empty() || settings) {
-    dirty_.clear();
-    full_resync_ = true;
-  } else if (!full_resync_) {
-    dirty_.insert(touched.begin(), touched.end());
+  if (!full_resync_) {
+    // The ids are collected one by one up to the limit only: a step adding a
+    // large batch would otherwise hash every id for a set the display then
+    // answers with a full list anyway.
+    for (const UndoOp& op : step.ops) {
+      const EntityId* id = nullptr;
+      if (auto* a = std::get_if<undo_op::EntityAdded>(&op)) id = &a->id;
+      else if (auto* r = std::get_if<undo_op::EntityRemoved>(&op)) id = &r->id;
+      else if (auto* m = std::get_if<undo_op::EntityModified>(&op)) id = &m->id;
+      if (!id) {
+        // A table, a variable or the draw order changed: ids do not tell it.
+        mark_full_resync();
+        break;
+      }
+      dirty_.insert(*id);
+      if (dirty_.size() > kDeltaIdLimit) {
+        mark_full_resync();
+        break;
+      }
+    }
   }
+  // A step that touches no entity still tells the display something moved.
+  if (step.ops.empty()) mark_full_resync();
+  history_.push_new(std::move(step));
   ++data_version_;
 }
 

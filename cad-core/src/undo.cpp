@@ -8,24 +8,6 @@
 
 namespace cad {
 
-std::vector<EntityId> touched_entities(const UndoStep& step) {
-  std::vector<EntityId> ids;
-  for (const UndoOp& op : step.ops) {
-    if (auto* a = std::get_if<undo_op::EntityAdded>(&op)) ids.push_back(a->id);
-    else if (auto* r = std::get_if<undo_op::EntityRemoved>(&op)) ids.push_back(r->id);
-    else if (auto* m = std::get_if<undo_op::EntityModified>(&op)) ids.push_back(m->id);
-  }
-  return ids;
-}
-
-bool changes_settings(const UndoStep& step) {
-  for (const UndoOp& op : step.ops)
-    if (!std::holds_alternative<undo_op::EntityAdded>(op) && !std::holds_alternative<undo_op::EntityRemoved>(op) &&
-        !std::holds_alternative<undo_op::EntityModified>(op))
-      return true;
-  return false;
-}
-
 namespace {
 
 // Layers are told apart by id: a name change is a rename, any other field a
@@ -130,7 +112,7 @@ StepOps undo_ops_for(StepChanges step) {
   std::vector<std::vector<UndoOp>> tables = table_ops(step.tables);
   // A step may touch a whole drawing: each list is sized once.
   std::size_t added = 0;
-  for (const NetChange& c : step.entities) added += !c.before && c.after ? 1 : 0;
+  for (const NetChange& c : step.entities) added += !c.before && c.placement_after ? 1 : 0;
   ops.additions.reserve(added);
   ops.changes.reserve(step.entities.size() - added + 1);
   std::size_t next_table = 0;
@@ -147,11 +129,11 @@ StepOps undo_ops_for(StepChanges step) {
     // step is undone. The operation is
     // braced first: clang 14 cannot build an aggregate from a parenthesised
     // list, which emplacing it in place would need.
-    if (!c.before && c.after) {
+    if (!c.before && c.placement_after) {
       ops.additions.emplace_back(undo_op::EntityAdded{c.id, std::nullopt, c.placement_after});
-    } else if (c.before && !c.after) {
+    } else if (c.before && !c.placement_after) {
       ops.changes.emplace_back(undo_op::EntityRemoved{c.id, std::move(c.before), c.placement});
-    } else if (c.before && c.after) {
+    } else if (c.before && c.placement_after) {
       ops.changes.emplace_back(undo_op::EntityModified{c.id, HeapValue<EntityRecord>(std::move(c.before))});
     }
   }

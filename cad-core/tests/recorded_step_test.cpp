@@ -225,3 +225,62 @@ TEST_F(Steps, ARolledBackTransactionLeavesNoTableChangeInTheStep) {
   EXPECT_TRUE(d.doc().layers().find("0"));
   EXPECT_FALSE(step.commit());
 }
+
+// The display's set of changed ids stops at the delta limit, counted over
+// every step since the display last took its changes, an id touched twice
+// counting once; past it the set is dropped for a full list.
+TEST_F(Steps, TheChangedIdsStopAtTheDeltaLimit) {
+  const auto add_points = [&](std::size_t n) {
+    RecordedStep step(d, StepRecord::OneStep);
+    std::vector<EntityRecord> points;
+    for (std::size_t i = 0; i < n; ++i) points.push_back(make::point({double(i), 0, 0}));
+    d.doc().add_entities(std::move(points));
+    step.commit();
+  };
+  add_points(kDeltaIdLimit / 2);
+  add_points(kDeltaIdLimit / 2 - 1);
+  {
+    RecordedStep step(d, StepRecord::OneStep);
+    move_line(1);
+    step.commit();
+  }
+  EXPECT_EQ(d.dirty().size(), kDeltaIdLimit);
+  EXPECT_FALSE(d.full_resync());
+  {
+    RecordedStep step(d, StepRecord::OneStep);
+    move_line(1);  // already collected
+    step.commit();
+  }
+  EXPECT_EQ(d.dirty().size(), kDeltaIdLimit);
+  EXPECT_FALSE(d.full_resync());
+  add_points(1);
+  EXPECT_TRUE(d.dirty().empty());
+  EXPECT_TRUE(d.full_resync());
+  add_points(1);
+  EXPECT_TRUE(d.dirty().empty()) << "nothing is collected until the display takes its list";
+  d.take_display_changes();
+  add_points(3);
+  EXPECT_EQ(d.dirty().size(), 3u);
+  EXPECT_FALSE(d.full_resync());
+}
+
+// An entity a batch added and the same step then moved in draw order, changed
+// or removed ends where the step left it, through undo and redo.
+TEST_F(Steps, AnEntityAddedInABatchEndsWhereTheStepLeftIt) {
+  RecordedStep step(d, StepRecord::OneStep);
+  const std::vector<EntityId> added =
+      d.doc().add_entities({make::point({1, 0, 0}), make::point({2, 0, 0}), make::point({3, 0, 0})});
+  d.doc().move_in_draw_order({added[2]}, DrawOrderMove::ToStart);
+  d.doc().replace_entity(added[1], make::point({5, 5, 0}));
+  d.doc().remove_entity(added[0]);
+  step.commit();
+  const auto order = [&] { return d.doc().store().ordered_ids(); };
+  const std::vector<EntityId> expected = {added[2], line, added[1]};
+  ASSERT_EQ(order(), expected);
+  d.undo();
+  EXPECT_EQ(order(), std::vector<EntityId>{line});
+  d.redo();
+  EXPECT_EQ(order(), expected);
+  EXPECT_EQ(entity_as<PointEntity>(*d.doc().get_entity(added[1])).location, (Point3D{5, 5, 0}));
+  EXPECT_FALSE(d.doc().get_entity(added[0]));
+}

@@ -108,11 +108,22 @@ std::vector<EntityRecord> mline_parts(const MlineEntity& mline) {
 // The content of a block reference, nested references expanded in turn, as
 // the display shows it. Parts keep their own properties but for the rules
 // they take from the reference. A counting pass first tells whether the
-// parts stay within the expansion budget, so a refused explode builds none.
+// parts stay within the expansion budget, so a refused explode builds none;
+// the building pass then walks the same members again.
 class BlockExpander {
  public:
-  BlockExpander(const Document& doc, bool build) : doc_(doc), build_(build) {
+  explicit BlockExpander(const Document& doc) : doc_(doc) {
     if (const Layer* zero = doc.layers().find("0")) layer_zero_ = zero->id;
+  }
+
+  // After a counting pass that stayed within the budget: the next expand
+  // builds the parts, in a list sized once for them (a large block's parts
+  // are not moved again as the list grows).
+  void start_building() {
+    parts_.reserve(geom::kBlockExpansionBudget - budget_);
+    build_ = true;
+    budget_ = geom::kBlockExpansionBudget;
+    next_met_ = 0;
   }
 
   // False once the parts pass the expansion budget.
@@ -122,8 +133,8 @@ class BlockExpander {
     if (!block) return true;
     const geom::Mat4 m = geom::block_placement(parent, ref, block->base_point);
     for (const EntityId& member : block->members) {
-      const EntityRecord* original = doc_.get_entity(member);
-      if (!original || hidden(props(*original))) continue;
+      const EntityRecord* original = shown_member(member);
+      if (!original) continue;
       if (const auto* nested = entity_if<BlockEntity>(*original)) {
         BlockEntity placed = *nested;
         take_properties(ref, placed.props);
@@ -155,11 +166,19 @@ class BlockExpander {
   }
 
   std::vector<EntityRecord>& parts() { return parts_; }
-  // What a counting pass took: an upper bound on the parts a building pass makes.
-  std::size_t taken() const { return geom::kBlockExpansionBudget - budget_; }
-  void reserve(std::size_t parts) { parts_.reserve(parts); }
 
  private:
+  // The member's record when it is stored and shown, else null. The counting
+  // pass looks each member up and keeps the answer, in walk order; the
+  // building pass, walking the same members, reads it back: a large block's
+  // members lie all over the store, and a look-up costs a miss in memory.
+  const EntityRecord* shown_member(const EntityId& member) {
+    if (build_) return met_[next_met_++];
+    const EntityRecord* original = doc_.get_entity(member);
+    if (original && hidden(props(*original))) original = nullptr;
+    met_.push_back(original);
+    return original;
+  }
   void take_properties(const BlockEntity& ref, EntityProperties& p) const {
     geom::take_reference_properties(ref.props, p, layer_zero_ && p.layer == *layer_zero_);
   }
@@ -175,9 +194,11 @@ class BlockExpander {
   }
 
   const Document& doc_;
-  bool build_;
+  bool build_ = false;
   std::optional<LayerId> layer_zero_;
   std::size_t budget_ = geom::kBlockExpansionBudget;
+  std::vector<const EntityRecord*> met_;
+  std::size_t next_met_ = 0;
   std::vector<EntityRecord> parts_;
 };
 
@@ -216,14 +237,12 @@ ExplodeOutcome explode_entity(Document& doc, const EntityId& id) {
     parts = mline_parts(*mline);
   } else if (const auto* ref = entity_if<BlockEntity>(*stored)) {
     if (is_external_reference(doc, *stored)) return unsupported();
-    BlockExpander counter(doc, false);
-    if (!counter.expand(*ref, 0, geom::Mat4{})) {
+    BlockExpander expander(doc);
+    if (!expander.expand(*ref, 0, geom::Mat4{})) {
       out.error = ExplodeError{ExplodeError::Kind::TooManyParts, {}};
       return out;
     }
-    // Sized once: a large block's parts are not moved again as the list grows.
-    BlockExpander expander(doc, true);
-    expander.reserve(counter.taken());
+    expander.start_building();
     expander.expand(*ref, 0, geom::Mat4{});
     out.clipped = ref->clip_boundary.size() >= 2;
     parts = std::move(expander.parts());

@@ -15,6 +15,10 @@ namespace cad {
 
 class RecordedStep;
 
+// Past this many changed entities the display takes a full list rather than
+// a delta: the drawing stops collecting their ids there.
+inline constexpr std::size_t kDeltaIdLimit = 2000;
+
 class Drawing {
  public:
   Document& doc() { return doc_; }
@@ -33,6 +37,9 @@ class Drawing {
   UndoHistory& history() { return history_; }
   const UndoHistory& history() const { return history_; }
 
+  // The entities changed since the display last took its changes, while
+  // they are at most kDeltaIdLimit; past it the set is emptied and
+  // full_resync() answers true.
   const std::unordered_set<EntityId>& dirty() const { return dirty_; }
   bool full_resync() const { return full_resync_; }
   // The display took its delta: start collecting afresh.
@@ -65,6 +72,11 @@ class Drawing {
   // Operations that move an entity in or out of the drawing keep it in
   // themselves while it is out.
   void apply(UndoOp& op, bool undoing);
+  // Drops the collected ids: the display will take a full list.
+  void mark_full_resync() {
+    dirty_.clear();
+    full_resync_ = true;
+  }
 
   Document doc_;
   UndoHistory history_;

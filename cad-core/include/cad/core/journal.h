@@ -41,7 +41,7 @@ struct JournalEntry {
   Kind kind = Kind::Added;
   EntityId id;
   HeapOptional<EntityRecord> before;                // Modified, Removed
-  std::optional<EntityStore::Placement> placement;  // Removed: where it was
+  std::optional<EntityStore::Placement> placement;  // Removed: where it was; Added: where it went, when known
   HeapOptional<std::vector<ObjectRef>> refs_before;  // RefsChanged: none when it had none
   bool was_member = false;                          // MembershipChanged
   HeapOptional<TableImage> table_before;            // TableChanged
@@ -57,9 +57,11 @@ struct ChangeRecord {
   EntityId id;
 };
 
-// What one step did to one entity: absent before means added, absent after
-// means removed. The after-image is the entity as the store holds it, not a
-// copy: it stays valid until the store changes again.
+// What one step did to one entity: absent before means added, absent
+// placement_after means removed. For an entity there before and after the
+// step, the after-image is the entity as the store holds it, not a copy (what
+// compares with the before-image): it stays valid until the store changes
+// again. An added entity is read from the store by its id when needed.
 struct NetChange {
   EntityId id;
   HeapOptional<EntityRecord> before;

@@ -77,12 +77,6 @@ struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made
 };
 
-// The ids of the entities a step touches (layer operations touch none).
-std::vector<EntityId> touched_entities(const UndoStep& step);
-// True when the step changes a table, a variable or the draw order: what that shows is not
-// told by entity ids, so the display takes a full list.
-bool changes_settings(const UndoStep& step);
-
 // The undo operations for a closed step's changes, each list in the order
 // the changes were made: changes and removals of what existed (tables
 // included), and additions of entities.

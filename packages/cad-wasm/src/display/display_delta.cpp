@@ -22,11 +22,10 @@ std::string delta_answer(std::uint64_t version, bool full_resync, Json removed, 
 }
 
 // The set describes the changes since the last delta only. A page asking from
-// an older version, a set that was not kept, or one too large, needs the
-// whole list.
+// an older version, or a set that was not kept (the drawing drops it past
+// kDeltaIdLimit ids), needs the whole list.
 bool needs_full_list(const Drawing& drawing, std::uint64_t since) {
-  return drawing.full_resync() || drawing.dirty().size() > kDeltaIdLimit || since > drawing.data_version() ||
-         since < drawing.display_taken_version();
+  return drawing.full_resync() || since > drawing.data_version() || since < drawing.display_taken_version();
 }
 
 }  // namespace

@@ -138,6 +138,38 @@ TEST(DisplayDelta, FullResyncCases) {
   }
 }
 
+// The limit counts the ids of every step since the last answer, each once.
+TEST(DisplayDelta, TheLimitCountsEveryStepSinceTheLastAnswer) {
+  const auto steps_of = [](Settled& d, std::initializer_list<std::pair<int, int>> ranges) {
+    for (const auto& [first, last] : ranges) {
+      RecordedStep step(d.drawing, StepRecord::OneStep);
+      for (int i = first; i <= last; ++i) {
+        if (d.doc().get_entity(fixed_id(i))) d.doc().replace_entity(fixed_id(i), make::point({1, 1, 0}));
+        else d.add(make::point({0, 0, 0}), i);
+      }
+      step.commit();
+    }
+  };
+  {
+    Settled d;
+    const std::uint64_t v = d.version();
+    steps_of(d, {{1, 1000}, {1001, 2000}, {1990, 2000}});
+    const Json answer = delta(d.drawing, v);
+    EXPECT_EQ(answer["fullResync"], false) << "ids met again count once";
+    EXPECT_EQ(answer["upserted"].size(), 2000u);
+  }
+  {
+    Settled d;
+    const std::uint64_t v = d.version();
+    steps_of(d, {{1, 1000}, {1001, 2001}});
+    EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
+    steps_of(d, {{2002, 2002}});
+    const Json next = delta(d.drawing, d.version() - 1);
+    EXPECT_EQ(next["fullResync"], false) << "the next answer starts counting afresh";
+    EXPECT_EQ(next["upserted"].size(), 1u);
+  }
+}
+
 TEST(DisplayDelta, SinceOlderThanTheLastAnswerIsAFullResync) {
   Settled d;
   const std::uint64_t v0 = d.version();

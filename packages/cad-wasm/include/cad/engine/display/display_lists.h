@@ -19,8 +19,6 @@
 namespace cad::display {
 
 inline constexpr std::uint32_t kCdb1Magic = 0x31424443;
-// A delta touching more entities asks for a full reload instead.
-inline constexpr std::size_t kDeltaIdLimit = 2000;
 
 // The record of the entity with that id (not expanded), or "{}".
 std::string entity_json(const Drawing& drawing, std::string_view id_text);
