@@ -2,7 +2,9 @@
 //   dwg_load_bench [N] [OUTDIR]   (default 1000000 objects, build/dwg-bench)
 // Generates N objects of mixed kinds in the reader's layout, loads them,
 // writes the drawing read as DXF and loads that text; both loads best of 3,
-// in processor time.
+// in processor time. Besides, the DWG reader alone (map walk and object
+// decode, nothing stored): the rest of a DWG load is the store's insert and
+// index packing, which the DXF load shares.
 // The two files and the native times (native.json) stay in OUTDIR for the
 // WebAssembly run (bench/dwg/run.mjs; scripts/bench-dwg.sh does it all).
 #include <algorithm>
@@ -15,7 +17,10 @@
 #include <string>
 #include <variant>
 
+#include "cad/io_dwg/dwg_object_map.h"
+#include "cad/io_dwg/dwg_objects.h"
 #include "cad/io_dwg/dwg_reader.h"
+#include "cad/io_dwg/dwg_version.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "dwg_file_builder.h"
@@ -75,6 +80,18 @@ double best_of_3(Load load) {
   return best;
 }
 
+// Every object the map names decoded into its record and dropped.
+std::size_t decode_all(cad::dwg::Bytes file) {
+  using namespace cad::dwg;
+  const auto version = find_dwg_version(std::string_view(reinterpret_cast<const char*>(file.data()), 6));
+  const Bytes map = object_map_bytes(file, read_section_records(file, version->records_begin)).value_or(Bytes{});
+  std::size_t read = 0;
+  MapEntry entry;
+  for (ObjectMapCursor entries(map); entries.next(entry);)
+    read += !std::holds_alternative<SkippedObject>(read_object(file, entry.offset));
+  return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +106,8 @@ int main(int argc, char** argv) {
     if (!result.ok) std::printf("DWG load failed: %s\n", result.message.c_str()), std::exit(1);
     entities = result.entities;
   });
+  std::size_t decoded = 0;
+  const double decode_s = best_of_3([&](cad::Drawing&) { decoded = decode_all(dwg); });
   cad::Drawing read;
   cad::dwg::load_dwg(read, dwg, false);
   auto written = cad::dxf::save_dxf_to_string(read.doc(), nullptr);
@@ -102,6 +121,8 @@ int main(int argc, char** argv) {
   });
 
   std::printf("native load_dwg: %.1f MB, %zu entities, best of 3 %.3f s CPU\n", dwg.size() / 1e6, entities, dwg_s);
+  std::printf("native DWG reader alone: %zu objects decoded, nothing stored, best of 3 %.3f s CPU (%.0f%% of the load)\n",
+              decoded, decode_s, 100 * decode_s / dwg_s);
   std::printf("native load_dxf: %.1f MB, %zu entities, best of 3 %.3f s CPU\n", dxf.size() / 1e6, dxf_entities, dxf_s);
   std::printf("native: DWG load is %.2fx faster than DXF load of the same entities\n", dxf_s / dwg_s);
 

@@ -1,5 +1,6 @@
 #include "cad/core/uuid.h"
 
+#include <bit>
 #include <cstring>
 #include <random>
 
@@ -10,12 +11,47 @@ namespace {
 // (std::random_device: getrandom natively, crypto.getRandomValues in the
 // browser). Drawing every id straight from the source would cost a system
 // call, or a JavaScript round trip, per entity of a large file.
-std::mt19937_64& generator() {
-  static std::mt19937_64 engine = [] {
+//
+// xoshiro256**: 256 bits of state, a period of 2^256 - 1 and output that
+// passes the usual statistical batteries, at a fraction of a Mersenne
+// twister's cost per number (a large file's load draws two ids per entity).
+class IdGenerator {
+ public:
+  IdGenerator() {
     std::random_device source;
-    std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
-    return std::mt19937_64(seed);
-  }();
+    // The source's words spread through SplitMix64, as the generator's
+    // authors advise, so that words with few bits set still give a lively
+    // state.
+    std::uint64_t mix = 0;
+    for (std::uint64_t& word : state_) {
+      mix += (std::uint64_t{source()} << 32 | source()) + 0x9E3779B97F4A7C15ULL;
+      std::uint64_t z = mix;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+      word = z ^ (z >> 31);
+    }
+    // All zero is the one state the generator never leaves.
+    if ((state_[0] | state_[1] | state_[2] | state_[3]) == 0) state_[0] = 1;
+  }
+
+  std::uint64_t operator()() {
+    const std::uint64_t result = std::rotl(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = std::rotl(state_[3], 45);
+    return result;
+  }
+
+ private:
+  std::uint64_t state_[4];
+};
+
+IdGenerator& generator() {
+  static IdGenerator engine;
   return engine;
 }
 
@@ -63,8 +99,9 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
 
 Uuid Uuid::random_v4() {
   std::array<std::uint8_t, 16> bytes{};
-  const std::uint64_t hi = generator()();
-  const std::uint64_t lo = generator()();
+  IdGenerator& random = generator();
+  const std::uint64_t hi = random();
+  const std::uint64_t lo = random();
   std::memcpy(bytes.data(), &hi, 8);
   std::memcpy(bytes.data() + 8, &lo, 8);
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4

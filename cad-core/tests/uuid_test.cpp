@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <unordered_set>
 
@@ -14,6 +15,28 @@ TEST(Uuid, RandomIdsAreVersion4InLowerCaseHyphenatedForm) {
     const Uuid id = Uuid::random_v4();
     EXPECT_TRUE(std::regex_match(id.to_string(), form)) << id.to_string();
     EXPECT_TRUE(seen.insert(id).second) << "duplicate id " << id.to_string();
+  }
+}
+
+// Every bit but the six fixed ones comes up about half the time: a stuck or
+// badly mixed bit of the generator would show here (for a sound one, each
+// count is 10000 draws of a fair coin, far inside the bounds).
+TEST(Uuid, RandomIdsSetEachFreeBitAboutHalfTheTime) {
+  constexpr int kDraws = 10000;
+  int ones[128] = {};
+  for (int i = 0; i < kDraws; ++i) {
+    const Uuid id = Uuid::random_v4();
+    for (int bit = 0; bit < 128; ++bit) ones[bit] += (id.bytes()[bit / 8] >> (7 - bit % 8)) & 1;
+  }
+  // Version nibble 0100 (bits 48-51), variant 10 (bits 64-65).
+  const std::map<int, int> fixed{{48, 0}, {49, 1}, {50, 0}, {51, 0}, {64, 1}, {65, 0}};
+  for (int bit = 0; bit < 128; ++bit) {
+    if (const auto it = fixed.find(bit); it != fixed.end()) {
+      EXPECT_EQ(ones[bit], it->second * kDraws) << "bit " << bit;
+    } else {
+      EXPECT_GT(ones[bit], kDraws * 4 / 10) << "bit " << bit;
+      EXPECT_LT(ones[bit], kDraws * 6 / 10) << "bit " << bit;
+    }
   }
 }
 

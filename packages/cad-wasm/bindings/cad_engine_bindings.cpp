@@ -381,9 +381,11 @@ class CadEngine {
     // One copy, straight from the array into the module's memory.
     const val length = bytes["length"];
     const std::size_t size = length.isNumber() ? length.as<std::size_t>() : 0;
-    std::vector<std::uint8_t> file(size);
-    if (size > 0) val(emscripten::typed_memory_view(size, file.data())).call<void>("set", bytes);
-    return change([&] { return engine_.load_dwg_bytes(file, merge); });
+    // Left unwritten until the copy fills it: zeroing a large file first
+    // would go over its memory twice.
+    const std::unique_ptr<std::uint8_t[]> file(new std::uint8_t[size]);
+    if (size > 0) val(emscripten::typed_memory_view(size, file.get())).call<void>("set", bytes);
+    return change([&] { return engine_.load_dwg_bytes({file.get(), size}, merge); });
   }
   val save_dxf_to_string() { return query([&] { return text_to_js(engine_.save_dxf_to_string()); }); }
   std::string wblock_to_dxf_string(std::string ids) {
