@@ -1,7 +1,9 @@
 #include <utility>
 
+#include "cad/core/heap_reserve.h"
 #include "cad/core/json_text.h"
 #include "cad/io_dwg/dwg_reader.h"
+#include "dwg_load_memory.h"
 
 namespace cad::dwg {
 
@@ -12,6 +14,8 @@ namespace {
 // records move over rather than being copied.
 void merge_entities(Document& into, Document&& read) {
   EntityStore& store = into.store_for_loading();
+  // The read drawing gives its memory back only once it is spent.
+  reserve_heap(read.entity_count() * kLoadBytesPerEntity);
   store.begin_bulk_load();
   store.reserve(into.entity_count() + read.entity_count());
   read.store_for_loading().drain_ordered([&](EntityRecord&& entity) { into.add_entity(std::move(entity)); });

@@ -6,6 +6,7 @@
 #include "cad/core/heap_reserve.h"
 #include "cad/io_dwg/dwg_object_map.h"
 #include "cad/io_dwg/dwg_objects.h"
+#include "dwg_load_memory.h"
 #include "dwg_text.h"
 
 namespace cad::dwg {
@@ -19,10 +20,6 @@ constexpr std::size_t kShortestFile = 32;
 // entities a file of some size can hold apart from entries that share an
 // object, so a map cannot make the store reserve more than the file warrants.
 constexpr std::size_t kSmallestObject = 17;
-// What one loaded entity costs in the heap: its slot in the store (record,
-// box, handle, draw position), its share of the id and handle tables, the
-// draw order and the spatial index, and what a polyline or text holds apart.
-constexpr std::size_t kLoadBytesPerEntity = sizeof(EntityRecord) + 200;
 
 DwgError invalid_format() { return {DwgError::Kind::InvalidFormat, {}}; }
 
@@ -83,13 +80,15 @@ std::variant<DwgReadOutcome, DwgError> read_dwg(Bytes file, const InfoLog& log) 
   MapEntry entry;
   for (ObjectMapCursor counting(map); counting.next(entry);) ++entry_count;
 
+  const std::size_t most_entities = std::min(entry_count, file.size() / kSmallestObject);
+  // The memory once, before the new drawing and the store's arrays take
+  // their share of it.
+  reserve_heap(most_entities * kLoadBytesPerEntity);
+
   DwgReadOutcome out{Document(), *version, {}};
   Document& doc = out.document;
   EntityStore& store = doc.store_for_loading();
   store.begin_bulk_load();
-  const std::size_t most_entities = std::min(entry_count, file.size() / kSmallestObject);
-  // The memory once, before the store's own arrays take their share of it.
-  reserve_heap(most_entities * kLoadBytesPerEntity);
   store.reserve(most_entities);
   HandleGiver handles(store);
   DwgCounts& counts = out.counts;
