@@ -5,7 +5,8 @@
 // page sends them) in an empty and a 1,000,000-entity drawing (it touches
 // one entity, so the ratio should be near 1). Runs natively and, built with
 // em++, in WebAssembly under Node (scripts/bench-wasm.sh dimension_bench). Times
-// are processor time.
+// are processor time. "dimension_bench regen N" times one regen size alone,
+// for a profiler.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -49,6 +50,11 @@ double regen_milliseconds(std::size_t dimensions) {
     best = std::min(best, milliseconds_since(start));
     if (answer.find("\"updated\":" + std::to_string(dimensions)) == std::string::npos)
       std::printf("regen answered %s\n", answer.c_str());
+    // Every dimension must have changed: one already in step costs no
+    // store or undo work, and the figure would flatter the regen.
+    const std::vector<EntityId> followers = doc.store().followers_of(lines.back());
+    const auto* dim = followers.empty() ? nullptr : entity_if<DimensionEntity>(*doc.get_entity(followers.front()));
+    if (!dim || dim->actual_measurement != 10.0 + round) std::printf("regen left a dimension behind its line\n");
   }
   return best;
 }
@@ -74,9 +80,18 @@ double dimlinear_microseconds(std::size_t entities, int commands) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   keep_freed_memory();
+  if (argc == 3 && std::string(argv[1]) == "regen") {
+    const std::size_t dimensions = std::stoul(argv[2]);
+    std::printf("regen_dimensions, %zu dims: %.3f ms\n", dimensions, regen_milliseconds(dimensions));
+    return 0;
+  }
+  // Smallest first: memory a larger case gives back stays with the process,
+  // and a smaller case run after it would reuse it without the first touch
+  // of fresh pages the larger case paid.
   const double regen_small = regen_milliseconds(1'000);
+  const double regen_middle = regen_milliseconds(10'000);
   const double regen_large = regen_milliseconds(100'000);
   const int commands = 2000;
   const double dim_empty = dimlinear_microseconds(0, commands);
@@ -84,9 +99,8 @@ int main() {
   std::printf("%-40s %14s %14s %8s\n", "operation", "small", "large", "ratio");
   std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 1,000 / 100,000 dims", regen_small, regen_large,
               regen_large / regen_small);
-  // Past the processor's caches the cost per dimension settles: the ratio
-  // from 10,000 shows how the work itself grows.
-  const double regen_middle = regen_milliseconds(10'000);
+  // The ratio from 10,000 leaves out the smallest case, which runs from the
+  // processor's caches.
   std::printf("%-40s %11.3f ms %11.3f ms %8.1f\n", "regen_dimensions, 10,000 / 100,000 dims", regen_middle, regen_large,
               regen_large / regen_middle);
   std::printf("%-40s %11.1f us %11.1f us %8.2f\n", "DIMLINEAR, empty / 1,000,000 entities", dim_empty, dim_large,

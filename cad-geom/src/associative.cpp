@@ -26,7 +26,31 @@ std::optional<std::pair<Point3D, Point3D>> measured_ends(const DimensionType& ty
   return std::nullopt;
 }
 
-void follow_line(DimensionEntity& dim, const Line& line, AssocKind kind) {
+// What following its reference may change in a dimension. It is derived
+// and compared on its own, so a dimension already in step with what it
+// follows is neither copied nor written back.
+struct FollowedGeometry {
+  DimensionType dimension_type;
+  Point3D definition_point;
+  Point3D text_position;
+  double actual_measurement = 0.0;
+  double rotation = 0.0;
+  bool operator==(const FollowedGeometry&) const = default;
+};
+
+FollowedGeometry geometry_of(const DimensionEntity& dim) {
+  return {dim.dimension_type, dim.definition_point, dim.text_position, dim.actual_measurement, dim.rotation};
+}
+
+void set_geometry(DimensionEntity& dim, const FollowedGeometry& geometry) {
+  dim.dimension_type = geometry.dimension_type;
+  dim.definition_point = geometry.definition_point;
+  dim.text_position = geometry.text_position;
+  dim.actual_measurement = geometry.actual_measurement;
+  dim.rotation = geometry.rotation;
+}
+
+void follow_line(FollowedGeometry& dim, const Line& line, AssocKind kind) {
   const Point3D new_mid = midpoint(line.start, line.end);
   const auto old_ends = measured_ends(dim.dimension_type);
   const Point3D old_mid = old_ends ? midpoint(old_ends->first, old_ends->second) : new_mid;
@@ -45,10 +69,9 @@ void follow_line(DimensionEntity& dim, const Line& line, AssocKind kind) {
                                      (line.end.z - line.start.z) * (line.end.z - line.start.z));
 }
 
-// Re-derives the dimension from its reference; false when the reference is
+// Re-derives the geometry from the reference; false when the reference is
 // of the wrong kind for the association.
-bool follow_reference(DimensionEntity& dim, const EntityRecord& reference) {
-  const AssocKind kind = dim.association->kind;
+bool follow_reference(FollowedGeometry& dim, AssocKind kind, const EntityRecord& reference) {
   switch (kind) {
     case AssocKind::Linear:
     case AssocKind::Aligned:
@@ -87,58 +110,66 @@ bool follow_reference(DimensionEntity& dim, const EntityRecord& reference) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
-bool is_associated(const DimensionEntity* dim) {
-  return dim && dim->association && !dim->association->entity_refs.empty();
+const DimensionEntity* associated_dimension(const EntityRecord& entity) {
+  const auto* dim = entity_if<DimensionEntity>(entity);
+  return dim && dim->association && !dim->association->entity_refs.empty() ? dim : nullptr;
 }
 
-// The dimensions are read where the store holds them and written back
-// together once all are derived: they follow lines, circles and arcs, never
-// one another, so the order makes no difference, and the store moves their
+// Re-derives dimensions one at a time and writes the changed ones back
+// together at the end: they follow lines, circles and arcs, never one
+// another, so the order makes no difference, and the store moves their
 // boxes as one batch.
-std::size_t rederive(Document& doc, const std::vector<const DimensionEntity*>& associated) {
-  std::size_t updated = 0;
-  std::vector<EntityRecord> changed;
-  changed.reserve(associated.size());  // untouched room costs no memory
-  for (const DimensionEntity* dim : associated) {
-    const EntityRecord* reference = doc.get_entity(dim->association->entity_refs.front());
-    if (!reference) continue;
-    DimensionEntity followed = *dim;
-    if (!follow_reference(followed, *reference)) continue;
-    ++updated;
-    if (!(followed == *dim)) changed.emplace_back(std::move(followed));
+class Rederivation {
+ public:
+  explicit Rederivation(Document& doc) : doc_(doc) {}
+
+  void follow(const DimensionEntity& dim) {
+    const EntityRecord* reference = doc_.get_entity(dim.association->entity_refs.front());
+    if (!reference) return;
+    FollowedGeometry followed = geometry_of(dim);
+    if (!follow_reference(followed, dim.association->kind, *reference)) return;
+    ++updated_;
+    if (followed == geometry_of(dim)) return;
+    EntityRecord& changed = changed_.emplace_back(dim);
+    set_geometry(entity_as<DimensionEntity>(changed), followed);
   }
-  doc.replace_entities(std::move(changed));
-  return updated;
-}
+
+  std::size_t write_back() {
+    doc_.replace_entities(std::move(changed_));
+    return updated_;
+  }
+
+ private:
+  Document& doc_;
+  std::vector<EntityRecord> changed_;
+  std::size_t updated_ = 0;
+};
 
 }  // namespace
 
 std::size_t update_associative_dimensions(Document& doc) {
-  std::vector<const DimensionEntity*> associated;
+  // Each dimension is derived as the walk reaches it, while its record is
+  // at hand, rather than gathered first and read again.
+  Rederivation rederivation(doc);
   doc.store().for_each_ordered([&](const EntityRecord& entity) {
-    const auto* dim = entity_if<DimensionEntity>(entity);
-    if (is_associated(dim)) associated.push_back(dim);
+    if (const DimensionEntity* dim = associated_dimension(entity)) rederivation.follow(*dim);
   });
-  return rederive(doc, associated);
+  return rederivation.write_back();
 }
 
 std::size_t update_associative_dimensions(Document& doc, const std::vector<EntityId>& changed) {
   std::unordered_set<EntityId> seen;
-  std::vector<const DimensionEntity*> associated;
+  Rederivation rederivation(doc);
   const auto take = [&](const EntityId& id) {
     const EntityRecord* entity = doc.get_entity(id);
-    const auto* dim = entity ? entity_if<DimensionEntity>(*entity) : nullptr;
-    if (is_associated(dim) && seen.insert(id).second) associated.push_back(dim);
+    const DimensionEntity* dim = entity ? associated_dimension(*entity) : nullptr;
+    if (dim && seen.insert(id).second) rederivation.follow(*dim);
   };
   for (const EntityId& id : changed) {
     take(id);
     for (const EntityId& follower : doc.store().followers_of(id)) take(follower);
   }
-  return rederive(doc, associated);
+  return rederivation.write_back();
 }
 
 }  // namespace cad::geom

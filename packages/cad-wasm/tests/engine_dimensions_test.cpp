@@ -137,6 +137,13 @@ TEST_F(EngineDimensions, RegenFollowsTheReferencedLineAsOneUndoStep) {
   EXPECT_DOUBLE_EQ(followed.actual_measurement, 7.0);
   EXPECT_NEAR(followed.rotation, std::numbers::pi / 2, 1e-12) << "turned with the line it measures";
   EXPECT_EQ(undo_steps(), 1u);
+
+  // Now in step with its line: counted, but nothing is rewritten or recorded.
+  const auto version = engine.data_version();
+  EXPECT_EQ(engine.regen_dimensions(), R"({"status":"ok","updated":1})");
+  EXPECT_EQ(&entity_as<DimensionEntity>(*doc.get_entity(dim_id)), &followed) << "the stored record stays";
+  EXPECT_EQ(undo_steps(), 1u);
+  EXPECT_EQ(engine.data_version(), version);
 }
 
 // Enough dimensions that the store moves their boxes as one batch: undo and
