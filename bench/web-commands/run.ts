@@ -13,6 +13,7 @@ import { openReadyPage } from '../webPage';
 const ENTITIES = 100_000;
 const LAYERS = 20;
 const ROUNDS = 5;
+const CLIPBOARD_ROUNDS = Number(process.env.CLIPBOARD_ROUNDS ?? 5);
 const which = process.argv[2];
 const wanted = (part: string) => which === undefined || which === part;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
@@ -122,9 +123,10 @@ try {
   const loads: number[] = [];
   const copies: number[] = [];
   const pastes: number[] = [];
-  for (let round = 0; round < (wanted('clipboard') ? 3 : 0); round++) {
+  const redraws: number[] = [];
+  for (let round = 0; round < (wanted('clipboard') ? CLIPBOARD_ROUNDS : 0); round++) {
     loads.push(await load());
-    const [copy, paste, count] = await page.evaluate(() => {
+    const [copy, paste, redraw, count] = await page.evaluate(() => {
       const h = (window as unknown as { __cad_test_hooks: PageHooks }).__cad_test_hooks;
       h.bridge.selectByIds([...h.bridge.getEntitiesByType('LINE'), ...h.bridge.getEntitiesByType('CIRCLE')]);
       const input = document.querySelector('#command-input') as HTMLInputElement;
@@ -137,19 +139,23 @@ try {
       const t1 = performance.now();
       enter('PASTE');
       const t2 = performance.now();
+      h.renderSync();
+      const t3 = performance.now();
       const entities = h.bridge.entityCount();
       h.bridge.undo();
-      return [t1 - t0, t2 - t1, entities];
+      return [t1 - t0, t2 - t1, t3 - t2, entities];
     });
     if (count !== 2 * ENTITIES) throw new Error(`the paste left ${count} entities`);
     copies.push(copy);
     pastes.push(paste);
+    redraws.push(redraw);
   }
   const clipboard = {
     msLoadDxf: median(loads),
     msClipcopy: median(copies),
     msPaste: median(pastes),
     ratioCopyPasteToLoad: (median(copies) + median(pastes)) / median(loads),
+    msRedrawAfterPaste: median(redraws),
   };
   console.log(JSON.stringify({ drawing: { ...shape, dxfBytes: dxf.length }, layerCommands: layerFigures, clipboard }, null, 2));
 } finally {

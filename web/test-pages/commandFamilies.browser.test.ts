@@ -243,6 +243,24 @@ describe('the clipboard', () => {
     await d.enter('PASTE');
     expect(await d.run((h) => h.entityCount())).toBe(2);
   });
+
+  it('Ctrl+C and Ctrl+V copy two picked lines 10, 10 away; Ctrl+Z takes the whole paste back in one step', async () => {
+    const d = await openDrawing();
+    await drawLine(d, '0,0', '10,0');
+    await drawLine(d, '0,20', '10,20');
+    await pick(d, 5, 0);
+    await pick(d, 5, 20);
+    await d.page.keyboard.press('Control+c');
+    expect((await d.outputs())[0]).toBe('已复制 2 个对象');
+    await d.page.keyboard.press('Control+v');
+    expect((await d.outputs())[0]).toBe('粘贴 2 个对象');
+    const ends = () => bridge(d, (b) => b.displayList().map((r) => [r.x1, r.y1, r.x2, r.y2]).sort((p, q) => p[1]! - q[1]! || p[0]! - q[0]!));
+    expect(await ends()).toEqual([[0, 0, 10, 0], [10, 10, 20, 10], [0, 20, 10, 20], [10, 30, 20, 30]]);
+    await d.page.keyboard.press('Control+z');
+    expect(await ends()).toEqual([[0, 0, 10, 0], [0, 20, 10, 20]]);
+    await d.page.keyboard.press('Control+v');
+    expect(await d.run((h) => h.entityCount())).toBe(4);
+  });
 });
 
 /** A binary grey map (P5) as written by pdftoppm -gray. */

@@ -120,13 +120,19 @@ std::string Engine::import_entities_json(std::string_view text, double dx, doubl
 
   // Everything is prepared before the drawing changes: a copy that cannot
   // be moved refuses the whole paste.
+  // Only hatches and dimensions refer to other entities by id: without them
+  // nothing needs to know which copy each id became.
+  const bool refers = std::any_of(entities.begin(), entities.end(), [](const EntityRecord& e) {
+    return entity_is<Hatch>(e) || entity_is<DimensionEntity>(e);
+  });
   std::unordered_map<EntityId, EntityId> renamed;
+  if (refers) renamed.reserve(entities.size());
   for (std::size_t i = 0; i < entities.size(); ++i) {
     if (const auto moved = geom::translate_entity(entities[i], dx, dy); !moved)
       return error_answer("Entity " + std::to_string(i + 1) + " cannot be moved: " + moved.message);
     EntityProperties& p = props(entities[i]);
     const EntityId fresh = Uuid::random_v4();
-    renamed.emplace(p.id, fresh);
+    if (refers) renamed.emplace(p.id, fresh);
     p.id = fresh;
   }
 

@@ -85,6 +85,16 @@ class Decoder {
       if (tree_.key(node(c)) == name) return c;
     return std::nullopt;
   }
+  // The same, looking first at `hint`, then moving it past what was found:
+  // the writer puts the fields in table order, so a record read in that
+  // order finds each one at the first look.
+  std::optional<Index> member(Index object, std::string_view name, Index& hint) const {
+    std::optional<Index> found;
+    if (hint < node(object).next && tree_.key(node(hint)) == name) found = hint;
+    else found = member(object, name);
+    if (found) hint = node(*found).next;
+    return found;
+  }
 
   // A tagged value: a bare name, or an object whose one key names the value.
   struct Tag {
@@ -284,18 +294,19 @@ class Decoder {
   template <FieldRecord T>
   void read(Index at, T& out) const {
     expect(at, Type::Object, "an object");
-    std::apply([&](const auto&... field) { (read_field(at, field, out), ...); }, Fields<T>::list);
+    Index hint = JsonTree::first_child(at);
+    std::apply([&](const auto&... field) { (read_field(at, hint, field, out), ...); }, Fields<T>::list);
   }
   template <class T, class Member>
-  void read_field(Index object, const Field<T, Member>& field, T& out) const {
-    const auto m = member(object, field.name);
+  void read_field(Index object, Index& hint, const Field<T, Member>& field, T& out) const {
+    const auto m = member(object, field.name, hint);
     if (m) read(*m, out.*(field.member));
     else if (field.presence == Presence::Required) fail("missing field `" + std::string(field.name) + "`", node(object).end);
   }
   // Read aside and handed to the setter, which keeps a default without taking room for it.
   template <class T, class Value>
-  void read_field(Index object, const AccessedField<T, Value>& field, T& out) const {
-    if (const auto m = member(object, field.name)) (out.*(field.set))(decode<Value>(*m));
+  void read_field(Index object, Index& hint, const AccessedField<T, Value>& field, T& out) const {
+    if (const auto m = member(object, field.name, hint)) (out.*(field.set))(decode<Value>(*m));
     else if (field.presence == Presence::Required) fail("missing field `" + std::string(field.name) + "`", node(object).end);
   }
 
@@ -325,6 +336,9 @@ class Decoder {
 
 std::variant<std::vector<EntityRecord>, ReadError> read_entities(std::string_view text) {
   std::vector<EntityRecord> entities;
+  // The smallest entity the writer writes takes over 300 bytes: room for
+  // every entity of an exported text at once, rarely much more.
+  entities.reserve(text.size() / 300);
   try {
     read_array_elements(text, [&](const JsonTree& tree) { entities.push_back(Decoder(tree).entity(0)); });
   } catch (const JsonFailure& failure) {

@@ -432,9 +432,18 @@ class Reader {
       throw JsonFailure{"duplicate field `" + std::string(key(later)) + "`", tree_.nodes[later].key_end};
     };
     if (members.size() <= 16) {
+      // Each pair is told apart first by the key's length and its first and
+      // last bytes, which differ for nearly every pair of field names.
+      std::array<std::uint64_t, 16> marks{};
+      for (std::size_t a = 0; a < members.size(); ++a) {
+        const std::string_view k = key(members[a]);
+        if (k.empty()) continue;
+        const auto first = static_cast<unsigned char>(k.front()), last = static_cast<unsigned char>(k.back());
+        marks[a] = (std::uint64_t{k.size()} << 16) | (std::uint64_t{first} << 8) | last;
+      }
       for (std::size_t a = 1; a < members.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
-          if (key(members[a]) == key(members[b])) fail(members[a]);
+          if (marks[a] == marks[b] && key(members[a]) == key(members[b])) fail(members[a]);
       return;
     }
     // Many keys (a map of names): sorted, so a large object costs n log n.
