@@ -1,8 +1,10 @@
 // Reads the interchange form strictly, walking the same field tables the
 // writer writes from. A field the table requires must be there; a field it
 // lets be absent keeps the record's default, which is the form's.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -35,9 +37,34 @@ constexpr auto enum_texts() {
   return texts;
 }
 
+// Ids already read, by their text. A copy names the same few layers over
+// and over; each entity id comes once and only passes through. One slot per
+// value of the text's first bytes, which are random digits in a v4 id.
+class KnownIds {
+ public:
+  const Uuid* find(std::string_view text) const {
+    const Slot& slot = slots_[slot_of(text)];
+    return !text.empty() && slot.text == text ? &slot.id : nullptr;
+  }
+  // `text` must stay where it is while the ids are looked up.
+  void remember(std::string_view text, const Uuid& id) { slots_[slot_of(text)] = {text, id}; }
+
+ private:
+  struct Slot {
+    std::string_view text;
+    Uuid id;
+  };
+  static std::size_t slot_of(std::string_view text) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, text.data(), std::min<std::size_t>(sizeof head, text.size()));
+    return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15ull) >> 56);
+  }
+  std::array<Slot, 256> slots_{};
+};
+
 class Decoder {
  public:
-  explicit Decoder(const JsonTree& tree) : tree_(tree) {}
+  Decoder(const JsonTree& tree, KnownIds& ids) : tree_(tree), ids_(ids) {}
 
   EntityRecord entity(Index at) {
     const JsonNode& n = expect(at, Type::Object, "an entity object");
@@ -170,8 +197,15 @@ class Decoder {
   void read(Index at, std::string& out) const { out = tree_.text(expect(at, Type::String, "a string")); }
   void read(Index at, Uuid& out) const {
     const JsonNode& n = expect(at, Type::String, "a UUID");
-    const auto id = Uuid::parse(tree_.text(n));
+    const std::string_view text = tree_.text(n);
+    if (const Uuid* known = ids_.find(text)) {
+      out = *known;
+      return;
+    }
+    const auto id = Uuid::parse(text);
     if (!id) fail("invalid value: " + describe(tree_, n) + ", expected a UUID", n.end);
+    // A text decoded from escapes lives in the tree's pool, which the next entity reuses.
+    if (!n.text_in_pool) ids_.remember(text, *id);
     out = *id;
   }
 
@@ -330,6 +364,7 @@ class Decoder {
   }
 
   const JsonTree& tree_;
+  KnownIds& ids_;
 };
 
 }  // namespace
@@ -340,7 +375,8 @@ std::variant<std::vector<EntityRecord>, ReadError> read_entities(std::string_vie
   // every entity of an exported text at once, rarely much more.
   entities.reserve(text.size() / 300);
   try {
-    read_array_elements(text, [&](const JsonTree& tree) { entities.push_back(Decoder(tree).entity(0)); });
+    KnownIds ids;
+    read_array_elements(text, [&](const JsonTree& tree) { entities.push_back(Decoder(tree, ids).entity(0)); });
   } catch (const JsonFailure& failure) {
     return ReadError{failure.message + " " + position_text(text, failure.offset)};
   }

@@ -415,6 +415,8 @@ TEST(InterchangeReader, RefusalsNameTheProblemAndWhere) {
       {"[] []", "invalid JSON: "},
       {"[1e999]", "invalid JSON: "},
       {R"([{"a":1,"a":2}])", "duplicate field `a`"},
+      {R"([{"axb":1,"ayb":2,"":3,"":4}])", "duplicate field ``"},
+      {R"([{"Circle":{"props":{"id":""}}}])", "invalid value: string \"\", expected a UUID"},
   };
   const std::regex ends_with_position(".* at line [0-9]+ column [0-9]+$");
   for (const auto& c : cases) {
@@ -441,4 +443,36 @@ TEST(InterchangeReader, LargeObjectsWithRepeatedKeysAreRefused) {
   EXPECT_EQ(read_error("[{" + members + "\"k150\":0}]").rfind("duplicate field `k150`", 0), 0u);
   members.pop_back();
   EXPECT_EQ(read_error("[{" + members + "}]").rfind("unknown variant `k0`", 0), 0u);
+}
+
+TEST(InterchangeReader, FieldsInAnyOrderAndIdsWrittenWithEscapesReadAsWritten) {
+  // Fields out of the table's order are found all the same.
+  const auto reversed = read_ok(std::string(R"([{"Line":{"end":{"z":0,"y":0,"x":10},"start":)") + kPoint +
+                                R"(,"props":{"locked":false,"visible":true,"lineweight":"ByLayer","linetype":"ByLayer",)"
+                                R"("color":"ByLayer","layer":"00000000-0000-0000-0000-000000000000",)"
+                                R"("id":"6f1c2b0a-93d4-4e57-8a1b-2c3d4e5f6a7b"}}}])");
+  ASSERT_EQ(reversed.size(), 1u);
+  EXPECT_EQ(entity_as<Line>(reversed[0]).end, (Point3D{10, 0, 0}));
+  EXPECT_EQ(entity_as<Line>(reversed[0]).props.id, kId);
+
+  // Layer ids given again and again, alike but for their last digit, some
+  // spelled with escapes: each entity gets the id its own text names.
+  const std::string ids[] = {"11111111-0000-4000-8000-000000000001", "11111111-0000-4000-8000-000000000002",
+                             "00000000-0000-0000-0000-000000000000"};
+  const std::string spelled[] = {"\\u0031" + ids[0].substr(1), "\\u0031" + ids[1].substr(1), ids[2], ids[0], ids[1]};
+  std::string text = "[";
+  for (std::size_t i = 0; i < 5; ++i) {
+    Line line = make::line({0, 0, 0}, {1, 0, 0});
+    line.props.id = Uuid::random_v4();
+    std::string one = write_one(line);
+    const std::string layer = R"("layer":")";
+    const std::size_t at = one.find(layer) + layer.size();
+    one.replace(at, 36, spelled[i]);
+    text += (i > 0 ? "," : "") + one.substr(1, one.size() - 2);
+  }
+  text += "]";
+  const auto lines = read_ok(text);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string expected[] = {ids[0], ids[1], ids[2], ids[0], ids[1]};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(props(lines[i]).layer.to_string(), expected[i]) << "entity " << i;
 }
