@@ -376,6 +376,14 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
   // order, so where it ends is read from the store.
   std::vector<std::uint8_t> touched_again;
   touched_again.reserve(entries);
+  // The store does not change while the step closes: what a look-up in the
+  // first pass found serves the second, one probe per changed entity.
+  struct LookedUp {
+    bool done = false;
+    std::optional<EntityStore::View> view;
+  };
+  std::vector<LookedUp> looked_up;
+  looked_up.reserve(entries);
   std::unordered_set<EntityId> order_seen;
   std::array<bool, std::variant_size_v<TableImage>> table_seen{};
   for (std::size_t i = mark; i < journal_.size(); ++i) {
@@ -402,12 +410,17 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
     }
     NetChange& change = changes.emplace_back();
     touched_again.push_back(0);
+    LookedUp& found = looked_up.emplace_back();
     change.id = e.id;
     change.first_entry = i;
     // The first entry for an id tells what it was before the step.
-    if (e.kind != JournalEntry::Kind::Added) {
+    if (e.kind == JournalEntry::Kind::Removed) {
       change.before = take(e.before);
-      change.placement = e.kind == JournalEntry::Kind::Removed ? e.placement : store_.placement_of(e.id);
+      change.placement = e.placement;
+    } else if (e.kind != JournalEntry::Kind::Added) {
+      change.before = take(e.before);
+      found = {true, store_.view(e.id)};
+      if (found.view) change.placement = EntityStore::Placement{found.view->handle, found.view->seq};
     }
   }
   for (std::size_t k = 0; k < changes.size(); ++k) {
@@ -418,7 +431,7 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
       change.placement_after = first.placement;
       continue;
     }
-    if (const auto now = store_.view(change.id)) {
+    if (const auto now = looked_up[k].done ? looked_up[k].view : store_.view(change.id)) {
       if (change.before) change.after = now->entity;
       change.placement_after = EntityStore::Placement{now->handle, now->seq};
     }
