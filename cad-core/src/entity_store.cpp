@@ -1,6 +1,7 @@
 #include "cad/core/entity_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -28,6 +29,8 @@ using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
 // of the index or more, repacks the index.
 constexpr std::size_t kRepackMinimum = 256;
 constexpr std::size_t kRepackShare = 16;
+// How many entries ahead a batch asks for the hash buckets it will probe.
+constexpr std::size_t kPrefetchAhead = 8;
 bool repacks(std::size_t batch, std::size_t indexed) {
   return batch >= kRepackMinimum && batch * kRepackShare >= indexed;
 }
@@ -43,6 +46,61 @@ bool indexable(const Box3& b) {
          b.min.x <= b.max.x && b.min.y <= b.max.y;
 }
 IndexBox index_box(const Box3& b) { return IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}; }
+
+// Spreads the low eight bits of v over the even bits of a 16-bit number.
+std::uint32_t spread_bits(std::uint32_t v) {
+  v = (v | (v << 4)) & 0x0F0Fu;
+  v = (v | (v << 2)) & 0x3333u;
+  return (v | (v << 1)) & 0x5555u;
+}
+
+// Packs the values into a new index, taking them over. The packing splits
+// them again and again at the median of their centres, and most of its time
+// goes to those selections and to gathering each value into its leaf from
+// wherever it lies: both cost far less when neighbours already lie together.
+// So the values are first put in Z order of a grid of about one leaf's worth
+// of values per cell, by one counting pass that reads and writes in streams.
+// The index holds the same values either way; only the tree's shape differs.
+Index packed(std::vector<IndexValue>&& values) {
+  constexpr std::size_t kValuesPerCell = 16;
+  const std::size_t count = values.size();
+  if (count < 64 * kValuesPerCell) return Index(values.begin(), values.end());
+  const int bits = std::clamp((static_cast<int>(std::bit_width(count / kValuesPerCell)) + 1) / 2, 1, 8);
+  const double cells = static_cast<double>((1 << bits) - 1);
+  double min_x = std::numeric_limits<double>::max(), min_y = min_x, max_x = -min_x, max_y = -min_x;
+  const auto centre = [](const IndexValue& v, std::size_t axis) {
+    return axis == 0 ? 0.5 * v.first.min_corner().get<0>() + 0.5 * v.first.max_corner().get<0>()
+                     : 0.5 * v.first.min_corner().get<1>() + 0.5 * v.first.max_corner().get<1>();
+  };
+  for (const IndexValue& v : values) {
+    const double x = centre(v, 0), y = centre(v, 1);
+    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+  }
+  const double scale_x = max_x > min_x ? cells / (max_x - min_x) : 0.0;
+  const double scale_y = max_y > min_y ? cells / (max_y - min_y) : 0.0;
+  // A span too wide for a double gives no finite scale: those values share
+  // a cell, which costs speed, never correctness.
+  const auto cell = [cells](double offset, double scale) {
+    const double c = offset * scale;
+    return c >= 0.0 && c <= cells ? static_cast<std::uint32_t>(c) : 0u;
+  };
+  std::vector<std::uint16_t> keys(count);
+  std::vector<std::uint32_t> starts((std::size_t{1} << (2 * bits)) + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t cx = cell(centre(values[i], 0) - min_x, scale_x);
+    const std::uint32_t cy = cell(centre(values[i], 1) - min_y, scale_y);
+    keys[i] = static_cast<std::uint16_t>((spread_bits(cx) << 1) | spread_bits(cy));
+    ++starts[keys[i] + 1];
+  }
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<IndexValue> ordered(count);
+  for (std::size_t i = 0; i < count; ++i) ordered[starts[keys[i]]++] = values[i];
+  // The unordered copy goes before the packing takes its own memory.
+  values = {};
+  keys = {};
+  return Index(ordered.begin(), ordered.end());
+}
 }  // namespace
 
 struct EntityStore::SpatialIndex {
@@ -114,15 +172,12 @@ Handle EntityStore::take_handle() {
   return h;
 }
 
-void EntityStore::index_slot(SlotNumber s) {
+void EntityStore::follow(SlotNumber s) {
   const Slot& slot = slots_[s];
   if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, slot.id());
-  if (!indexable(slot.box)) return;
-  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), slot.id()});
-  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), slot.id()});
 }
 
-void EntityStore::unindex_slot(SlotNumber s) {
+void EntityStore::unfollow(SlotNumber s) {
   const Slot& slot = slots_[s];
   if (const EntityId* followed = followed_entity(slot.entity)) {
     auto [first, last] = followers_.equal_range(*followed);
@@ -132,6 +187,19 @@ void EntityStore::unindex_slot(SlotNumber s) {
         break;
       }
   }
+}
+
+void EntityStore::index_slot(SlotNumber s) {
+  follow(s);
+  const Slot& slot = slots_[s];
+  if (!indexable(slot.box)) return;
+  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), slot.id()});
+  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), slot.id()});
+}
+
+void EntityStore::unindex_slot(SlotNumber s) {
+  unfollow(s);
+  const Slot& slot = slots_[s];
   if (bulk_loading_) index_->forget_pending();
   else if (indexable(slot.box)) index_->tree.remove({index_box(slot.box), slot.id()});
 }
@@ -271,7 +339,17 @@ std::vector<EntityStore::Placement> EntityStore::insert_batch(std::vector<Entity
   reserve(size() + entities.size());
   std::vector<Placement> placements;
   placements.reserve(entities.size());
-  for (EntityRecord& entity : entities) placements.push_back(insert(std::move(entity)));
+  // Fresh ids land in random buckets: each is asked for a few entries
+  // before its turn. Handles mostly count up, so the next ones' buckets are
+  // known too.
+  const std::size_t count = entities.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) {
+      by_id_.prefetch(hash_of(id_of(entities[i + kPrefetchAhead])));
+      by_handle_.prefetch(hash_of(next_handle_ + kPrefetchAhead));
+    }
+    placements.push_back(insert(std::move(entities[i])));
+  }
   if (repack) end_bulk_load();
   return placements;
 }
@@ -330,9 +408,15 @@ std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::eras
 
 void EntityStore::erase_batch(const std::vector<EntityId>& ids,
                               const std::function<void(EntityRecord&&, Placement)>& removed) {
-  if (bulk_loading_ || !repacks(ids.size(), index_->tree.size())) {
-    for (const EntityId& id : ids)
-      if (auto out = erase(id)) removed(std::move(out->first), out->second);
+  const std::size_t count = ids.size();
+  const auto prefetch = [&](std::size_t i) {
+    if (i + kPrefetchAhead < count) by_id_.prefetch(hash_of(ids[i + kPrefetchAhead]));
+  };
+  if (bulk_loading_ || !repacks(count, index_->tree.size())) {
+    for (std::size_t i = 0; i < count; ++i) {
+      prefetch(i);
+      if (auto out = erase(ids[i])) removed(std::move(out->first), out->second);
+    }
     return;
   }
   // Taking boxes out one by one costs more the more of them overlap or
@@ -341,18 +425,20 @@ void EntityStore::erase_batch(const std::vector<EntityId>& ids,
   // nodes rather than from every remaining slot.
   FirstSeenIds erased(ids.size());
   bulk_loading_ = true;  // the boxes stay in the index until it is packed anew
-  for (const EntityId& id : ids)
-    if (auto out = erase(id)) {
-      erased.insert(id);
+  for (std::size_t i = 0; i < count; ++i) {
+    prefetch(i);
+    if (auto out = erase(ids[i])) {
+      erased.insert(ids[i]);
       removed(std::move(out->first), out->second);
     }
+  }
   bulk_loading_ = false;
   index_->forget_pending();
   std::vector<IndexValue> kept;
   kept.reserve(index_->tree.size());
   for (const IndexValue& value : index_->tree)
     if (!erased.contains(value.second)) kept.push_back(value);
-  index_->tree = Index(kept.begin(), kept.end());
+  index_->tree = packed(std::move(kept));
 }
 
 std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecord entity) {
@@ -370,15 +456,57 @@ std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecor
 
 void EntityStore::replace_batch(std::vector<EntityRecord> entities,
                                 const std::function<void(EntityRecord&&)>& replaced) {
-  // Moving a box is a removal and an insertion: past a share of the index,
-  // packing it anew is cheaper.
-  const bool repack = !bulk_loading_ && repacks(entities.size(), index_->tree.size());
-  if (repack) begin_bulk_load();
-  for (EntityRecord& entity : entities) {
-    const EntityId id = id_of(entity);
-    if (auto previous = replace(id, std::move(entity))) replaced(std::move(*previous));
+  if (bulk_loading_) {
+    for (EntityRecord& entity : entities) {
+      const EntityId id = id_of(entity);
+      if (auto previous = replace(id, std::move(entity))) replaced(std::move(*previous));
+    }
+    return;
   }
-  if (repack) end_bulk_load();
+  // The records change in place first; only the boxes that moved touch the
+  // index afterwards (a change of colour or text leaves the index as it is).
+  // An id met twice keeps the box the index holds from its first time.
+  FirstSeenIds moved_ids(entities.size());
+  std::vector<std::pair<SlotNumber, Box3>> moved;  // with the box the index holds
+  const std::size_t count = entities.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) by_id_.prefetch(hash_of(id_of(entities[i + kPrefetchAhead])));
+    EntityRecord& entity = entities[i];
+    const SlotNumber s = find(id_of(entity));
+    if (s == SlotTable::kNone) continue;
+    Slot& slot = slots_[s];
+    // A dimension that still follows the same entity keeps its entry.
+    const EntityId* followed_before = followed_entity(slot.entity);
+    const EntityId* followed_after = followed_entity(entity);
+    const bool refollow = followed_before ? !followed_after || !(*followed_before == *followed_after) : !!followed_after;
+    if (refollow) unfollow(s);
+    const Box3 box = entity_bounds(entity);
+    if (!(box == slot.box) && moved_ids.insert(slot.id())) moved.emplace_back(s, slot.box);
+    EntityRecord previous = std::move(slot.entity);
+    slot.entity = std::move(entity);
+    slot.box = box;
+    if (refollow) follow(s);
+    replaced(std::move(previous));
+  }
+  if (moved.empty()) return;
+  if (!repacks(moved.size(), index_->tree.size())) {
+    for (const auto& [s, indexed] : moved) {
+      const Slot& slot = slots_[s];
+      if (indexable(indexed)) index_->tree.remove({index_box(indexed), slot.id()});
+      if (indexable(slot.box)) index_->tree.insert({index_box(slot.box), slot.id()});
+    }
+    return;
+  }
+  // Moving a box is a removal and an insertion: past a share of the index,
+  // packing it anew is cheaper. What stays is read from the packed nodes, in
+  // their order, which the packing handles best; the moved boxes follow.
+  std::vector<IndexValue> values;
+  values.reserve(index_->tree.size() + moved.size());
+  for (const IndexValue& value : index_->tree)
+    if (!moved_ids.contains(value.second)) values.push_back(value);
+  for (const auto& [s, indexed] : moved)
+    if (indexable(slots_[s].box)) values.push_back({index_box(slots_[s].box), slots_[s].id()});
+  index_->tree = packed(std::move(values));
 }
 
 bool EntityStore::reindex(const EntityId& id) {
@@ -500,17 +628,14 @@ void EntityStore::end_bulk_load() {
   if (index_->pending_complete) {
     // The index still holds exactly what was indexed before the load: its
     // values join those gathered, read from its packed nodes rather than
-    // from every slot. They go first, as in draw order: the packing costs
-    // much more when a wide box comes after many small sorted ones (a line
-    // divided into points) than before them.
-    if (index_->tree.empty()) {
-      index_->tree = Index(index_->pending.begin(), index_->pending.end());  // packing construction
-    } else {
-      std::vector<IndexValue> values(index_->tree.begin(), index_->tree.end());
-      values.insert(values.end(), index_->pending.begin(), index_->pending.end());
-      index_->tree = Index(values.begin(), values.end());
-    }
+    // from every slot. They go first, as in draw order: a small batch is
+    // packed as it comes, and the packing costs much more when a wide box
+    // comes after many small sorted ones (a line divided into points) than
+    // before them.
+    std::vector<IndexValue> values = std::move(index_->pending);
     index_->forget_pending();
+    if (!index_->tree.empty()) values.insert(values.begin(), index_->tree.begin(), index_->tree.end());
+    index_->tree = packed(std::move(values));
     return;
   }
   std::vector<IndexValue> values;
@@ -520,7 +645,7 @@ void EntityStore::end_bulk_load() {
     const Slot& slot = slots_[entry.slot];
     if (indexable(slot.box)) values.push_back({index_box(slot.box), slot.id()});
   }
-  index_->tree = Index(values.begin(), values.end());
+  index_->tree = packed(std::move(values));
 }
 
 }  // namespace cad

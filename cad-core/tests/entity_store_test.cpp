@@ -340,3 +340,53 @@ TEST(EntityStore, BatchEraseAnswersWhatOneByOneErasesAnswer) {
     expect_same_answers(batched, single, std::to_string(erased) + " erased");
   }
 }
+
+// Only the boxes that change move in the index, one by one or, when many
+// move, by one repack; either way the store answers what replacing one at a
+// time answers, with an id named twice, a box moved and moved back, a box
+// leaving the index and a dimension that follows another line.
+TEST(EntityStore, BatchReplaceAnswersWhatOneByOneReplacesAnswer) {
+  for (const int changed : {2, 400, 3000}) {
+    EntityStore batched, single;
+    const std::vector<EntityRecord> lines = scattered_lines(4000, 4);
+    DimensionEntity dim = make::dimension(dimension::Linear{{0, 0, 0}, {10, 0, 0}});
+    dim.association = DimensionAssociation{{id_of(lines[0])}, DimensionAssociation::Kind::Linear, {}};
+    for (const EntityRecord& e : lines) {
+      batched.insert(e);
+      single.insert(e);
+    }
+    batched.insert(dim);
+    single.insert(dim);
+
+    std::vector<EntityRecord> replacements;
+    for (int i = 0; i < changed; ++i) {
+      EntityRecord e = lines[(i * 7) % lines.size()];
+      if (i % 3 == 0) props(e).linetype_scale = 2.0;  // the same box
+      else entity_as<Line>(e).end = {double(i % 1000), 999.0, 0};
+      replacements.push_back(std::move(e));
+    }
+    EntityRecord twice = replacements.back();
+    entity_as<Line>(twice).start = {1, 1, 0};
+    replacements.push_back(std::move(twice));
+    replacements.push_back(lines[7]);  // moved above, now back where it was
+    EntityRecord unindexable = lines[9];
+    entity_as<Line>(unindexable).start = {NAN, 0, 0};
+    replacements.push_back(std::move(unindexable));
+    dim.association->entity_refs = {id_of(lines[1])};
+    replacements.push_back(dim);
+    replacements.push_back(make::point({3, 3, 0}));  // stored nowhere
+
+    std::vector<EntityId> handed, expected;
+    batched.replace_batch(replacements, [&](EntityRecord&& e) { handed.push_back(id_of(e)); });
+    for (const EntityRecord& e : replacements)
+      if (single.replace(id_of(e), e)) expected.push_back(id_of(e));
+    EXPECT_EQ(handed, expected);
+    const std::string what = std::to_string(changed) + " replaced";
+    expect_same_answers(batched, single, what);
+    for (const EntityRecord& e : replacements) {
+      if (single.contains(id_of(e))) EXPECT_EQ(*batched.box_of(id_of(e)), *single.box_of(id_of(e))) << what;
+    }
+    EXPECT_TRUE(batched.followers_of(id_of(lines[0])).empty()) << what;
+    EXPECT_EQ(batched.followers_of(id_of(lines[1])), std::vector<EntityId>{dim.props.id}) << what;
+  }
+}

@@ -72,8 +72,8 @@ class EntityStore {
   std::optional<EntityRecord> replace(const EntityId& id, EntityRecord entity);
   // Replaces many entities, each under its own id as replace() would, and
   // hands each previous entity to `replaced`; entities not stored are passed
-  // over. A batch that is a large share of what is indexed repacks the index
-  // once instead of moving each box.
+  // over. Only boxes that changed move in the index; when they are a large
+  // share of what is indexed, the index is repacked once instead.
   void replace_batch(std::vector<EntityRecord> entities, const std::function<void(EntityRecord&&)>& replaced);
   // Moves the stored entities among `ids` together, keeping their relative
   // draw order, in one pass over the order list. Answers the former
@@ -164,6 +164,9 @@ class EntityStore {
                        DrawSeq seq);
   void file_handle(SlotNumber s);
   Handle take_handle();
+  // The follower map's entry for the slot's entity, if it follows another.
+  void follow(SlotNumber s);
+  void unfollow(SlotNumber s);
   void index_slot(SlotNumber s);
   void unindex_slot(SlotNumber s);
   static bool entry_is_live(const OrderEntry& entry) { return entry.slot != SlotTable::kNone; }

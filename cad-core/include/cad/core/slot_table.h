@@ -59,6 +59,12 @@ class SlotTable {
   Slot find(std::uint64_t hash, IsKey&& is_key) const {
     return probe(hash, std::forward<IsKey>(is_key)).slot;
   }
+  // Starts loading the bucket a look-up of this hash begins at: a batch
+  // asks for the buckets of keys some entries ahead, so the cache misses of
+  // random keys overlap instead of coming one after another.
+  void prefetch(std::uint64_t hash) const {
+    if (!buckets_.empty()) __builtin_prefetch(&buckets_[home(tag_of(hash))]);
+  }
   // Where a look-up ended: the slot holding the key, or kNone and the free
   // bucket that ended the run, which is where the key would be filed.
   struct Probe {
