@@ -64,7 +64,10 @@ std::uint32_t spread_bits(std::uint32_t v) {
 Index packed(std::vector<IndexValue>&& values) {
   constexpr std::size_t kValuesPerCell = 16;
   const std::size_t count = values.size();
-  if (count < 64 * kValuesPerCell) return Index(values.begin(), values.end());
+  // Below this the ordering costs about what it saves, and it would undo the
+  // order a batch gives its values (a wide box before many small sorted ones).
+  constexpr std::size_t kOrderedFrom = std::size_t{1} << 17;
+  if (count < kOrderedFrom) return Index(values.begin(), values.end());
   const int bits = std::clamp((static_cast<int>(std::bit_width(count / kValuesPerCell)) + 1) / 2, 1, 8);
   const double cells = static_cast<double>((1 << bits) - 1);
   double min_x = std::numeric_limits<double>::max(), min_y = min_x, max_x = -min_x, max_y = -min_x;
