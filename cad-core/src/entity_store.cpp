@@ -97,12 +97,26 @@ Index packed(std::vector<IndexValue>&& values) {
     ++starts[keys[i] + 1];
   }
   for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<IndexValue> ordered(count);
-  for (std::size_t i = 0; i < count; ++i) ordered[starts[keys[i]]++] = values[i];
-  // The unordered copy goes before the packing takes its own memory.
-  values = {};
+  // Ordered in place, each value swapped straight into its cell's next free
+  // place: a second copy of the values would raise the load's peak memory,
+  // which the packing's own memory then comes on top of.
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t c = 0; c < next.size(); ++c) {
+    while (next[c] < starts[c + 1]) {
+      const std::size_t i = next[c];
+      const std::uint16_t k = keys[i];
+      if (k == c) {
+        ++next[c];
+        continue;
+      }
+      const std::size_t j = next[k]++;
+      std::swap(values[i], values[j]);
+      std::swap(keys[i], keys[j]);
+    }
+  }
   keys = {};
-  return Index(ordered.begin(), ordered.end());
+  next = {};
+  return Index(values.begin(), values.end());
 }
 }  // namespace
 
