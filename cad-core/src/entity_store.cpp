@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <unordered_set>
@@ -142,12 +141,7 @@ EntityStore::EntityStore(EntityStore&&) noexcept = default;
 EntityStore& EntityStore::operator=(EntityStore&&) noexcept = default;
 
 std::uint64_t EntityStore::hash_of(const EntityId& id) {
-  // Version-4 ids are random already; folding both halves keeps ids that
-  // differ in one half apart.
-  std::uint64_t hi = 0, lo = 0;
-  std::memcpy(&hi, id.bytes().data(), 8);
-  std::memcpy(&lo, id.bytes().data() + 8, 8);
-  return SlotTable::mix(hi ^ (lo * 0x9E3779B97F4A7C15ULL));
+  return SlotTable::mix(folded_halves(id));
 }
 
 SlotTable::Probe EntityStore::probe(const EntityId& id, std::uint64_t hash) const {

@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "cad/core/uuid.h"
@@ -64,10 +63,7 @@ class FirstSeenPositions {
 
   // Both halves folded, then spread: ids read from files need not be random.
   static std::uint64_t hash_of(const Uuid& id) {
-    std::uint64_t hi = 0, lo = 0;
-    std::memcpy(&hi, id.bytes().data(), 8);
-    std::memcpy(&lo, id.bytes().data() + 8, 8);
-    std::uint64_t h = hi ^ (lo * 0x9E3779B97F4A7C15ULL);
+    std::uint64_t h = folded_halves(id);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;

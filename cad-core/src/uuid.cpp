@@ -136,11 +136,7 @@ bool Uuid::is_nil() const {
 }
 
 std::size_t UuidHash::operator()(const Uuid& id) const noexcept {
-  // Version-4 ids are already uniformly random; fold the two halves.
-  std::uint64_t hi = 0, lo = 0;
-  std::memcpy(&hi, id.bytes().data(), 8);
-  std::memcpy(&lo, id.bytes().data() + 8, 8);
-  return static_cast<std::size_t>(hi ^ (lo * 0x9E3779B97F4A7C15ULL));
+  return static_cast<std::size_t>(folded_halves(id));
 }
 
 }  // namespace cad

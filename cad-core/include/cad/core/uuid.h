@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,16 @@ class Uuid {
 
 using EntityId = Uuid;
 using LayerId = Uuid;
+
+// The id's two halves folded into 64 bits, for hash tables to spread
+// further: version-4 ids are random already, and folding keeps ids that
+// differ in one half apart.
+inline std::uint64_t folded_halves(const Uuid& id) {
+  std::uint64_t hi = 0, lo = 0;
+  std::memcpy(&hi, id.bytes().data(), 8);
+  std::memcpy(&lo, id.bytes().data() + 8, 8);
+  return hi ^ (lo * 0x9E3779B97F4A7C15ULL);
+}
 
 struct UuidHash {
   std::size_t operator()(const Uuid& id) const noexcept;
