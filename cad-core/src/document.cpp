@@ -87,6 +87,25 @@ std::vector<EntityId> Document::add_entities(std::vector<EntityRecord> entities)
   return ids;
 }
 
+std::vector<EntityId> Document::add_new_entities(std::vector<EntityRecord> entities) {
+  std::vector<EntityId> ids;
+  ids.reserve(entities.size());
+  for (const EntityRecord& entity : entities) ids.push_back(id_of(entity));
+  if (ids.empty()) return ids;
+  const bool keep = journaling();
+  const std::size_t first_entry = journal_.size();
+  if (keep) {
+    reserve_journal(ids.size());
+    for (const EntityId& id : ids)
+      journal_.push_back({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
+  }
+  const std::vector<EntityStore::Placement> placements = store_.insert_batch(std::move(entities));
+  if (keep)
+    for (std::size_t i = 0; i < placements.size(); ++i) journal_[first_entry + i].placement = placements[i];
+  touched();
+  return ids;
+}
+
 void Document::restore_entity(EntityRecord entity, EntityStore::Placement placement) {
   const EntityId id = id_of(entity);
   if (journaling()) {

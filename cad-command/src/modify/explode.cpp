@@ -146,7 +146,9 @@ class BlockExpander {
         if (!take()) return false;
         continue;
       }
+      // Block content keeps its own properties; only its id is new.
       EntityRecord& copy = parts_.emplace_back(*original);
+      props(copy).id = Uuid::random_v4();
       take_properties(ref, props(copy));
       // A placement that squashes the plane leaves nothing.
       if (!geom::transform_entity(copy, m) || hidden(props(copy))) parts_.pop_back();
@@ -157,6 +159,7 @@ class BlockExpander {
       if (!build_) continue;
       TextEntity text;
       text.props = ref.props;
+      text.props.id = Uuid::random_v4();
       text.position = geom::apply_point(parent, attribute.position);
       text.text = attribute.value;
       text.height = attribute.height;
@@ -246,8 +249,6 @@ ExplodeOutcome explode_entity(Document& doc, const EntityId& id) {
     expander.expand(*ref, 0, geom::Mat4{});
     out.clipped = ref->clip_boundary.size() >= 2;
     parts = std::move(expander.parts());
-    // Block content keeps its own properties; only its id is new.
-    for (EntityRecord& part : parts) props(part).id = Uuid::random_v4();
   } else {
     return unsupported();
   }
@@ -259,7 +260,7 @@ ExplodeOutcome explode_entity(Document& doc, const EntityId& id) {
     }
   }
   doc.remove_entity(id);
-  out.parts = doc.add_entities(std::move(parts));
+  out.parts = doc.add_new_entities(std::move(parts));
   return out;
 }
 

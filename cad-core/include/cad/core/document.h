@@ -57,6 +57,13 @@ class Document {
   // Adds many entities, as add_entity would one by one, their boxes indexed
   // as one batch; answers their ids in order.
   std::vector<EntityId> add_entities(std::vector<EntityRecord> entities);
+  // As add_entities, for entities the caller has just given new random ids
+  // (Uuid::random_v4), which no stored entity and no other in the batch can
+  // hold: nothing is replaced, so no id is looked up first. In a drawing of
+  // hundreds of thousands each such look-up misses every cache, and a
+  // batch that large pays for the misses more than for anything else it
+  // journals.
+  std::vector<EntityId> add_new_entities(std::vector<EntityRecord> entities);
   std::optional<EntityRecord> remove_entity(const EntityId& id);
   // Removes many entities, as remove_entity would one by one; a removal of a
   // large share of the drawing repacks the spatial index once instead of
