@@ -75,11 +75,19 @@ function drawOrderMs(rows, columns, calls) {
   return ms;
 }
 
+// The fastest of three runs, each in a fresh engine, as the native benchmark
+// takes them: the module's memory only grows, so the first large run alone
+// pays for touching the pages it grows by, which the page pays once a
+// session; and the machine may be shared.
+function bestOf3(run) {
+  return Math.min(run(), run(), run());
+}
+
 const pad = (text, width) => String(text).padStart(width);
 const row = (name, small, large, digits = 1) =>
   console.log(`${name.padEnd(44)} ${pad(small.toFixed(digits), 12)} ${pad(large.toFixed(digits), 12)} ${pad((large / small).toFixed(2), 8)}`);
 console.log(`${'operation (ms)'.padEnd(44)} ${pad('small', 12)} ${pad('large', 12)} ${pad('ratio', 8)}`);
 arrayMs(100); // warm up
-row('ARRAY 10,000 / 100,000 copies of a line', arrayMs(100), arrayMs(1000));
-row('EXPLODE of 10,000 / 100,000 members', explodeMs(10_000), explodeMs(100_000));
+row('ARRAY 10,000 / 100,000 copies of a line', bestOf3(() => arrayMs(100)), bestOf3(() => arrayMs(1000)));
+row('EXPLODE of 10,000 / 100,000 members', bestOf3(() => explodeMs(10_000)), bestOf3(() => explodeMs(100_000)));
 row('DRAWORDER of 1,000 in 10,000 / 1,000,000', drawOrderMs(100, 100, 1), drawOrderMs(100, 1000, 10), 2);

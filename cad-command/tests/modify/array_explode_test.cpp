@@ -242,6 +242,30 @@ TEST_F(ArrayExplode, BlockReferenceExplodesAsTheDisplayPlacesIt) {
   EXPECT_EQ(attribute.height, 2.0);
 }
 
+TEST_F(ArrayExplode, BlockPartsTakeNewIdsAndOneUndoPutsTheReferenceBack) {
+  define("INNER", {0, 0, 0}, {make::line({0, 0, 0}, {0, 1, 0})});
+  define("B", {0, 0, 0}, {make::line({0, 0, 0}, {1, 0, 0}), make::block_reference("INNER", {1, 1, 0}, {})});
+  const EntityId ref = add(make::block_reference("B", {10, 10, 0}, {{"TAG", "V1", 0, {3, 4, 0}, 2.0}}));
+  const auto everything = [&] {
+    std::vector<EntityRecord> out;
+    doc().store().for_each_ordered([&](const EntityRecord& e) { out.push_back(e); });
+    return out;
+  };
+  const std::vector<EntityRecord> before = everything();
+  selection.ids = {ref};
+  EXPECT_EQ(result(begin("EXPLODE")).outcome.message, "EXPLODE 完成: 生成 3 个对象");
+  // The two lines and the attribute's text, each under an id nothing else held:
+  // the definitions' members are untouched beside them.
+  const std::vector<EntityId> parts = top_level();
+  ASSERT_EQ(parts.size(), 3u);
+  for (const EntityId& part : parts) EXPECT_NE(part, ref);
+  EXPECT_EQ(doc().entity_count(), before.size() - 1 + parts.size());
+  for (const EntityRecord& member : before)
+    if (id_of(member) != ref) EXPECT_EQ(get(id_of(member)), member);
+  drawing.undo();
+  EXPECT_EQ(everything(), before);
+}
+
 TEST_F(ArrayExplode, ReferencesPastTheDisplayLimits) {
   // A definition that holds itself gives no parts past the depth limit.
   BlockDefinition self = BlockDefinition::named("SELF");
