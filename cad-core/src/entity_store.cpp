@@ -1,6 +1,7 @@
 #include "cad/core/entity_store.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <iterator>
@@ -30,6 +31,8 @@ constexpr std::size_t kRepackMinimum = 256;
 constexpr std::size_t kRepackShare = 16;
 // How many entries ahead a batch asks for the hash buckets it will probe.
 constexpr std::size_t kPrefetchAhead = 8;
+// How many slots a bulk load makes before it files them together.
+constexpr std::size_t kFiledTogether = 16;
 bool repacks(std::size_t batch, std::size_t indexed) {
   return batch >= kRepackMinimum && batch * kRepackShare >= indexed;
 }
@@ -53,12 +56,44 @@ std::uint32_t spread_bits(std::uint32_t v) {
   return (v | (v << 1)) & 0x5555u;
 }
 
+// Orders values[first, last), and their keys alongside, by the byte of
+// their keys at `shift`, in place: each value is swapped straight into the
+// next free place of its byte's run (a second copy of the values would
+// raise the load's peak memory, which the packing's own memory then comes
+// on top of). With 256 runs, the places written next stay in the cache.
+// Answers where each byte's run starts, and where the last one ends.
+std::array<std::size_t, 257> order_by_byte(std::vector<IndexValue>& values, std::vector<std::uint16_t>& keys,
+                                           std::size_t first, std::size_t last, unsigned shift) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(keys[i] >> shift) & 0xFF; };
+  std::array<std::size_t, 257> starts{};
+  for (std::size_t i = first; i < last; ++i) ++starts[byte(i) + 1];
+  starts[0] = first;
+  for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  std::array<std::size_t, 256> next;
+  std::copy(starts.begin(), starts.end() - 1, next.begin());
+  for (std::size_t b = 0; b < next.size(); ++b) {
+    while (next[b] < starts[b + 1]) {
+      const std::size_t i = next[b];
+      const std::size_t k = byte(i);
+      if (k == b) {
+        ++next[b];
+        continue;
+      }
+      const std::size_t j = next[k]++;
+      std::swap(values[i], values[j]);
+      std::swap(keys[i], keys[j]);
+    }
+  }
+  return starts;
+}
+
 // Packs the values into a new index, taking them over. The packing splits
 // them again and again at the median of their centres, and most of its time
 // goes to those selections and to gathering each value into its leaf from
 // wherever it lies: both cost far less when neighbours already lie together.
 // So the values are first put in Z order of a grid of about one leaf's worth
-// of values per cell, by one counting pass that reads and writes in streams.
+// of values per cell, by a counting pass on the cell's high byte and one on
+// its low byte within each run, which read and write in streams.
 // The index holds the same values either way; only the tree's shape differs.
 Index packed(std::vector<IndexValue>&& values) {
   constexpr std::size_t kValuesPerCell = 16;
@@ -88,33 +123,15 @@ Index packed(std::vector<IndexValue>&& values) {
     return c >= 0.0 && c <= cells ? static_cast<std::uint32_t>(c) : 0u;
   };
   std::vector<std::uint16_t> keys(count);
-  std::vector<std::uint32_t> starts((std::size_t{1} << (2 * bits)) + 1, 0);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t cx = cell(centre(values[i], 0) - min_x, scale_x);
     const std::uint32_t cy = cell(centre(values[i], 1) - min_y, scale_y);
     keys[i] = static_cast<std::uint16_t>((spread_bits(cx) << 1) | spread_bits(cy));
-    ++starts[keys[i] + 1];
   }
-  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  // Ordered in place, each value swapped straight into its cell's next free
-  // place: a second copy of the values would raise the load's peak memory,
-  // which the packing's own memory then comes on top of.
-  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-  for (std::size_t c = 0; c < next.size(); ++c) {
-    while (next[c] < starts[c + 1]) {
-      const std::size_t i = next[c];
-      const std::uint16_t k = keys[i];
-      if (k == c) {
-        ++next[c];
-        continue;
-      }
-      const std::size_t j = next[k]++;
-      std::swap(values[i], values[j]);
-      std::swap(keys[i], keys[j]);
-    }
-  }
+  const std::array<std::size_t, 257> runs = order_by_byte(values, keys, 0, count, 8);
+  for (std::size_t b = 0; b < 256; ++b)
+    if (runs[b + 1] - runs[b] > 1) order_by_byte(values, keys, runs[b], runs[b + 1], 0);
   keys = {};
-  next = {};
   return Index(values.begin(), values.end());
 }
 }  // namespace
@@ -148,7 +165,31 @@ SlotTable::Probe EntityStore::probe(const EntityId& id, std::uint64_t hash) cons
   return by_id_.probe(hash, [&](SlotNumber s) { return slots_[s].id() == id; });
 }
 
-EntityStore::SlotNumber EntityStore::find(const EntityId& id) const { return probe(id, hash_of(id)).slot; }
+EntityStore::SlotNumber EntityStore::find(const EntityId& id) const {
+  file_unfiled();
+  return probe(id, hash_of(id)).slot;
+}
+
+void EntityStore::file_slot(SlotNumber s) {
+  const EntityId id = slots_[s].id();
+  const std::uint64_t hash = hash_of(id);
+  SlotTable::Probe at = probe(id, hash);
+  if (at.slot != SlotTable::kNone) {
+    erase_filed(id);  // one draw-order entry per id
+    at = probe(id, hash);
+  }
+  by_id_.insert_at(at, hash, s);
+  file_handle(s);
+}
+
+void EntityStore::file_unfiled() const {
+  if (unfiled_.empty()) return;
+  // Filing completes inserts already made: to the caller the store holds
+  // them already, so a const look-up may finish the job.
+  auto& self = const_cast<EntityStore&>(*this);
+  for (const SlotNumber s : self.unfiled_) self.file_slot(s);
+  self.unfiled_.clear();
+}
 
 EntityStore::SlotNumber EntityStore::make_slot(EntityRecord&& entity, std::uint64_t id_hash,
                                                const SlotTable::Probe& probe, Handle handle, DrawSeq seq) {
@@ -329,6 +370,19 @@ void EntityStore::set_positions(const DrawPositions& positions) {
 }
 
 EntityStore::Placement EntityStore::insert(EntityRecord entity) {
+  if (bulk_loading_) {
+    const Placement placement{take_handle(), next_seq_};
+    next_seq_ += kSeqSpacing;
+    const Box3 box = entity_bounds(entity);
+    const SlotNumber s = slots_.emplace(std::move(entity), box, placement.handle, placement.seq);
+    order_.push_back({placement.seq, s});
+    index_slot(s);
+    by_id_.prefetch(hash_of(slots_[s].id()));
+    by_handle_.prefetch(hash_of(placement.handle));
+    unfiled_.push_back(s);
+    if (unfiled_.size() == kFiledTogether) file_unfiled();
+    return placement;
+  }
   const EntityId id = id_of(entity);
   const std::uint64_t hash = hash_of(id);
   SlotTable::Probe at = probe(id, hash);
@@ -398,6 +452,11 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
 }
 
 std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase(const EntityId& id) {
+  file_unfiled();
+  return erase_filed(id);
+}
+
+std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase_filed(const EntityId& id) {
   const std::uint64_t hash = hash_of(id);
   const SlotNumber s = probe(id, hash).slot;
   if (s == SlotTable::kNone) return std::nullopt;
@@ -541,6 +600,7 @@ std::optional<Handle> EntityStore::handle_of(const EntityId& id) const {
 }
 
 std::optional<EntityId> EntityStore::id_of_handle(Handle handle) const {
+  file_unfiled();
   const SlotNumber s = by_handle_.find(hash_of(handle), [&](SlotNumber other) { return slots_[other].handle == handle; });
   if (s == SlotTable::kNone) return std::nullopt;
   return slots_[s].id();
@@ -566,11 +626,13 @@ std::optional<Box3> EntityStore::box_of(const EntityId& id) const {
 }
 
 void EntityStore::for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const {
+  file_unfiled();
   for (const auto& entry : order_)
     if (entry_is_live(entry)) visit(slots_[entry.slot].entity);
 }
 
 void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take) {
+  file_unfiled();
   for (const OrderEntry& entry : order_)
     if (entry_is_live(entry)) take(std::move(slots_[entry.slot].entity));
   order_.clear();
@@ -586,6 +648,7 @@ void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take)
 }
 
 std::vector<EntityId> EntityStore::ordered_ids() const {
+  file_unfiled();
   std::vector<EntityId> ids;
   ids.reserve(slots_.size());
   for (const auto& entry : order_)
@@ -594,6 +657,7 @@ std::vector<EntityId> EntityStore::ordered_ids() const {
 }
 
 std::vector<EntityId> EntityStore::followers_of(const EntityId& id) const {
+  file_unfiled();
   std::vector<EntityId> out;
   auto [first, last] = followers_.equal_range(id);
   for (auto it = first; it != last; ++it) out.push_back(it->second);
@@ -635,6 +699,7 @@ void EntityStore::reserve(std::size_t entities) {
 
 void EntityStore::end_bulk_load() {
   if (!bulk_loading_) return;
+  file_unfiled();
   bulk_loading_ = false;
   if (index_->pending_complete) {
     // The index still holds exactly what was indexed before the load: its

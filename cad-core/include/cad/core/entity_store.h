@@ -99,7 +99,10 @@ class EntityStore {
     DrawSeq seq;
   };
   std::optional<View> view(const EntityId& id) const;
-  std::size_t size() const { return slots_.size(); }
+  std::size_t size() const {
+    file_unfiled();
+    return slots_.size();
+  }
 
   // Visits the entities in draw order.
   void for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const;
@@ -162,6 +165,14 @@ class EntityStore {
   // handle; `probe` is the id table's answer for it, taken just before.
   SlotNumber make_slot(EntityRecord&& entity, std::uint64_t id_hash, const SlotTable::Probe& probe, Handle handle,
                        DrawSeq seq);
+  // Files the slot under its id (another entity stored under it is erased
+  // first, as insert() does) and its handle.
+  void file_slot(SlotNumber s);
+  // Files the slots a bulk load has made but not filed yet. Every look-up
+  // does it first, so what it answers is as if each had been filed when
+  // made; only the order of the table writes differs.
+  void file_unfiled() const;
+  std::optional<std::pair<EntityRecord, Placement>> erase_filed(const EntityId& id);
   void file_handle(SlotNumber s);
   Handle take_handle();
   // The follower map's entry for the slot's entity, if it follows another.
@@ -193,6 +204,11 @@ class EntityStore {
   Handle highest_filed_ = 0;
   std::unique_ptr<SpatialIndex> index_;
   bool bulk_loading_ = false;
+  // A bulk load's newest slots, not yet filed under their ids and handles:
+  // each is filed a few entities after it was made, once the table buckets
+  // asked for when it came are in the cache (ids are random, so each id's
+  // bucket is a cache miss of its own, and one after another they add up).
+  std::vector<SlotNumber> unfiled_;
   // Follower ids by the id they follow: an edit re-derives only the
   // dimensions of what it touched, not every dimension of the drawing.
   std::unordered_multimap<EntityId, EntityId> followers_;
