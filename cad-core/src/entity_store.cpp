@@ -23,7 +23,9 @@ namespace cad {
 namespace {
 using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
 using IndexBox = boost::geometry::model::box<IndexPoint>;
-using IndexValue = std::pair<IndexBox, EntityId>;
+// A box with the number of its entity's slot: 40 bytes where the id would
+// take 48, in every leaf of the index and in every value a packing moves.
+using IndexValue = std::pair<IndexBox, SlotTable::Slot>;
 using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
 // A removal of at least this many entries, and of one entry in kRepackShare
 // of the index or more, repacks the index.
@@ -245,15 +247,15 @@ void EntityStore::index_slot(SlotNumber s) {
   follow(s);
   const Slot& slot = slots_[s];
   if (!indexable(slot.box)) return;
-  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), slot.id()});
-  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), slot.id()});
+  if (!bulk_loading_) index_->tree.insert({index_box(slot.box), s});
+  else if (index_->pending_complete) index_->pending.push_back({index_box(slot.box), s});
 }
 
 void EntityStore::unindex_slot(SlotNumber s) {
   unfollow(s);
   const Slot& slot = slots_[s];
   if (bulk_loading_) index_->forget_pending();
-  else if (indexable(slot.box)) index_->tree.remove({index_box(slot.box), slot.id()});
+  else if (indexable(slot.box)) index_->tree.remove({index_box(slot.box), s});
 }
 
 std::vector<EntityStore::OrderEntry>::iterator EntityStore::order_position(DrawSeq seq) {
@@ -493,21 +495,23 @@ void EntityStore::erase_batch(const std::vector<EntityId>& ids,
   // touch; past a share of the index, packing what stays is cheaper. What
   // stays is what the index holds less the erased ids, read from its packed
   // nodes rather than from every remaining slot.
-  FirstSeenIds erased(ids.size());
+  file_unfiled();
+  std::vector<bool> erased(slots_.bound());
   bulk_loading_ = true;  // the boxes stay in the index until it is packed anew
   for (std::size_t i = 0; i < count; ++i) {
     prefetch(i);
-    if (auto out = erase(ids[i])) {
-      erased.insert(ids[i]);
-      removed(std::move(out->first), out->second);
-    }
+    const SlotNumber s = find(ids[i]);
+    if (s == SlotTable::kNone) continue;
+    erased[s] = true;
+    auto out = erase_filed(ids[i]);
+    removed(std::move(out->first), out->second);
   }
   bulk_loading_ = false;
   index_->forget_pending();
   std::vector<IndexValue> kept;
   kept.reserve(index_->tree.size());
   for (const IndexValue& value : index_->tree)
-    if (!erased.contains(value.second)) kept.push_back(value);
+    if (!erased[value.second]) kept.push_back(value);
   index_->tree = packed(std::move(kept));
 }
 
@@ -562,20 +566,22 @@ void EntityStore::replace_batch(std::vector<EntityRecord> entities,
   if (!repacks(moved.size(), index_->tree.size())) {
     for (const auto& [s, indexed] : moved) {
       const Slot& slot = slots_[s];
-      if (indexable(indexed)) index_->tree.remove({index_box(indexed), slot.id()});
-      if (indexable(slot.box)) index_->tree.insert({index_box(slot.box), slot.id()});
+      if (indexable(indexed)) index_->tree.remove({index_box(indexed), s});
+      if (indexable(slot.box)) index_->tree.insert({index_box(slot.box), s});
     }
     return;
   }
   // Moving a box is a removal and an insertion: past a share of the index,
   // packing it anew is cheaper. What stays is read from the packed nodes, in
   // their order, which the packing handles best; the moved boxes follow.
+  std::vector<bool> moved_slots(slots_.bound());
+  for (const auto& [s, indexed] : moved) moved_slots[s] = true;
   std::vector<IndexValue> values;
   values.reserve(index_->tree.size() + moved.size());
   for (const IndexValue& value : index_->tree)
-    if (!moved_ids.contains(value.second)) values.push_back(value);
+    if (!moved_slots[value.second]) values.push_back(value);
   for (const auto& [s, indexed] : moved)
-    if (indexable(slots_[s].box)) values.push_back({index_box(slots_[s].box), slots_[s].id()});
+    if (indexable(slots_[s].box)) values.push_back({index_box(slots_[s].box), s});
   index_->tree = packed(std::move(values));
 }
 
@@ -664,22 +670,34 @@ std::vector<EntityId> EntityStore::followers_of(const EntityId& id) const {
   return out;
 }
 
-std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
+std::vector<EntityId> EntityStore::ids_of(const std::vector<SlotNumber>& found) const {
+  // Each slot is a cache miss of its own: the next ones are asked for while
+  // one is read, so the misses overlap.
   std::vector<EntityId> out;
-  const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
-  index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const IndexValue& v) {
-                       out.push_back(v.second);
-                     }));
+  out.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i + kPrefetchAhead < found.size()) __builtin_prefetch(&slots_[found[i + kPrefetchAhead]]);
+    out.push_back(slots_[found[i]].id());
+  }
   return out;
 }
 
+std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
+  std::vector<SlotNumber> found;
+  const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
+  index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const IndexValue& v) {
+                       found.push_back(v.second);
+                     }));
+  return ids_of(found);
+}
+
 std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
-  std::vector<EntityId> out;
+  std::vector<SlotNumber> found;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
   index_->tree.query(bgi::covered_by(query), boost::make_function_output_iterator([&](const IndexValue& v) {
-                       out.push_back(v.second);
+                       found.push_back(v.second);
                      }));
-  return out;
+  return ids_of(found);
 }
 
 void EntityStore::begin_bulk_load() {
@@ -719,7 +737,7 @@ void EntityStore::end_bulk_load() {
   for (const OrderEntry& entry : order_) {  // in draw order: the slots mostly lie in that order
     if (!entry_is_live(entry)) continue;
     const Slot& slot = slots_[entry.slot];
-    if (indexable(slot.box)) values.push_back({index_box(slot.box), slot.id()});
+    if (indexable(slot.box)) values.push_back({index_box(slot.box), entry.slot});
   }
   index_->tree = packed(std::move(values));
 }

@@ -408,3 +408,109 @@ TEST(EntityStore, ALargeLoadIndexesEveryBoxOnce) {
   EXPECT_EQ(store.query_within({-0.5, -1.5, 9.5, 0.5}).size(), 10u);  // the line reaches past it
   EXPECT_EQ(store.query_intersecting({-0.5, -1.5, 9.5, 0.5}).size(), 11u);
 }
+
+namespace {
+// Everything the store answers about its entities, ids and handles; the
+// index's answers come from expect_same_answers.
+void expect_same_store(const EntityStore& bulk, const EntityStore& single, const std::string& what) {
+  ASSERT_EQ(bulk.size(), single.size()) << what;
+  expect_same_answers(bulk, single, what);
+  for (const EntityId& id : single.ordered_ids()) {
+    const auto placed = single.placement_of(id);
+    EXPECT_EQ(bulk.placement_of(id)->seq, placed->seq) << what;
+    EXPECT_EQ(*bulk.get(id), *single.get(id)) << what;
+    EXPECT_EQ(bulk.followers_of(id), single.followers_of(id)) << what;
+  }
+  ASSERT_EQ(bulk.next_handle(), single.next_handle()) << what;
+  for (Handle h = 1; h < single.next_handle() + 3; ++h)
+    EXPECT_EQ(bulk.id_of_handle(h), single.id_of_handle(h)) << what << ", handle " << h;
+}
+}  // namespace
+
+// A bulk load files its entities under their ids and handles later than it
+// stores them; whatever happens during the load, the store then answers,
+// during the load and after it, what inserting one by one gives.
+TEST(EntityStore, BulkLoadAnswersWhatOneByOneInsertsAnswer) {
+  using Step = std::function<void(EntityStore&, const std::vector<EntityRecord>&)>;
+  DimensionEntity dim = make::dimension(dimension::Linear{{0, 0, 0}, {10, 0, 0}});
+  const auto again = [](const EntityRecord& e, double x) {
+    EntityRecord moved = e;
+    entity_as<Line>(moved).end = {x, 999.0, 0};
+    return moved;
+  };
+  const std::vector<std::pair<const char*, Step>> cases = {
+      {"an id twice within the load",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) { s.insert(again(lines[45], 1)); }},
+      {"an id three times within the load",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) {
+         s.insert(again(lines[41], 2));
+         s.insert(again(lines[41], 3));
+       }},
+      {"an id stored before the load",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) { s.insert(again(lines[3], 4)); }},
+      {"a handle given twice within the load",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) {
+         s.insert_with_handle(lines[30], 500);
+         s.insert_with_handle(again(lines[31], 5), 500);
+       }},
+      {"a handle taken from an entity stored before the load",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) { s.insert_with_handle(lines[32], 5); }},
+      {"an id given again after another took its handle",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) {
+         s.insert_with_handle(lines[33], 700);
+         s.insert_with_handle(lines[34], 700);
+         s.insert(again(lines[33], 6));
+       }},
+      {"an id given again after it took another's handle",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) {
+         s.insert_with_handle(lines[35], 5);
+         s.insert(again(lines[35], 7));
+       }},
+      {"look-ups between the inserts",
+       [&](EntityStore& s, const std::vector<EntityRecord>& lines) {
+         s.insert(again(lines[46], 8));
+         EXPECT_EQ(s.id_of_handle(50), id_of(lines[46]));
+         EXPECT_EQ(s.id_of_handle(47), std::nullopt);  // its entity was given again
+         s.insert(dim);
+         EXPECT_EQ(s.size(), 49u);
+         EXPECT_EQ(s.followers_of(id_of(lines[45])), std::vector<EntityId>{id_of(dim)});
+         s.insert(again(lines[44], 14));
+         EXPECT_EQ(entity_as<Line>(*s.get(id_of(lines[44]))).end.x, 14);
+         s.insert(again(lines[47], 9));
+         EXPECT_EQ(s.ordered_ids().back(), id_of(lines[47]));
+       }},
+      {"an erase and a replace", [&](EntityStore& s, const std::vector<EntityRecord>& lines) {
+         s.erase(id_of(lines[44]));
+         s.replace(id_of(lines[4]), again(lines[4], 10));
+         s.insert(again(lines[44], 11));
+       }}};
+  for (const auto& [name, step] : cases) {
+    // 10 stored before the load, 40 loaded (the last one twice over), then
+    // the case's own steps, a dimension that follows one of them, and more.
+    std::vector<EntityRecord> lines = scattered_lines(60, 7);
+    dim.association = DimensionAssociation{{id_of(lines[45])}, DimensionAssociation::Kind::Linear, {}};
+    EntityStore bulk, single;
+    const auto both = [&](const std::function<void(EntityStore&)>& act) {
+      act(bulk);
+      act(single);
+    };
+    for (int i = 0; i < 10; ++i) both([&](EntityStore& s) { s.insert(lines[i]); });
+    bulk.begin_bulk_load();
+    for (int i = 10; i < 48; ++i) both([&](EntityStore& s) { s.insert(lines[i]); });
+    both([&](EntityStore& s) { s.insert(dim); });
+    both([&](EntityStore& s) { step(s, lines); });
+    for (int i = 48; i < 60; ++i) both([&](EntityStore& s) { s.insert_with_handle(lines[i], 900 + i % 4); });
+    bulk.end_bulk_load();
+    expect_same_store(bulk, single, name);
+
+    // After the load: erased slots are made again for new entities, and
+    // boxes move; the index must name only what is stored now.
+    const std::vector<EntityRecord> added = scattered_lines(5, 8);
+    both([&](EntityStore& s) {
+      for (int i = 12; i < 20; ++i) s.erase(id_of(lines[i]));
+      for (const EntityRecord& e : added) s.insert(e);
+      s.replace(id_of(lines[25]), again(lines[25], 12));
+    });
+    expect_same_store(bulk, single, std::string(name) + ", then erased, added and replaced");
+  }
+}

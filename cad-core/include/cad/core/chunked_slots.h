@@ -73,6 +73,8 @@ class ChunkedSlots {
     size_ = 0;
   }
   std::size_t size() const { return size_; }
+  // One past the highest slot number made so far.
+  Index bound() const { return end_; }
   void reserve(std::size_t objects) {
     live_.reserve(objects);
     chunks_.reserve(chunk_of(objects == 0 ? 0 : static_cast<Index>(objects - 1)) + 1);

@@ -178,6 +178,8 @@ class EntityStore {
   // The follower map's entry for the slot's entity, if it follows another.
   void follow(SlotNumber s);
   void unfollow(SlotNumber s);
+  // The ids of the entities in these slots, in the same order.
+  std::vector<EntityId> ids_of(const std::vector<SlotNumber>& found) const;
   void index_slot(SlotNumber s);
   void unindex_slot(SlotNumber s);
   static bool entry_is_live(const OrderEntry& entry) { return entry.slot != SlotTable::kNone; }
