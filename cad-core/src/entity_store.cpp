@@ -8,25 +8,14 @@
 #include <limits>
 #include <unordered_set>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include "first_seen_ids.h"
-
-namespace bgi = boost::geometry::index;
+#include "spatial_index.h"
 
 namespace cad {
 
 namespace {
-using IndexPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
-using IndexBox = boost::geometry::model::box<IndexPoint>;
-// A box with the number of its entity's slot: 40 bytes where the id would
-// take 48, in every leaf of the index and in every value a packing moves.
-using IndexValue = std::pair<IndexBox, SlotTable::Slot>;
-using Index = bgi::rtree<IndexValue, bgi::rstar<16>>;
 // A removal of at least this many entries, and of one entry in kRepackShare
 // of the index or more, repacks the index.
 constexpr std::size_t kRepackMinimum = 256;
@@ -44,115 +33,8 @@ const EntityId* followed_entity(const EntityRecord& entity) {
   if (!dim || !dim->association || dim->association->entity_refs.empty()) return nullptr;
   return &dim->association->entity_refs.front();
 }
-// Boxes with undefined coordinates stay out of the index.
-bool indexable(const Box3& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y) &&
-         b.min.x <= b.max.x && b.min.y <= b.max.y;
-}
-IndexBox index_box(const Box3& b) { return IndexBox{{b.min.x, b.min.y}, {b.max.x, b.max.y}}; }
-
-// Spreads the low eight bits of v over the even bits of a 16-bit number.
-std::uint32_t spread_bits(std::uint32_t v) {
-  v = (v | (v << 4)) & 0x0F0Fu;
-  v = (v | (v << 2)) & 0x3333u;
-  return (v | (v << 1)) & 0x5555u;
-}
-
-// Orders values[first, last), and their keys alongside, by the byte of
-// their keys at `shift`, in place: each value is swapped straight into the
-// next free place of its byte's run (a second copy of the values would
-// raise the load's peak memory, which the packing's own memory then comes
-// on top of). With 256 runs, the places written next stay in the cache.
-// Answers where each byte's run starts, and where the last one ends.
-std::array<std::size_t, 257> order_by_byte(std::vector<IndexValue>& values, std::vector<std::uint16_t>& keys,
-                                           std::size_t first, std::size_t last, unsigned shift) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(keys[i] >> shift) & 0xFF; };
-  std::array<std::size_t, 257> starts{};
-  for (std::size_t i = first; i < last; ++i) ++starts[byte(i) + 1];
-  starts[0] = first;
-  for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-  std::array<std::size_t, 256> next;
-  std::copy(starts.begin(), starts.end() - 1, next.begin());
-  for (std::size_t b = 0; b < next.size(); ++b) {
-    while (next[b] < starts[b + 1]) {
-      const std::size_t i = next[b];
-      const std::size_t k = byte(i);
-      if (k == b) {
-        ++next[b];
-        continue;
-      }
-      const std::size_t j = next[k]++;
-      std::swap(values[i], values[j]);
-      std::swap(keys[i], keys[j]);
-    }
-  }
-  return starts;
-}
-
-// Packs the values into a new index, taking them over. The packing splits
-// them again and again at the median of their centres, and most of its time
-// goes to those selections and to gathering each value into its leaf from
-// wherever it lies: both cost far less when neighbours already lie together.
-// So the values are first put in Z order of a grid of about one leaf's worth
-// of values per cell, by a counting pass on the cell's high byte and one on
-// its low byte within each run, which read and write in streams.
-// The index holds the same values either way; only the tree's shape differs.
-Index packed(std::vector<IndexValue>&& values) {
-  constexpr std::size_t kValuesPerCell = 16;
-  const std::size_t count = values.size();
-  // Below this the ordering costs about what it saves, and it would undo the
-  // order a batch gives its values (a wide box before many small sorted ones).
-  constexpr std::size_t kOrderedFrom = std::size_t{1} << 17;
-  if (count < kOrderedFrom) return Index(values.begin(), values.end());
-  const int bits = std::clamp((static_cast<int>(std::bit_width(count / kValuesPerCell)) + 1) / 2, 1, 8);
-  const double cells = static_cast<double>((1 << bits) - 1);
-  double min_x = std::numeric_limits<double>::max(), min_y = min_x, max_x = -min_x, max_y = -min_x;
-  const auto centre = [](const IndexValue& v, std::size_t axis) {
-    return axis == 0 ? 0.5 * v.first.min_corner().get<0>() + 0.5 * v.first.max_corner().get<0>()
-                     : 0.5 * v.first.min_corner().get<1>() + 0.5 * v.first.max_corner().get<1>();
-  };
-  for (const IndexValue& v : values) {
-    const double x = centre(v, 0), y = centre(v, 1);
-    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-  }
-  const double scale_x = max_x > min_x ? cells / (max_x - min_x) : 0.0;
-  const double scale_y = max_y > min_y ? cells / (max_y - min_y) : 0.0;
-  // A span too wide for a double gives no finite scale: those values share
-  // a cell, which costs speed, never correctness.
-  const auto cell = [cells](double offset, double scale) {
-    const double c = offset * scale;
-    return c >= 0.0 && c <= cells ? static_cast<std::uint32_t>(c) : 0u;
-  };
-  std::vector<std::uint16_t> keys(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t cx = cell(centre(values[i], 0) - min_x, scale_x);
-    const std::uint32_t cy = cell(centre(values[i], 1) - min_y, scale_y);
-    keys[i] = static_cast<std::uint16_t>((spread_bits(cx) << 1) | spread_bits(cy));
-  }
-  const std::array<std::size_t, 257> runs = order_by_byte(values, keys, 0, count, 8);
-  for (std::size_t b = 0; b < 256; ++b)
-    if (runs[b + 1] - runs[b] > 1) order_by_byte(values, keys, runs[b], runs[b + 1], 0);
-  keys = {};
-  return Index(values.begin(), values.end());
-}
 }  // namespace
 
-struct EntityStore::SpatialIndex {
-  Index tree;
-  // While a bulk load only appends, the values to pack, taken as each entity
-  // comes while its box is at hand; the index keeps what it held when the
-  // load began, so together they are what a walk of every slot would give.
-  // Anything else during the load (an erase, a replace, a restore, an order
-  // move) forgets them, and the end of the load walks the slots instead.
-  std::vector<IndexValue> pending;
-  bool pending_complete = false;
-  void forget_pending() {
-    pending_complete = false;
-    pending.clear();
-    pending.shrink_to_fit();
-  }
-};
 
 EntityStore::EntityStore() : index_(std::make_unique<SpatialIndex>()) {}
 EntityStore::~EntityStore() = default;

@@ -33,6 +33,10 @@ struct Box2 {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
 };
 
+// The spatial index (spatial_index.h): the R-tree's headers are heavy, and
+// nearly every engine source includes this one.
+struct SpatialIndex;
+
 class EntityStore {
  public:
   EntityStore();
@@ -133,9 +137,6 @@ class EntityStore {
   void set_next_handle(Handle h) { next_handle_ = h == 0 ? 1 : h; }
 
  private:
-  // The R-tree lives in the implementation file: its headers are heavy and
-  // nearly every engine source includes this one.
-  struct SpatialIndex;
   using SlotNumber = SlotTable::Slot;
 
   // Everything kept for one entity, side by side. Slots never move, so the
