@@ -171,8 +171,10 @@ class EntityStore {
   void file_slot(SlotNumber s);
   // Files the slots a bulk load has made but not filed yet. Every look-up
   // does it first, so what it answers is as if each had been filed when
-  // made; only the order of the table writes differs.
+  // made; only the order of the table writes differs. Outside a bulk load
+  // nothing is unfiled, and a const look-up writes nothing.
   void file_unfiled() const;
+  // erase() of an id, without filing first (filing erases through it).
   std::optional<std::pair<EntityRecord, Placement>> erase_filed(const EntityId& id);
   void file_handle(SlotNumber s);
   Handle take_handle();
