@@ -593,7 +593,10 @@ void EntityStore::reserve(std::size_t entities) {
   slots_.reserve(entities);
   by_id_.reserve(entities);
   by_handle_.reserve(entities);
-  order_.reserve(entities);
+  // The draw-order list also keeps the entries of erased entities until it
+  // is compacted: room for the live ones only would move the whole list
+  // again on the batch's last insert.
+  order_.reserve(entities + stale_entries_);
   if (bulk_loading_ && index_->pending_complete) index_->pending.reserve(entities);
 }
 
@@ -608,10 +611,19 @@ void EntityStore::end_bulk_load() {
     // packed as it comes, and the packing costs much more when a wide box
     // comes after many small sorted ones (a line divided into points) than
     // before them.
-    std::vector<IndexValue> values = std::move(index_->pending);
+    std::vector<IndexValue> values;
+    if (index_->tree.empty()) {
+      values = std::move(index_->pending);
+    } else {
+      // Into a list of their own, so the gathered values are copied once
+      // behind the index's rather than shifted along to make room in front.
+      values.reserve(index_->tree.size() + index_->pending.size());
+      values.assign(index_->tree.begin(), index_->tree.end());
+      values.insert(values.end(), index_->pending.begin(), index_->pending.end());
+    }
+    const std::size_t grouped = index_->tree.size();
     index_->forget_pending();
-    if (!index_->tree.empty()) values.insert(values.begin(), index_->tree.begin(), index_->tree.end());
-    index_->tree = packed(std::move(values));
+    index_->tree = packed(std::move(values), grouped);
     return;
   }
   std::vector<IndexValue> values;

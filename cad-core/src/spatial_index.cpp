@@ -49,22 +49,23 @@ std::array<std::size_t, 257> order_by_byte(std::vector<IndexValue>& values, std:
 
 }  // namespace
 
-IndexTree packed(std::vector<IndexValue>&& values) {
+IndexTree packed(std::vector<IndexValue>&& values, std::size_t grouped) {
   constexpr std::size_t kValuesPerCell = 16;
-  const std::size_t count = values.size();
+  grouped = std::min(grouped, values.size());
+  const std::size_t first = grouped, count = values.size();
   // Below this the ordering costs about what it saves, and it would undo the
   // order a batch gives its values (a wide box before many small sorted ones).
   constexpr std::size_t kOrderedFrom = std::size_t{1} << 17;
-  if (count < kOrderedFrom) return IndexTree(values.begin(), values.end());
-  const int bits = std::clamp((static_cast<int>(std::bit_width(count / kValuesPerCell)) + 1) / 2, 1, 8);
+  if (count - first < kOrderedFrom) return IndexTree(values.begin(), values.end());
+  const int bits = std::clamp((static_cast<int>(std::bit_width((count - first) / kValuesPerCell)) + 1) / 2, 1, 8);
   const double cells = static_cast<double>((1 << bits) - 1);
   double min_x = std::numeric_limits<double>::max(), min_y = min_x, max_x = -min_x, max_y = -min_x;
   const auto centre = [](const IndexValue& v, std::size_t axis) {
     return axis == 0 ? 0.5 * v.first.min_corner().get<0>() + 0.5 * v.first.max_corner().get<0>()
                      : 0.5 * v.first.min_corner().get<1>() + 0.5 * v.first.max_corner().get<1>();
   };
-  for (const IndexValue& v : values) {
-    const double x = centre(v, 0), y = centre(v, 1);
+  for (std::size_t i = first; i < count; ++i) {
+    const double x = centre(values[i], 0), y = centre(values[i], 1);
     min_x = std::min(min_x, x), max_x = std::max(max_x, x);
     min_y = std::min(min_y, y), max_y = std::max(max_y, y);
   }
@@ -77,12 +78,12 @@ IndexTree packed(std::vector<IndexValue>&& values) {
     return c >= 0.0 && c <= cells ? static_cast<std::uint32_t>(c) : 0u;
   };
   std::vector<std::uint16_t> keys(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = first; i < count; ++i) {
     const std::uint32_t cx = cell(centre(values[i], 0) - min_x, scale_x);
     const std::uint32_t cy = cell(centre(values[i], 1) - min_y, scale_y);
     keys[i] = static_cast<std::uint16_t>((spread_bits(cx) << 1) | spread_bits(cy));
   }
-  const std::array<std::size_t, 257> runs = order_by_byte(values, keys, 0, count, 8);
+  const std::array<std::size_t, 257> runs = order_by_byte(values, keys, first, count, 8);
   for (std::size_t b = 0; b < 256; ++b)
     if (runs[b + 1] - runs[b] > 1) order_by_byte(values, keys, runs[b], runs[b + 1], 0);
   keys = {};

@@ -42,8 +42,11 @@ inline IndexBox index_box(const Box3& b) { return IndexBox{{b.min.x, b.min.y}, {
 // So the values are first put in Z order of a grid of about one leaf's worth
 // of values per cell, by a counting pass on the cell's high byte and one on
 // its low byte within each run, which read and write in streams.
+// The first `grouped` values, read back from a packed index, already lie
+// leaf by leaf: only the rest are ordered, and only when they alone are
+// many (re-sorting an index's own values costs more than it saves).
 // The index holds the same values either way; only the tree's shape differs.
-IndexTree packed(std::vector<IndexValue>&& values);
+IndexTree packed(std::vector<IndexValue>&& values, std::size_t grouped = 0);
 
 struct SpatialIndex {
   IndexTree tree;

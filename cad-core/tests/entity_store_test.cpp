@@ -392,21 +392,26 @@ TEST(EntityStore, BatchReplaceAnswersWhatOneByOneReplacesAnswer) {
 }
 
 // A load large enough to have its values put in grid order before packing
-// still indexes every box exactly once.
+// still indexes every box exactly once, into an empty store as into one
+// whose index already holds boxes (only the loaded values are ordered then).
 TEST(EntityStore, ALargeLoadIndexesEveryBoxOnce) {
   constexpr int kSide = 375;  // 140,625 points, and a line under them all
-  EntityStore store;
-  store.begin_bulk_load();
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) store.insert(make::point({double(x), double(y), 0}));
-  store.insert(make::line({0, -1, 0}, {kSide - 1, -1, 0}));
-  store.end_bulk_load();
-  const std::vector<EntityId> all = sorted(store.query_intersecting({-10, -10, 400, 400}));
-  EXPECT_EQ(all.size(), std::size_t{kSide * kSide + 1});
-  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
-  EXPECT_EQ(store.query_intersecting({10.5, 20.5, 30.5, 40.5}).size(), 400u);
-  EXPECT_EQ(store.query_within({-0.5, -1.5, 9.5, 0.5}).size(), 10u);  // the line reaches past it
-  EXPECT_EQ(store.query_intersecting({-0.5, -1.5, 9.5, 0.5}).size(), 11u);
+  for (const int held : {0, 3000}) {
+    EntityStore store;
+    for (int i = 0; i < held; ++i) store.insert(make::circle({500.0 + i, 500.0, 0}, 0.25));
+    store.begin_bulk_load();
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) store.insert(make::point({double(x), double(y), 0}));
+    store.insert(make::line({0, -1, 0}, {kSide - 1, -1, 0}));
+    store.end_bulk_load();
+    const std::vector<EntityId> all = sorted(store.query_intersecting({-10, -10, 400, 400}));
+    EXPECT_EQ(all.size(), std::size_t{kSide * kSide + 1}) << held;
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << held;
+    EXPECT_EQ(store.query_intersecting({10.5, 20.5, 30.5, 40.5}).size(), 400u) << held;
+    EXPECT_EQ(store.query_within({-0.5, -1.5, 9.5, 0.5}).size(), 10u) << held;  // the line reaches past it
+    EXPECT_EQ(store.query_intersecting({-0.5, -1.5, 9.5, 0.5}).size(), 11u) << held;
+    EXPECT_EQ(store.query_intersecting({499, 499, 500.0 + held, 501}).size(), std::size_t(held)) << held;
+  }
 }
 
 namespace {
