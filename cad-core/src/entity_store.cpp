@@ -59,7 +59,7 @@ void EntityStore::file_slot(SlotNumber s) {
   const std::uint64_t hash = hash_of(id);
   SlotTable::Probe at = probe(id, hash);
   if (at.slot != SlotTable::kNone) {
-    erase_filed(id);  // one draw-order entry per id
+    erase_slot(at.slot, hash);  // one draw-order entry per id
     at = probe(id, hash);
   }
   by_id_.insert_at(at, hash, s);
@@ -290,10 +290,10 @@ std::vector<EntityStore::Placement> EntityStore::insert_batch(std::vector<Entity
   placements.reserve(entities.size());
   // Fresh ids land in random buckets: each is asked for a few entries
   // before its turn. Handles mostly count up, so the next ones' buckets are
-  // known too.
+  // known too. A bulk load asks for them itself as it makes each slot.
   const std::size_t count = entities.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchAhead < count) {
+    if (!bulk_loading_ && i + kPrefetchAhead < count) {
       by_id_.prefetch(hash_of(id_of(entities[i + kPrefetchAhead])));
       by_handle_.prefetch(hash_of(next_handle_ + kPrefetchAhead));
     }
@@ -337,13 +337,13 @@ void EntityStore::restore(EntityRecord entity, Placement placement) {
 
 std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase(const EntityId& id) {
   file_unfiled();
-  return erase_filed(id);
-}
-
-std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::erase_filed(const EntityId& id) {
   const std::uint64_t hash = hash_of(id);
   const SlotNumber s = probe(id, hash).slot;
   if (s == SlotTable::kNone) return std::nullopt;
+  return erase_slot(s, hash);
+}
+
+std::pair<EntityRecord, EntityStore::Placement> EntityStore::erase_slot(SlotNumber s, std::uint64_t id_hash) {
   Slot& slot = slots_[s];
   unindex_slot(s);
   const std::uint64_t handle_hash = hash_of(slot.handle);
@@ -354,7 +354,7 @@ std::optional<std::pair<EntityRecord, EntityStore::Placement>> EntityStore::eras
   // Its draw-order entry stays, stale, until the list is compacted.
   if (const auto pos = order_position(slot.seq); pos != order_.end() && pos->seq == slot.seq)
     pos->slot = SlotTable::kNone;
-  by_id_.erase(hash, s);
+  by_id_.erase(id_hash, s);
   slots_.erase(s);
   note_stale_entry();
   return out;
@@ -382,11 +382,12 @@ void EntityStore::erase_batch(const std::vector<EntityId>& ids,
   bulk_loading_ = true;  // the boxes stay in the index until it is packed anew
   for (std::size_t i = 0; i < count; ++i) {
     prefetch(i);
-    const SlotNumber s = find(ids[i]);
+    const std::uint64_t hash = hash_of(ids[i]);
+    const SlotNumber s = probe(ids[i], hash).slot;
     if (s == SlotTable::kNone) continue;
     erased[s] = true;
-    auto out = erase_filed(ids[i]);
-    removed(std::move(out->first), out->second);
+    auto [entity, placement] = erase_slot(s, hash);
+    removed(std::move(entity), placement);
   }
   bulk_loading_ = false;
   index_->forget_pending();

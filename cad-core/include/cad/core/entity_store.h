@@ -174,8 +174,8 @@ class EntityStore {
   // made; only the order of the table writes differs. Outside a bulk load
   // nothing is unfiled, and a const look-up writes nothing.
   void file_unfiled() const;
-  // erase() of an id, without filing first (filing erases through it).
-  std::optional<std::pair<EntityRecord, Placement>> erase_filed(const EntityId& id);
+  // Erases the entity in slot s, filed under an id of this hash.
+  std::pair<EntityRecord, Placement> erase_slot(SlotNumber s, std::uint64_t id_hash);
   void file_handle(SlotNumber s);
   Handle take_handle();
   // The follower map's entry for the slot's entity, if it follows another.
