@@ -20,5 +20,9 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     environment: 'node',
+    // One worker's modules serve every file it runs: starting a fresh module
+    // graph per file cost far more than the tests themselves.
+    pool: 'threads',
+    isolate: false,
   },
 });

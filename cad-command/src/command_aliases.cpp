@@ -6,7 +6,7 @@
 namespace cad {
 namespace {
 
-std::string normalised(std::string_view text) { return to_upper_ascii(trim_unicode(text)); }
+std::string alias_key(std::string_view text) { return to_upper_ascii(trim_unicode(text)); }
 
 // Whether the alias reads back as the same single alias line once written:
 // a comma would end it early, a line break would split it, a leading ";"
@@ -42,13 +42,13 @@ std::optional<std::string> checked_store(CommandRegistry& registry, const std::s
 }  // namespace
 
 AliasAddOutcome add_alias(CommandRegistry& registry, std::string_view alias, std::string_view command) {
-  AliasAddOutcome outcome{std::nullopt, {normalised(alias), normalised(command)}};
+  AliasAddOutcome outcome{std::nullopt, {alias_key(alias), alias_key(command)}};
   outcome.error = checked_store(registry, outcome.entry.alias, outcome.entry.command);
   return outcome;
 }
 
 std::optional<std::string> remove_alias(CommandRegistry& registry, std::string_view alias) {
-  const std::string key = normalised(alias);
+  const std::string key = alias_key(alias);
   if (!registry.remove_name_entry(key)) return "Alias '" + key + "' not found";
   return std::nullopt;
 }
@@ -78,7 +78,7 @@ PgpImportCounts import_pgp(CommandRegistry& registry, std::string_view text) {
     }
     std::string_view command = trim_unicode(line.substr(comma + 1));
     while (command.starts_with('*')) command.remove_prefix(1);
-    if (checked_store(registry, normalised(line.substr(0, comma)), normalised(command)))
+    if (checked_store(registry, alias_key(line.substr(0, comma)), alias_key(command)))
       ++counts.skipped;
     else
       ++counts.imported;

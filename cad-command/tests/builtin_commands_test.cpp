@@ -9,7 +9,7 @@
 
 using namespace cad;
 
-namespace {
+namespace builtin_commands_test {
 
 const CommandRegistry& registry() {
   static const CommandRegistry kRegistry = build_command_registry();
@@ -22,8 +22,6 @@ std::optional<std::string> factory_id(const CommandRegistry& r, std::string_view
   if (!factory) return std::nullopt;
   return std::string(factory->id);
 }
-
-}  // namespace
 
 TEST(BuiltinCommands, NamesAndAliasesResolve) {
   struct Case {
@@ -213,3 +211,5 @@ TEST(BuiltinCommands, AliasesOfListEveryKeyMappingToTheName) {
   EXPECT_EQ(registry().aliases_of("POLYLINE"), (std::vector<std::string>{"PL"}));
   EXPECT_EQ(registry().aliases_of("UNDO"), (std::vector<std::string>{"U"}));
 }
+
+}  // namespace builtin_commands_test

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "cad/core/result.h"
 #include "real_chars.h"
 
 namespace cad {
@@ -97,5 +98,7 @@ std::string error_answer(const std::string& message) {
 }
 
 std::string ok_answer() { return R"({"status":"ok"})"; }
+
+std::string op_answer(const OpResult& result) { return result.ok ? ok_answer() : error_answer(result.message); }
 
 }  // namespace cad

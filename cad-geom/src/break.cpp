@@ -73,10 +73,6 @@ double line_length(const Line& l) {
   return std::hypot(l.end.x - l.start.x, l.end.y - l.start.y, l.end.z - l.start.z);
 }
 
-Point3D lerp(const Point3D& a, const Point3D& b, double t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
 // Where along the line the point lies, as a fraction from its start.
 double fraction_on(const Line& l, Point2D p) {
   const Point2D a = flat_point(l.start), d = flat_point(l.end) - a;

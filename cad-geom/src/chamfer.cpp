@@ -9,9 +9,7 @@
 namespace cad::geom {
 namespace {
 
-constexpr double kNear = 1e-6;
-
-Point3D flat3(Point2D p) { return {p.x, p.y, 0.0}; }
+constexpr double kChamferNear = 1e-6;
 
 ChamferOutcome refused(ChamferError::Kind kind, std::string entity_kind = {}) {
   return {ChamferError{kind, std::move(entity_kind)}, {}};
@@ -29,9 +27,9 @@ Point2D chamfer_point(const Line& line, Point2D crossing, double distance) {
 // The line cut back to its chamfer point, from its end farther from it.
 Line cut_back(Line line, Point2D point) {
   if (distance(to_2d(line.start), point) >= distance(to_2d(line.end), point))
-    line.end = flat3(point);
+    line.end = to_3d(point);
   else
-    line.start = flat3(point);
+    line.start = to_3d(point);
   return line;
 }
 
@@ -63,8 +61,8 @@ ChamferOutcome chamfer_lines(Document& doc, const EntityId& first, const EntityI
   const Point2D s1 = to_2d(line1.start), s2 = to_2d(line2.start);
   const Point2D d1 = to_2d(line1.end) - s1, d2 = to_2d(line2.end) - s2;
   const double denom = cross(d1, d2);
-  if (!(std::fabs(denom) >= kNear)) return refused(Kind::Parallel);
-  if (!(length(d1) >= kNear) || !(length(d2) >= kNear)) return refused(Kind::InvalidDistance);
+  if (!(std::fabs(denom) >= kChamferNear)) return refused(Kind::Parallel);
+  if (!(length(d1) >= kChamferNear) || !(length(d2) >= kChamferNear)) return refused(Kind::InvalidDistance);
   if (detail::on_locked_layer(doc, *a) || detail::on_locked_layer(doc, *b)) return refused(Kind::TransactionFailed);
 
   // Where the full lines meet; the lines need not reach it.
@@ -74,7 +72,7 @@ ChamferOutcome chamfer_lines(Document& doc, const EntityId& first, const EntityI
   if (!is_finite(c1) || !is_finite(c2)) return refused(Kind::InvalidDistance);
 
   ChamferOutcome outcome;
-  outcome.ids.push_back(detail::add_in_place_of(doc, *a, Line{{}, flat3(c1), flat3(c2)}));
+  outcome.ids.push_back(detail::add_in_place_of(doc, *a, Line{{}, to_3d(c1), to_3d(c2)}));
   if (no_trim) return outcome;
   doc.replace_entity(first, cut_back(line1, c1));
   doc.replace_entity(second, cut_back(line2, c2));
@@ -85,7 +83,7 @@ ChamferOutcome chamfer_lines(Document& doc, const EntityId& first, const EntityI
 
 bool chamfer_polyline(Document& doc, const EntityId& id, double first_distance, double second_distance) {
   if (!(first_distance >= 0) || !(second_distance >= 0)) return false;
-  return detail::cut_polyline_corners(doc, id, 3, {kNear, kNear}, [&](Point2D, Point2D) {
+  return detail::cut_polyline_corners(doc, id, 3, {kChamferNear, kChamferNear}, [&](Point2D, Point2D) {
     return std::optional<detail::CornerCut>(detail::CornerCut{first_distance, second_distance, 0.0});
   });
 }

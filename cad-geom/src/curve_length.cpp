@@ -13,10 +13,6 @@ double distance3(const Point3D& a, const Point3D& b) {
   return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
 }
 
-Point3D lerp(const Point3D& a, const Point3D& b, double t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
 // Centre of the arc a polyline segment from a to b describes with bulge b:
 // beside the chord's midpoint, on the left for a positive (counter-clockwise)
 // bulge, at c (1 - bulge²) / (4 bulge) from it.

@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kTiny = 1e-12;
 
-Point3D flat3(Point2D p) { return {p.x, p.y, 0.0}; }
-
 // The end of the line nearer the pick: the start when strictly nearer.
 const Point3D& kept_end(const Line& line, Point2D pick) {
   return distance(pick, to_2d(line.start)) < distance(pick, to_2d(line.end)) ? line.start : line.end;
@@ -73,18 +71,18 @@ std::optional<std::vector<EntityId>> fillet_lines(Document& doc, const EntityId&
   if (radius <= 0) {
     doc.remove_entity(first);
     doc.remove_entity(second);
-    made.push_back(detail::add_in_place_of(doc, record1, Line{{}, k1, flat3(hit->point)}));
-    made.push_back(detail::add_in_place_of(doc, record2, Line{{}, flat3(hit->point), k2}));
+    made.push_back(detail::add_in_place_of(doc, record1, Line{{}, k1, to_3d(hit->point)}));
+    made.push_back(detail::add_in_place_of(doc, record2, Line{{}, to_3d(hit->point), k2}));
     return made;
   }
   const auto corner = round_corner(hit->point, to_2d(k1), to_2d(k2), radius);
   if (!corner) return std::nullopt;
   doc.remove_entity(first);
   doc.remove_entity(second);
-  made.push_back(detail::add_in_place_of(doc, record1, Line{{}, k1, flat3(corner->t1)}));
+  made.push_back(detail::add_in_place_of(doc, record1, Line{{}, k1, to_3d(corner->t1)}));
   made.push_back(
-      detail::add_in_place_of(doc, record1, Arc{{}, flat3(corner->center), radius, corner->start, corner->end}));
-  made.push_back(detail::add_in_place_of(doc, record2, Line{{}, flat3(corner->t2), k2}));
+      detail::add_in_place_of(doc, record1, Arc{{}, to_3d(corner->center), radius, corner->start, corner->end}));
+  made.push_back(detail::add_in_place_of(doc, record2, Line{{}, to_3d(corner->t2), k2}));
   return made;
 }
 

@@ -16,14 +16,14 @@ namespace {
 
 constexpr double kMeet = 1e-6;
 
-struct Piece {
+struct JoinPiece {
   const EntityRecord* source = nullptr;
   std::vector<Point3D> vertices;
   std::vector<double> bulges;  // one a vertex; the last unused
 };
 
-std::optional<Piece> piece_of(const EntityRecord& e) {
-  if (const auto* line = entity_if<Line>(e)) return Piece{&e, {line->start, line->end}, {0, 0}};
+std::optional<JoinPiece> piece_of(const EntityRecord& e) {
+  if (const auto* line = entity_if<Line>(e)) return JoinPiece{&e, {line->start, line->end}, {0, 0}};
   if (const auto* arc = entity_if<Arc>(e)) {
     double sweep = normalize_angle(arc->end_angle - arc->start_angle);
     if (sweep <= 0) sweep = kTwoPi;
@@ -31,19 +31,19 @@ std::optional<Piece> piece_of(const EntityRecord& e) {
       return Point3D{arc->center.x + arc->radius * std::cos(a), arc->center.y + arc->radius * std::sin(a),
                      arc->center.z};
     };
-    return Piece{&e, {at(arc->start_angle), at(arc->end_angle)}, {std::tan(sweep / 4), 0}};
+    return JoinPiece{&e, {at(arc->start_angle), at(arc->end_angle)}, {std::tan(sweep / 4), 0}};
   }
   if (const auto* polyline = entity_if<Polyline>(e); polyline && !polyline->vertices.empty()) {
     std::vector<double> bulges = polyline->bulges;
     bulges.resize(polyline->vertices.size(), 0.0);
-    return Piece{&e, polyline->vertices, std::move(bulges)};
+    return JoinPiece{&e, polyline->vertices, std::move(bulges)};
   }
   return std::nullopt;
 }
 
 // Vertices in reverse order, each segment's bulge negated on the vertex that
 // now starts it.
-void turn_round(Piece& p) {
+void turn_round(JoinPiece& p) {
   const std::size_t n = p.vertices.size();
   std::reverse(p.vertices.begin(), p.vertices.end());
   std::vector<double> bulges(n, 0.0);
@@ -105,7 +105,7 @@ class EndIndex {
 }  // namespace
 
 bool join_entities(Document& doc, const std::vector<EntityId>& ids, std::size_t least) {
-  std::vector<Piece> pieces;
+  std::vector<JoinPiece> pieces;
   std::unordered_set<EntityId> seen;
   for (const EntityId& id : ids) {
     if (!seen.insert(id).second) continue;
@@ -129,14 +129,14 @@ bool join_entities(Document& doc, const std::vector<EntityId>& ids, std::size_t 
     const Point3D first = vertices.front(), last = vertices.back();
     const auto meets_chain = [&](std::size_t i) {
       if (used[i]) return false;
-      const Piece& p = pieces[i];
+      const JoinPiece& p = pieces[i];
       return meet(p.vertices.front(), last) || meet(p.vertices.back(), last) || meet(p.vertices.back(), first) ||
              meet(p.vertices.front(), first);
     };
     const auto at_last = ends.earliest(last, meets_chain), at_first = ends.earliest(first, meets_chain);
     if (!at_last && !at_first) break;
     const std::size_t next = at_last && at_first ? std::min(*at_last, *at_first) : at_last ? *at_last : *at_first;
-    Piece& p = pieces[next];
+    JoinPiece& p = pieces[next];
     used[next] = true;
     joined.push_back(next);
     const bool append = meet(p.vertices.front(), last) || meet(p.vertices.back(), last);

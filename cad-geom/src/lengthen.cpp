@@ -10,7 +10,7 @@
 namespace cad::geom {
 namespace {
 
-constexpr double kShortest = 1e-10;
+constexpr double kShortestLength = 1e-10;
 
 double new_length(LengthenMode mode, double old, double value) {
   switch (mode) {
@@ -24,7 +24,7 @@ double new_length(LengthenMode mode, double old, double value) {
 bool lengthen_line(Line& line, LengthenMode mode, double value, bool at_end) {
   const double dx = line.end.x - line.start.x, dy = line.end.y - line.start.y, dz = line.end.z - line.start.z;
   const double old = std::hypot(dx, dy, dz);
-  if (old < kShortest) return false;
+  if (old < kShortestLength) return false;
   const double n = new_length(mode, old, value);
   if (!(n > 0)) return false;
   const double k = n / old;
@@ -60,14 +60,14 @@ bool lengthen_polyline(Polyline& p, LengthenMode mode, double value, bool at_end
   if (p.closed || count < 2) return false;
   const detail::PolylinePath path(p);
   const double old = path.length();
-  if (old < kShortest) return false;
+  if (old < kShortestLength) return false;
   const double n = new_length(mode, old, value);
   if (!(n > 0)) return false;
   const std::size_t segment = at_end ? count - 2 : 0;
   const std::size_t outer = at_end ? count - 1 : 0, inner = at_end ? count - 2 : 1;
   const double own = path.segment_length(segment);
   const double wanted = n - (old - own);
-  if (!(wanted > kShortest)) return false;
+  if (!(wanted > kShortestLength)) return false;
   const Point2D from = path.vertex(inner), to = path.vertex(outer);
   Point2D moved;
   if (const auto shape = path.arc(segment)) {
@@ -79,7 +79,7 @@ bool lengthen_polyline(Polyline& p, LengthenMode mode, double value, bool at_end
     p.bulges[segment] = std::tan(std::copysign(sweep, shape->sweep) / 4);
   } else {
     const double own_straight = distance(from, to);
-    if (own_straight < kShortest) return false;
+    if (own_straight < kShortestLength) return false;
     moved = from + (to - from) * (wanted / own_straight);
   }
   p.vertices[outer].x = moved.x;

@@ -4,11 +4,10 @@
 #include <numbers>
 
 #include "cad/geom/bulge_arc.h"
+#include "cad/geom/vec.h"
 
 namespace cad::geom {
 namespace {
-
-Point2D flat(const Point3D& p) { return {p.x, p.y}; }
 
 double bulge_at(const Polyline& polyline, std::size_t i) {
   return i < polyline.bulges.size() ? polyline.bulges[i] : 0.0;
@@ -33,7 +32,7 @@ double polyline_length(const Polyline& polyline) {
   const std::size_t segments = polyline.closed ? v.size() : v.size() - 1;
   double total = 0.0;
   for (std::size_t i = 0; i < segments; ++i) {
-    const Point2D a = flat(v[i]), b = flat(v[(i + 1) % v.size()]);
+    const Point2D a = to_2d(v[i]), b = to_2d(v[(i + 1) % v.size()]);
     if (const auto arc = bulge_arc(a, b, bulge_at(polyline, i)))
       total += arc->radius * std::fabs(arc->sweep);
     else
@@ -48,7 +47,7 @@ double closed_polyline_area(const Polyline& polyline) {
   const auto& v = polyline.vertices;
   double area = twice_signed_area(v) / 2;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    const auto arc = bulge_arc(flat(v[i]), flat(v[(i + 1) % v.size()]), bulge_at(polyline, i));
+    const auto arc = bulge_arc(to_2d(v[i]), to_2d(v[(i + 1) % v.size()]), bulge_at(polyline, i));
     if (!arc) continue;
     // The circular segment between chord and arc; a counter-clockwise arc
     // lies to the right of its chord, outside a counter-clockwise ring.

@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kShortest = 1e-12;
 
-Point3D flat3(Point2D p) { return {p.x, p.y, 0.0}; }
-
 Point2D left_normal(Point2D d) { return Point2D{-d.y, d.x} * (1.0 / length(d)); }
 
 // The new radius of a circle or arc, or nothing when an inward offset would
@@ -109,7 +107,7 @@ class OffsetPath {
   explicit OffsetPath(Polyline& out) : out_(out) {}
 
   void add(Point2D p, double bulge) {
-    out_.vertices.push_back(flat3(p));
+    out_.vertices.push_back(to_3d(p));
     out_.bulges.push_back(bulge);
   }
 
@@ -186,8 +184,8 @@ std::vector<EntityId> offset_entities(Document& doc, const std::vector<EntityId>
       const Point2D a = to_2d(line->start), b = to_2d(line->end);
       if (!(geom::distance(a, b) >= kShortest)) return false;
       const Point2D off = left_normal(b - a) * (side_of_line(side, a, b) * distance);
-      line->start = flat3(a + off);
-      line->end = flat3(b + off);
+      line->start = to_3d(a + off);
+      line->end = to_3d(b + off);
       return is_finite(line->start) && is_finite(line->end);
     }
     if (auto* circle = entity_if<Circle>(e)) {

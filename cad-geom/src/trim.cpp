@@ -9,6 +9,7 @@
 #include "cad/geom/bulge_arc.h"
 #include "entity_edits.h"
 #include "polyline_path.h"
+#include "cad/geom/vec.h"
 
 namespace cad::geom {
 namespace {
@@ -17,8 +18,6 @@ using detail::PolylinePath;
 
 constexpr double kNear = 1e-6;
 constexpr double kReach = 1e6;
-
-Point2D flat(const Point3D& p) { return {p.x, p.y}; }
 
 using detail::on_locked_layer;
 
@@ -44,7 +43,7 @@ Bounds bounds_around(const std::vector<double>& positions, double pick) {
 
 std::vector<EntityId> trim_line(Document& doc, const EntityRecord& record, const Line& line,
                                 const std::vector<std::pair<Point2D, Point2D>>& edges, Point2D pick) {
-  const Point2D a = flat(line.start), b = flat(line.end);
+  const Point2D a = to_2d(line.start), b = to_2d(line.end);
   std::vector<double> hits;
   for (const auto& [e0, e1] : edges)
     if (const auto hit = segment_intersection(a, b, e0, e1); hit && hit->s > 0.01 && hit->s < 0.99)
@@ -89,7 +88,7 @@ std::vector<EntityId> trim_circle(Document& doc, const EntityRecord& record, Poi
 
 std::vector<EntityId> trim_arc(Document& doc, const EntityRecord& record, const Arc& arc,
                                const std::vector<std::pair<Point2D, Point2D>>& edges, Point2D pick) {
-  const Point2D center = flat(arc.center);
+  const Point2D center = to_2d(arc.center);
   const std::vector<Point2D> points = circle_crossings(center, arc.radius, edges);
   if (is_full_circle_sweep(arc.start_angle, arc.end_angle))
     return trim_circle(doc, record, center, arc.radius, points, pick);
@@ -159,7 +158,7 @@ std::vector<EntityId> trim_entities(Document& doc, const std::vector<EntityId>& 
     for (const EntityId& id : edges) {
       if (id == target) continue;
       if (const EntityRecord* e = doc.get_entity(id))
-        if (const auto* line = entity_if<Line>(*e)) segments.emplace_back(flat(line->start), flat(line->end));
+        if (const auto* line = entity_if<Line>(*e)) segments.emplace_back(to_2d(line->start), to_2d(line->end));
     }
     const EntityRecord record = *stored;
     std::vector<EntityId> pieces;
@@ -170,7 +169,7 @@ std::vector<EntityId> trim_entities(Document& doc, const std::vector<EntityId>& 
     } else if (const auto* polyline = entity_if<Polyline>(record)) {
       pieces = trim_polyline(doc, record, *polyline, segments, pick);
     } else if (const auto* circle = entity_if<Circle>(record)) {
-      const Point2D center = flat(circle->center);
+      const Point2D center = to_2d(circle->center);
       pieces = trim_circle(doc, record, center, circle->radius, circle_crossings(center, circle->radius, segments), pick);
     }
     made.insert(made.end(), pieces.begin(), pieces.end());
@@ -198,7 +197,7 @@ void add_reach(std::vector<BoundaryPiece>& pieces, Point2D origin, const Point3D
 
 Point2D bezier_point(const std::vector<Point3D>& control, double t) {
   std::vector<Point2D> p;
-  for (const Point3D& c : control) p.push_back(flat(c));
+  for (const Point3D& c : control) p.push_back(to_2d(c));
   for (std::size_t n = p.size(); n > 1; --n)
     for (std::size_t i = 0; i + 1 < n; ++i) p[i] = {p[i].x + t * (p[i + 1].x - p[i].x), p[i].y + t * (p[i + 1].y - p[i].y)};
   return p[0];
@@ -269,7 +268,7 @@ std::vector<Point2D> circle_circle(Point2D c1, double r1, Point2D c2, double r2)
 
 std::optional<ExtendError> extend_arc(Arc& arc, const std::vector<BoundaryPiece>& pieces, bool extend_start,
                                       bool edge_mode) {
-  const Point2D c = flat(arc.center);
+  const Point2D c = to_2d(arc.center);
   std::vector<Point2D> candidates;
   for (const BoundaryPiece& piece : pieces) {
     if (const auto* s = std::get_if<BoundarySegment>(&piece)) {
@@ -302,7 +301,7 @@ std::optional<ExtendError> extend_along(Point3D& end, const Point3D& from, const
                                         bool edge_mode) {
   const double dx = end.x - from.x, dy = end.y - from.y, len = std::hypot(dx, dy);
   if (!(len >= kNear)) return ExtendError{ExtendError::Kind::NoIntersection, {}};
-  const auto hit = cast_ray({flat(end), {dx / len, dy / len}}, pieces, edge_mode);
+  const auto hit = cast_ray({to_2d(end), {dx / len, dy / len}}, pieces, edge_mode);
   if (!hit) return ExtendError{ExtendError::Kind::NoIntersection, {}};
   end.x = hit->x;
   end.y = hit->y;
@@ -319,10 +318,10 @@ std::vector<BoundaryPiece> boundary_pieces(const Document& doc, const std::vecto
     const EntityRecord* e = doc.get_entity(id);
     if (!e) continue;
     if (const auto* line = entity_if<Line>(*e)) {
-      pieces.push_back(BoundarySegment{flat(line->start), flat(line->end), true});
+      pieces.push_back(BoundarySegment{to_2d(line->start), to_2d(line->end), true});
     } else if (const auto* p = entity_if<Polyline>(*e)) {
       std::vector<Point2D> points;
-      for (const Point3D& v : p->vertices) points.push_back(flat(v));
+      for (const Point3D& v : p->vertices) points.push_back(to_2d(v));
       if (p->closed && points.size() > 2) points.push_back(points.front());
       add_chords(pieces, points, true);
     } else if (const auto* el = entity_if<Ellipse>(*e)) {
@@ -341,13 +340,13 @@ std::vector<BoundaryPiece> boundary_pieces(const Document& doc, const std::vecto
       for (int k = 0; k <= 32; ++k) points.push_back(bezier_point(spline->control_points, k / 32.0));
       add_chords(pieces, points, false);
     } else if (const auto* x = entity_if<XLine>(*e)) {
-      add_reach(pieces, flat(x->origin), x->direction, true);
+      add_reach(pieces, to_2d(x->origin), x->direction, true);
     } else if (const auto* r = entity_if<Ray>(*e)) {
-      add_reach(pieces, flat(r->origin), r->direction, false);
+      add_reach(pieces, to_2d(r->origin), r->direction, false);
     } else if (const auto* c = entity_if<Circle>(*e)) {
-      pieces.push_back(BoundaryCircle{flat(c->center), c->radius});
+      pieces.push_back(BoundaryCircle{to_2d(c->center), c->radius});
     } else if (const auto* a = entity_if<Arc>(*e)) {
-      pieces.push_back(BoundaryArc{flat(a->center), a->radius, a->start_angle, a->end_angle});
+      pieces.push_back(BoundaryArc{to_2d(a->center), a->radius, a->start_angle, a->end_angle});
     }
   }
   return pieces;

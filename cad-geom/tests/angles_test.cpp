@@ -9,7 +9,7 @@ using namespace cad;
 using namespace cad::geom;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using cad::geom::kPi;
 }
 
 TEST(NormalizeAngle, LandsInHalfOpenRange) {

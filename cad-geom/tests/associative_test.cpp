@@ -8,13 +8,14 @@
 #include "cad/geom/move.h"
 #include "cad/geom/transform.h"
 #include "sample_entities.h"
+#include "cad/geom/angles.h"
 
 using namespace cad;
 using namespace cad::geom;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using cad::geom::kPi;
 
 EntityId add_dimension(Document& doc, DimensionType type, DimensionAssociation::Kind kind, std::vector<EntityId> refs,
                        Point3D text = {}, double measurement = 0) {

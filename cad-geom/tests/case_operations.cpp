@@ -24,11 +24,10 @@
 #include "cad/geom/matrix.h"
 #include "cad/geom/transform.h"
 #include "case_file.h"
+#include "cad/geom/vec.h"
 
 namespace cad::geom::cases {
 namespace {
-
-Point2D flat(const Point3D& p) { return {p.x, p.y}; }
 
 double word_number(const GeometryCase& c, std::size_t i) {
   if (i >= c.op_words.size()) throw std::invalid_argument("op " + c.op + ": too few numbers");
@@ -48,10 +47,10 @@ OperationResult intersect(const GeometryCase& c) {
   if (c.input.size() != 2) return {{}, "intersect takes two entities"};
   const auto* a = entity_if<Line>(c.input[0]);
   if (!a) return {{}, "intersect: the first entity must be a line"};
-  const Point2D a0 = flat(a->start), a1 = flat(a->end);
+  const Point2D a0 = to_2d(a->start), a1 = to_2d(a->end);
   OperationResult out;
   if (const auto* b = entity_if<Line>(c.input[1])) {
-    const Point2D b0 = flat(b->start), b1 = flat(b->end);
+    const Point2D b0 = to_2d(b->start), b1 = to_2d(b->end);
     if (const auto hit = segment_intersection(a0, a1, b0, b1)) {
       if (!on_segment_at(a0, a1, hit->s, hit->point) || !on_segment_at(b0, b1, hit->u, hit->point))
         out.failure = "the hit's parameters do not place its point";
@@ -60,7 +59,7 @@ OperationResult intersect(const GeometryCase& c) {
     return out;
   }
   if (const auto* circle = entity_if<Circle>(c.input[1])) {
-    for (const CircleHit& hit : segment_circle_intersections(a0, a1, flat(circle->center), circle->radius)) {
+    for (const CircleHit& hit : segment_circle_intersections(a0, a1, to_2d(circle->center), circle->radius)) {
       if (!on_segment_at(a0, a1, hit.t, hit.point)) out.failure = "a hit's parameter does not place its point";
       out.entities.push_back(make::point({hit.point.x, hit.point.y, 0}));
     }

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "cad/core/entity_factory.h"
+#include "cad/geom/angles.h"
 
 using namespace cad;
 using namespace cad::geom;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using cad::geom::kPi;
 
 Polyline polyline_with(std::vector<Point3D> vertices, std::vector<double> bulges, bool closed) {
   Polyline p = make::polyline(std::move(vertices), closed);

@@ -11,14 +11,15 @@
 
 #include "cad/core/entity_factory.h"
 #include "sample_entities.h"
+#include "cad/core/non_finite.h"
 
 using namespace cad;
 using namespace cad::geom;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using cad::kNaN;
+using cad::kInf;
 
 std::vector<EntityRecord> everything(const Document& doc) {
   std::vector<EntityRecord> all;

@@ -1,4 +1,5 @@
 #include "cad/geom/matrix.h"
+#include "cad/geom/angles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace cad;
 using namespace cad::geom;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using cad::geom::kPi;
 
 void expect_point(const Point3D& got, const Point3D& want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 1e-12) << what;

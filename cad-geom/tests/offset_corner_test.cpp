@@ -15,7 +15,7 @@
 using namespace cad;
 using namespace cad::geom;
 
-namespace {
+namespace offset_corner_test {
 
 std::vector<EntityRecord> everything(const Document& doc) {
   std::vector<EntityRecord> all;
@@ -46,8 +46,6 @@ class CornerEdits : public ::testing::Test {
   LayerId walls = samples::add_layer(doc, "Walls", true, false, false);
   LayerId held = samples::add_layer(doc, "Held", true, false, true);
 };
-
-}  // namespace
 
 TEST_F(CornerEdits, OffsetCopiesCarryTheSourcePropertiesUnderNewIdsInSourceOrder) {
   const EntityId circle = doc.add_entity(styled(make::circle({0, 0, 0}, 5), walls, 1));
@@ -176,3 +174,5 @@ TEST(CornerPicks, PolylinesByTheirSegmentsAndOnlyLinesAndPolylines) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(pick_fillet_entity(doc, {nan, 3}), std::nullopt);
 }
+
+}  // namespace offset_corner_test

@@ -8,6 +8,8 @@
 
 #include "cad/core/entity_factory.h"
 #include "sample_entities.h"
+#include "cad/core/non_finite.h"
+#include "cad/geom/angles.h"
 
 using namespace cad;
 using namespace cad::geom;
@@ -16,8 +18,8 @@ using cad::geom::samples::tracked_positions;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using cad::geom::kPi;
+using cad::kNaN;
 
 std::string kind_name(const EntityRecord& e) { return std::string(entity_kind_name(kind_of(e))); }
 

@@ -9,6 +9,7 @@
 #include "cad/core/entity_factory.h"
 #include "cad/core/recorded_step.h"
 #include "dwg_file_builder.h"
+#include "cad/core/non_finite.h"
 
 using namespace cad;
 using namespace cad::dwg;
@@ -16,7 +17,7 @@ using cad::dwg::testing::DwgFileBuilder;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using cad::kNaN;
 
 DwgReadOutcome read_ok(const std::vector<std::uint8_t>& file) {
   auto read = read_dwg(file);

@@ -16,7 +16,7 @@ using namespace cad;
 using namespace cad::dxf;
 using namespace cad::dxf::testing;
 
-namespace {
+namespace dxf_roundtrip_fields_test {
 
 DxfReadOutcome read_back(const std::string& dxf) {
   auto read = read_dxf(dxf);
@@ -66,8 +66,6 @@ struct DimensionCase {
   DimensionType type;
   double rotation;
 };
-
-}  // namespace
 
 TEST(DxfRoundTripFields, EveryKindOfDimensionComesBackWithItsAnglesRadiusAndAxis) {
   const std::vector<DimensionCase> cases = {
@@ -180,3 +178,5 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   EXPECT_EQ(attdefs[0]->text_style, style);
   EXPECT_NEAR(attdefs[0]->rotation, 0.5, 1e-12);
 }
+
+}  // namespace dxf_roundtrip_fields_test

@@ -8,15 +8,13 @@
 namespace cad::lisp {
 namespace {
 
-constexpr std::string_view kPoint = "point (list of 2 or 3 numbers)";
-
 class RecordWriter {
  public:
   explicit RecordWriter(LispHeap& heap) : heap_(heap), data_(heap) {}
   void add(std::int64_t code, LispValue value) { data_.push(heap_.cons(LispValue::integer(code), value)); }
   void number(std::int64_t code, LispValue v) { add(code, LispValue::real(expect_number(v).as_number())); }
   void point(std::int64_t x_code, LispValue v, bool with_z = true) {
-    const Point3D p = expect_point(v, kPoint);
+    const Point3D p = expect_point(v, kPointArgument);
     add(x_code, LispValue::real(p.x));
     add(x_code + 10, LispValue::real(p.y));
     if (with_z) add(x_code + 20, LispValue::real(p.z));

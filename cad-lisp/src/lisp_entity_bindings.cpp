@@ -11,7 +11,6 @@ namespace cad::lisp {
 namespace {
 
 constexpr std::string_view kAssociationList = "association list";
-constexpr std::string_view kHandle = "entity handle string";
 
 LispValue code_pair(LispHeap& heap, std::int64_t code, LispValue value) {
   return heap.cons(LispValue::integer(code), value);
@@ -57,7 +56,7 @@ LispValue entmake(LispInterpreter& in, LispArgs args) {
 
 LispValue entget(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
-  const std::string_view handle = expect_string(args[0], kHandle);
+  const std::string_view handle = expect_string(args[0], kHandleArgument);
   const LispEntityRecord* record = active_bindings(in).find(handle);
   if (record == nullptr) return {};
   LispHeap& heap = in.heap();
@@ -83,7 +82,7 @@ LispValue entmod(LispInterpreter& in, LispArgs args) {
   for (LispValue v = list; v.is_cons() && !handle; v = v.as_cons().rest)
     if (const auto entry = read_entry(v.as_cons().first); entry && entry->code == -1) handle = entry->value;
   if (!handle) throw LispError::eval("entmod: no entity handle (code -1) found");
-  LispEntityRecord* record = active_bindings(in).find(expect_string(*handle, kHandle));
+  LispEntityRecord* record = active_bindings(in).find(expect_string(*handle, kHandleArgument));
   if (record == nullptr) return {};
   RecordData data = read_record_data(in.heap(), list);
   if (data.type) record->type = std::move(*data.type);
@@ -93,7 +92,7 @@ LispValue entmod(LispInterpreter& in, LispArgs args) {
 
 LispValue entdel(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
-  LispEntityRecord* record = active_bindings(in).find(expect_string(args[0], kHandle));
+  LispEntityRecord* record = active_bindings(in).find(expect_string(args[0], kHandleArgument));
   if (record == nullptr) return {};
   record->erased = true;
   return args[0];
@@ -108,7 +107,7 @@ LispValue entnext(LispInterpreter& in, LispArgs args) {
   expect_at_most(args, 1);
   LispBindingContext& context = active_bindings(in);
   if (args.empty()) return handle_value(in.heap(), context.next(std::nullopt));
-  return handle_value(in.heap(), context.next(expect_string(args[0], kHandle)));
+  return handle_value(in.heap(), context.next(expect_string(args[0], kHandleArgument)));
 }
 
 constexpr LispBuiltin kEntityBindings[] = {

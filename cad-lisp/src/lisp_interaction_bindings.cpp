@@ -11,8 +11,6 @@
 namespace cad::lisp {
 namespace {
 
-constexpr std::string_view kPoint = "point (list of 2 or 3 numbers)";
-
 LispValue getvar(LispInterpreter& in, LispArgs args) {
   expect_count(args, 1);
   const std::string name = to_upper_ascii(expect_read_string(in, args[0], "string variable name"));
@@ -46,14 +44,14 @@ LispValue initget(LispInterpreter&, LispArgs) { return {}; }
 
 LispValue distance(LispInterpreter&, LispArgs args) {
   expect_count(args, 2);
-  const Point3D a = expect_point(args[0], kPoint), b = expect_point(args[1], kPoint);
+  const Point3D a = expect_point(args[0], kPointArgument), b = expect_point(args[1], kPointArgument);
   return LispValue::real(std::hypot(b.x - a.x, b.y - a.y, b.z - a.z));
 }
 
 // In [0, 2 pi), counter-clockwise from the x axis.
 LispValue angle(LispInterpreter&, LispArgs args) {
   expect_count(args, 2);
-  const Point3D a = expect_point(args[0], kPoint), b = expect_point(args[1], kPoint);
+  const Point3D a = expect_point(args[0], kPointArgument), b = expect_point(args[1], kPointArgument);
   double radians = std::atan2(b.y - a.y, b.x - a.x);
   if (radians < 0) radians += 2 * std::numbers::pi;
   if (radians >= 2 * std::numbers::pi) radians = 0;  // -0 and a tiny negative angle round up to a full turn

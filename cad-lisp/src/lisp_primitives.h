@@ -50,6 +50,10 @@ LispValue expect_list(LispValue v, std::string_view kind = "list");
 std::optional<Point3D> read_point(LispValue v);
 Point3D expect_point(LispValue v, std::string_view kind);
 
+// What the drawing bindings' arguments must be, as their errors name them.
+inline constexpr std::string_view kPointArgument = "point (list of 2 or 3 numbers)";
+inline constexpr std::string_view kHandleArgument = "entity handle string";
+
 // One entry of an association list as ENTMAKE, ENTMOD and SSGET's filter
 // read it: a (code . value) pair, or a (code value) list as ENTGET writes
 // it, with a number first (a float code truncated). Nothing for anything

@@ -7,7 +7,6 @@ namespace cad::lisp {
 namespace {
 
 constexpr std::string_view kSet = "selection set (list)";
-constexpr std::string_view kHandle = "entity handle string";
 
 // What a filter's (0 . text) entries ask of a record's type: it must equal
 // every one of them, so either one type (none when there are no entries) or,
@@ -65,7 +64,7 @@ LispValue ssadd(LispInterpreter& in, LispArgs args) {
   expect_at_most(args, 2);
   if (args.empty()) return {};
   const LispValue handle = args[0];
-  expect_string(handle, kHandle);
+  expect_string(handle, kHandleArgument);
   const LispValue set = args.size() == 2 ? expect_list(args[1], kSet) : LispValue();
   if (contains(in, set, handle)) return set;
   LispListBuilder out(in.heap());
@@ -79,7 +78,7 @@ LispValue ssadd(LispInterpreter& in, LispArgs args) {
 
 LispValue ssdel(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  expect_string(args[0], kHandle);
+  expect_string(args[0], kHandleArgument);
   LispListBuilder out(in.heap());
   find_in_list(in, expect_list(args[1], kSet), [&](LispValue element) {
     if (!lisp_equal(element, args[0], &in)) out.push(element);
@@ -90,7 +89,7 @@ LispValue ssdel(LispInterpreter& in, LispArgs args) {
 
 LispValue ssmemb(LispInterpreter& in, LispArgs args) {
   expect_count(args, 2);
-  expect_string(args[0], kHandle);
+  expect_string(args[0], kHandleArgument);
   return contains(in, expect_list(args[1], kSet), args[0]) ? args[0] : LispValue();
 }
 

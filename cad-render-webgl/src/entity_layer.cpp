@@ -6,13 +6,10 @@
 
 #include "cad/render_webgl/segment_geometry.h"
 #include "cad/render_webgl/vertex_limits.h"
+#include "finite_values.h"
 
 namespace cad::webgl {
 namespace {
-
-bool all_finite(std::initializer_list<double> values) {
-  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
 
 }  // namespace
 

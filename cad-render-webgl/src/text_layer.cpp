@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cad/render_webgl/vertex_limits.h"
+#include "finite_values.h"
 
 namespace cad::webgl {
 
@@ -19,10 +20,6 @@ namespace {
 bool whole_count(double value, double least) {
   return std::isfinite(value) && value >= least && value == std::floor(value) &&
          value <= std::numeric_limits<int>::max();
-}
-
-bool all_finite(std::initializer_list<double> values) {
-  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 }  // namespace

@@ -7,13 +7,14 @@
 
 #include "cad/render_webgl/segment_geometry.h"
 #include "recording_gpu.h"
+#include "cad/core/non_finite.h"
 
 namespace cad::webgl {
 namespace {
 
 using testing::Recorded;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using cad::kNaN;
+using cad::kInf;
 
 struct Segment {
   double x1 = 0, y1 = 0, x2 = 10, y2 = 0;

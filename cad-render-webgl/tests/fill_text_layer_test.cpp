@@ -8,12 +8,13 @@
 #include "cad/render_webgl/text_layer.h"
 #include "cad/render_webgl/unsupported_types.h"
 #include "recording_gpu.h"
+#include "cad/core/non_finite.h"
 
 namespace cad::webgl {
 namespace {
 
 using testing::Recorded;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using cad::kNaN;
 
 struct Triangle {
   double red = 1, green = 0, blue = 0, alpha = 1;

@@ -1,4 +1,5 @@
 #include "cad/render_webgl/view_transform.h"
+#include "cad/core/non_finite.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 namespace cad::webgl {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using cad::kNaN;
+using cad::kInf;
 
 TEST(BufferSide, NeverBelowOneAndNotANumberCountsAsOne) {
   const struct {

@@ -4,6 +4,7 @@
 
 #include "cad/geom/bulge_arc.h"
 #include "plot_hatch.h"
+#include "cad/geom/vec.h"
 
 namespace cad::render {
 namespace {
@@ -17,15 +18,13 @@ constexpr double kArrowlessLength = 1e-9;
 constexpr double kArrowLength = 2.5;
 constexpr double kArrowHalfWidth = 1.25;
 
-Point2D flat(const Point3D& p) { return {p.x, p.y}; }
-
 void line(std::vector<PlotPrimitive>& out, Point2D a, Point2D b) { out.push_back(PlotLine{a, b}); }
 
 void polyline_segments(const Polyline& p, std::vector<PlotPrimitive>& out) {
   const std::size_t n = p.vertices.size();
   const std::size_t segments = p.closed ? n : (n == 0 ? 0 : n - 1);
   for (std::size_t i = 0; i < segments; ++i) {
-    const Point2D a = flat(p.vertices[i]), b = flat(p.vertices[(i + 1) % n]);
+    const Point2D a = geom::to_2d(p.vertices[i]), b = geom::to_2d(p.vertices[(i + 1) % n]);
     const double bulge = i < p.bulges.size() ? p.bulges[i] : 0.0;
     const auto arc = std::abs(bulge) > kStraightPlotBulge ? geom::bulge_arc(a, b, bulge) : std::nullopt;
     if (!arc) {
@@ -47,7 +46,7 @@ void polyline(const Polyline& p, std::vector<PlotPrimitive>& out) {
   if (!p.bulges.empty()) return polyline_segments(p, out);
   PlotPath path;
   path.points.reserve(p.vertices.size());
-  for (const Point3D& v : p.vertices) path.points.push_back(flat(v));
+  for (const Point3D& v : p.vertices) path.points.push_back(geom::to_2d(v));
   path.closed = p.closed;
   out.push_back(std::move(path));
 }
@@ -56,7 +55,7 @@ void mline(const MlineEntity& m, std::vector<PlotPrimitive>& out) {
   if (m.vertices.size() < 2) return;
   const double half = m.scale / 2;
   for (std::size_t i = 0; i + 1 < m.vertices.size(); ++i) {
-    const Point2D a = flat(m.vertices[i]), b = flat(m.vertices[i + 1]);
+    const Point2D a = geom::to_2d(m.vertices[i]), b = geom::to_2d(m.vertices[i + 1]);
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     // A segment of no length has no normal; both lines sit on its point.
     const Point2D normal = length > 0 ? Point2D{-(b.y - a.y) / length, (b.x - a.x) / length} : Point2D{};
@@ -70,7 +69,7 @@ void mline(const MlineEntity& m, std::vector<PlotPrimitive>& out) {
 void region(const RegionEntity& r, std::vector<PlotPrimitive>& out) {
   const auto& loop = r.outer_loop;
   if (loop.size() <= 2) return;
-  for (std::size_t i = 0; i < loop.size(); ++i) line(out, flat(loop[i]), flat(loop[(i + 1) % loop.size()]));
+  for (std::size_t i = 0; i < loop.size(); ++i) line(out, geom::to_2d(loop[i]), geom::to_2d(loop[(i + 1) % loop.size()]));
 }
 
 void polyface(const PolyFaceMesh& mesh, std::vector<PlotPrimitive>& out) {
@@ -80,8 +79,8 @@ void polyface(const PolyFaceMesh& mesh, std::vector<PlotPrimitive>& out) {
     for (std::size_t k = 0; k < face.size(); ++k) {
       const std::int32_t from = face[k], to = face[(k + 1) % face.size()];
       if (valid(from) && valid(to))
-        line(out, flat(mesh.vertices[static_cast<std::size_t>(from - 1)]),
-             flat(mesh.vertices[static_cast<std::size_t>(to - 1)]));
+        line(out, geom::to_2d(mesh.vertices[static_cast<std::size_t>(from - 1)]),
+             geom::to_2d(mesh.vertices[static_cast<std::size_t>(to - 1)]));
     }
   }
 }
@@ -91,7 +90,7 @@ void polyface(const PolyFaceMesh& mesh, std::vector<PlotPrimitive>& out) {
 void polymesh(const PolyMesh& mesh, std::vector<PlotPrimitive>& out) {
   const std::size_t size = mesh.vertices.size(), m = mesh.m_count, n = mesh.n_count;
   if (n == 0) return;
-  const auto at = [&](std::size_t i) { return flat(mesh.vertices[i]); };
+  const auto at = [&](std::size_t i) { return geom::to_2d(mesh.vertices[i]); };
   for (std::size_t i = 0; i + 1 < size; ++i)
     if (i / n < m && (i % n) + 1 < n) line(out, at(i), at(i + 1));
   for (std::size_t i = 0; i + n < size; ++i)
@@ -99,7 +98,7 @@ void polymesh(const PolyMesh& mesh, std::vector<PlotPrimitive>& out) {
 }
 
 void solid(const SolidEntity& s, std::vector<PlotPrimitive>& out) {
-  const Point2D p1 = flat(s.pt1), p2 = flat(s.pt2), p3 = flat(s.pt3), p4 = s.pt4 ? flat(*s.pt4) : p3;
+  const Point2D p1 = geom::to_2d(s.pt1), p2 = geom::to_2d(s.pt2), p3 = geom::to_2d(s.pt3), p4 = s.pt4 ? geom::to_2d(*s.pt4) : p3;
   line(out, p1, p2);
   line(out, p2, p3);
   line(out, p3, p4);
@@ -107,21 +106,21 @@ void solid(const SolidEntity& s, std::vector<PlotPrimitive>& out) {
 }
 
 void dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out) {
-  const Point2D c = flat(d.definition_point);
+  const Point2D c = geom::to_2d(d.definition_point);
   Point2D a = c, b = c;
   bool two_points = false;
   std::visit(
       [&](const auto& kind) {
         using K = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<K, dimension::Linear> || std::is_same_v<K, dimension::Aligned>) {
-          a = flat(kind.start);
-          b = flat(kind.end);
+          a = geom::to_2d(kind.start);
+          b = geom::to_2d(kind.end);
           two_points = true;
         } else if constexpr (std::is_same_v<K, dimension::Angular> || std::is_same_v<K, dimension::Radial> ||
                              std::is_same_v<K, dimension::Diametric>) {
-          a = flat(kind.center);
+          a = geom::to_2d(kind.center);
         } else {
-          a = flat(d.text_position);
+          a = geom::to_2d(d.text_position);
         }
       },
       d.dimension_type);
@@ -150,27 +149,27 @@ bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out
   switch (kind_of(entity)) {
     case EntityKind::Line: {
       const auto& e = entity_as<Line>(entity);
-      line(out, flat(e.start), flat(e.end));
+      line(out, geom::to_2d(e.start), geom::to_2d(e.end));
       break;
     }
     case EntityKind::Circle: {
       const auto& e = entity_as<Circle>(entity);
-      out.push_back(PlotCircle{flat(e.center), e.radius});
+      out.push_back(PlotCircle{geom::to_2d(e.center), e.radius});
       break;
     }
     case EntityKind::Arc: {
       const auto& e = entity_as<Arc>(entity);
-      out.push_back(PlotArc{flat(e.center), e.radius, e.start_angle, e.end_angle});
+      out.push_back(PlotArc{geom::to_2d(e.center), e.radius, e.start_angle, e.end_angle});
       break;
     }
     case EntityKind::Ray: {
       const auto& e = entity_as<Ray>(entity);
-      line(out, flat(e.origin),
+      line(out, geom::to_2d(e.origin),
            {e.origin.x + kPlotRayLength * e.direction.x, e.origin.y + kPlotRayLength * e.direction.y});
       break;
     }
     case EntityKind::Point: {
-      const Point2D p = flat(entity_as<PointEntity>(entity).location);
+      const Point2D p = geom::to_2d(entity_as<PointEntity>(entity).location);
       line(out, p, p);
       break;
     }
@@ -180,13 +179,13 @@ bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out
       if (e.control_points.size() < 2) break;
       PlotPath path;
       path.points.reserve(e.control_points.size());
-      for (const Point3D& p : e.control_points) path.points.push_back(flat(p));
+      for (const Point3D& p : e.control_points) path.points.push_back(geom::to_2d(p));
       out.push_back(std::move(path));
       break;
     }
     case EntityKind::Text: {
       const auto& e = entity_as<TextEntity>(entity);
-      out.push_back(PlotText{flat(e.position), e.height, e.text});
+      out.push_back(PlotText{geom::to_2d(e.position), e.height, e.text});
       break;
     }
     case EntityKind::Mline: mline(entity_as<MlineEntity>(entity), out); break;

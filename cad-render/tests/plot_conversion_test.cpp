@@ -14,7 +14,7 @@
 namespace cad::render {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Each primitive in a short form, coordinates rounded to 1e-9.
 std::string describe(const PlotPrimitive& primitive) {

@@ -17,7 +17,7 @@ namespace {
 using testing::count_elements;
 using testing::parses_as_xml;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class PlotSvg : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "cad/geom/vec.h"
+#include "cad/geom/angles.h"
 
 namespace cad {
 namespace {
@@ -13,15 +14,15 @@ using geom::operator+;
 using geom::operator-;
 using geom::operator*;
 
-constexpr double kDegree = 3.141592653589793 / 180.0;
+using geom::kRadiansPerDegree;
 
-Point2D unit_at_degrees(double degrees) { return {std::cos(degrees * kDegree), std::sin(degrees * kDegree)}; }
+Point2D unit_at_degrees(double degrees) { return {std::cos(degrees * kRadiansPerDegree), std::sin(degrees * kRadiansPerDegree)}; }
 
 // Direction from `from` to `to` in degrees in [0, 360); 0 when they coincide.
 double direction_degrees(Point2D from, Point2D to) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12) return 0.0;
-  double a = std::atan2(dy, dx) / kDegree;
+  double a = std::atan2(dy, dx) / kRadiansPerDegree;
   if (a < 0.0) a += 360.0;
   return a >= 360.0 ? 0.0 : a;
 }

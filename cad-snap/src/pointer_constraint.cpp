@@ -4,6 +4,7 @@
 
 #include "cad/geom/vec.h"
 #include "sysvar_read.h"
+#include "cad/geom/angles.h"
 
 namespace cad {
 namespace {
@@ -15,16 +16,16 @@ using snap_detail::sysvar_bit;
 using snap_detail::sysvar_integer;
 using snap_detail::sysvar_number;
 
-constexpr double kDegree = 3.141592653589793 / 180.0;
+using geom::kRadiansPerDegree;
 
 // The grid's rotation in radians: an isometric angle chosen by SNAPISOPAIR
 // in isometric mode (SNAPMODE bit 5), else SNAPANG.
 double grid_angle(const SysvarTable& vars) {
   if (sysvar_bit(vars, "SNAPMODE", 5)) {
     switch (sysvar_integer(vars, "SNAPISOPAIR").value_or(0)) {
-      case 1: return 150.0 * kDegree;
-      case 2: return 270.0 * kDegree;
-      default: return 30.0 * kDegree;
+      case 1: return 150.0 * kRadiansPerDegree;
+      case 2: return 270.0 * kRadiansPerDegree;
+      default: return 30.0 * kRadiansPerDegree;
     }
   }
   return sysvar_number(vars, "SNAPANG").value_or(0.0);
@@ -40,9 +41,9 @@ Point2D apply_ortho(Point2D p, Point2D last) {
 std::optional<Point2D> apply_polar(const SysvarTable& vars, Point2D p, Point2D last) {
   const double increment = sysvar_number(vars, "POLARANG").value_or(90.0);
   if (!(increment > 0.0)) return std::nullopt;
-  double direction = std::atan2(p.y - last.y, p.x - last.x) / kDegree;
+  double direction = std::atan2(p.y - last.y, p.x - last.x) / kRadiansPerDegree;
   if (direction < 0.0) direction += 360.0;
-  const double snapped = std::round(direction / increment) * increment * kDegree;
+  const double snapped = std::round(direction / increment) * increment * kRadiansPerDegree;
   const Point2D dir{std::cos(snapped), std::sin(snapped)};
   const Point2D projected = last + dir * geom::dot(p - last, dir);
   if (!geom::is_finite(projected)) return std::nullopt;

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "cad/geom/angles.h"
+
 using namespace cad;
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+using cad::geom::kRadiansPerDegree;
 
 void expect_near(Point2D got, Point2D want, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, 1e-9) << what;
@@ -41,9 +43,9 @@ TEST(GridSnap, BaseAndAngle) {
   SysvarTable rotated = SysvarTable::with_defaults();
   rotated.set_int("SNAPMODE", 1);
   rotated.set_real("SNAPUNIT", 10);
-  rotated.set_real("SNAPANG", 90 * kDeg);  // radians
+  rotated.set_real("SNAPANG", 90 * kRadiansPerDegree);  // radians
   expect_near(apply_grid_snap(rotated, {14, 26}), {10, 30}, "a quarter turn maps the grid onto itself");
-  rotated.set_real("SNAPANG", 45 * kDeg);
+  rotated.set_real("SNAPANG", 45 * kRadiansPerDegree);
   const double h = 10 * std::sqrt(0.5);
   expect_near(apply_grid_snap(rotated, {h + 1, h - 1}), {h, h}, "45° grid");
 }
@@ -59,7 +61,7 @@ TEST(GridSnap, IsometricAngles) {
     vars.set_real("SNAPUNIT", 10);
     vars.set_real("SNAPANG", 1.0);  // ignored in isometric mode
     if (c.pair) vars.set_int("SNAPISOPAIR", *c.pair);
-    const Point2D grid_point{10 * std::cos(c.degrees * kDeg), 10 * std::sin(c.degrees * kDeg)};
+    const Point2D grid_point{10 * std::cos(c.degrees * kRadiansPerDegree), 10 * std::sin(c.degrees * kRadiansPerDegree)};
     expect_near(apply_grid_snap(vars, {grid_point.x + 0.3, grid_point.y - 0.2}), grid_point,
                 "isometric " + std::to_string(c.degrees));
   }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cad/core/entity_factory.h"
+#include "cad/geom/angles.h"
 #include "snap_test_drawing.h"
 
 using namespace cad;
@@ -13,7 +14,7 @@ using snap_test::describe;
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+using cad::geom::kRadiansPerDegree;
 
 std::vector<SnapCandidate> of_kind(const std::vector<SnapCandidate>& all, SnapKind kind) {
   std::vector<SnapCandidate> out;
@@ -112,10 +113,10 @@ TEST(SnapCandidates, TangentsToCircleAndArc) {
   const auto circle = snap_candidates({make::circle({0, 0, 0}, 5)}, {10, 0}, tangent);
   ASSERT_EQ(circle.size(), 2u) << describe(circle);
   // Equal scores: the counter-clockwise touching point comes first.
-  expect_point(circle[0], 2.5, 5 * std::sin(60 * kDeg), "first tangent");
-  expect_point(circle[1], 2.5, -5 * std::sin(60 * kDeg), "second tangent");
+  expect_point(circle[0], 2.5, 5 * std::sin(60 * kRadiansPerDegree), "first tangent");
+  expect_point(circle[1], 2.5, -5 * std::sin(60 * kRadiansPerDegree), "second tangent");
 
-  const auto upper_arc = snap_candidates({make::arc({0, 0, 0}, 5, 0, 180 * kDeg)}, {10, 0}, tangent);
+  const auto upper_arc = snap_candidates({make::arc({0, 0, 0}, 5, 0, 180 * kRadiansPerDegree)}, {10, 0}, tangent);
   ASSERT_EQ(upper_arc.size(), 1u) << describe(upper_arc);
   EXPECT_GT(upper_arc[0].point.y, 0);
 
@@ -124,7 +125,7 @@ TEST(SnapCandidates, TangentsToCircleAndArc) {
 
 TEST(SnapCandidates, ArcPointsAndItsMidpointAcrossAngleZero) {
   // From 350° to 10°: the midpoint is at 0°, on the arc, not at 180°.
-  const Arc arc = make::arc({0, 0, 0}, 10, 350 * kDeg, 10 * kDeg);
+  const Arc arc = make::arc({0, 0, 0}, 10, 350 * kRadiansPerDegree, 10 * kRadiansPerDegree);
   const auto near_zero = snap_candidates({arc}, {10, 0.5}, SnapKindSet::running());
   ASSERT_FALSE(near_zero.empty());
   EXPECT_EQ(near_zero[0].kind, SnapKind::Midpoint) << describe(near_zero);
@@ -133,7 +134,7 @@ TEST(SnapCandidates, ArcPointsAndItsMidpointAcrossAngleZero) {
 
   EXPECT_TRUE(snap_candidates({arc}, {-10, 0}, SnapKindSet::from_osmode(2)).empty());
   // Arcs give neither quadrant nor nearest points.
-  EXPECT_TRUE(snap_candidates({make::arc({0, 0, 0}, 10, 0, 180 * kDeg)}, {0, 9}, SnapKindSet::from_osmode(64 | 128)).empty());
+  EXPECT_TRUE(snap_candidates({make::arc({0, 0, 0}, 10, 0, 180 * kRadiansPerDegree)}, {0, 9}, SnapKindSet::from_osmode(64 | 128)).empty());
 }
 
 TEST(SnapCandidates, PolylineUsesItsOpenChainOfStraightSegments) {
@@ -182,7 +183,7 @@ TEST(SnapCandidates, CrossingsOfCirclesAndArcs) {
 
   const Line across = make::line({-10, 3, 0}, {10, 3, 0});
   EXPECT_EQ(snap_candidates({across, make::circle({0, 0, 0}, 5)}, {0, 3}, kinds).size(), 2u);
-  const Arc quarter = make::arc({0, 0, 0}, 5, 0, 90 * kDeg);
+  const Arc quarter = make::arc({0, 0, 0}, 5, 0, 90 * kRadiansPerDegree);
   const auto arc = snap_candidates({quarter, across}, {0, 3}, kinds);
   ASSERT_EQ(arc.size(), 1u) << describe(arc);
   expect_point(arc[0], 4, 3, "the crossing on the arc's sweep");
@@ -190,7 +191,7 @@ TEST(SnapCandidates, CrossingsOfCirclesAndArcs) {
 
   // Pairs other than line-line, line-circle, line-arc and circle-circle give none.
   EXPECT_TRUE(
-      snap_candidates({make::circle({0, 0, 0}, 5), make::arc({8, 0, 0}, 5, 0, 360 * kDeg - 1e-3)}, {4, 3}, kinds)
+      snap_candidates({make::circle({0, 0, 0}, 5), make::arc({8, 0, 0}, 5, 0, 360 * kRadiansPerDegree - 1e-3)}, {4, 3}, kinds)
           .empty());
 }
 

@@ -9,7 +9,7 @@
 namespace vantrel::assets {
 namespace {
 
-const std::filesystem::path kFixture = VANTREL_FIXTURE_DIST;
+using testing::kFixtureDist;
 
 class AssetServerTest : public ::testing::Test {
  protected:
@@ -49,7 +49,7 @@ TEST_F(AssetServerTest, ServesRequestsWithTheirFallbacks) {
     EXPECT_EQ(response.served_key, c.served) << c.request;
     EXPECT_EQ(response.content_type, c.type) << c.request;
     EXPECT_EQ(std::string(response.body.begin(), response.body.end()),
-              testing::read_bytes(kFixture / std::string(c.served).substr(1)))
+              testing::read_bytes(kFixtureDist / std::string(c.served).substr(1)))
         << c.request;
   }
 }

@@ -11,17 +11,17 @@
 namespace vantrel::assets {
 namespace {
 
-const std::filesystem::path kFixture = VANTREL_FIXTURE_DIST;
+using testing::kFixtureDist;
 
 TEST(AssetTable, HoldsEveryFileOfTheWebBuildUnderItsKey) {
   AssetTable table(embedded_assets());
   auto keys = table.keys();
   std::vector<std::string> held(keys.begin(), keys.end());
-  EXPECT_EQ(held, testing::asset_keys(kFixture));
+  EXPECT_EQ(held, testing::asset_keys(kFixtureDist));
   for (const auto& key : held) {
     auto file = table.get(key);
     ASSERT_TRUE(file) << key;
-    EXPECT_EQ(std::string(file->begin(), file->end()), testing::read_bytes(kFixture / key.substr(1))) << key;
+    EXPECT_EQ(std::string(file->begin(), file->end()), testing::read_bytes(kFixtureDist / key.substr(1))) << key;
   }
 }
 

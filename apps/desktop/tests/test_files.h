@@ -13,6 +13,11 @@
 
 namespace vantrel::testing {
 
+#ifdef VANTREL_FIXTURE_DIST
+// The fixture web build the test programs' asset tables embed.
+inline const std::filesystem::path kFixtureDist = VANTREL_FIXTURE_DIST;
+#endif
+
 inline std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -11,41 +11,39 @@
 namespace cad::dimensions {
 namespace {
 
-Point3D flat(Point2D p) { return {p.x, p.y, 0.0}; }
-
 DimensionEntity placed(DimensionType type, Point2D at) {
   DimensionEntity dim = make::dimension(std::move(type));
-  dim.definition_point = flat(at);
-  dim.text_position = flat(at);
+  dim.definition_point = geom::to_3d(at);
+  dim.text_position = geom::to_3d(at);
   return dim;
 }
 
 }  // namespace
 
 DimensionEntity linear(Point2D start, Point2D end, Point2D at) {
-  DimensionEntity dim = placed(dimension::Linear{flat(start), flat(end)}, at);
+  DimensionEntity dim = placed(dimension::Linear{geom::to_3d(start), geom::to_3d(end)}, at);
   dim.actual_measurement = geom::distance(start, end);
   dim.rotation = geom::point_angle(start, end);
   return dim;
 }
 
 DimensionEntity aligned(Point2D start, Point2D end, Point2D at, double measurement) {
-  DimensionEntity dim = placed(dimension::Aligned{flat(start), flat(end)}, at);
+  DimensionEntity dim = placed(dimension::Aligned{geom::to_3d(start), geom::to_3d(end)}, at);
   dim.actual_measurement = measurement;
   return dim;
 }
 
 DimensionEntity angular(Point2D center, Point2D first, Point2D second, Point2D at) {
-  return placed(dimension::Angular{flat(center), geom::point_angle(center, first), geom::point_angle(center, second)},
+  return placed(dimension::Angular{geom::to_3d(center), geom::point_angle(center, first), geom::point_angle(center, second)},
                 at);
 }
 
 DimensionEntity radial(Point2D center, double radius, Point2D at) {
-  return placed(dimension::Radial{flat(center), radius}, at);
+  return placed(dimension::Radial{geom::to_3d(center), radius}, at);
 }
 
 DimensionEntity diametric(Point2D center, double radius, Point2D at) {
-  return placed(dimension::Diametric{flat(center), radius}, at);
+  return placed(dimension::Diametric{geom::to_3d(center), radius}, at);
 }
 
 Point3D home_text_position(const DimensionEntity& dim) {

@@ -5,6 +5,7 @@
 #include "cad/command/dimension_shapes.h"
 #include "cad/core/entity_factory.h"
 #include "cad/core/number_text.h"
+#include "cad/geom/vec.h"
 
 namespace cad::dimensions {
 namespace {
@@ -23,8 +24,6 @@ double size_variable(const Document& doc, std::string_view name) {
     if (const auto text = vars.get_text(name)) value = parse_real(*text);
   return value && std::isfinite(*value) ? *value : kDefaultSize;
 }
-
-Point3D flat(Point2D p) { return {p.x, p.y, 0.0}; }
 
 }  // namespace
 
@@ -69,8 +68,8 @@ StepOutcome LeaderCommand::make_leader(Point2D text_point, std::string text, Doc
   const double side = text_point.x >= last.x ? 1.0 : -1.0;
 
   MLeaderLine line;
-  line.arrow_head_position = flat(points_.front());
-  for (const Point2D& p : points_) line.vertices.push_back(flat(p));
+  line.arrow_head_position = geom::to_3d(points_.front());
+  for (const Point2D& p : points_) line.vertices.push_back(geom::to_3d(p));
   line.vertices.push_back({last.x + side * landing, last.y, 0.0});
   line.has_dogleg = true;
   line.dogleg_vector = {side, 0.0};
@@ -80,7 +79,7 @@ StepOutcome LeaderCommand::make_leader(Point2D text_point, std::string text, Doc
   leader.style.arrow_size = arrow_size;
   leader.style.dogleg_length = landing;
   leader.style.text_height = text_height;
-  leader.content = MLeaderMText{make::text(flat(text_point), std::move(text), text_height)};
+  leader.content = MLeaderMText{make::text(geom::to_3d(text_point), std::move(text), text_height)};
   leader.leaders.push_back(std::move(line));
 
   created_ = add_annotation(doc, std::move(leader));

@@ -10,13 +10,14 @@
 #include "cad/geom/pick.h"
 #include "inquiry/area_command.h"
 #include "settings/layer_command.h"
+#include "cad/geom/angles.h"
 
 namespace cad::inquiry {
 namespace {
 
 using settings::fixed;
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+using geom::degrees;
 std::string xy(const Point3D& p) { return "(" + fixed(p.x, 4) + "," + fixed(p.y, 4) + ")"; }
 const char* yes_no(bool value) { return value ? "是" : "否"; }
 

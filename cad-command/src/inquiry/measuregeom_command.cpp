@@ -7,13 +7,14 @@
 
 #include "cad/geom/measure.h"
 #include "cad/geom/pick.h"
+#include "cad/geom/angles.h"
 
 namespace cad::inquiry {
 namespace {
 
 using settings::fixed;
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+using geom::degrees;
 
 std::string distance_report(Point2D a, Point2D b) {
   const double dx = b.x - a.x, dy = b.y - a.y;

@@ -7,14 +7,14 @@
 #include "cad/core/number_text.h"
 #include "cad/geom/chamfer.h"
 #include "cad/geom/pick.h"
+#include "cad/geom/angles.h"
 
 namespace cad::modify {
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using geom::kRadiansPerDegree;
 
 CommandPrompt point_or_keyword(std::string message) { return {std::move(message), {}, true, true, false}; }
-CommandPrompt point_only(std::string message) { return {std::move(message), {}, true, false, false}; }
 CommandPrompt number_only(std::string message) { return {std::move(message), {}, false, false, true}; }
 
 }  // namespace
@@ -40,8 +40,8 @@ std::optional<CommandPrompt> ChamferCommand::current_prompt() const {
     case State::Angle: return number_only("Specify chamfer angle (degrees):");
     // Takes P as well, so distances typed first can bevel a polyline.
     case State::FirstLine: return point_or_keyword("Select first line:");
-    case State::SecondLine: return point_only("Select second line:");
-    case State::Polyline: return point_only("Select polyline:");
+    case State::SecondLine: return CommandPrompt::point_only("Select second line:");
+    case State::Polyline: return CommandPrompt::point_only("Select polyline:");
     case State::Done: return CommandPrompt{"Chamfer complete.", {}, false, false, false};
     case State::Cancelled: break;
   }

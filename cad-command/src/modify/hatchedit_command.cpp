@@ -5,12 +5,13 @@
 #include "cad/command/selection/selection.h"
 #include "cad/core/number_text.h"
 #include "inquiry/area_command.h"
+#include "cad/geom/angles.h"
 
 namespace cad::modify {
 namespace {
 
 constexpr double kWiden = 8.0;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using geom::kRadiansPerDegree;
 
 }  // namespace
 

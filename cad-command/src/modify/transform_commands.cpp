@@ -4,13 +4,13 @@
 
 #include "cad/geom/edit.h"
 #include "cad/geom/move.h"
+#include "cad/geom/angles.h"
 
 namespace cad::modify {
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using geom::kRadiansPerDegree;
 
-CommandPrompt point_only(std::string message) { return {std::move(message), {}, true, false, false}; }
 CommandPrompt point_or_number(std::string message) { return {std::move(message), {}, true, false, true}; }
 
 }  // namespace
@@ -23,7 +23,7 @@ std::optional<PreviewRecord> BasePointCommand::preview_geometry() const {
 }
 
 CommandPrompt BasePointCommand::point_prompt() const {
-  return base_ ? second_prompt() : point_only(base_prompt());
+  return base_ ? second_prompt() : CommandPrompt::point_only(base_prompt());
 }
 
 StepOutcome BasePointCommand::take_point(Point2D point, Document& doc) {
@@ -45,7 +45,7 @@ std::string MoveCommand::selected_prompt(std::size_t count) const {
   return command_name() + ": 已选 " + std::to_string(count) + " 个（继续点击添加，右键/Enter 指定基点）: ";
 }
 
-CommandPrompt MoveCommand::second_prompt() const { return point_only(command_name() + ": 指定第二点: "); }
+CommandPrompt MoveCommand::second_prompt() const { return CommandPrompt::point_only(command_name() + ": 指定第二点: "); }
 
 StepOutcome MoveCommand::finish_at(Point2D base, Point2D point, Document& doc) {
   const std::size_t count = copy_ ? geom::copy_entities(doc, selected(), base, point).ids.size()
@@ -87,7 +87,7 @@ StepOutcome ScaleCommand::apply(double factor, Document& doc) {
 
 // --- MIRROR -------------------------------------------------------------------------------
 
-CommandPrompt MirrorCommand::second_prompt() const { return point_only("MIRROR: 指定镜像轴第二点: "); }
+CommandPrompt MirrorCommand::second_prompt() const { return CommandPrompt::point_only("MIRROR: 指定镜像轴第二点: "); }
 
 StepOutcome MirrorCommand::finish_at(Point2D first, Point2D second, Document& doc) {
   return completed_with(geom::mirror_entities(doc, selected(), first, second, true).ids.size());
@@ -98,7 +98,7 @@ StepOutcome MirrorCommand::finish_at(Point2D first, Point2D second, Document& do
 CommandPrompt AlignCommand::point_prompt() const {
   static constexpr const char* kPrompts[] = {"ALIGN: 指定第一个源点: ", "ALIGN: 指定第二个源点: ",
                                              "ALIGN: 指定第一个目标点: ", "ALIGN: 指定第二个目标点: "};
-  return point_only(kPrompts[std::min<std::size_t>(points_.size(), 3)]);
+  return CommandPrompt::point_only(kPrompts[std::min<std::size_t>(points_.size(), 3)]);
 }
 
 StepOutcome AlignCommand::take_point(Point2D point, Document& doc) {

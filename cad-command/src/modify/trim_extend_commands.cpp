@@ -6,13 +6,12 @@
 #include "cad/geom/angles.h"
 #include "cad/geom/distance.h"
 #include "cad/geom/pick.h"
+#include "cad/geom/vec.h"
 
 namespace cad::modify {
 namespace {
 
 std::string keyword(std::string_view text) { return to_upper_ascii(trim(text)); }
-
-Point2D flat(const Point3D& p) { return {p.x, p.y}; }
 
 double side(Point2D a, Point2D b, Point2D p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
@@ -21,10 +20,10 @@ double side(Point2D a, Point2D b, Point2D p) { return (b.x - a.x) * (p.y - a.y) 
 // it; a circle or an arc (as its whole circle) within its radius of it.
 bool fence_crosses(const EntityRecord& e, Point2D a, Point2D b) {
   if (const auto* line = entity_if<Line>(e)) {
-    const Point2D s = flat(line->start), t = flat(line->end);
+    const Point2D s = geom::to_2d(line->start), t = geom::to_2d(line->end);
     return side(a, b, s) * side(a, b, t) < 0 && side(s, t, a) * side(s, t, b) < 0;
   }
-  const auto within = [&](const Point3D& c, double r) { return geom::point_segment_distance(flat(c), a, b) <= r; };
+  const auto within = [&](const Point3D& c, double r) { return geom::point_segment_distance(geom::to_2d(c), a, b) <= r; };
   if (const auto* circle = entity_if<Circle>(e)) return within(circle->center, circle->radius);
   if (const auto* arc = entity_if<Arc>(e)) return within(arc->center, arc->radius);
   return false;
@@ -157,14 +156,14 @@ StepOutcome ExtendCommand::take_target(const EntityId& target, Point2D pick, Doc
   // The end nearer the click; the start on a tie.
   std::optional<std::pair<Point2D, Point2D>> ends;
   if (const auto* line = entity_if<Line>(*e)) {
-    ends = {flat(line->start), flat(line->end)};
+    ends = {geom::to_2d(line->start), geom::to_2d(line->end)};
   } else if (const auto* arc = entity_if<Arc>(*e)) {
     const auto at = [&](double a) {
       return Point2D{arc->center.x + arc->radius * std::cos(a), arc->center.y + arc->radius * std::sin(a)};
     };
     ends = {at(arc->start_angle), at(arc->end_angle)};
   } else if (const auto* spline = entity_if<Spline>(*e); spline && !spline->control_points.empty()) {
-    ends = {flat(spline->control_points.front()), flat(spline->control_points.back())};
+    ends = {geom::to_2d(spline->control_points.front()), geom::to_2d(spline->control_points.back())};
   }
   bool at_start = true;
   if (ends) {

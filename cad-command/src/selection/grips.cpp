@@ -1,4 +1,5 @@
 #include "cad/command/selection/grips.h"
+#include "cad/geom/vec.h"
 
 #include <cmath>
 #include <functional>
@@ -21,8 +22,6 @@ void add(std::vector<Grip>& grips, double x, double y, GripKind kind) {
   grips.push_back({x, y, static_cast<std::uint32_t>(grips.size()), kind, 0});
 }
 void add(std::vector<Grip>& grips, const Point3D& p, GripKind kind) { add(grips, p.x, p.y, kind); }
-
-Point3D flat(Point2D p) { return {p.x, p.y, 0.0}; }
 
 // The measured points of a dimension's type: both points for linear,
 // aligned and ordinate types, the centre for the others.
@@ -113,7 +112,7 @@ std::vector<Grip> grips_of(const EntityRecord& entity) {
 }
 
 bool stretch_grip(EntityRecord& entity, std::uint32_t i, GripKind kind, Point2D p) {
-  const Point3D to = flat(p);
+  const Point3D to = geom::to_3d(p);
   if (auto* e = entity_if<Line>(entity)) {
     if (kind == GripKind::Midpoint) {
       const double dx = p.x - (e->start.x + e->end.x) / 2, dy = p.y - (e->start.y + e->end.y) / 2;
@@ -207,7 +206,7 @@ bool mode_edit(EntityRecord& entity, GripMode mode, Point2D g, Point2D p) {
     case GripMode::Stretch:
       return false;
   }
-  for (Point3D* q : points) *q = flat(map_point({q->x, q->y}));
+  for (Point3D* q : points) *q = geom::to_3d(map_point({q->x, q->y}));
 
   // Kind-specific numbers that follow the mode.
   if (auto* e = entity_if<Circle>(entity); e && mode == GripMode::Scale) e->radius *= factor;

@@ -6,14 +6,15 @@
 
 #include "cad/command/typed_input.h"
 #include "cad/core/number_text.h"
+#include "cad/geom/angles.h"
 
 namespace cad::view {
 namespace {
 
-constexpr double kShortest = 1e-12;
+constexpr double kShortestDirection = 1e-12;
 constexpr double kSteepest = 89.9;  // degrees: straight up or down has no azimuth
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+using geom::degrees;
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // "x,y,z", or three numbers separated by blanks when the text has no comma.
@@ -44,7 +45,7 @@ std::optional<Point3D> three_numbers(std::string_view text) {
 
 std::optional<ViewDirection> view_direction(Point3D v) {
   const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (!(length >= kShortest)) return std::nullopt;
+  if (!(length >= kShortestDirection)) return std::nullopt;
   return ViewDirection{v, degrees(std::atan2(v.y, v.x)), degrees(std::asin(v.z / length))};
 }
 

@@ -13,7 +13,7 @@
 using namespace cad;
 using namespace cad::testing;
 
-namespace {
+namespace text_commands_test {
 
 // One input as the page sends it: a typed line, or a click when `click` is set.
 struct Input {
@@ -65,8 +65,6 @@ void expect_at(const Point3D& p, double x, double y) {
   EXPECT_NEAR(p.y, y, 1e-10);
   EXPECT_EQ(p.z, 0.0);
 }
-
-}  // namespace
 
 // --- TEXT -------------------------------------------------------------------
 
@@ -384,3 +382,5 @@ TEST_F(AnnotateCommands, EveryEntityTakesTheCurrentProperties) {
     EXPECT_EQ(props(created(answer)).color, Color::aci(3));
   }
 }
+
+}  // namespace text_commands_test

@@ -6,13 +6,14 @@
 
 #include "../session_fixture.h"
 #include "cad/core/entity_factory.h"
+#include "cad/geom/angles.h"
 
 using namespace cad;
 using namespace cad::testing;
 
-namespace {
+namespace dimension_commands_test {
 
-constexpr double kPi = std::numbers::pi;
+using cad::geom::kPi;
 
 // One input as the page sends it.
 struct Input {
@@ -242,8 +243,6 @@ const std::vector<DimensionCase>& dimension_cases() {
   };
   return kCases;
 }
-
-}  // namespace
 
 TEST_F(DimensionCommands, EachMakesItsDimensionWithTheCurrentPropertiesAsOneUndoStep) {
   drawing.doc().sysvars().set_text("CECOLOR", "3");
@@ -545,3 +544,5 @@ TEST_F(DimensionEdits, OverrideRefusesWhatIsNoDimensionOrNoPair) {
   EXPECT_EQ(result(type("DIMTXT")).outcome.message, "无效的覆盖项");
   EXPECT_EQ(dimension_with(dim), before);
 }
+
+}  // namespace dimension_commands_test

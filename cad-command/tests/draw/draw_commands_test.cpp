@@ -11,13 +11,14 @@
 
 #include "cad/core/entity_factory.h"
 #include "../session_fixture.h"
+#include "cad/geom/angles.h"
 
 using namespace cad;
 using cad::testing::SessionTest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using cad::geom::kPi;
 
 std::string xy(const Point3D& p) { return fmt::format("({},{})", p.x, p.y); }
 

@@ -9,7 +9,7 @@
 #include "cad/core/entity_factory.h"
 
 namespace cad::testing {
-namespace {
+namespace inquiry_commands_test {
 
 std::string message_of(const CommandAnswer& answer) {
   if (const auto* result = std::get_if<CommandResult>(&answer)) return result->outcome.message;
@@ -186,5 +186,6 @@ TEST_F(InquiryTest, Hatchedit) {
   EXPECT_EQ(message_of(type("A")), "关联 = 开") << "the preselected hatch is chosen";
 }
 
-}  // namespace
 }  // namespace cad::testing
+
+}  // namespace inquiry_commands_test

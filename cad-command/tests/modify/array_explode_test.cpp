@@ -9,14 +9,15 @@
 #include "cad/core/entity_factory.h"
 #include "modify/erase_explode_commands.h"
 #include "../session_fixture.h"
+#include "cad/geom/angles.h"
 
 using namespace cad;
 using namespace cad::testing;
 using namespace cad::modify;
 
-namespace {
+namespace array_explode_test {
 
-constexpr double kPi = std::numbers::pi;
+using cad::geom::kPi;
 
 class ArrayExplode : public SessionTest {
  protected:
@@ -59,8 +60,6 @@ void expect_point(const Point3D& p, double x, double y) {
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
 }
-
-}  // namespace
 
 // --- arrays -----------------------------------------------------------------------
 
@@ -449,3 +448,5 @@ TEST_F(ArrayExplode, ExplodeStatusLineNotesSkippedReferencesAndClips) {
   EXPECT_EQ(nothing.handle_text("", doc()).message, "EXPLODE: 无可分解对象");
   EXPECT_EQ(nothing.status_line(), "EXPLODE: 无可分解对象。\n已跳过 1 个外部参照（不可分解）");
 }
+
+}  // namespace array_explode_test

@@ -10,7 +10,7 @@
 using namespace cad;
 using namespace cad::testing;
 
-namespace {
+namespace transform_commands_test {
 
 class EditCommands : public EditCommandTest {
  protected:
@@ -21,8 +21,6 @@ void expect_point(const Point3D& p, double x, double y) {
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
 }
-
-}  // namespace
 
 TEST_F(EditCommands, MoveSelectsThenMovesFromBaseToSecondPointAsOneUndoStep) {
   const EntityId id = line(0, 0, 10, 0);
@@ -193,3 +191,5 @@ TEST_F(EditCommands, StretchTakesTwoClickedCorners) {
   expect_point(line_of(l).start, 0, 3);
   expect_point(line_of(l).end, 10, 0);
 }
+
+}  // namespace transform_commands_test

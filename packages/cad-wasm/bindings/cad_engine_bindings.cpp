@@ -15,14 +15,13 @@
 #include "cad/io_dwg/dwg_import_report.h"
 #include "cad/engine/view/coordinate_converter.h"
 #include "cad/engine/reentry_guard.h"
+#include "js_error.h"
 
 namespace {
 
 using emscripten::val;
 
-[[noreturn]] void throw_js_error(const std::string& message) {
-  val::global("Error").new_(message).throw_();
-}
+using cad::bindings::throw_js_error;
 
 // Runs fn under a borrow of the engine; a re-entrant call, and the errors
 // the engine raises to the page, become thrown Errors.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/command/command_line_parser.h"
+#include "js_error.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ val strings_js(const auto& texts) {
   return out;
 }
 
-[[noreturn]] void throw_js_error(const std::string& message) { val::global("Error").new_(message).throw_(); }
+using cad::bindings::throw_js_error;
 
 class WasmCommandParser {
  public:

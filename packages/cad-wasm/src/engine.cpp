@@ -23,8 +23,6 @@ void Engine::forget_drawing_state() {
 
 namespace {
 
-std::string answer(const OpResult& result) { return result.ok ? ok_answer() : error_answer(result.message); }
-
 // The layer list shows colour indices through the palette; index 0, ByLayer
 // and ByBlock show white.
 std::string layer_color_text(const Color& color) {
@@ -58,7 +56,6 @@ std::string Engine::entities_by_type(const std::string& type_name) const {
   for (const EntityId& id : entities_of_type(drawing_.doc(), type_name)) ids.push_back(id.to_string());
   return json_text(ids);
 }
-
 
 std::string Engine::set_entity_property(const std::string& id_text, const std::string& key, const std::string& value) {
   const auto id = Uuid::parse(id_text);
@@ -117,18 +114,18 @@ std::string Engine::create_layer(const std::string& name) {
 
 void Engine::add_layer(const std::string& name) { cad::add_layer(drawing_, name); }
 
-std::string Engine::delete_layer(const std::string& name) { return answer(cad::delete_layer(drawing_, name)); }
+std::string Engine::delete_layer(const std::string& name) { return op_answer(cad::delete_layer(drawing_, name)); }
 
 std::string Engine::rename_layer(const std::string& old_name, const std::string& new_name) {
-  return answer(cad::rename_layer(drawing_, old_name, new_name));
+  return op_answer(cad::rename_layer(drawing_, old_name, new_name));
 }
 
 std::string Engine::set_current_layer(const std::string& name) {
-  return answer(cad::set_current_layer(drawing_, name));
+  return op_answer(cad::set_current_layer(drawing_, name));
 }
 
 std::string Engine::set_layer_property(const std::string& name, const std::string& key, const std::string& value) {
-  return answer(cad::set_layer_property(drawing_, name, key, value));
+  return op_answer(cad::set_layer_property(drawing_, name, key, value));
 }
 
 std::string Engine::mlstyle_list() const {
@@ -154,7 +151,7 @@ std::string Engine::mlstyle_set(const std::string& name, const std::string& desc
 }
 
 std::string Engine::mlstyle_remove(const std::string& name) {
-  return answer(cad::mlstyle_remove(drawing_.doc(), name));
+  return op_answer(cad::mlstyle_remove(drawing_.doc(), name));
 }
 
 std::string Engine::mlstyle_set_current(const std::string& name) {

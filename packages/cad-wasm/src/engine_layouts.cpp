@@ -6,8 +6,6 @@
 namespace cad {
 namespace {
 
-std::string answer(const OpResult& result) { return result.ok ? ok_answer() : error_answer(result.message); }
-
 Json space_json(const SpaceState& space) {
   return std::visit(
       [](const auto& s) -> Json {
@@ -37,10 +35,10 @@ std::string Engine::layout_list() const {
   return json_text(Json{{"status", "ok"}, {"layouts", std::move(layouts)}, {"current_id", list.current_id()}});
 }
 
-std::string Engine::layout_remove(std::uint64_t id) { return answer(drawing_.doc().layouts().remove(id)); }
+std::string Engine::layout_remove(std::uint64_t id) { return op_answer(drawing_.doc().layouts().remove(id)); }
 
 std::string Engine::layout_rename(std::uint64_t id, const std::string& name) {
-  return answer(drawing_.doc().layouts().rename(id, name));
+  return op_answer(drawing_.doc().layouts().rename(id, name));
 }
 
 std::string Engine::layout_set_current(std::uint64_t id) {

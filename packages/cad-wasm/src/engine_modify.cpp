@@ -22,11 +22,12 @@
 #include "cad/geom/offset.h"
 #include "cad/geom/polyline_edit.h"
 #include "cad/geom/trim.h"
+#include "cad/geom/angles.h"
 
 namespace cad {
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using geom::kRadiansPerDegree;
 
 std::string count_answer(const char* command, std::size_t count) {
   return json_text(Json{{"command", command}, {"count", count}, {"status", "ok"}});

@@ -22,7 +22,7 @@
 using namespace cad;
 namespace fs = std::filesystem;
 
-namespace {
+namespace engine_interchange_test {
 
 Json parse(const std::string& text) { return Json::parse(text); }
 
@@ -134,8 +134,6 @@ std::string file_text(const fs::path& path) {
 }
 
 EntityId add(Engine& engine, EntityRecord entity) { return engine.drawing().doc().add_entity(std::move(entity)); }
-
-}  // namespace
 
 TEST(EngineInterchange, ExportsTheDocumentedLine) {
   Engine engine;
@@ -387,3 +385,5 @@ TEST(EngineInterchange, ReferencesAmongPastedEntitiesFollowTheCopies) {
   const auto alone = answer_ids(parse(engine.import_entities_json(engine.export_entities_json(ids_json({hatch_id})), 1, 1)));
   EXPECT_EQ(entity_as<Hatch>(*doc.get_entity(alone[0])).boundary_refs, (std::vector<EntityId>{circle}));
 }
+
+}  // namespace engine_interchange_test

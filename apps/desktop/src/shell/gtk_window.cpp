@@ -276,7 +276,7 @@ gboolean GtkShellWindow::on_key_press(GtkWidget* widget, GdkEventKey* event, gpo
     return FALSE;
   }
   window->key_for_page_ =
-      KeyPress{event->time, event->keyval, event->hardware_keycode, static_cast<GdkModifierType>(event->state)};
+      PageKeyPress{event->time, event->keyval, event->hardware_keycode, static_cast<GdkModifierType>(event->state)};
   return gtk_window_propagate_key_event(GTK_WINDOW(widget), event);
 }
 

@@ -69,13 +69,13 @@ class GtkShellWindow : public Window {
   WebKitWebView* view_ = nullptr;
   // The key event handed to the page last; when the page leaves it unhandled,
   // the web view sends it again, and then the menu's accelerators may take it.
-  struct KeyPress {
+  struct PageKeyPress {
     guint32 time;
     guint keyval;
     guint16 keycode;
     GdkModifierType state;
   };
-  std::optional<KeyPress> key_for_page_;
+  std::optional<PageKeyPress> key_for_page_;
   bool dropping_files_ = false;
   // Large texts on their way to or from the page; replies still pending when
   // the window goes find them gone.

@@ -48,6 +48,9 @@ struct CommandPrompt {
   bool requires_point = false;       // accepts a point
   bool requires_input = false;       // accepts free text or a keyword
   bool expects_value = false;        // accepts a number
+
+  // A prompt that takes a point and nothing else.
+  static CommandPrompt point_only(std::string text) { return {std::move(text), {}, true, false, false}; }
 };
 
 // Input handed to handle_input: a click or a typed point already resolved to

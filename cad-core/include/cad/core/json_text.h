@@ -10,6 +10,8 @@
 
 namespace cad {
 
+struct OpResult;
+
 using Json = nlohmann::json;                  // keys sorted: engine answers
 using OrderedJson = nlohmann::ordered_json;   // declared field order: interchange forms
 
@@ -28,5 +30,7 @@ void write_json_string(std::string& out, std::string_view text);
 std::string error_answer(const std::string& message);
 // {"status":"ok"}
 std::string ok_answer();
+// ok_answer() for a done operation, error_answer(its message) for a refused one.
+std::string op_answer(const OpResult& result);
 
 }  // namespace cad

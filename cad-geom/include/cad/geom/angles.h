@@ -2,11 +2,17 @@
 // Angles are radians, counter-clockwise from +x; normalised ones lie in [0, 2π).
 #pragma once
 
+#include <numbers>
+
 #include "cad/core/geometry_types.h"
 
 namespace cad::geom {
 
+inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+inline constexpr double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // The floating remainder by 2π, lifted into [0, 2π) when negative.
 // A non-finite angle has no direction and is answered as 0.

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "cad/core/entities.h"
+#include "cad/geom/bulge_arc.h"
 
 namespace cad::geom {
-
-// Bulges smaller than this in magnitude make a straight segment.
-inline constexpr double kStraightBulge = 1e-10;
 
 // The length of a polyline segment from a to b with the given bulge: the arc
 // |θ| c / (2 |sin(θ/2)|) with θ = 4 atan(bulge) and c the chord, |sin(θ/2)|

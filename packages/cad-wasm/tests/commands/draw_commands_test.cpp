@@ -14,7 +14,7 @@ using SessionTest = cad::testing::AnswerTest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using cad::geom::kPi;
 
 class DrawCommands : public SessionTest {
  protected:

@@ -7,13 +7,14 @@
 #include <limits>
 
 #include "cad/core/entity_factory.h"
+#include "cad/core/non_finite.h"
 
 using namespace cad;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using cad::kNaN;
+using cad::kInf;
 
 void expect_view(const View2D& view, double scale, double offset_x, double offset_y) {
   EXPECT_DOUBLE_EQ(view.transform().scale, scale);
