@@ -80,6 +80,11 @@ class FakeApp : public shell::App {
     return std::nullopt;
   }
   void on_menu_event(shell::MenuEventHandler handler) override { menu_handler = std::move(handler); }
+  void on_file_drop(shell::FileDropHandler handler) override { file_drop_handler = std::move(handler); }
+  // Files dropped on a window, as the shell reports them.
+  void drop(const std::vector<std::string>& paths) {
+    if (file_drop_handler) file_drop_handler(*this, paths);
+  }
   std::optional<std::string> create_tray(const shell::TraySpec& spec, shell::TrayEventHandler handler) override {
     if (tray_error) return tray_error;
     tray = spec;
@@ -119,6 +124,7 @@ class FakeApp : public shell::App {
   std::vector<shell::Menu> menus;
   std::optional<std::string> menu_error;
   shell::MenuEventHandler menu_handler;
+  shell::FileDropHandler file_drop_handler;
   std::optional<shell::TraySpec> tray;
   std::optional<std::string> tray_error;
   shell::TrayEventHandler tray_handler;

@@ -30,6 +30,8 @@ return {
   badType: await outcome('read_dxf_file', { path: 42 }),
   unknown: await outcome('Read_dxf_file', { path }),
   write: await outcome('write_dxf_file', { path, content: '  0\nEOF\n图纸' }),
+  unchosen: await outcome('read_dxf_file', { path }),
+  chosen: await outcome('open_file_dialog'),
   read: await outcome('read_dxf_file', { path }),
   relative: await outcome('write_dxf_file', { path: 'x.dxf', content: '' }),
   clear: await outcome('set_clipboard', { text: '' }),
@@ -43,7 +45,8 @@ return {
   upload: await outcome('write_temp_bytes', { fileName: '../a/plan.dwg', base64: 'QUJD' }),
   log: await outcome('debug_log', { msg: 'from the page' }),
 };)JS");
-  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}, {"VANTREL_TEST_DIALOGS", "[]"}}));
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script},
+                                                     {"VANTREL_TEST_DIALOGS", json({drawing.string()}).dump()}}));
   json result = run_script(host);
   EXPECT_EQ(result["noArgs"]["error"],
             "invalid args `path` for command `read_dxf_file`: command read_dxf_file missing required key path");
@@ -51,6 +54,9 @@ return {
             "invalid args `path` for command `read_dxf_file`: invalid type: number, expected a string");
   EXPECT_EQ(result["unknown"]["error"], "Read_dxf_file not allowed on window \"main\"");
   EXPECT_EQ(result["write"], json({{"ok", nullptr}}));
+  // Only a file the user chose is the page's to read.
+  EXPECT_EQ(result["unchosen"]["error"], "读取文件失败: 只能读取打开或拖入的文件: " + drawing.string());
+  EXPECT_EQ(result["chosen"]["ok"], drawing.string());
   EXPECT_EQ(result["read"]["ok"], "  0\nEOF\n图纸");
   EXPECT_EQ(read_bytes(drawing), "  0\nEOF\n图纸");
   EXPECT_EQ(result["relative"]["error"], "写入文件失败: 路径不是绝对路径: x.dxf");
@@ -79,12 +85,10 @@ return {
 }
 
 TEST_F(HostTest, AReadDoesNotWaitBehindAnOpenChooser) {
-  const auto drawing = home_ / "plan.dxf";
-  std::ofstream(drawing) << "  0\nEOF\n";
   const std::string script = page_script(R"JS(
+const path = await invoke('write_temp_bytes', { fileName: 'plan.dxf', base64: btoa('  0\nEOF\n') });
 const chooser = outcome('open_file_dialog');
-const text = await invoke('read_dxf_file', { path: )JS" +
-                                         json(drawing.string()).dump() + R"JS( });
+const text = await invoke('read_dxf_file', { path });
 await invoke('debug_log', { msg: 'read while the chooser is open' });
 return { text, chooser: await chooser };)JS");
   HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
@@ -109,10 +113,12 @@ const path = )JS" + json(drawing.string()).dump() +
                                          R"JS(;
 const text = 'a'.repeat((4 << 20) - 1) + '😀' + '图'.repeat(3 << 20) + '\n  0\nEOF\n';
 const write = await outcome('write_dxf_file', { path, content: text });
+await invoke('open_file_dialog');
 const read = await invoke('read_dxf_file', { path });
 const relative = await outcome('write_dxf_file', { path: 'x.dxf', content: text });
 return { write, same: read === text, length: read.length, relative };)JS");
-  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
+  HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script},
+                                                     {"VANTREL_TEST_DIALOGS", json({drawing.string()}).dump()}}));
   json result = run_script(host);
   EXPECT_EQ(result["write"], json({{"ok", nullptr}}));
   EXPECT_TRUE(result["same"].get<bool>()) << "length read: " << result["length"];

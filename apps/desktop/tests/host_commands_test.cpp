@@ -11,6 +11,7 @@
 #include "host/commands/command_table.h"
 #include "host/commands/file_commands.h"
 #include "host/dwg_converter.h"
+#include "host/setup.h"
 #include "log_capture.h"
 #include "test_files.h"
 
@@ -93,6 +94,11 @@ class CommandTest : public ::testing::Test {
     EXPECT_FALSE(result.ok) << name;
     return result.error;
   }
+  // The user picks `path` in the open chooser.
+  void choose(const std::filesystem::path& path) {
+    app_.chooser_answer = {path.string(), std::nullopt};
+    EXPECT_EQ(invoke("open_file_dialog").value, path.string());
+  }
 
   testing::TestFolder folder_{"vantrel-command-test"};
   FakeApp app_{folder_.path() / "config"};
@@ -152,11 +158,12 @@ TEST_F(CommandTest, DebugLogAndTheLocaleRunInline) {
 
 TEST_F(CommandTest, ReadsUtf8FilesOnly) {
   const auto good = folder_.path() / "plan.dxf";
+  const auto latin1 = folder_.path() / "latin1.dxf";
+  for (const auto& path : {good, latin1, folder_.path() / "none.dxf", folder_.path()}) choose(path);
   std::ofstream(good, std::ios::binary) << "  0\nTEXT\n  1\n图纸\n";
   EXPECT_EQ(invoke("read_dxf_file", {{"path", good.string()}}).value, "  0\nTEXT\n  1\n图纸\n");
   EXPECT_NE(log_.text().find("info Reading DXF file: " + good.string() + "\n"), std::string::npos);
 
-  const auto latin1 = folder_.path() / "latin1.dxf";
   std::ofstream(latin1, std::ios::binary) << "  1\nPl\xe4n\n";
   EXPECT_EQ(error_of("read_dxf_file", {{"path", latin1.string()}}), "读取文件失败: stream did not contain valid UTF-8");
   EXPECT_EQ(error_of("read_dxf_file", {{"path", (folder_.path() / "none.dxf").string()}}),
@@ -175,9 +182,77 @@ TEST_F(CommandTest, ReadsADrawingOfManyMegabytesWhole) {
   text += "EOF";
   const auto drawing = folder_.path() / "large.dxf";
   std::ofstream(drawing, std::ios::binary) << text;
+  choose(drawing);
   auto read = invoke("read_dxf_file", {{"path", drawing.string()}});
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_TRUE(read.value.get_ref<const std::string&>() == text);
+}
+
+// The page reads what the user opened or dropped and the host's own
+// temporary files, however it spells their paths; nothing else on the disk.
+TEST_F(CommandTest, ReadsOnlyChosenOrDroppedFilesAndTheHostsOwnTemporaryFiles) {
+  ASSERT_FALSE(run_setup(app_));  // which lets the shell report drops
+  const auto& root = folder_.path();
+  for (const char* folder : {"chosen", "dropped"}) std::filesystem::create_directories(root / folder);
+  const auto chosen = root / "chosen" / "plan.dxf";
+  const auto dropped = root / "dropped" / "drop.dxf";
+  const auto neighbour = root / "chosen" / "secret.dxf";
+  const auto outside = root / "secret.dxf";
+  const auto link_to_outside = root / "dropped" / "link.dxf";
+  const auto link_to_chosen = root / "plan-link.dxf";
+  std::ofstream(chosen) << "chosen";
+  std::ofstream(dropped) << "dropped";
+  std::ofstream(neighbour) << "secret";
+  std::ofstream(outside) << "secret";
+  std::filesystem::create_symlink(outside, link_to_outside);
+  std::filesystem::create_symlink(chosen, link_to_chosen);
+
+  choose(chosen);
+  app_.drop({dropped.string()});
+  const auto upload = invoke("write_temp_bytes", {{"fileName", "upload.dxf"}, {"base64", "dXBsb2Fk"}});
+  ASSERT_TRUE(upload.ok) << upload.error;
+  const std::string temp = upload.value.get<std::string>();
+
+  const std::string refused = "读取文件失败: 只能读取打开或拖入的文件: ";
+  struct Case {
+    std::string path;
+    std::string text;   // read
+    std::string error;  // or refused
+  };
+  const Case cases[] = {
+      {chosen.string(), "chosen", ""},
+      {dropped.string(), "dropped", ""},
+      {temp, "upload", ""},
+      {(root / "dropped" / ".." / "chosen" / "." / "plan.dxf").string(), "chosen", ""},
+      {(root / "chosen//plan.dxf").string(), "chosen", ""},
+      {link_to_chosen.string(), "chosen", ""},
+      {"/etc/passwd", "", refused + "/etc/passwd"},
+      {"plan.dxf", "", "读取文件失败: 路径不是绝对路径: plan.dxf"},
+      {"", "", "读取文件失败: 路径不是绝对路径: "},
+      {neighbour.string(), "", refused + neighbour.string()},
+      {(root / "chosen" / ".." / "secret.dxf").string(), "",
+       refused + (root / "chosen" / ".." / "secret.dxf").string()},
+      {link_to_outside.string(), "", refused + link_to_outside.string()},
+      {(root / "chosen").string(), "", refused + (root / "chosen").string()},
+      {chosen.string() + std::string(1, '\0') + "x", "", refused + chosen.string() + std::string(1, '\0') + "x"},
+  };
+  for (const auto& c : cases) {
+    auto result = invoke("read_dxf_file", {{"path", c.path}});
+    if (c.error.empty()) {
+      EXPECT_TRUE(result.ok) << c.path << ": " << result.error;
+      EXPECT_EQ(result.value, c.text) << c.path;
+    } else {
+      EXPECT_FALSE(result.ok) << c.path;
+      EXPECT_EQ(result.error, c.error) << c.path;
+    }
+  }
+  EXPECT_NE(log_.text().find("error Failed to read file: 只能读取打开或拖入的文件: /etc/passwd\n"), std::string::npos);
+
+  // A link put in place of a chosen file since leads nowhere.
+  std::filesystem::remove(chosen);
+  std::filesystem::create_symlink(outside, chosen);
+  EXPECT_EQ(error_of("read_dxf_file", {{"path", chosen.string()}}), refused + chosen.string());
+  std::filesystem::remove(temp);
 }
 
 TEST_F(CommandTest, WritesReplaceTheDrawingAtomicallyKeepingLinksAndModes) {
@@ -323,6 +398,8 @@ TEST_F(NativeOpenTest, ADxfIsHandedOverThroughThePrivateTemporaryFile) {
   EXPECT_EQ(std::filesystem::status(temp_file_).permissions() & std::filesystem::perms::all,
             std::filesystem::perms(0600));
   EXPECT_NE(log_.text().find("info native_open_dxf selected: " + drawing.string() + "\n"), std::string::npos);
+  // The page reads the drawing from the temporary file it was handed.
+  EXPECT_EQ(invoke("read_dxf_file", {{"path", temp_file_.string()}}).value, "  0\nEOF\n");
 
   main().script_error = "page gone";
   EXPECT_EQ(error_of("native_open_dxf"), "注入打开结果失败: page gone");

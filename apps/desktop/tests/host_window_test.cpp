@@ -105,7 +105,7 @@ TEST_F(TrayTest, CloseHidesTheMainWindowTheTrayShowsItAndASecondLaunchOnlyFocuse
   ASSERT_NO_FATAL_FAILURE(start("status-icon"));
   close_main();
   EXPECT_TRUE(x_.wait_for_mapped(*window_, false, kStartTimeout));
-  ::kill(host_->pid(), SIGUSR2);  // a right-button release does nothing
+  ::kill(host_->pid(), SIGUSR2);                      // a right-button release does nothing
   EXPECT_TRUE(activate_app_action("menu", "regen"));  // a round trip through the event loop
   EXPECT_FALSE(x_.is_mapped(*window_));
   ::kill(host_->pid(), SIGUSR1);  // a left-button release shows "main"
@@ -136,6 +136,7 @@ TEST_F(TrayTest, WithoutATrayClosingTheMainWindowLeavesItReachable) {
   EXPECT_FALSE(host_->wait_for_exit(0s));
 }
 
+// A dropped file is the page's to read by the path it was given.
 TEST_F(HostTest, DroppedFilesReachThePageAsPathsAndTheViewStaysOnItsPage) {
   const auto drawing = home_ / "my drawings" / "a b.dxf";
   std::filesystem::create_directories(drawing.parent_path());
@@ -148,7 +149,8 @@ await api.event.listen('vantrel://file-drop', take);
 await api.core.invoke('debug_log', { msg: 'ready' });
 const event = await dropped;
 await new Promise((resolve) => setTimeout(resolve, 0));
-return { event: event.event, payload: event.payload, href: location.href };)JS";
+const text = await api.core.invoke('read_dxf_file', { path: event.payload.paths[0] });
+return { event: event.event, payload: event.payload, href: location.href, text };)JS";
   HostProcess host(VANTREL_FIXTURE_EXE, environment({{"VANTREL_TEST_SCRIPT", script}}));
   ASSERT_TRUE(host.wait_for_prefix("[web] ready", kStartTimeout)) << ::testing::PrintToString(host.lines());
   XSession x;
@@ -162,6 +164,7 @@ return { event: event.event, payload: event.payload, href: location.href };)JS";
   EXPECT_EQ(result["event"], "vantrel://file-drop");
   EXPECT_EQ(result["payload"], json({{"paths", {drawing.string()}}}));
   EXPECT_EQ(result["href"], "vantrel://localhost/index.html");
+  EXPECT_EQ(result["text"], "0\nEOF\n");
 }
 
 TEST_F(HostTest, TheChoosersAreModalToMainAndAnsweredOrCancelled) {

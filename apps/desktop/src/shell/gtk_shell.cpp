@@ -80,6 +80,7 @@ class GtkShellApp : public App {
   }
 
   void on_menu_event(MenuEventHandler handler) override { menu_events_ = std::move(handler); }
+  void on_file_drop(FileDropHandler handler) override { file_drops_ = std::move(handler); }
 
   std::optional<std::string> create_tray(const TraySpec& spec, TrayEventHandler handler) override {
     const std::string kind = config_.test.tray.empty() ? detect_tray_kind() : config_.test.tray;
@@ -196,6 +197,10 @@ class GtkShellApp : public App {
                            WindowEvent event) { return window_events_ ? window_events_(*this, window, event) : false; },
         .on_command = [this](Window& window, CommandRequest request,
                              Reply reply) { dispatch(window, std::move(request), std::move(reply)); },
+        .on_file_drop =
+            [this](Window&, const std::vector<std::string>& paths) {
+              if (file_drops_) file_drops_(*this, paths);
+            },
     };
     auto& window = windows_[spec.label];
     window = std::make_unique<GtkShellWindow>(application_, context_, spec, config_.page_scripts, std::move(callbacks));
@@ -316,6 +321,7 @@ class GtkShellApp : public App {
   std::map<std::string, std::unique_ptr<GtkShellWindow>> windows_;
   std::unique_ptr<GtkMenuBar> menu_;
   MenuEventHandler menu_events_;
+  FileDropHandler file_drops_;
   std::unique_ptr<Tray> tray_;
   std::string tray_show_label_;
   struct TraySignal {

@@ -327,7 +327,9 @@ void GtkShellWindow::on_drag_data_received(GtkWidget* widget, GdkDragContext* co
   auto paths = paths_from_uri_list(std::string_view(reinterpret_cast<const char*>(bytes),
                                                     bytes && length > 0 ? static_cast<std::size_t>(length) : 0));
   gtk_drag_finish(context, !paths.empty(), FALSE, time);
-  if (!paths.empty()) window->emit(kFileDropEvent, file_drop_payload(paths));
+  if (paths.empty()) return;
+  window->callbacks_.on_file_drop(*window, paths);
+  window->emit(kFileDropEvent, file_drop_payload(paths));
 }
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

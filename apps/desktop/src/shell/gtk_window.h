@@ -25,6 +25,7 @@ inline constexpr std::string_view kOrigin = "vantrel://localhost";
 struct WindowCallbacks {
   std::function<bool(Window&, WindowEvent)> on_event;
   std::function<void(Window&, CommandRequest, Reply)> on_command;
+  std::function<void(Window&, const std::vector<std::string>& paths)> on_file_drop;
 };
 
 class GtkShellWindow : public Window {

@@ -116,6 +116,8 @@ struct ClipboardText {
 class App;
 using MenuEventHandler = std::function<void(App&, std::string_view id)>;
 using TrayEventHandler = std::function<void(App&, TrayEvent)>;
+// The local paths of files dropped on a window, before its page hears of them.
+using FileDropHandler = std::function<void(App&, const std::vector<std::string>& paths)>;
 
 class App {
  public:
@@ -136,6 +138,9 @@ class App {
   virtual std::optional<std::string> set_menu(const Menu& menu) = 0;
   // Serves every menu installed before or after.
   virtual void on_menu_event(MenuEventHandler handler) = 0;
+
+  // Serves drops on every window, open now or later.
+  virtual void on_file_drop(FileDropHandler handler) = 0;
 
   // Creates the tray icon; the shell's error text when it cannot.
   virtual std::optional<std::string> create_tray(const TraySpec& spec, TrayEventHandler handler) = 0;

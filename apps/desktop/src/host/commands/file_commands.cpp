@@ -10,6 +10,7 @@
 #include "host/commands/base64.h"
 #include "host/commands/command_table.h"
 #include "host/host_files.h"
+#include "host/readable_files.h"
 
 namespace vantrel::host::commands {
 namespace {
@@ -22,7 +23,10 @@ nlohmann::json json_or_null(const std::optional<std::string>& value) {
 shell::CommandResult read_dxf_file(shell::App&, const Arguments& args) {
   const std::string& path = args.at("path");
   spdlog::info("Reading DXF file: {}", path);
-  auto read = read_utf8_file(path);
+  auto allowed = check_page_read(path);
+  // The file as resolved when it was allowed: a link put in its place since
+  // is not followed.
+  auto read = allowed.file ? read_utf8_file(*allowed.file, true) : TextOutcome::failure(allowed.refusal);
   if (!read.text) {
     spdlog::error("Failed to read file: {}", read.error);
     return shell::CommandResult::failure("读取文件失败: " + read.error);
@@ -56,7 +60,7 @@ shell::CommandResult write_temp_bytes(shell::App&, const Arguments& args) {
   auto decoded = decode_base64(base64);
   if (!decoded.ok) return shell::CommandResult::failure(decoded.error);
   const auto path = temp_directory() / ("vantrel-upload-" + std::to_string(::getpid()) + "-" + name);
-  if (auto error = write_private_temp_file(path, decoded.bytes)) {
+  if (auto error = write_host_temp_file(path, decoded.bytes)) {
     return shell::CommandResult::failure("写入临时文件失败: " + *error);
   }
   spdlog::info("Temp file written: {} ({} bytes)", path.string(), decoded.bytes.size());
@@ -78,6 +82,12 @@ std::string safe_upload_name(std::string_view file_name) {
   std::string name = valid;
   g_free(valid);
   return name;
+}
+
+std::optional<std::string> write_host_temp_file(const std::filesystem::path& path, std::string_view data) {
+  auto error = write_private_temp_file(path, data);
+  if (!error) allow_page_to_read(path);
+  return error;
 }
 
 std::string open_result_script(const std::optional<std::string>& path, const std::optional<std::string>& name,

@@ -11,6 +11,7 @@
 #include "host/commands/main_thread.h"
 #include "host/dwg_converter.h"
 #include "host/host_files.h"
+#include "host/readable_files.h"
 #include "host/window_behaviour.h"
 
 namespace vantrel::host::commands {
@@ -18,9 +19,12 @@ namespace {
 
 const shell::OpenChooser kOpenCadFile{"打开 CAD 文件", {"dxf", "dwg", "DXF", "DWG"}};
 
+// The chosen file is the page's to read.
 shell::ChooserOutcome choose_open(shell::App& app) {
-  return wait_on_main<shell::ChooserOutcome>(
+  auto outcome = wait_on_main<shell::ChooserOutcome>(
       app, [&app](auto done) { app.choose_open_file(kOpenCadFile, std::move(done)); });
+  if (outcome.path) allow_page_to_read(*outcome.path);
+  return outcome;
 }
 
 std::string describe(const shell::ChooserOutcome& outcome) {
@@ -95,7 +99,7 @@ shell::CommandResult native_open_dxf(shell::App& app, const Arguments&) {
   }
   if (content.text) {
     const auto temp = temp_directory() / ("vantrel-open-" + std::to_string(::getpid()) + ".dxf");
-    if (auto failure = write_private_temp_file(temp, *content.text)) {
+    if (auto failure = write_host_temp_file(temp, *content.text)) {
       spdlog::error("write open temp failed: {}", *failure);
       error = "写入临时文件失败: " + *failure;  // the page shows it instead of ignoring a null payload
     } else {
