@@ -57,7 +57,9 @@ describe('clipped block references on the page', () => {
     await blockOfOneLine(d);
     await d.enter('XCLIP');
     await click(d, d.at(0, 0));
-    // Typed corners: no object snap moves them.
+    // Typed corners: object tracking, holding the line's end and middle from
+    // BLOCK's clicks, would align clicks at (3, -2) and (7, 2) both onto (5, 0)
+    // (packages/cad-wasm/tests/engine_pointer_test.cpp).
     await d.enter('NR', '3,-2', '7,2');
     expect(await d.run((h) => h.bridge.commandState().status)).toBe('idle');
     expect(await blockLineShown(d)).toEqual([false, true, false]);

@@ -9,6 +9,7 @@
 #include "cad/geom/angles.h"
 #include "cad/geom/vec.h"
 #include "draw/new_entity.h"
+#include "modify/pick_command.h"
 
 namespace cad::draw {
 namespace {
@@ -46,7 +47,10 @@ std::optional<CommandPrompt> ArcCommand::current_prompt() const {
 
 StepOutcome ArcCommand::handle_text(std::string_view text, Document&) {
   if (is_finished(command_status()) || mode_ != Mode::ThreePoint || step_ != 0) return StepOutcome::ignored();
-  const std::string keyword = to_upper_ascii(trim(text));
+  // A typed word, or an option chosen from the prompt's list: the page sends
+  // the option text itself ("圆心(C)", which holds no "/" to split a key
+  // off), and its key is the one in brackets.
+  const std::string keyword = modify::option_keyword_of(text);
   if (keyword == "C" || keyword == "CENTER") mode_ = Mode::Center;
   else if (keyword == "E" || keyword == "END" || keyword == "ENDPOINT") mode_ = Mode::End;
   else return StepOutcome::ignored();

@@ -123,6 +123,34 @@ TEST_F(DrawCommands, ArcKeywordsOnlyAtTheFirstPrompt) {
   EXPECT_EQ(parse(text(session.command_state()))["prompt"], "指定终点");
 }
 
+// The page's context menu splits each option text at its first "/" (the
+// whole text is the key when there is none) and sends the key as typed text:
+// for "圆心(C)" that is the option text itself, and ARC finds its key in it.
+TEST_F(DrawCommands, ArcOptionChosenFromTheContextMenu) {
+  const auto page_key = [](const std::string& option) { return option.substr(0, option.find('/')); };
+  struct Case {
+    std::size_t option;
+    const char* prompt;
+  };
+  for (const Case c : {Case{0, "指定圆心"}, Case{1, "指定端点"}}) {
+    begin("ARC");
+    const Json options = parse(text(session.command_state()))["options"];
+    ASSERT_EQ(options, Json::array({"圆心(C)", "端点(E)"}));
+    const Json chosen = type(page_key(options[c.option].get<std::string>()));
+    EXPECT_EQ(chosen["status"], "ok") << chosen.dump();
+    EXPECT_EQ(chosen["prompt"], c.prompt) << "the key of " << options[c.option];
+  }
+  // The prompt keeps its text, keys before their labels.
+  begin("ARC");
+  EXPECT_EQ(parse(text(session.command_state()))["prompt"], "指定起点或 [C(圆心)/E(端点)]");
+  EXPECT_EQ(type(" 圆心(c) ")["prompt"], "指定圆心") << "trimmed, in any case";
+  begin("ARC");
+  const Json label_only = type("圆心");
+  EXPECT_EQ(label_only["action"], "none") << "a label without its key is no keyword";
+  EXPECT_EQ(label_only["prompt"], "指定起点或 [C(圆心)/E(端点)]");
+  EXPECT_EQ(type("端点(E)")["prompt"], "指定端点");
+}
+
 TEST_F(DrawCommands, ArcRefusals) {
   begin("ARC");
   type("1,1");
