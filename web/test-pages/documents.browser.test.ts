@@ -31,12 +31,17 @@ async function tabs(page: Page): Promise<string[]> {
   );
 }
 
-/** Opens a file the way the user does: OPEN, then the page's file chooser. */
-async function openFile(d: Drawing, path: string): Promise<void> {
+/** Opens a file the way the user does: OPEN, then the page's file chooser; answers once it is open. */
+async function chooseFile(d: Drawing, path: string): Promise<void> {
   const chooser = d.page.waitForEvent('filechooser');
   await d.enter('OPEN');
   await (await chooser).setFiles(path);
   await d.page.waitForFunction(() => document.querySelector('#command-history .command-output-item')?.textContent?.startsWith('已打开') ?? false);
+}
+
+/** Opens a file as `chooseFile` does, and waits until the page no longer changes its view. */
+async function openFile(d: Drawing, path: string): Promise<void> {
+  await chooseFile(d, path);
   // The page zooms to extents once more 80 ms after an open; a view set before that would be replaced.
   await d.page.waitForTimeout(120);
 }
@@ -252,7 +257,7 @@ describe('leaving with unsaved changes', () => {
     expect(questions).toEqual([]);
 
     await drawLine(d);
-    await openFile(d, SQUARE);
+    await chooseFile(d, SQUARE);
     expect(await askQuit()).toBe(false);
     expect(await askQuit()).toBe(true);
     const question = 'confirm: 「Drawing1」已修改，确定关闭？未保存更改将丢失。';
