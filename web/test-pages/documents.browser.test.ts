@@ -2,7 +2,8 @@
 // real engine: drawings opened through the page's file chooser into tabs of
 // their own, switched by clicking the tabs, closed with the close buttons
 // (the confirmation answered through the page's dialog), NEW, a save that
-// clears the dirty mark, and the document window frames.
+// clears the dirty mark, the document window frames, and the questions before
+// leaving the page or quitting the desktop program with unsaved changes.
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -30,12 +31,17 @@ async function tabs(page: Page): Promise<string[]> {
   );
 }
 
-/** Opens a file the way the user does: OPEN, then the page's file chooser. */
-async function openFile(d: Drawing, path: string): Promise<void> {
+/** Opens a file the way the user does: OPEN, then the page's file chooser; answers once it is open. */
+async function chooseFile(d: Drawing, path: string): Promise<void> {
   const chooser = d.page.waitForEvent('filechooser');
   await d.enter('OPEN');
   await (await chooser).setFiles(path);
   await d.page.waitForFunction(() => document.querySelector('#command-history .command-output-item')?.textContent?.startsWith('已打开') ?? false);
+}
+
+/** Opens a file as `chooseFile` does, and waits until the page no longer changes its view. */
+async function openFile(d: Drawing, path: string): Promise<void> {
+  await chooseFile(d, path);
   // The page zooms to extents once more 80 ms after an open; a view set before that would be replaced.
   await d.page.waitForTimeout(120);
 }
@@ -195,5 +201,67 @@ describe('documents and tabs', () => {
     await d.page.click('.mdi-viewport:nth-child(2) .mdi-viewport-btn[title="最大化"]');
     expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
     expect((await frames())[1]).toBe('Square.dxf 0px 0px 800px 600px mdi-viewport active');
+  });
+});
+
+describe('leaving with unsaved changes', () => {
+  it('closing or reloading the page asks first; declined, the drawing stays, agreed, the page reloads empty', async () => {
+    const d = await openDrawing();
+    await drawLine(d);
+
+    let asking = d.page.waitForEvent('dialog');
+    await d.page.close({ runBeforeUnload: true });
+    const declined = await asking;
+    expect(declined.type()).toBe('beforeunload');
+    await declined.dismiss();
+    expect(d.page.isClosed()).toBe(false);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(1);
+
+    asking = d.page.waitForEvent('dialog');
+    const reloading = d.page.reload();
+    const agreed = await asking;
+    expect(agreed.type()).toBe('beforeunload');
+    await agreed.accept();
+    await reloading;
+    await d.page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+  });
+
+  it('a saved drawing leaves without a question', async () => {
+    const d = await openDrawing();
+    await drawLine(d);
+    const download = d.page.waitForEvent('download');
+    await d.enter('SAVE');
+    await download;
+    const asked: string[] = [];
+    d.page.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      void dialog.accept();
+    });
+    const closed = d.page.waitForEvent('close');
+    await d.page.close({ runBeforeUnload: true });
+    await closed;
+    expect(asked).toEqual([]);
+  });
+
+  it('the desktop host\'s quit request is answered with the close question for each unsaved document', async () => {
+    const d = await openDrawing();
+    const askQuit = () => d.page.evaluate(() => (window as unknown as { __vantrel_confirm_quit(): boolean }).__vantrel_confirm_quit());
+    const questions: string[] = [];
+    const answers = [false, true];
+    d.page.on('dialog', (dialog) => {
+      questions.push(`${dialog.type()}: ${dialog.message()}`);
+      void (answers.shift() ? dialog.accept() : dialog.dismiss());
+    });
+    expect(await askQuit()).toBe(true);
+    expect(questions).toEqual([]);
+
+    await drawLine(d);
+    await chooseFile(d, SQUARE);
+    expect(await askQuit()).toBe(false);
+    expect(await askQuit()).toBe(true);
+    const question = 'confirm: 「Drawing1」已修改，确定关闭？未保存更改将丢失。';
+    expect(questions).toEqual([question, question]);
+    expect(await tabs(d.page)).toEqual(['Drawing1 •', 'Square.dxf *']);
   });
 });

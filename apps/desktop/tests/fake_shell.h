@@ -1,6 +1,7 @@
 // A window shell without windows for the unit tests: it records what the host
-// asks of it, answers dialogs and the clipboard from what the test sets, and
-// runs tasks and main-thread work at once on the calling thread.
+// asks of it, answers dialogs, the clipboard and the page's functions from
+// what the test sets, and runs tasks and main-thread work at once on the
+// calling thread.
 #pragma once
 
 #include <filesystem>
@@ -33,7 +34,10 @@ class FakeWindow : public shell::Window {
     scripts.push_back(script);
     done(script_error);
   }
-  void call_async_function(const std::string&, shell::Reply done) override { done(shell::CommandResult::success()); }
+  void call_async_function(const std::string& body, shell::Reply done) override {
+    functions.push_back(body);
+    done(function_answer);
+  }
   void emit(std::string_view event, std::string_view payload_json) override {
     events.emplace_back(std::string(event), std::string(payload_json));
   }
@@ -42,6 +46,8 @@ class FakeWindow : public shell::Window {
   std::vector<std::string> calls;
   std::vector<std::string> scripts;
   std::optional<std::string> script_error;
+  std::vector<std::string> functions;  // the bodies of the async functions run in the page
+  shell::CommandResult function_answer = shell::CommandResult::success();
   std::vector<std::pair<std::string, std::string>> events;
 
  private:

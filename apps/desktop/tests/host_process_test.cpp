@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -11,6 +12,7 @@
 #include "assets/inline_scripts.h"
 #include "assets/script_hash.h"
 #include "context/app_config.h"
+#include "desktop_session.h"
 #include "host_fixture.h"
 #include "shell/page_interface.h"
 #include "test_files.h"
@@ -292,6 +294,52 @@ return {
   EXPECT_EQ(result["tabs"], json({"Drawing1", "Square.dxf"}));
   EXPECT_EQ(result["filename"], name);
   EXPECT_EQ(result["entities"], 4);
+}
+
+// The page's questions are answered by a stand-in for the browser's confirm
+// dialog, which tells the host's log what it was asked.
+std::string quit_script(const std::string& drawing) {
+  return kAwaitPageReady + R"JS(
+const invoke = window.__VANTREL__.core.invoke;
+const answers = [false, true];
+window.confirm = (question) => {
+  invoke('debug_log', { msg: 'asked: ' + question });
+  return answers.shift();
+};
+const hooks = window.__cad_test_hooks;
+)JS" + drawing +
+         "\nreturn hooks.entityCount();";
+}
+
+std::size_t questions_asked(HostProcess& host) {
+  auto lines = host.lines();
+  return std::count_if(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.find("[web] asked: ") != std::string::npos; });
+}
+
+TEST_F(HostTest, QuitWithAnUnsavedDrawingAsksThePageAndEndsOnlyOnItsYes) {
+  HostProcess host(VANTREL_DESKTOP_EXE,
+                   environment({{"VANTREL_TEST_SCRIPT",
+                                 quit_script("hooks.executeCommand('LINE', { points: [[0, 0], [10, 0]] });")}}));
+  EXPECT_EQ(run_script(host), 1);
+
+  EXPECT_TRUE(activate_app_action("menu", "quit"));
+  EXPECT_TRUE(host.wait_for_prefix("[info] Quit cancelled: the page keeps its unsaved drawings", kStartTimeout))
+      << ::testing::PrintToString(host.lines());
+  EXPECT_TRUE(host.wait_for_prefix("[web] asked: 「Drawing1」已修改，确定关闭？未保存更改将丢失。", kStartTimeout));
+  EXPECT_FALSE(host.wait_for_exit(0s));
+
+  EXPECT_TRUE(activate_app_action("menu", "quit"));
+  EXPECT_EQ(host.wait_for_exit(kStartTimeout), 0);
+  EXPECT_EQ(questions_asked(host), 2u) << ::testing::PrintToString(host.lines());
+}
+
+TEST_F(HostTest, QuitWithNothingUnsavedEndsWithoutAQuestion) {
+  HostProcess host(VANTREL_DESKTOP_EXE, environment({{"VANTREL_TEST_SCRIPT", quit_script("")}}));
+  EXPECT_EQ(run_script(host), 0);
+  EXPECT_TRUE(activate_app_action("menu", "quit"));
+  EXPECT_EQ(host.wait_for_exit(kStartTimeout), 0);
+  EXPECT_EQ(questions_asked(host), 0u) << ::testing::PrintToString(host.lines());
 }
 
 TEST_F(HostTest, AFailedContextWritesThePanicLogAndExitsWith101) {

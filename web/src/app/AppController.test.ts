@@ -8,12 +8,13 @@ import { recordingCanvas } from '../testing/recordingCanvas';
 import { AppController, READY_MESSAGE, type AttributeDialogPort, type ControllerCanvas, type ControllerEnvironment } from './AppController';
 import { MODEL_SPACE_BLOCK } from './attributes/BlockStore';
 import { ALIAS_STORAGE_KEY } from './storedAliases';
+import { CONFIRM_QUIT_CALLBACK } from './unsavedWork';
 import { NO_WORKSPACE, type StatusBarPort, type Workspace } from './workspaceParts';
 
 const ok = () => '{"status":"ok"}';
 
 /** A controller over a fake engine, with frames, timers and listeners under the test's control. */
-function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule>; workspace?: Workspace; attributeDialog?: AttributeDialogPort } = {}) {
+function setup(options: { search?: string; aliases?: unknown; operations?: FakeOperations; load?: () => Promise<EngineModule>; workspace?: Workspace; attributeDialog?: AttributeDialogPort; confirm?: (question: string) => boolean } = {}) {
   const engine = fakeEngine({
     enter_model_space: ok,
     set_canvas_size: ok,
@@ -94,6 +95,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
       return { dispose: () => void account.push('removed') };
     },
     createAttributeDialog: () => options.attributeDialog ?? null,
+    confirm: options.confirm ?? (() => false),
     trace: (step) => void steps.push(step),
   };
   const ready: string[] = [];
@@ -104,6 +106,7 @@ function setup(options: { search?: string; aliases?: unknown; operations?: FakeO
   return {
     controller, engine, bridge, frames, timers, steps, account, outputs, hooks, ready, runFrame, canvasTarget, windowTarget, documentTarget,
     openListeners, prompts, typed, shownPrompts, advance, placeholders, textModes, line,
+    pageWindow: environment.window as unknown as Record<string, unknown>,
   };
 }
 
@@ -223,6 +226,58 @@ describe('AppController modified state', () => {
     s.controller.render();
     s.runFrame();
     expect(dirty).toEqual(['doc-1']);
+  });
+});
+
+describe('AppController leaving with unsaved changes', () => {
+  /** A beforeunload event as the browser makes it: its returnValue can be set. */
+  class LeaveEvent extends Event implements BeforeUnloadEvent {
+    override returnValue: any = '';
+    constructor() {
+      super('beforeunload', { cancelable: true });
+    }
+  }
+
+  async function modifiedDrawing(options: Parameters<typeof setup>[0] = {}) {
+    const s = setup({ search: '?renderBackend=canvas', ...options });
+    await s.controller.initialize();
+    s.engine.is_modified = () => true;
+    return s;
+  }
+
+  it('raises the leave-page question only while a drawing has unsaved changes', async () => {
+    const s = await modifiedDrawing();
+    const clean = new LeaveEvent();
+    s.windowTarget.dispatchEvent(clean);
+    expect([clean.defaultPrevented, clean.returnValue]).toEqual([false, '']);
+
+    s.engine.version += 1n;
+    const modified = new LeaveEvent();
+    s.windowTarget.dispatchEvent(modified);
+    expect(modified.defaultPrevented).toBe(true);
+    expect(modified.returnValue).toBe(true);
+
+    s.controller.dispose();
+    const afterDisposal = new LeaveEvent();
+    s.windowTarget.dispatchEvent(afterDisposal);
+    expect(afterDisposal.defaultPrevented).toBe(false);
+  });
+
+  it('answers the host\'s quit request with the close question, and removes the answer when disposed', async () => {
+    const questions: string[] = [];
+    const answers = [false, true];
+    const s = await modifiedDrawing({ confirm: (question) => (questions.push(question), answers.shift() ?? false) });
+    const answerQuit = s.pageWindow[CONFIRM_QUIT_CALLBACK] as () => boolean;
+    expect(answerQuit()).toBe(true);
+    expect(questions).toEqual([]);
+
+    s.engine.version += 1n;
+    expect(answerQuit()).toBe(false);
+    expect(answerQuit()).toBe(true);
+    expect(questions).toEqual(['「Drawing1」已修改，确定关闭？未保存更改将丢失。', '「Drawing1」已修改，确定关闭？未保存更改将丢失。']);
+
+    s.controller.dispose();
+    expect(s.pageWindow).not.toHaveProperty(CONFIRM_QUIT_CALLBACK);
   });
 });
 

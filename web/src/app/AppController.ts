@@ -50,6 +50,7 @@ import { syncLayersUi } from './layerPanelAnswers';
 import { feedPropertyPanel } from './propertyPanelAnswers';
 import { browserSidePanels, NO_SIDE_PANELS, wireSidePanels, type PanelHost, type SidePanels } from './sidePanels';
 import { syncXrefsUi } from './xrefPanelAnswers';
+import { installQuitAnswer, leavePageQuestion } from './unsavedWork';
 import { DrawingAids, type StatusToggle } from './drawingAids';
 import { LAYOUT_TABS_CONTAINER, LayoutWiring } from './layoutWiring';
 import { PlotWiring } from './plotting';
@@ -560,6 +561,9 @@ export class AppController {
       activeDocumentId: () => documents.activeDocumentId(),
       markDirty: (id) => documents.tabs.markDirty(id),
     };
+    // Leaving the page, or quitting the desktop program, must not drop unsaved drawings unasked.
+    this.listen(env.window, 'beforeunload', leavePageQuestion(documents));
+    this.disposers.push(installQuitAnswer(env.window as unknown as Record<string, unknown>, documents));
   }
 
   /** The layout tabs (where the page has their container) and the client viewports over the canvas. */

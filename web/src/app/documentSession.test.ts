@@ -371,6 +371,42 @@ describe('saving and the dirty mark', () => {
   });
 });
 
+describe('leaving with unsaved changes', () => {
+  it('counts a change in the drawing on screen and in a document left for another tab, until each is saved', () => {
+    const s = session();
+    expect(s.docs.hasUnsavedChanges()).toBe(false);
+    s.engine.add('edit');
+    expect(s.docs.hasUnsavedChanges()).toBe(true);
+    // The edited drawing leaves the engine: only its tab remembers the change.
+    s.open('/b.dxf', ['b']);
+    expect(s.docs.hasUnsavedChanges()).toBe(true);
+    s.docs.documentSaved(s.ids()[0]!, s.engine.version);
+    expect(s.docs.hasUnsavedChanges()).toBe(false);
+  });
+
+  it('asks about each document with unsaved changes in tab order, stops at the first kept, and closes none', () => {
+    const s = session([true, false]);
+    s.engine.add('a-edit');
+    s.open('/b.dxf', ['b']);
+    s.open('/c.dxf', ['c']);
+    s.engine.add('c-edit');
+    expect(s.docs.mayDiscardAll()).toBe(false);
+    expect(s.questions).toEqual(['「Drawing1」已修改，确定关闭？未保存更改将丢失。', '「c.dxf」已修改，确定关闭？未保存更改将丢失。']);
+    expect(s.titles()).toEqual(['Drawing1 •', 'b.dxf', 'c.dxf *']);
+    expect(s.engine.entities).toEqual(['c', 'c-edit']);
+  });
+
+  it('agrees without a question when nothing is unsaved, and after every question is answered yes', () => {
+    const s = session([true]);
+    s.open('/b.dxf', ['b']);
+    expect(s.docs.mayDiscardAll()).toBe(true);
+    expect(s.questions).toEqual([]);
+    s.engine.add('edit');
+    expect(s.docs.mayDiscardAll()).toBe(true);
+    expect(s.questions).toEqual(['「b.dxf」已修改，确定关闭？未保存更改将丢失。']);
+  });
+});
+
 describe('window commands', () => {
   it.each([
     ['tile', 'WINDOW_TILE: 平铺所有文档窗口'],

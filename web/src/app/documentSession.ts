@@ -194,6 +194,20 @@ export class DocumentSession {
     return document.isDirty || (id === this.engineDocId && this.ports.drawingModified());
   }
 
+  /** Whether any open document has changes that leaving the page would drop. */
+  hasUnsavedChanges(): boolean {
+    return this.tabs.getAllDocuments().some((document) => this.isDirty(document.id));
+  }
+
+  /**
+   * Before the program ends: asks about each document with unsaved changes,
+   * in tab order, as closing its tab does. False at the first one the user
+   * keeps; nothing is closed either way.
+   */
+  mayDiscardAll(): boolean {
+    return this.tabs.getAllDocuments().every((document) => this.mayClose(document.id));
+  }
+
   /** The tabs' switch callback: loads the chosen document's snapshot into the engine. */
   switchToDocument(targetId: string): void {
     const leftId = this.engineDocId;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "host/locale_file.h"
+#include "host/quit_request.h"
 
 namespace vantrel::host {
 namespace {
@@ -89,7 +90,7 @@ std::optional<std::string> menu_event_name(std::string_view id) {
 void handle_menu_event(shell::App& app, std::string_view id) {
   spdlog::info("Menu event: {}", id);
   if (id == kQuit) {
-    app.exit(0);
+    request_quit(app);
     return;
   }
   if (auto event = menu_event_name(id)) app.emit_all(*event, "null");

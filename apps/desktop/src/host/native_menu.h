@@ -38,8 +38,8 @@ std::optional<std::string> install_native_menu(shell::App& app, std::string_view
 // "menu-" + the id with "_" as "-", for the ids of the table other than quit.
 std::optional<std::string> menu_event_name(std::string_view id);
 
-// Logs the id; quit ends the process with code 0; every other id of the
-// table goes to every page as its event with a null payload.
+// Logs the id; quit asks the page first (request_quit); every other id of
+// the table goes to every page as its event with a null payload.
 void handle_menu_event(shell::App& app, std::string_view id);
 
 }  // namespace vantrel::host
