@@ -77,10 +77,34 @@ std::size_t encode_utf8(const val& text, std::string& buffer) {
   }
 }
 
-// A JavaScript string as UTF-8, copied once.
+// A JavaScript string as UTF-8, copied once. A lone surrogate has no UTF-8
+// form, and TextEncoder would put U+FFFD in its place unseen: it is written
+// as the three bytes of its code unit instead, which the engine's reader
+// refuses, so a text is taken exactly as given or not at all.
 class Utf8Text {
  public:
-  explicit Utf8Text(const val& text) { size_ = encode_utf8(text, data_); }
+  explicit Utf8Text(const val& text) {
+    // With the u flag a surrogate pair is one character, outside the class.
+    static const val lone_surrogate = val::global("RegExp").new_(val("[\\uD800-\\uDFFF]"), val("u"));
+    auto at = text.call<double>("search", lone_surrogate);
+    if (at < 0) {
+      size_ = encode_utf8(text, data_);
+      return;
+    }
+    std::string piece;
+    val rest = text;
+    for (; at >= 0; at = rest.call<double>("search", lone_surrogate)) {
+      const std::size_t written = encode_utf8(rest.call<val>("substring", 0, at), piece);
+      data_.append(piece, 0, written);
+      const auto unit = rest.call<unsigned>("charCodeAt", at);
+      data_ += {static_cast<char>(0xE0 | (unit >> 12)), static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (unit & 0x3F))};
+      rest = rest.call<val>("substring", at + 1);
+    }
+    const std::size_t written = encode_utf8(rest, piece);
+    data_.append(piece, 0, written);
+    size_ = data_.size();
+  }
   std::string_view view() const { return {data_.data(), size_}; }
 
  private:

@@ -309,3 +309,38 @@ test('entities export as interchange text and import back moved, text beyond ASC
   assert.deepEqual(JSON.parse(engine.import_entities_json('[{"Line":{}}]', 0, 0)).status, 'error');
   engine.delete();
 });
+
+test('interchange text is imported exactly as given or refused: a lone surrogate is not turned into U+FFFD', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  engine.execute_command('LINE', '[0, 0, 10, 0]');
+  const [id] = JSON.parse(engine.entities_by_type('Line'));
+  const text = engine.export_entities_json(JSON.stringify([id]));
+  const named = (name) => text.replace('"plot_style_name":"ByLayer"', `"plot_style_name":"${name}"`);
+  const withId = (value) => text.replace(`"id":"${id}"`, `"id":"${value}"`);
+  const refused = (bad) => {
+    const before = [engine.entity_count(), engine.data_version()];
+    const answer = JSON.parse(engine.import_entities_json(bad, 0, 0));
+    assert.equal(answer.status, 'error');
+    assert.deepEqual([engine.entity_count(), engine.data_version()], before, 'nothing imported');
+    return answer.message;
+  };
+  for (const [name, bad, unit] of [
+    ['a lone high surrogate in a text', named('By\uD800Layer'), '\uD800'],
+    ['a lone low surrogate after a pair', named('\u{1D538}\uDC00'), '\uDC00'],
+    ['a lone surrogate in an id', withId(`${id.slice(0, 35)}\uDBFF`), '\uDBFF'],
+  ]) {
+    // The reader stops at the surrogate: its byte column, counted from 1.
+    const column = Buffer.byteLength(bad.slice(0, bad.indexOf(unit))) + 1;
+    const code = unit.charCodeAt(0).toString(16).toUpperCase();
+    assert.equal(refused(bad), `invalid JSON: unpaired surrogate U+${code} in a string at line 1 column ${column}`, name);
+  }
+  // Escaped, the same text was refused before.
+  assert.match(refused(named('\\ud800')), /^invalid JSON: unpaired surrogate in a \\u escape at line 1 column \d+$/);
+  // A character outside the basic plane (a surrogate pair) goes through exactly.
+  const pasted = JSON.parse(engine.import_entities_json(named('\u{1D538}样'), 0, 0));
+  assert.equal(pasted.status, 'ok');
+  const copy = JSON.parse(engine.export_entities_json(JSON.stringify(pasted.ids)));
+  assert.equal(copy[0].Line.props.plot_style_name, '\u{1D538}样');
+  engine.delete();
+});

@@ -342,7 +342,16 @@ class Reader {
     unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) length = 2;
     else if (lead == 0xE0) length = 3, low = 0xA0;
-    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead == 0xED) {
+      // A UTF-16 surrogate's three bytes: how the bindings hand over a lone
+      // one, which stands for no character.
+      const auto second = static_cast<unsigned char>(end_ - p >= 3 ? p[1] : 0);
+      const auto third = static_cast<unsigned char>(end_ - p >= 3 ? p[2] : 0);
+      if (second >= 0xA0 && second <= 0xBF && (third & 0xC0) == 0x80)
+        syntax(fmt::format("unpaired surrogate U+{:04X} in a string", 0xD000 | ((second & 0x3F) << 6) | (third & 0x3F)),
+               offset(p) + 1);
+      length = 3, high = 0x9F;
+    }
     else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
     else if (lead == 0xF0) length = 4, low = 0x90;
     else if (lead == 0xF4) length = 4, high = 0x8F;

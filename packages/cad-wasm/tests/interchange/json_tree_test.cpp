@@ -133,7 +133,9 @@ TEST(JsonReader, RefusesWhatIsNotStrictJson) {
       {"[\"\xFF\"]", "invalid JSON: "},
       {"[\"\xC0\xAF\"]", "invalid JSON: "},          // overlong
       {"[\"\xE0\x80\xAF\"]", "invalid JSON: "},      // overlong
-      {"[\"\xED\xA0\x80\"]", "invalid JSON: "},      // a surrogate
+      {"[\"\xED\xA0\x80\"]", "invalid JSON: unpaired surrogate U+D800 in a string at line 1 column 3"},
+      {"[\"ab\xED\xBF\xBF\"]", "invalid JSON: unpaired surrogate U+DFFF in a string at line 1 column 5"},
+      {"[\"\xED\xA0\"]", "invalid JSON: invalid UTF-8 in a string: "},  // a surrogate cut short
       {"[\"\xF4\x90\x80\x80\"]", "invalid JSON: "},  // past U+10FFFF
       {"[\"\xE4\xB8\"]", "invalid JSON: "},          // cut short
       {std::string("[1]\0", 4), "invalid JSON: "},

@@ -145,6 +145,33 @@ describe('GlyphAtlas', () => {
     expect(atlas.dirty).toBe(false);
   });
 
+  it('keeps account per copy: each is sent what it misses since its own last upload', () => {
+    const sizes: Record<string, [number, number]> = { a: [10, 10], b: [10, 30], c: [990, 10], d: [10, 980] };
+    const atlas = new GlyphAtlas(boxes(sizes).rasterizer);
+    const sent = { first: [] as string[], second: [] as string[] };
+    const to = (calls: string[]) => ({
+      whole: (_bytes: Uint8Array, w: number, h: number) => calls.push(`whole ${w}×${h}`),
+      rows: (bytes: Uint8Array, first: number, rows: number) => calls.push(`rows ${first}+${rows}${bytes.length === rows * 1024 ? '' : ' (wrong length)'}`),
+    });
+    const second = atlas.copy();
+    atlas.getGlyph('a', 'serif');
+    atlas.upload(to(sent.first));
+    atlas.getGlyph('b', 'serif'); // rows 0 to 50
+    atlas.upload(to(sent.second), second); // never sent: whole
+    atlas.getGlyph('c', 'serif'); // a new shelf at row 50, 30 rows
+    atlas.upload(to(sent.first));
+    atlas.upload(to(sent.second), second);
+    atlas.upload(to(sent.second), second);
+    atlas.getGlyph('d', 'serif'); // the atlas doubles
+    atlas.upload(to(sent.second), second);
+    atlas.upload(to(sent.first));
+    expect(sent).toEqual({
+      first: ['whole 1024×1024', 'rows 0+80', 'whole 1024×2048'],
+      second: ['whole 1024×1024', 'rows 50+30', 'whole 1024×2048'],
+    });
+    expect(atlas.dirty).toBe(false);
+  });
+
   it('advances in em of a text, for wrapping', () => {
     const atlas = new GlyphAtlas(boxes({ a: [30, 10], ' ': [0, 0] }).rasterizer);
     expect(atlas.advanceEm('a a', 'serif')).toBeCloseTo((32 + 2 + 32) / 64);

@@ -5,6 +5,12 @@
 // the first row of the bytes, so they stay put when the atlas grows. A small
 // solid cell is reserved at the start for decoration lines and fraction bars.
 //
+// Each GPU glyph layer holds a copy of the atlas, sent whole at first and
+// after the atlas grew, else only the rows that gained glyphs since that
+// copy was last sent: the layer that draws whole frames and the one that
+// draws pan strips are sent at different times, so each keeps its own
+// account of what it misses.
+//
 // The rasteriser is handed in: the browser's 2D canvas on the page, a stand-in
 // in tests.
 import { signedDistanceField } from './distanceField';
@@ -55,6 +61,19 @@ export interface GlyphRecord {
   penY: number;
 }
 
+/** Where changes of the atlas go: the whole atlas, or a run of its rows (the GPU layer keeps the height). */
+export interface AtlasTarget {
+  whole(bytes: Uint8Array, width: number, height: number): void;
+  rows(bytes: Uint8Array, firstRow: number, rows: number): void;
+}
+
+/** One GPU copy of the atlas: the height it was last sent at (0: never) and the rows changed since. */
+export class AtlasCopy {
+  heldHeight = 0;
+  changedFrom = 0;
+  changedTo = 0;
+}
+
 const finiteOr = (value: number | undefined, fallback: number) => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);
 
 export class GlyphAtlas {
@@ -67,19 +86,25 @@ export class GlyphAtlas {
   cursorX = 0;
   cursorY = 0;
   shelfH = 0;
-  dirty = true;
-  /** Raised whenever the pixels change: a second glyph layer compares it with what it last received. */
-  revision = 0;
-  /** Rows changed since the last upload, and the height the GPU holds (0: nothing uploaded). */
-  private changedFrom = 0;
-  private changedTo: number;
-  private uploadedHeight = 0;
+  /** The copies the atlas keeps account for; the first is the one `upload` sends by default. */
+  private readonly copies: AtlasCopy[] = [new AtlasCopy()];
 
   constructor(private readonly rasterizer: GlyphRasterizer) {
     for (let y = 0; y < SOLID_SIZE; y++) this.pixels.fill(255, y * ATLAS_WIDTH, y * ATLAS_WIDTH + SOLID_SIZE);
     this.cursorX = SOLID_SIZE + 1;
     this.shelfH = SOLID_SIZE;
-    this.changedTo = SOLID_SIZE;
+  }
+
+  /** A further GPU copy of the atlas, for another glyph layer; its first upload is whole. */
+  copy(): AtlasCopy {
+    const copy = new AtlasCopy();
+    this.copies.push(copy);
+    return copy;
+  }
+
+  /** Whether the first copy misses something: glyphs were added (or the atlas grew) since it was sent. */
+  get dirty(): boolean {
+    return this.owes(this.copies[0]!);
   }
 
   /** The glyph of a character in a family, rasterised on first use; null when it does not fit the atlas. */
@@ -102,19 +127,21 @@ export class GlyphAtlas {
   }
 
   /**
-   * Hands the changes to the GPU: the whole atlas when it grew (or was never
-   * sent), else only the rows that gained glyphs. Nothing when not dirty.
+   * Hands what `copy` misses to the GPU: the whole atlas when it grew since
+   * (or was never sent), else only the rows that gained glyphs. Nothing when
+   * the copy is up to date.
    */
-  upload(target: { whole(bytes: Uint8Array, width: number, height: number): void; rows(bytes: Uint8Array, firstRow: number, rows: number): void }): void {
-    if (!this.dirty) return;
-    if (this.uploadedHeight !== this.height) target.whole(this.pixels, this.width, this.height);
-    else if (this.changedTo > this.changedFrom) {
-      target.rows(this.pixels.subarray(this.changedFrom * this.width, this.changedTo * this.width), this.changedFrom, this.changedTo - this.changedFrom);
-    }
-    this.uploadedHeight = this.height;
-    this.dirty = false;
-    this.changedFrom = this.height;
-    this.changedTo = 0;
+  upload(target: AtlasTarget, copy: AtlasCopy = this.copies[0]!): void {
+    if (!this.owes(copy)) return;
+    if (copy.heldHeight !== this.height) target.whole(this.pixels, this.width, this.height);
+    else target.rows(this.pixels.subarray(copy.changedFrom * this.width, copy.changedTo * this.width), copy.changedFrom, copy.changedTo - copy.changedFrom);
+    copy.heldHeight = this.height;
+    copy.changedFrom = this.height;
+    copy.changedTo = 0;
+  }
+
+  private owes(copy: AtlasCopy): boolean {
+    return copy.heldHeight !== this.height || copy.changedTo > copy.changedFrom;
   }
 
   private build(char: string, family: string): GlyphRecord | null {
@@ -150,10 +177,10 @@ export class GlyphAtlas {
     for (let y = 0; y < record.cellH; y++) {
       this.pixels.set(field.bytes.subarray(y * record.cellW, (y + 1) * record.cellW), (place.y + y) * this.width + place.x);
     }
-    this.changedFrom = Math.min(this.changedFrom, place.y);
-    this.changedTo = Math.max(this.changedTo, place.y + record.cellH);
-    this.dirty = true;
-    this.revision++;
+    for (const copy of this.copies) {
+      copy.changedFrom = Math.min(copy.changedFrom, place.y);
+      copy.changedTo = Math.max(copy.changedTo, place.y + record.cellH);
+    }
     return record;
   }
 
@@ -180,7 +207,5 @@ export class GlyphAtlas {
     pixels.set(this.pixels);
     this.pixels = pixels;
     this.height = height;
-    this.dirty = true;
-    this.revision++;
   }
 }

@@ -8,13 +8,13 @@ import { WebGlEntityBackend } from './webGlEntityBackend';
 
 type Segment = { x1: number; y1: number; x2: number; y2: number; rgb: number[]; dash: number; gap: number; width: number; dist: number };
 
-function fakeLayers() {
+function fakeLayers(gl?: WebGL2RenderingContext) {
   const segments: Segment[] = [];
   const joins: { miter: boolean; width: number }[] = [];
   const triangles: number[][] = [];
   let lost = false;
   const entity = {
-    context: () => ({ clearColor() {}, clear() {}, COLOR_BUFFER_BIT: 0x4000 }),
+    context: () => gl ?? { clearColor() {}, clear() {}, COLOR_BUFFER_BIT: 0x4000 },
     resize() {},
     set_view() {},
     begin_frame() {
@@ -77,9 +77,11 @@ const boxRasterizer: GlyphRasterizer = {
   draw: (_char, _family, width, height) => new Uint8Array(width * height).fill(255, width * 12, width * 14),
 };
 
+/** A glyph layer that records its uploads and keeps the texture they make, as the GPU would. */
 function fakeTextLayer() {
   const glyphs: number[][] = [];
   const uploads: string[] = [];
+  const texture = { width: 0, bytes: new Uint8Array(0) };
   let kept = 0;
   const layer = {
     resize() {},
@@ -87,8 +89,15 @@ function fakeTextLayer() {
     begin_frame() {
       glyphs.length = 0;
     },
-    upload_atlas: (_bytes: Uint8Array, w: number, h: number) => uploads.push(`whole ${w}×${h}`),
-    update_atlas_rows: (_bytes: Uint8Array, first: number, rows: number) => uploads.push(`rows ${first}+${rows}`),
+    upload_atlas: (bytes: Uint8Array, w: number, h: number) => {
+      uploads.push(`whole ${w}×${h}`);
+      texture.width = w;
+      texture.bytes = bytes.slice(0, w * h);
+    },
+    update_atlas_rows: (bytes: Uint8Array, first: number, rows: number) => {
+      uploads.push(`rows ${first}+${rows}`);
+      texture.bytes.set(bytes.subarray(0, texture.width * rows), first * texture.width);
+    },
     add_glyph_quads(numbers: Float64Array) {
       for (let i = 0; i + 17 <= numbers.length; i += 17) glyphs.push(Array.from(numbers.subarray(i, i + 17)));
     },
@@ -99,17 +108,44 @@ function fakeTextLayer() {
     free_resources() {},
     delete() {},
   };
-  return { layer, glyphs, uploads };
+  return { layer, glyphs, uploads, texture };
 }
 
-function setup(options: { fills?: boolean; text?: boolean } = {}) {
-  const fake = fakeLayers();
+/**
+ * A WebGL 2 context of `width` × `height` device pixels that accepts every
+ * call, enough for the back-end to keep its picture and move it on pans.
+ */
+function fakeGl(width: number, height: number): WebGL2RenderingContext {
+  const known: Record<string, unknown> = {
+    drawingBufferWidth: width,
+    drawingBufferHeight: height,
+    canvas: { width, height },
+    NO_ERROR: 0,
+    getError: () => 0,
+    getProgramParameter: () => true,
+    isContextLost: () => false,
+  };
+  return new Proxy(known, {
+    get: (target, prop) => (typeof prop !== 'string' || prop in target ? target[prop as string] : /^[A-Z0-9_]+$/.test(prop) ? 0 : () => ({})),
+  }) as unknown as WebGL2RenderingContext;
+}
+
+/** With `pans`, the context keeps the picture of VIEW's canvas, and pans draw their strips on layers of their own (`strip`). */
+function setup(options: { fills?: boolean; text?: boolean; pans?: boolean } = {}) {
+  const fake = fakeLayers(options.pans ? fakeGl(VIEW.widthCss, VIEW.heightCss) : undefined);
   const text = options.text ? fakeTextLayer() : null;
+  const strip = { ...fakeLayers(), text: fakeTextLayer() };
+  const stripLayers = () => ({
+    layer: strip.entity as unknown as WebGlEntityLayer,
+    fills: options.fills === false ? null : (strip.fill as unknown as WebGlFillLayer),
+    text: text ? (strip.text.layer as unknown as WebGlTextLayer) : null,
+  });
   const backend = new WebGlEntityBackend(
     fake.entity as unknown as WebGlEntityLayer,
     options.fills === false ? null : (fake.fill as unknown as WebGlFillLayer),
     null,
     text ? { layer: text.layer as unknown as WebGlTextLayer, atlas: new GlyphAtlas(boxRasterizer) } : null,
+    options.pans ? stripLayers : null,
   );
   const draw = (records: DisplayRecord[], more: { selected?: string[]; vars?: Record<string, unknown>; view?: ViewSnapshot; version?: number } = {}) =>
     backend.renderFrame(records, more.view ?? VIEW, {
@@ -117,7 +153,7 @@ function setup(options: { fills?: boolean; text?: boolean } = {}) {
       settings: settingsWith({ LWDISPLAY: 0, ...more.vars }),
       dataVersion: more.version ?? 1,
     });
-  return { ...fake, backend, draw, glyphs: text?.glyphs ?? [], uploads: text?.uploads ?? [] };
+  return { ...fake, backend, draw, glyphs: text?.glyphs ?? [], uploads: text?.uploads ?? [], texture: text?.texture ?? null, strip };
 }
 
 const rec = (type: string, fields: Record<string, unknown>, id = 'r'): DisplayRecord => ({ id, type, layer: '0', color: '#ff0000', ...fields });
@@ -451,6 +487,32 @@ describe('text on the glyph layer', () => {
     t.draw([text('a', { text: 'AB' })]);
     t.draw([text('a', { text: 'ABC' })]);
     expect(t.uploads).toEqual(['whole 1024×1024', 'rows 0+60']);
+  });
+
+  it('a pan strip that brings in new glyphs sends its glyph layer only their rows, and draws them as a whole frame does', () => {
+    const t = setup({ text: true, pans: true });
+    // Each pan of 200 pixels to the left brings one more text into the strip at the right, with glyphs not met before.
+    const records = [text('a', { text: 'AB' }), text('b', { text: 'CD', x: 600 }), text('c', { text: 'E', x: 800 })];
+    expect(t.draw(records)).toEqual([]);
+    const atlas = t.backend.atlas!;
+    const firstDifference = (held: Uint8Array) => (held.length === atlas.pixels.length ? held.findIndex((v, i) => v !== atlas.pixels[i]) : -2);
+    const stripGlyphs: number[] = [];
+    for (const offsetX of [300, 100]) {
+      expect(t.backend.presentView({ ...VIEW, offsetX })).toBe(true);
+      expect(t.backend.frameInfo().shown).toBe('moved');
+      stripGlyphs.push(t.strip.text.glyphs.length);
+      expect(firstDifference(t.strip.text.texture.bytes), `the strip layer's atlas after the pan to ${offsetX}`).toBe(-1);
+    }
+    expect(stripGlyphs).toEqual([2, 1]);
+    expect(t.strip.text.uploads).toEqual(['whole 1024×1024', 'rows 0+60']);
+    expect(t.uploads, 'the main glyph layer is not sent anything by a pan').toEqual(['whole 1024×1024']);
+
+    const lastStrip = t.strip.text.glyphs.map((g) => [...g]);
+    t.draw(records, { view: { ...VIEW, offsetX: 100 } });
+    expect(t.uploads).toEqual(['whole 1024×1024', 'rows 0+60']);
+    expect(firstDifference(t.texture!.bytes), "the main layer's atlas after the frame").toBe(-1);
+    expect(t.glyphs).toHaveLength(5);
+    for (const glyph of lastStrip) expect(t.glyphs).toContainEqual(glyph);
   });
 
   it.each<[string, Record<string, unknown>]>([

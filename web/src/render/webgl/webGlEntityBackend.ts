@@ -16,7 +16,7 @@ import { inViewport } from '../canvas/viewportTest';
 import { dashPattern } from '../helpers';
 import { drawDimensionGeometry, drawFill, drawMultileaderGeometry, type AnnotationFrame, type Rgb } from './annotations';
 import { CanvasGlyphRasterizer } from './canvasGlyphRasterizer';
-import { GlyphAtlas } from './glyphAtlas';
+import { GlyphAtlas, type AtlasCopy, type AtlasTarget } from './glyphAtlas';
 import { QuadList } from './glyphText';
 import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
 import { KeptPicture, type BufferRect } from './keptPicture';
@@ -84,6 +84,12 @@ export interface BackendOptions {
 
 const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null });
 
+/** A glyph layer as the atlas sends to it: whole, or rows keeping its height. */
+const atlasTarget = (layer: WebGlTextLayer): AtlasTarget => ({
+  whole: (bytes, width, height) => layer.upload_atlas(bytes, width, height),
+  rows: (bytes, firstRow, rows) => layer.update_atlas_rows(bytes, firstRow, rows),
+});
+
 function quiet(step: () => void): void {
   try {
     step();
@@ -116,8 +122,8 @@ export class WebGlEntityBackend {
   private kept: KeptPicture | null = null;
   /** The layers a pan draws its strips with: undefined until the first pan, null when they cannot be had. */
   private strips: LayerSet | null | undefined = undefined;
-  /** The atlas revision the strip text layer holds. */
-  private stripAtlasRevision = -1;
+  /** What the strip glyph layer holds of the atlas (made on its first upload). */
+  private stripAtlas: AtlasCopy | null = null;
   /** The records, view and options of the last built frame, which the strips are drawn from. */
   private built: { records: readonly DisplayRecord[]; view: ViewSnapshot; options: RenderOptions } | null = null;
   private index: RecordIndex | null = null;
@@ -297,9 +303,7 @@ export class WebGlEntityBackend {
       this.drawRecords(set, records, view, built.options, emptyRouting(), []);
       counts = endFrame(set, (textLayer) => {
         const atlas = this.text?.atlas;
-        if (!atlas || atlas.revision === this.stripAtlasRevision) return;
-        textLayer.upload_atlas(atlas.pixels, atlas.width, atlas.height);
-        this.stripAtlasRevision = atlas.revision;
+        if (atlas) atlas.upload(atlasTarget(textLayer), (this.stripAtlas ??= atlas.copy()));
       });
     });
     return counts;
@@ -339,12 +343,7 @@ export class WebGlEntityBackend {
     const hybrid: DisplayRecord[] = [];
     this.drawRecords(set, records, view, options, routing, hybrid);
     const atlas = this.text?.atlas;
-    const counts = endFrame(set, (textLayer) =>
-      atlas?.upload({
-        whole: (bytes, width, height) => textLayer.upload_atlas(bytes, width, height),
-        rows: (bytes, firstRow, rows) => textLayer.update_atlas_rows(bytes, firstRow, rows),
-      }),
-    );
+    const counts = endFrame(set, (textLayer) => atlas?.upload(atlasTarget(textLayer)));
     this.routing = routing;
     this.keptGeometry = {
       any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
