@@ -14,7 +14,7 @@ phase "native build" scripts/build-native.sh
 phase "native tests" ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 
 # The other readers' harnesses load through the whole engine, whose sanitized
-# build costs about 25 processor-minutes: too much for every test run on two
+# build costs about 11 processor-minutes: too much for every test run on two
 # cores. `scripts/fuzz.sh` alone runs them all.
 phase "sanitizer run (event reader fuzzing)" env VANTREL_FUZZ_READERS=events scripts/fuzz.sh
 
