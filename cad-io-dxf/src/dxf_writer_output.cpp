@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "cad/core/number_text.h"
+#include "cad/core/utf8.h"
+#include "dxf_pairs.h"
 
 namespace cad::dxf {
 namespace {
@@ -17,43 +19,25 @@ void append_escape(std::string& out, std::uint32_t unit) {
   out.append(escape, 7);
 }
 
-void append_code_point(std::string& out, std::uint32_t cp) {
-  if (cp >= 0x10000) {
-    // The reader takes four digits per escape: larger characters travel as
-    // the two halves of their UTF-16 form, which it joins again.
-    cp -= 0x10000;
-    append_escape(out, 0xD800 + (cp >> 10));
-    append_escape(out, 0xDC00 + (cp & 0x3FF));
-  } else {
-    append_escape(out, cp);
-  }
-}
-
-// Length of the UTF-8 sequence at text[i] and its code point, or 0 when the
-// bytes there are not a well-formed sequence.
-std::size_t decode_utf8(std::string_view text, std::size_t i, std::uint32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  std::uint32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F, min = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F, min = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07, min = 0x10000;
-  else return 0;
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF) return 0;
-  return length;
-}
-
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// Taken as a Latin-1 character, a byte up to this one is a C1 control
+// character or white space that a reader trims.
+constexpr unsigned char kNoBreakSpace = 0xA0;
+
+// The C1 control characters and the Unicode line and paragraph separators,
+// at which some readers end a line.
+bool is_control_or_line_break(char32_t code_point) {
+  return code_point <= 0x9F || code_point == 0x2028 || code_point == 0x2029;
+}
 
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view text) {
+  // What a reader's trim would take off the ends of the value line.
+  const std::string_view kept = trim_unicode(text);
+  const auto kept_begin = static_cast<std::size_t>(kept.data() - text.data());
+  const std::size_t kept_end = kept_begin + kept.size();
   std::size_t i = 0;
   while (i < text.size()) {
     // Copy the plain run in one go: most texts are plain ASCII.
@@ -73,14 +57,23 @@ void append_escaped(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    std::uint32_t cp = 0;
-    const std::size_t length = decode_utf8(text, i, cp);
-    if (length == 0) {
-      append_escape(out, c);
+    const Utf8Char character = decode_utf8(text.substr(i));
+    if (character.length == 0) {
+      // Not UTF-8 (a name from a file in a code page): the Latin-1 character
+      // of the same number, as earlier files escaped it.
+      if (c <= kNoBreakSpace) {
+        append_escape(out, c);
+      } else {
+        append_utf8(out, c);
+      }
       ++i;
+    } else if (i < kept_begin || i >= kept_end || is_control_or_line_break(character.code_point)) {
+      // Every character here is below U+10000: four digits hold it.
+      append_escape(out, character.code_point);
+      i += character.length;
     } else {
-      append_code_point(out, cp);
-      i += length;
+      out.append(text.data() + i, character.length);
+      i += character.length;
     }
   }
 }

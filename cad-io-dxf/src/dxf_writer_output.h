@@ -1,6 +1,7 @@
 // The pair layer of the DXF writer: one growing text buffer, group codes
 // right-aligned in three columns, reals in their shortest fixed form, texts
-// reduced to ASCII with "\U+XXXX" escapes. The first value that cannot be
+// in UTF-8 with "\U+XXXX" escapes where a character would not come back as
+// it stands. The first value that cannot be
 // written (a real that is not finite) is remembered with the record it
 // belongs to, so the caller can refuse the whole file.
 #pragma once
@@ -18,10 +19,14 @@ namespace cad::dxf {
 
 inline constexpr double kRadiansToDegrees = 57.29577951308232;
 
-// Every character from U+0080 up, and every control character, as "\U+"
-// and four upper-case hexadecimal digits; characters above U+FFFF as the
-// escapes of their UTF-16 surrogate pair. Bytes that are not UTF-8 are
-// taken as the Latin-1 characters of the same number.
+// The text as UTF-8, which files of this version are by their version.
+// Written as "\U+" and four upper-case hexadecimal digits is only what would
+// not read back as it stands: control characters and the Unicode line and
+// paragraph separators (a line break inside a value would end the pair),
+// white space from U+0080 up at either end of the value (readers trim value
+// lines; snapshots of open documents go through a save and a load). Bytes
+// that are not UTF-8 are taken as the Latin-1 characters of the same number,
+// so that the file stays UTF-8.
 void append_escaped(std::string& out, std::string_view text);
 std::string escape_text(std::string_view text);
 

@@ -13,7 +13,6 @@
 #include "cad/io_dxf/dxf_reader.h"
 #include "dxf_test_util.h"
 #include "cad/io_dxf/dxf_writer.h"
-#include "../src/dxf_writer_output.h"
 
 using namespace cad;
 using namespace cad::dxf;
@@ -30,18 +29,18 @@ std::string drawing_summary(const Document& doc) {
   std::ostringstream out;
   out << "entities " << doc.entity_count() << "\n";
   std::vector<std::string> layers;
-  for (const Layer& layer : doc.layers().records()) layers.push_back(escape_text(layer.name));
+  for (const Layer& layer : doc.layers().records()) layers.push_back(layer.name);
   std::sort(layers.begin(), layers.end());
   for (const std::string& name : layers) out << "layer " << name << "\n";
-  for (const Layout& layout : doc.layouts().layouts()) out << "layout " << escape_text(layout.name) << "\n";
+  for (const Layout& layout : doc.layouts().layouts()) out << "layout " << layout.name << "\n";
   std::map<std::string, int> entities;
   for (const EntityRecord* e : doc.ordered_entities()) {
     const EntityProperties& p = props(*e);
     const Layer* layer = doc.layers().find_by_id(p.layer);
     const Layout* layout = p.space.is_model() ? nullptr : doc.layouts().find(*p.space.paper_layout());
     const std::string key = std::string(entity_kind_name(kind_of(*e))) +
-                            " layer=" + (layer ? escape_text(layer->name) : "?") +
-                            " space=" + (p.space.is_model() ? "Model" : layout ? escape_text(layout->name) : "?") +
+                            " layer=" + (layer ? layer->name : "?") +
+                            " space=" + (p.space.is_model() ? "Model" : layout ? layout->name : "?") +
                             " member=" + (doc.is_block_member(p.id) ? "1" : "0");
     ++entities[key];
   }

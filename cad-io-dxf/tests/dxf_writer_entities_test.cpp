@@ -146,7 +146,7 @@ const std::vector<EntityCase>& cases() {
          return t;
        },
        record("MTEXT",
-              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\\U+4E2D\n 51\n45\n 41\n20\n 71\n3\n 72\n2\n 73\n3\n")},
+              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\xE4\xB8\xAD\n 51\n45\n 41\n20\n 71\n3\n 72\n2\n 73\n3\n")},
       {"InsertWithAttributes",
        [] {
          BlockEntity b{plain(), "Door", {5, 0, 0}};
@@ -433,12 +433,12 @@ TEST(EntityProperties, LayerColourLineweightAndSpace) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {Color::by_block(), Lineweight::value(0.35), Space::model(), "  8\nW\\U+00E4nde\n 62\n0\n370\n35\n"},
-      {Color::aci(1), Lineweight::value(0.004), Space::model(), "  8\nW\\U+00E4nde\n 62\n1\n370\n0\n"},
+      {Color::by_block(), Lineweight::value(0.35), Space::model(), "  8\nW\xC3\xA4nde\n 62\n0\n370\n35\n"},
+      {Color::aci(1), Lineweight::value(0.004), Space::model(), "  8\nW\xC3\xA4nde\n 62\n1\n370\n0\n"},
       {Color::rgb(255, 128, 1), Lineweight::by_layer(), Space::model(),
-       "  8\nW\\U+00E4nde\n 62\n7\n420\n16744449\n370\n-1\n"},
+       "  8\nW\xC3\xA4nde\n 62\n7\n420\n16744449\n370\n-1\n"},
       {Color::by_layer(), Lineweight::by_layer(), Space::paper(sheet),
-       "  8\nW\\U+00E4nde\n 62\n256\n370\n-1\n 67\n1\n410\nSheet 1\n"},
+       "  8\nW\xC3\xA4nde\n 62\n256\n370\n-1\n 67\n1\n410\nSheet 1\n"},
   };
   for (const Case& c : cases) {
     Document one;

@@ -150,7 +150,7 @@ TEST(DxfWriterLinks, EachSheetHasItsBlockRecordAndLayoutObject) {
   ASSERT_FALSE(layouts_dictionary.empty()) << "no ACAD_LAYOUT in the root dictionary";
   EXPECT_EQ(owner_of[layouts_dictionary], root);
   const std::map<std::string, std::string> sheets = {
-      {"Model", "*Model_Space"}, {"Sheet 1", "*Paper_Space"}, {"Sheet \\U+00FC", "*Paper_Space0"}};
+      {"Model", "*Model_Space"}, {"Sheet 1", "*Paper_Space"}, {"Sheet \xC3\xBC", "*Paper_Space0"}};
   for (const auto& [layout, block] : sheets) {
     ASSERT_TRUE(layout_entries.count(layout)) << layout;
     const std::string object = layout_entries[layout];

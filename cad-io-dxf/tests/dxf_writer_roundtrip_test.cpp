@@ -15,10 +15,12 @@
 #include "cad/core/block_ops.h"
 #include "cad/core/entity_factory.h"
 #include "cad/core/json_text.h"
+#include "cad/core/utf8.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "dxf_test_util.h"
 #include "cad/io_dxf/dxf_writer_wblock.h"
 #include "dxf_writer_test_support.h"
+#include "../src/dxf_pairs.h"
 #include "../src/dxf_writer_output.h"
 
 using namespace cad;
@@ -40,11 +42,27 @@ Document read_back(const std::string& dxf) {
   return std::move(std::get<DxfReadOutcome>(read).document);
 }
 
-// Names as written: a name that is not UTF-8 (a file in a code page) comes
-// back with its bytes as Latin-1 characters, which write the same.
+// A name as a save and load give it back: one that is not UTF-8 (a file in
+// a code page) comes back with its bytes as Latin-1 characters.
+std::string as_read_back(std::string_view name) { return unescape(escape_text(name)); }
+
+// UTF-8 whose only control characters are the line ends, and with no other
+// character that some reader takes for a line break.
+bool is_utf8_lines(std::string_view text) {
+  while (!text.empty()) {
+    const Utf8Char c = decode_utf8(text);
+    if (c.length == 0) return false;
+    if (c.code_point != '\n' && (c.code_point < 0x20 || (c.code_point >= 0x7F && c.code_point <= 0x9F) ||
+                                  c.code_point == 0x2028 || c.code_point == 0x2029))
+      return false;
+    text.remove_prefix(c.length);
+  }
+  return true;
+}
+
 std::string layer_name(const Document& doc, const EntityRecord& e) {
   const Layer* layer = doc.layers().find_by_id(props(e).layer);
-  return layer ? escape_text(layer->name) : "<missing layer>";
+  return layer ? as_read_back(layer->name) : "<missing layer>";
 }
 
 // What a save and load keeps of one entity, as text for readable failures.
@@ -72,7 +90,7 @@ std::vector<std::string> kept_layers(const Document& doc) {
   std::vector<std::string> out;
   for (const Layer& l : doc.layers().records()) {
     std::ostringstream s;
-    s << escape_text(l.name) << " color=" << int(l.color.kind) << ":" << int(l.color.r) << "," << int(l.color.g) << ","
+    s << as_read_back(l.name) << " color=" << int(l.color.kind) << ":" << int(l.color.r) << "," << int(l.color.g) << ","
       << int(l.color.b) << " on=" << l.on << " frozen=" << l.frozen << " locked=" << l.locked << " plot=" << l.plot
       << " lt=" << l.linetype << " lw=" << l.lineweight;
     out.push_back(s.str());
@@ -86,7 +104,7 @@ std::vector<std::string> kept_layouts(const Document& doc) {
   for (const Layout& l : doc.layouts().layouts()) {
     const PageSetup& s = l.page_setup;
     std::ostringstream text;
-    text << escape_text(l.name) << " model=" << l.is_model << " paper=" << s.paper.name()
+    text << as_read_back(l.name) << " model=" << l.is_model << " paper=" << s.paper.name()
          << " landscape=" << (s.orientation == Orientation::Landscape) << " scale=" << s.plot_scale
          << " margins=" << s.margins.left << "," << s.margins.bottom << "," << s.margins.right << ","
          << s.margins.top;
@@ -303,8 +321,7 @@ TEST(DxfRoundTrip, EveryCollectedFileThatLoadsSurvivesASave) {
       continue;
     }
     const std::string& dxf = std::get<std::string>(result);
-    EXPECT_TRUE(std::all_of(dxf.begin(), dxf.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
-        << what << ": the text is not plain ASCII lines";
+    EXPECT_TRUE(is_utf8_lines(dxf)) << what << ": the text is not UTF-8 lines free of control characters";
     expect_kept(outcome.document, read_back(dxf), what);
     ++checked;
   }

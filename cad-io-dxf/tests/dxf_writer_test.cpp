@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "cad/core/block_ops.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
+#include "cad/io_dxf/dxf_writer_wblock.h"
+#include "dxf_test_util.h"
 #include "dxf_writer_test_support.h"
 #include "dxf_writer_new_document.h"
 
@@ -53,21 +57,113 @@ TEST(DxfWriter, RealsInTheirShortestFixedForm) {
   }
 }
 
-TEST(DxfWriter, TextsBecomeAsciiWithEscapes) {
+TEST(DxfWriter, TextsAreUtf8EscapedOnlyWhereTheyWouldNotReadBack) {
   const struct {
-    std::string text, expected;
+    std::string text, expected, read_back;
   } cases[] = {
-      {"plain text", "plain text"},
-      {"\xC3\xA9", "\\U+00E9"},                                      // é
-      {"\xE4\xB8\xAD", "\\U+4E2D"},                                  // 中
-      {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},                      // U+1F600 as a surrogate pair
-      {"line\nbreak\r\ttab", "line\\U+000Abreak\\U+000D\\U+0009tab"},  // control characters
-      {"\x7F", "\\U+007F"},
-      {"bad \xFF byte", "bad \\U+00FF byte"},                        // not UTF-8: taken as Latin-1
-      {"cut \xE4\xB8", "cut \\U+00E4\\U+00B8"},                      // a sequence cut short
-      {"\\U+0041 kept", "\\U+0041 kept"},
+      {"plain text", "plain text", "plain text"},
+      {"\xC3\xA9", "\xC3\xA9", "\xC3\xA9"},                               // é
+      {"ABC \xE4\xB8\xAD\xE6\x96\x87 W\xC3\xA4nde", "ABC \xE4\xB8\xAD\xE6\x96\x87 W\xC3\xA4nde",
+       "ABC \xE4\xB8\xAD\xE6\x96\x87 W\xC3\xA4nde"},                        // ABC 中文 Wände
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},    // U+1F600, above U+FFFF
+      {"line\nbreak\r\ttab", "line\\U+000Abreak\\U+000D\\U+0009tab", "line\nbreak\r\ttab"},
+      {"\x7F", "\\U+007F", "\x7F"},
+      {"next\xC2\x85line", "next\\U+0085line", "next\xC2\x85line"},          // a C1 control (NEL)
+      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\U+2028b\\U+2029", "a\xE2\x80\xA8" "b\xE2\x80\xA9"},  // separators
+      // White space from U+0080 up: kept inside, escaped at the ends, which
+      // a reader trims.
+      {"a\xC2\xA0" "b", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+      {"\xE3\x80\x80\xE5\xA2\x99 \xC2\xA0", "\\U+3000\xE5\xA2\x99 \\U+00A0", "\xE3\x80\x80\xE5\xA2\x99 \xC2\xA0"},
+      {"\xE3\x80\x80", "\\U+3000", "\xE3\x80\x80"},
+      // Not UTF-8 (a file in a code page): taken as Latin-1, so the file
+      // stays UTF-8; controls and the no-break space escaped as above.
+      {"bad \xFF byte", "bad \xC3\xBF byte", "bad \xC3\xBF byte"},
+      {"cut \xE4\xB8", "cut \xC3\xA4\xC2\xB8", "cut \xC3\xA4\xC2\xB8"},
+      {"\xED\xA0\x80", "\xC3\xAD\\U+00A0\\U+0080", "\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate's bytes
+      // An escape the text holds is written as it stands, and read as its character.
+      {"\\U+0041 kept", "\\U+0041 kept", "A kept"},
   };
-  for (const auto& c : cases) EXPECT_EQ(written_text(c.text), c.expected) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(written_text(c.text), c.expected) << c.text;
+    Document doc;
+    doc.add_entity(make::text({0, 0, 0}, c.text, 1));
+    const DxfReadOutcome read = read_ok(written(doc));
+    const auto entities = read.document.ordered_entities();
+    ASSERT_EQ(entities.size(), 1u) << c.text;
+    EXPECT_EQ(entity_as<TextEntity>(*entities[0]).text, c.read_back) << c.text;
+  }
+}
+
+// The names and texts of the drawing as they are written and read back: a
+// layer, a text and a multiline text, a block and its reference with an
+// attribute, a sheet.
+TEST(DxfWriter, NamesAndTextsBeyondAsciiAreWrittenInUtf8AndReadBack) {
+  Document doc;
+  const Layer walls{Uuid::random_v4(), "\xE5\xA2\x99\xE4\xBD\x93", Color::aci(1)};  // 墙体
+  doc.layers().add(walls);
+  const auto on_walls = [&](auto entity) {
+    entity.props.layer = walls.id;
+    return doc.add_entity(std::move(entity));
+  };
+  const std::string text = "ABC \xE4\xB8\xAD\xE6\x96\x87 W\xC3\xA4nde";                    // ABC 中文 Wände
+  const std::string paragraphs = "\xE7\xAC\xAC\xE4\xB8\x80\\P\xE7\xAC\xAC\xE4\xBA\x8C W\xC3\xA4nde";  // 第一\P第二 Wände
+  const std::string block = "\xE9\x97\xA8-T\xC3\xBCr";                                         // 门-Tür
+  const AttributeRef number{"\xE7\xBC\x96\xE5\x8F\xB7", "\xE7\x94\xB2-1", 0, {9, 11, 0}, 2.5};  // 编号 = 甲-1
+  const std::string sheet = "\xE5\x9B\xBE\xE7\xBA\xB8 1";                                       // 图纸 1
+  on_walls(make::text({0, 0, 0}, text, 2.5));
+  on_walls(make::text({0, 5, 0}, paragraphs, 2.5));
+  ASSERT_TRUE(define_block(doc, block, {on_walls(make::circle({0, 0, 0}, 1))}).ok);
+  on_walls(make::block_reference(block, {9, 9, 0}, {number}));
+  ASSERT_TRUE(std::holds_alternative<LayoutId>(doc.layouts().create(sheet)));
+
+  const std::string dxf = written(doc);
+  EXPECT_EQ(dxf.find("\\U+"), std::string::npos) << dxf;
+  // Each name and text stands in its pair as the drawing has it.
+  const struct {
+    const char* section;
+    std::string pair;
+  } pairs[] = {
+      {"TABLES", "  0\nLAYER\n  2\n" + walls.name + "\n"},
+      {"ENTITIES", "  0\nTEXT\n  8\n" + walls.name + "\n"},
+      {"ENTITIES", "  1\n" + text + "\n"},
+      {"ENTITIES", "  0\nMTEXT\n  8\n" + walls.name + "\n"},
+      {"ENTITIES", "  1\n" + paragraphs + "\n"},
+      {"BLOCKS", "  0\nBLOCK\n  8\n0\n  2\n" + block + "\n"},
+      {"ENTITIES", "  0\nINSERT\n  8\n" + walls.name + "\n"},
+      {"ENTITIES", "  2\n" + block + "\n"},
+      {"ENTITIES", "  1\n" + number.value + "\n"},
+      {"ENTITIES", "  2\n" + number.tag + "\n"},
+      {"OBJECTS", "  1\n" + sheet + "\n"},
+  };
+  for (const auto& c : pairs)
+    EXPECT_NE(record_fields(section_body(dxf, c.section)).find(c.pair), std::string::npos) << c.section << ": " << c.pair;
+
+  const DxfReadOutcome read = read_ok(dxf);
+  const Document& back = read.document;
+  const Layer* layer = back.layers().find(walls.name);
+  ASSERT_NE(layer, nullptr);
+  std::vector<std::string> texts;
+  for (const EntityRecord* e : back.ordered_entities()) {
+    EXPECT_EQ(props(*e).layer, layer->id) << entity_kind_name(kind_of(*e));
+    if (const auto* t = entity_if<TextEntity>(*e)) texts.push_back(t->text);
+    if (const auto* b = entity_if<BlockEntity>(*e)) {
+      EXPECT_EQ(b->name, block);
+      ASSERT_EQ(b->attributes.size(), 1u);
+      EXPECT_EQ(b->attributes[0].tag, number.tag);
+      EXPECT_EQ(b->attributes[0].value, number.value);
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{text, paragraphs}));
+  EXPECT_NE(back.blocks().definitions.find(block), nullptr);
+  const auto& layouts = back.layouts().layouts();
+  EXPECT_TRUE(std::any_of(layouts.begin(), layouts.end(), [&](const Layout& l) { return l.name == sheet; }));
+
+  // Write-block writes through the same writer.
+  const Json answer = Json::parse(wblock_block_to_dxf_string(doc, block));
+  ASSERT_EQ(answer["status"], "ok") << answer.dump();
+  const std::string block_file = answer["dxf"].get<std::string>();
+  EXPECT_EQ(block_file.find("\\U+"), std::string::npos);
+  EXPECT_NE(read_ok(block_file).document.layers().find(walls.name), nullptr);
 }
 
 TEST(DxfWriter, LayerRecords) {
@@ -111,7 +207,7 @@ TEST(DxfWriter, SummaryOfTheFileLastRead) {
   extras.summary.author = "Lì";
   const std::string header = without_links(section_body(written(doc, &extras), "HEADER"));
   EXPECT_EQ(header.substr(header.find("  9\n$TITLE")),
-            "  9\n$TITLE\n  1\nPlan\n  9\n$AUTHOR\n  1\nL\\U+00EC\n  9\n$REVISIONNUMBER\n 70\n0\n  9\n$HANDSEED\n");
+            "  9\n$TITLE\n  1\nPlan\n  9\n$AUTHOR\n  1\nL\xC3\xAC\n  9\n$REVISIONNUMBER\n 70\n0\n  9\n$HANDSEED\n");
 }
 
 TEST(DxfWriter, PaperPlacementOfTheFileLastRead) {
@@ -168,14 +264,14 @@ TEST(DxfWriter, PaperLayoutsInBothTablesAndInObjects) {
   ASSERT_TRUE(doc.layouts().set_page_setup(id, "A3", "landscape", 0.5, Margins{10, 5, 6.35, 6.35}).ok);
   const std::string dxf = written(doc);
   EXPECT_NE(without_links(table_text(dxf, "LAYOUT", 0))
-                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n100\nAcDbLayoutRecord\n"
+                .find("  0\nLAYOUT\n  2\nBlatt \xC3\xBC\n 70\n0\n 71\n1\n100\nAcDbLayoutRecord\n"
                       "100\nAcDbPlotSettings\n 40\n10\n 41\n6.35\n 42\n5\n 43\n6.35\n  2\nA3\n 11\n0\n 21\n0\n"
-                      " 44\n420\n 45\n297\n 46\n0.5\n 47\n0.5\n 54\n1\n 74\n0\n100\nAcDbLayout\n  1\nBlatt \\U+00FC\n"
+                      " 44\n420\n 45\n297\n 46\n0.5\n 47\n0.5\n 54\n1\n 74\n0\n100\nAcDbLayout\n  1\nBlatt \xC3\xBC\n"
                       " 71\n1\n 76\n0\n"),
             std::string::npos)
       << dxf;
   EXPECT_NE(without_links(table_text(dxf, "LAYOUT", 1))
-                .find("  0\nLAYOUT\n  2\nBlatt \\U+00FC\n 70\n0\n 71\n1\n 40\n10\n 41\n6.35\n 42\n5\n"
+                .find("  0\nLAYOUT\n  2\nBlatt \xC3\xBC\n 70\n0\n 71\n1\n 40\n10\n 41\n6.35\n 42\n5\n"
                       " 43\n6.35\n 11\n0\n 21\n0\n 44\n420\n 45\n297\n 46\n0.5\n 54\n1\n 74\n0\n"),
             std::string::npos)
       << dxf;
@@ -183,7 +279,7 @@ TEST(DxfWriter, PaperLayoutsInBothTablesAndInObjects) {
   EXPECT_NE(objects.find("  0\nLAYOUT\n100\nAcDbPlotSettings\n  1\nISO_A3_(297.00_x_420.00_MM)\n  2\n\n"
                          "  4\n\n  6\n0\n 40\n0\n 41\n0\n 42\n10\n 43\n6.35\n 44\n420\n 45\n297\n 46\n5\n 47\n6.35\n"
                          " 48\n0.5\n 49\n1\n140\n10\n141\n6.35\n142\n430\n143\n303.35\n 70\n0\n 72\n1\n 73\n0\n"
-                         "100\nAcDbLayout\n  1\nBlatt \\U+00FC\n 70\n1\n 71\n1\n"),
+                         "100\nAcDbLayout\n  1\nBlatt \xC3\xBC\n 70\n1\n 71\n1\n"),
             std::string::npos)
       << objects;
 }

@@ -35,7 +35,7 @@ const SIZE = { width: 1500, height: 800 };
 const VIEW = { scale: 2, offsetX: 20, offsetY: 20 };
 
 const g = (pairs: [number, string | number][]) => pairs.map(([code, value]) => `${code}\n${value}`).join('\n');
-/** Characters outside ASCII travel in DXF as \U+ escapes. */
+/** Characters outside ASCII as \U+ escapes, as older files and other programs write them: the reader still takes them. */
 const escaped = (text: string) => [...text].map((c) => (c.charCodeAt(0) < 128 ? c : `\\U+${c.codePointAt(0)!.toString(16).toUpperCase().padStart(4, '0')}`)).join('');
 const text = (x: number, y: number, h: number, value: string, rotation = 0) =>
   g([[0, 'TEXT'], [8, '0'], [62, 7], [10, x], [20, y], [30, 0], [40, h], [1, escaped(value)], [50, rotation]]);

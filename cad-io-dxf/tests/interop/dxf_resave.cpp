@@ -6,7 +6,9 @@
 // here, with entities on model space and on two sheets, true colours, an
 // attributed block reference on a sheet, two clipped references (one clip
 // inverted, one switched off) and two named groups, is saved beside them as
-// "made-here__sheets.dxf", also when the source folder is absent.
+// "made-here__sheets.dxf", and one whose layer, block, text and attribute
+// names go beyond ASCII as "made-here__unicode.dxf" (ezdxf_interop.py knows
+// what it holds), also when the source folder is absent.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,44 @@ cad::Document drawing_on_sheets() {
   return doc;
 }
 
+// Layers "墙体" and "Wände", a text "ABC 中文 Wände" and a two-line
+// multiline text on "墙体", the block "门-Tür" inserted there with the
+// attribute 编号 = "甲-1", and a 3-D polyline on "Wände": the block reference
+// and the polyline each end in a SEQEND on their layer.
+cad::Document drawing_in_unicode() {
+  using namespace cad;
+  Document doc;
+  Layer walls{Uuid::random_v4(), "墙体", Color::aci(1)};
+  Layer other{Uuid::random_v4(), "Wände", Color::aci(3)};
+  doc.layers().add(walls);
+  doc.layers().add(other);
+  const auto place = [&](auto entity, const Layer& layer) {
+    entity.props.layer = layer.id;
+    return doc.add_entity(std::move(entity));
+  };
+  place(make::text({0, 0, 0}, "ABC 中文 Wände", 2.5), walls);
+  TextEntity paragraphs = make::text({0, 10, 0}, "第一行\\P第二行 Wände", 2.5);
+  paragraphs.reference_width = 40;
+  place(paragraphs, walls);
+  const EntityId member = place(make::circle({0, 0, 0}, 1), walls);
+  define_block(doc, "门-Tür", {member});
+  place(make::block_reference("门-Tür", {20, 0, 0}, {{"编号", "甲-1", 0, {20, 2, 0}, 2.5}}), walls);
+  Polyline path = make::polyline({{0, 0, 0}, {10, 0, 1}, {10, 10, 2}}, false);
+  path.is_3d = true;
+  place(path, other);
+  return doc;
+}
+
+bool save_made_here(const fs::path& path, const cad::Document& doc, const char* what) {
+  auto made = cad::dxf::save_dxf_to_string(doc);
+  if (const auto* error = std::get_if<cad::dxf::WriteError>(&made)) {
+    std::printf("not saved: %s: %s\n", what, error->text().c_str());
+    return false;
+  }
+  std::ofstream(path, std::ios::binary) << std::get<std::string>(made);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,14 +126,11 @@ int main(int argc, char** argv) {
   const fs::path source = argv[1], out = argv[2];
   fs::remove_all(out);
   fs::create_directories(out);
-  auto made = cad::dxf::save_dxf_to_string(drawing_on_sheets());
-  if (const auto* error = std::get_if<cad::dxf::WriteError>(&made)) {
-    std::printf("not saved: the drawing made here: %s\n", error->text().c_str());
+  if (!save_made_here(out / "made-here__sheets.dxf", drawing_on_sheets(), "the drawing on sheets") ||
+      !save_made_here(out / "made-here__unicode.dxf", drawing_in_unicode(), "the drawing in Unicode"))
     return 1;
-  }
-  std::ofstream(out / "made-here__sheets.dxf", std::ios::binary) << std::get<std::string>(made);
   if (!fs::is_directory(source)) {
-    std::printf("no folder %s: only the drawing made here saved\n", source.c_str());
+    std::printf("no folder %s: only the drawings made here saved\n", source.c_str());
     return 0;
   }
   int saved = 0, refused = 0, failed = 0;

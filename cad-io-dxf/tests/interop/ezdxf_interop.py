@@ -2,10 +2,19 @@
 """Checks that ezdxf takes every DXF file in a folder whole: readfile, then
 audit, with no error; that each entity keeps in ezdxf the layout and the
 true colour its record gives (67 and 410, 420); that each named group
-keeps its members, description and selectable flag; and that each clipped
-block reference leads to its clip record.
+keeps its members, description and selectable flag; that each clipped
+block reference leads to its clip record; and that the names and texts of
+the drawing dxf_resave makes in Unicode read back as their characters.
 
-    ezdxf_interop.py FOLDER [--report FILE]
+    ezdxf_interop.py FOLDER [--originals SOURCE_FOLDER] [--report FILE]
+
+Layer names that are not plain ASCII and that ezdxf calls invalid are
+passed over where the drawing holds them so: with --originals (the folder
+dxf_resave saved from, each saved file's original found by dxf_resave's
+naming, "/" turned into "__"), only the names ezdxf also calls invalid in
+the original, so that a save gains no error its original does not have;
+none in the drawings dxf_resave makes; all of them where the original is
+not given or ezdxf refuses it for another reason.
 
 Exit status: 0 when every file passes, 1 when one does not (the report says
 which and why), 2 on wrong use, 77 when ezdxf is not installed or the folder
@@ -79,6 +88,86 @@ def is_kept_layer_name(error):
 
 
 KEPT_LAYER_REFUSAL = re.compile(r'Invalid value (.*) for attribute "layer" in entity SEQEND')
+
+
+ESCAPE = re.compile(r"\\[Uu]\+([0-9A-Fa-f]{4})")
+
+
+def unescaped(name):
+    """The name with its "\\U+XXXX" escapes read as this program's reader reads
+    them, for comparing a name in an original with the name saved from it."""
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), name)
+
+
+def flat_name(relative):
+    """The name dxf_resave saves a file under: its path with "/" turned into "__"."""
+    return relative.replace(os.sep, "/").replace("/", "__")
+
+
+def originals_by_saved_name(folder):
+    found = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            if name.lower().endswith(".dxf"):
+                path = os.path.join(root, name)
+                found[flat_name(os.path.relpath(path, folder))] = path
+    return found
+
+
+def invalid_layer_names(path):
+    """The layer names ezdxf calls invalid in a file, read as this program's
+    reader reads them, or None when ezdxf refuses the file or fails on it
+    for another reason."""
+    try:
+        errors = ezdxf.readfile(path).audit().errors
+    except Exception as error:  # see main: ezdxf fails in many ways on input it does not expect
+        if is_kept_layer_name(error):
+            return {unescaped(KEPT_LAYER_REFUSAL.match(str(error)).group(1))}
+        return None
+    return {unescaped(entry.data) for entry in errors
+            if entry.code == AuditError.INVALID_LAYER_NAME and isinstance(entry.data, str)}
+
+
+# The drawing dxf_resave makes with names and texts beyond ASCII, and what
+# ezdxf must read in it: every layer, block and text as these characters.
+UNICODE_DRAWING = "made-here__unicode.dxf"
+UNICODE_LAYERS = ("墙体", "Wände")
+UNICODE_BLOCK = "门-Tür"
+UNICODE_ENTITIES = (  # type, layer, text (or the block's name)
+    ("TEXT", "墙体", "ABC 中文 Wände"),
+    ("MTEXT", "墙体", "第一行\\P第二行 Wände"),
+    ("INSERT", "墙体", UNICODE_BLOCK),
+    ("POLYLINE", "Wände", None),
+)
+UNICODE_ATTRIBUTE = ("编号", "甲-1")
+
+
+def unicode_errors(doc, path):
+    """What ezdxf reads otherwise than the drawing made in Unicode holds."""
+    errors = []
+    with open(path, encoding="utf-8", newline="") as f:
+        if "\\U+" in f.read():
+            errors.append('"\\U+" escapes in the file')
+    layers = {layer.dxf.name for layer in doc.layers}
+    errors += [f"no layer {name}" for name in UNICODE_LAYERS if name not in layers]
+    if UNICODE_BLOCK not in doc.blocks:
+        errors.append(f"no block {UNICODE_BLOCK}")
+    read = []
+    for entity in doc.modelspace():
+        dxftype = entity.dxftype()
+        if dxftype in ("TEXT", "MTEXT"):
+            text = entity.dxf.text if dxftype == "TEXT" else entity.text
+        elif dxftype == "INSERT":
+            text = entity.dxf.name
+            attributes = [(a.dxf.tag, a.dxf.text) for a in entity.attribs]
+            if attributes != [UNICODE_ATTRIBUTE]:
+                errors.append(f"INSERT attributes read as {attributes}")
+        else:
+            text = None
+        read.append((dxftype, entity.dxf.layer, text))
+    if sorted(read, key=repr) != sorted(UNICODE_ENTITIES, key=repr):
+        errors.append(f"entities read as {read}")
+    return errors
 
 
 def meaning_errors(doc, path):
@@ -201,29 +290,49 @@ def clip_errors(doc, path):
 
 def main():
     args = sys.argv[1:]
-    report_path = None
-    if "--report" in args:
-        at = args.index("--report")
-        report_path = args[at + 1] if at + 1 < len(args) else None
-        del args[at:at + 2]
+    options = {}
+    for option in ("--report", "--originals"):
+        if option in args:
+            at = args.index(option)
+            options[option] = args[at + 1] if at + 1 < len(args) else None
+            del args[at:at + 2]
+    report_path = options.get("--report")
     if len(args) != 1 or not os.path.isdir(args[0]):
         print(__doc__)
         return 2
     folder = args[0]
+    originals = {}
+    if options.get("--originals") and os.path.isdir(options["--originals"]):
+        originals = originals_by_saved_name(options["--originals"])
     names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".dxf"))
     if not names:
         print(f"no saved files in {folder}; skipped")
         return 77
     failures = []
+    if any(n.startswith("made-here__") for n in names) and UNICODE_DRAWING not in names:
+        failures.append(f"{UNICODE_DRAWING}: not saved")
     kept_names = collections.Counter()
     fixes = collections.Counter()
     example = {}
     for name in names:
         path = os.path.join(folder, name)
+        original_names = None  # the invalid layer names of the original, when known
+        if name in originals:
+            original_names = invalid_layer_names(originals[name])
+        elif name.startswith("made-here__"):
+            original_names = set()  # made by dxf_resave, no name is invalid
+
+        def kept(layer_name):
+            """A name ezdxf calls invalid that the drawing holds as it is:
+            written as the drawing has it, it is not refused here."""
+            if original_names is None:
+                return not plain(layer_name)
+            return unescaped(layer_name) in original_names
+
         try:
             doc = ezdxf.readfile(path)
         except Exception as error:  # ezdxf also fails with IndexError, KeyError... on input it does not expect
-            if is_kept_layer_name(error):
+            if is_kept_layer_name(error) and kept(KEPT_LAYER_REFUSAL.match(str(error)).group(1)):
                 kept_names["refused: SEQEND on a layer name kept as the drawing has it"] += 1
                 example.setdefault("refused: SEQEND on a layer name kept as the drawing has it", f"{name}: {error}")
                 continue
@@ -232,6 +341,8 @@ def main():
         # Layouts and groups first: the audit moves or removes what it repairs.
         try:
             problems = meaning_errors(doc, path) + group_errors(doc, path) + clip_errors(doc, path)
+            if name == UNICODE_DRAWING:
+                problems += unicode_errors(doc, path)
         except Exception as error:  # ezdxf could not even say where an entity lies
             problems = [f"layouts unreadable: {type(error).__name__}: {error}"]
         for problem in problems[:5]:
@@ -239,10 +350,7 @@ def main():
         auditor = doc.audit()
         for entry in auditor.errors:
             key = AuditError(entry.code).name
-            if entry.code == AuditError.INVALID_LAYER_NAME and not plain(entry.data):
-                # Names are written as the drawing has them, characters from
-                # U+0080 up as "\U+" escapes, which this reader leaves as
-                # they stand; a name the drawing holds is not refused here.
+            if entry.code == AuditError.INVALID_LAYER_NAME and not plain(entry.data) and kept(entry.data):
                 kept_names[key] += 1
                 example.setdefault(key, f"{name}: {entry.message}")
                 continue

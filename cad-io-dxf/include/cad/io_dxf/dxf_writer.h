@@ -8,10 +8,15 @@
 // tables no other program knows (materials, multiline styles, the two
 // layout tables) sit in a section of their own, QUILLMAR_TABLES.
 //
-// The text is plain ASCII: every character from U+0080 up and every control
-// character is written as "\U+XXXX" (characters above U+FFFF as the two
-// escapes of their UTF-16 surrogate pair), so a line break inside a name or
-// a text never splits a pair.
+// Names and texts are written in UTF-8, as files of this version are by
+// their version, so that other programs read them as the drawing has them.
+// "\U+XXXX" stands only for what would not read back as it stands: control
+// characters and line breaks (a line break inside a name or a text would
+// split its pair) and white space from U+0080 up at either end of a value.
+// Bytes that are not UTF-8 are taken as the Latin-1 characters of the same
+// number.
+// The reader still turns every such escape back into its character, as
+// earlier files and other programs write them.
 //
 // Besides the codes every reader knows, records carry what a drawing would
 // otherwise lose on a save and load:
