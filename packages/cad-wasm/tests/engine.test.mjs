@@ -291,12 +291,17 @@ test('each one-call dimension operation crosses the boundary', async () => {
   engine.delete();
 });
 
-test('entities export as interchange text and import back moved, text beyond ASCII intact', async () => {
+// An engine holding one line, its id and its interchange text.
+async function engineWithExportedLine() {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();
   engine.execute_command('LINE', '[0, 0, 10, 0]');
   const [id] = JSON.parse(engine.entities_by_type('Line'));
-  const text = engine.export_entities_json(JSON.stringify([id]));
+  return { engine, id, text: engine.export_entities_json(JSON.stringify([id])) };
+}
+
+test('entities export as interchange text and import back moved, text beyond ASCII intact', async () => {
+  const { engine, id, text } = await engineWithExportedLine();
   assert.match(text, /^\[\{"Line":\{"props":\{"id":"[0-9a-f-]{36}","layer":"00000000-0000-0000-0000-000000000000"/);
   assert.equal(engine.export_entities_json('not json'), '[]');
 
@@ -311,11 +316,7 @@ test('entities export as interchange text and import back moved, text beyond ASC
 });
 
 test('interchange text is imported exactly as given or refused: a lone surrogate is not turned into U+FFFD', async () => {
-  const { CadEngine } = await loadEngine();
-  const engine = new CadEngine();
-  engine.execute_command('LINE', '[0, 0, 10, 0]');
-  const [id] = JSON.parse(engine.entities_by_type('Line'));
-  const text = engine.export_entities_json(JSON.stringify([id]));
+  const { engine, id, text } = await engineWithExportedLine();
   const named = (name) => text.replace('"plot_style_name":"ByLayer"', `"plot_style_name":"${name}"`);
   const withId = (value) => text.replace(`"id":"${id}"`, `"id":"${value}"`);
   const refused = (bad) => {
