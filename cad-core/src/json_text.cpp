@@ -97,6 +97,10 @@ std::string error_answer(const std::string& message) {
   return json_text(Json{{"status", "error"}, {"message", message}});
 }
 
+void add_warnings(Json& answer, const std::vector<std::string>& warnings) {
+  if (!warnings.empty()) answer["warnings"] = warnings;
+}
+
 std::string ok_answer() { return R"({"status":"ok"})"; }
 
 std::string op_answer(const OpResult& result) { return result.ok ? ok_answer() : error_answer(result.message); }

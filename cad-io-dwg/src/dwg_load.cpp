@@ -1,5 +1,7 @@
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "cad/core/heap_reserve.h"
 #include "cad/core/json_text.h"
 #include "cad/io_dwg/dwg_reader.h"
@@ -26,16 +28,21 @@ void merge_entities(Document& into, Document&& read) {
 
 std::string DwgLoadResult::answer_json() const {
   if (!ok) return error_answer(message);
-  return json_text(Json{{"entities", entities},
-                        {"entities_ok", counts.entities_ok},
-                        {"handles_mapped", counts.handles_mapped},
-                        {"layers", layers},
-                        {"layers_ok", counts.layers_ok},
-                        {"merge", merge},
-                        {"skipped", counts.skipped},
-                        {"status", "ok"},
-                        {"succeeded", counts.entities_ok > 0},
-                        {"version", version}});
+  Json answer{{"entities", entities},
+              {"entities_ok", counts.entities_ok},
+              {"handles_mapped", counts.handles_mapped},
+              {"layers", layers},
+              {"layers_ok", counts.layers_ok},
+              {"merge", merge},
+              {"skipped", counts.skipped},
+              {"status", "ok"},
+              {"succeeded", counts.entities_ok > 0},
+              {"version", version}};
+  std::vector<std::string> warnings;
+  if (counts.past_end > 0)
+    warnings.push_back(fmt::format("{}: {} of its objects lie past its end", kEndedEarlyWarning, counts.past_end));
+  add_warnings(answer, warnings);
+  return json_text(answer);
 }
 
 DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::function<void()>& before_replace,

@@ -44,6 +44,10 @@ struct Cursor {
   }
 };
 
+// An object that the file ends before: the file was cut short, or the map
+// points past it.
+constexpr SkippedObject kPastEnd{true};
+
 // Infinite or undefined numbers would break the extents, the spatial index
 // and any DXF written later: such an object is not read.
 bool all_finite(std::initializer_list<double> values) {
@@ -53,10 +57,10 @@ bool all_finite(std::initializer_list<double> values) {
 }
 
 DwgObject polyline(Cursor& c) {
-  if (c.available() < 4) return SkippedObject{};
+  if (c.available() < 4) return kPastEnd;
   const std::uint64_t count = c.u32();
   // 64-bit: a count of four billion needs 64 GiB, which no file can hold.
-  if (c.available() < 16 * count) return SkippedObject{};
+  if (c.available() < 16 * count) return kPastEnd;
   std::vector<Point3D> vertices;
   vertices.reserve(count);
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -68,9 +72,9 @@ DwgObject polyline(Cursor& c) {
 }
 
 DwgObject layer(Cursor& c) {
-  if (c.available() < 2) return SkippedObject{};
+  if (c.available() < 2) return kPastEnd;
   const std::size_t length = c.u8();
-  if (c.available() < length + 1) return SkippedObject{};
+  if (c.available() < length + 1) return kPastEnd;
   Layer layer;
   layer.id = Uuid::random_v4();
   layer.name = c.text(length);
@@ -81,10 +85,10 @@ DwgObject layer(Cursor& c) {
 }
 
 DwgObject text(Cursor& c) {
-  if (c.available() < 25) return SkippedObject{};
+  if (c.available() < 25) return kPastEnd;
   const double height = c.f64(), rotation = c.f64();
   const std::size_t length = c.u8();
-  if (c.available() < length + 16) return SkippedObject{};
+  if (c.available() < length + 16) return kPastEnd;
   std::string content = c.text(length);
   const double x = c.f64(), y = c.f64();
   if (!all_finite({height, rotation, x, y})) return SkippedObject{};
@@ -94,9 +98,9 @@ DwgObject text(Cursor& c) {
 }
 
 DwgObject block_reference(Cursor& c) {
-  if (c.available() < 25) return SkippedObject{};
+  if (c.available() < 25) return kPastEnd;
   const std::size_t length = c.u8();
-  if (c.available() < length + 24) return SkippedObject{};
+  if (c.available() < length + 24) return kPastEnd;
   std::string name = c.text(length);
   const double x = c.f64(), y = c.f64();
   const std::uint64_t definition = c.u64();
@@ -109,23 +113,23 @@ DwgObject block_reference(Cursor& c) {
 }  // namespace
 
 DwgObject read_object(Bytes file, std::uint64_t offset) {
-  if (offset >= file.size()) return SkippedObject{};
+  if (offset >= file.size()) return kPastEnd;
   Cursor c{file, static_cast<std::size_t>(offset) + 1};
   switch (file[offset]) {
     case kLine: {
-      if (c.available() < 32) break;
+      if (c.available() < 32) return kPastEnd;
       const double x1 = c.f64(), y1 = c.f64(), x2 = c.f64(), y2 = c.f64();
       if (!all_finite({x1, y1, x2, y2})) break;
       return make::line({x1, y1, 0}, {x2, y2, 0});
     }
     case kCircle: {
-      if (c.available() < 24) break;
+      if (c.available() < 24) return kPastEnd;
       const double x = c.f64(), y = c.f64(), r = c.f64();
       if (!all_finite({x, y, r})) break;
       return make::circle({x, y, 0}, r);
     }
     case kArc: {
-      if (c.available() < 40) break;
+      if (c.available() < 40) return kPastEnd;
       const double x = c.f64(), y = c.f64(), r = c.f64(), start = c.f64(), end = c.f64();
       if (!all_finite({x, y, r, start, end})) break;
       return make::arc({x, y, 0}, r, start, end);
@@ -134,14 +138,14 @@ DwgObject read_object(Bytes file, std::uint64_t offset) {
     case kLayer: return layer(c);
     case kText: return text(c);
     case kPoint: {
-      if (c.available() < 16) break;
+      if (c.available() < 16) return kPastEnd;
       const double x = c.f64(), y = c.f64();
       if (!all_finite({x, y})) break;
       return make::point({x, y, 0});
     }
     case kBlockReference: return block_reference(c);
     case kEllipse: {
-      if (c.available() < 40) break;
+      if (c.available() < 40) return kPastEnd;
       const double x = c.f64(), y = c.f64(), ax = c.f64(), ay = c.f64(), ratio = c.f64();
       if (!all_finite({x, y, ax, ay, ratio})) break;
       return make::ellipse({x, y, 0}, {ax, ay, 0}, ratio);

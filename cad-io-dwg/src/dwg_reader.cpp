@@ -104,6 +104,7 @@ std::variant<DwgReadOutcome, DwgError> read_dwg(Bytes file, const InfoLog& log) 
       ++counts.handles_mapped;
     } else {
       ++counts.skipped;
+      if (std::get<SkippedObject>(object).past_end) ++counts.past_end;
     }
   }
   store.end_bulk_load();

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "dwg_file_builder.h"
 #include "cad/core/non_finite.h"
@@ -201,6 +202,7 @@ TEST(DwgReader, ObjectsThatDoNotFitOrAreUnknownAreSkipped) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> object;
+    bool past_end = true;  // the file ends before the object does
   };
   auto tail = [](std::uint8_t type, std::size_t data_bytes) {
     std::vector<std::uint8_t> o(1 + data_bytes, 0);
@@ -212,7 +214,8 @@ TEST(DwgReader, ObjectsThatDoNotFitOrAreUnknownAreSkipped) {
   std::vector<std::uint8_t> long_layer_name{5, 200, 'a', 'b'};
   std::vector<std::uint8_t> long_text = tail(6, 40);
   long_text[17] = 100;
-  for (const Case& c : {Case{"type 0", tail(0, 40)}, Case{"type 10", tail(10, 40)}, Case{"short line", tail(1, 31)},
+  for (const Case& c : {Case{"type 0", tail(0, 40), false}, Case{"type 10", tail(10, 40), false},
+                        Case{"short line", tail(1, 31)},
                         Case{"short circle", tail(2, 23)}, Case{"short arc", tail(3, 39)},
                         Case{"short point", tail(7, 15)}, Case{"short ellipse", tail(9, 39)},
                         Case{"polyline without count", tail(4, 3)}, Case{"huge polyline count", huge_polyline},
@@ -228,6 +231,7 @@ TEST(DwgReader, ObjectsThatDoNotFitOrAreUnknownAreSkipped) {
     file.insert(file.end(), c.object.begin(), c.object.end());
     const auto o = read_ok(file);
     EXPECT_EQ(o.counts.skipped, 1u) << c.what;
+    EXPECT_EQ(o.counts.past_end, c.past_end ? 1u : 0u) << c.what;
     EXPECT_EQ(o.counts.entities_ok + o.counts.layers_ok, 0u) << c.what;
   }
 }
@@ -246,6 +250,7 @@ TEST(DwgReader, ObjectsWithNumbersThatAreNotFiniteAreSkipped) {
   b.entry(9, b.line(0, 0, 1, 1));
   const auto o = read_ok(b.build());
   EXPECT_EQ(o.counts.skipped, 8u);
+  EXPECT_EQ(o.counts.past_end, 0u) << "whole objects, only their numbers unusable";
   EXPECT_EQ(o.counts.entities_ok, 1u);
   const auto extents = drawing_extents(o.document);
   ASSERT_TRUE(extents.has_value());
@@ -334,6 +339,65 @@ TEST(DwgLoad, ReplacingPutsTheDrawingInPlaceAndAnswersItsCounts) {
   EXPECT_TRUE(drawing.full_resync());
   EXPECT_FALSE(drawing.history().can_undo());
   EXPECT_EQ(drawing.filename(), "plan.dwg");
+}
+
+// Four lines of 33 bytes each, written after the map: a file cut short
+// inside them still has its whole map, which points past its end.
+std::vector<std::uint8_t> four_lines_after_the_map() {
+  DwgFileBuilder b;
+  constexpr std::size_t kLines = 4, kLineBytes = 33;
+  // A length byte, then a pair of one-byte steps per line.
+  const std::uint64_t first = b.build().size() + 1 + 2 * kLines;
+  for (std::size_t i = 0; i < kLines; ++i) b.entry(i + 1, first + kLineBytes * i);
+  std::vector<std::uint8_t> file = b.build();
+  EXPECT_EQ(file.size(), first);
+  for (std::size_t i = 0; i < kLines; ++i) {
+    DwgFileBuilder one;
+    const auto at = static_cast<std::ptrdiff_t>(one.line(double(i), 0, double(i), 1));
+    const std::vector<std::uint8_t> object = one.build();
+    file.insert(file.end(), object.begin() + at, object.begin() + at + kLineBytes);
+  }
+  return file;
+}
+
+TEST(DwgLoad, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
+  const std::vector<std::uint8_t> whole = four_lines_after_the_map();
+  std::vector<std::uint8_t> unknown_last = whole;
+  unknown_last[whole.size() - 33] = 42;
+  struct Case {
+    const char* where;
+    std::vector<std::uint8_t> file;
+    std::size_t lines, skipped;
+    const char* warning;  // none for a whole file
+  };
+  const auto cut = [&](std::size_t bytes) { return std::vector<std::uint8_t>(whole.begin(), whole.end() - bytes); };
+  const Case cases[] = {
+      {"whole", whole, 4, 0, nullptr},
+      {"an unknown last object, whole", unknown_last, 3, 1, nullptr},
+      {"inside the last line", cut(10), 3, 1, "File ended early: 1 of its objects lie past its end"},
+      {"after the type byte of the last line", cut(32), 3, 1, "File ended early: 1 of its objects lie past its end"},
+      {"between two lines", cut(2 * 33), 2, 2, "File ended early: 2 of its objects lie past its end"},
+      {"right after the map", cut(4 * 33), 0, 4, "File ended early: 4 of its objects lie past its end"},
+  };
+  for (const Case& c : cases) {
+    for (bool merge : {false, true}) {
+      Drawing drawing;
+      const DwgLoadResult result = load_dwg(drawing, c.file, merge);
+      ASSERT_TRUE(result.ok) << c.where << ": " << result.message;
+      EXPECT_EQ(result.counts.entities_ok, c.lines) << c.where;
+      EXPECT_EQ(result.counts.skipped, c.skipped) << c.where;
+      const auto answer = nlohmann::json::parse(result.answer_json());
+      if (c.warning) {
+        EXPECT_EQ(answer["warnings"], nlohmann::json::array({c.warning})) << c.where;
+      } else {
+        EXPECT_FALSE(answer.contains("warnings")) << c.where << ": " << answer.dump();
+      }
+      const auto lines = drawing.doc().ordered_entities();
+      ASSERT_EQ(lines.size(), c.lines) << c.where;
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(entity_as<Line>(*lines[i]).start, (Point3D{double(i), 0, 0})) << c.where;
+    }
+  }
 }
 
 TEST(DwgLoad, MergingAddsTheReadEntitiesAfterTheDrawingsOwn) {

@@ -198,7 +198,9 @@ std::variant<SectionPlaces, std::string> find_sections(TextSource& source) {
     }
     return next(out);
   };
+  const auto is_end_marker = [](const Pair& p) { return p.code == 0 && p.value == "EOF"; };
   while (next_held(pair)) {
+    if (is_end_marker(pair)) places.end_marker = true;
     if (pair.code != 0 || pair.value != "SECTION") continue;
     Pair name;
     if (!next_held(name)) break;
@@ -216,6 +218,8 @@ std::variant<SectionPlaces, std::string> find_sections(TextSource& source) {
         end = lexer.pair_start();
         break;
       }
+      // A section that lacks its ENDSEC: the text still reached its end.
+      if (is_end_marker(pair)) places.end_marker = true;
       ++records;
     }
     places.sections[std::move(section_name)] = {body, end, records};

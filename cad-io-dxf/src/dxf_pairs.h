@@ -101,6 +101,9 @@ struct SectionPlace {
 struct SectionPlaces {
   std::unordered_map<std::string, SectionPlace> sections;
   std::size_t text_size = 0;
+  // Whether the text reaches its end-of-file marker ("0 EOF"); a text that
+  // stops before it, inside a section or after the last, was cut short.
+  bool end_marker = false;
 };
 std::variant<SectionPlaces, std::string> find_sections(TextSource& source);
 

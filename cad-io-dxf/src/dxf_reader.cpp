@@ -102,6 +102,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   };
 
   DxfReadOutcome out;
+  out.ended_early = !places.end_marker;
   Document& doc = out.document;
   doc.store_for_loading().begin_bulk_load();
   // Every entity starts at a code-0 pair: their count bounds what the store
@@ -148,7 +149,9 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
 
 std::string LoadResult::answer_json() const {
   if (!ok) return error_answer(message);
-  return json_text(Json{{"entities", entities}, {"layers", layers}, {"status", "ok"}});
+  Json answer{{"entities", entities}, {"layers", layers}, {"status", "ok"}};
+  add_warnings(answer, warnings);
+  return json_text(answer);
 }
 
 LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace,
@@ -170,6 +173,7 @@ LoadResult load_dxf(Drawing& drawing, TextSource& text, const std::function<void
   result.entities = outcome.document.entity_count();
   result.layers = outcome.document.layers().size();
   result.extras = std::move(outcome.extras);
+  if (outcome.ended_early) result.warnings.push_back(std::string(kEndedEarlyWarning) + ": no end-of-file marker");
   if (before_replace) before_replace();
   drawing.replace_document(std::move(outcome.document));
   return result;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cad/core/entity_factory.h"
+#include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
+#include "cad/io_dxf/dxf_writer.h"
 #include "dxf_test_util.h"
 
 namespace cad::dxf {
@@ -25,6 +27,78 @@ TEST(LoadDxf, TwoLinesLoadAnEmptyDrawing) {
   Drawing drawing;
   const LoadResult result = load_dxf(drawing, "0\nEOF");
   EXPECT_EQ(result.answer_json(), R"({"entities":0,"layers":1,"status":"ok"})");
+}
+
+// A saved drawing cut short where a copy or a transfer may stop loads what it
+// holds, and its answer says that the file ended early; the whole file, with
+// or without its last line break, says nothing. The same whether the text is
+// held whole or taken a slice at a time.
+TEST(LoadDxf, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
+  Document saved;
+  saved.sysvars().set_int("INSUNITS", 6);
+  const Layer walls{Uuid::random_v4(), "Walls", Color::aci(3)};
+  saved.layers().add(walls);
+  for (int i = 0; i < 6; ++i) {
+    Line line = make::line({double(i), 0.5, 0}, {double(i), 10, 0});
+    line.props.layer = walls.id;
+    saved.add_entity(line);
+  }
+  const std::string whole = std::get<std::string>(write_dxf_document(saved));
+  const auto after = [&](const std::string& what, std::size_t from = 0) {
+    const std::size_t at = whole.find(what, from);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at + what.size();
+  };
+  std::size_t last_line = whole.find("  0\nSECTION\n  2\nENTITIES\n");
+  for (int i = 0; i < 6; ++i) last_line = whole.find("  0\nLINE\n", last_line + 1);
+  ASSERT_NE(last_line, std::string::npos);
+  struct Case {
+    const char* where;
+    std::size_t length;
+    std::size_t entities;
+    bool walls;  // the layer record was read
+    bool ended_early;
+  };
+  const Case cases[] = {
+      {"whole", whole.size(), 6, true, false},
+      {"whole but its last line break", whole.size() - 1, 6, true, false},
+      {"inside HEADER", after("  9\n$INSUNITS\n 70\n6\n"), 0, false, true},
+      {"inside TABLES, in the layer table", after("  2\nWalls\n 62\n3\n"), 0, true, true},
+      // The record the cut falls in is read with what it holds, as any
+      // record that lacks values.
+      {"inside ENTITIES, in a record", after(" 20\n0.5\n", last_line), 6, true, true},
+      {"inside ENTITIES, in a value", after(" 20\n0.", last_line), 6, true, true},
+      {"inside ENTITIES, between records", last_line, 5, true, true},
+      {"just before EOF", whole.size() - std::string_view("  0\nEOF\n").size(), 6, true, true},
+      {"without the EOF line", whole.size() - std::string_view("EOF\n").size(), 6, true, true},
+      {"inside the EOF line", whole.size() - std::string_view("F\n").size(), 6, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string text = whole.substr(0, c.length);
+    Drawing held, sliced;
+    testing::SlicedText slices(text, 64);
+    for (const LoadResult& result : {load_dxf(held, text), load_dxf(sliced, slices)}) {
+      ASSERT_TRUE(result.ok) << c.where << ": " << result.message;
+      EXPECT_EQ(result.entities, c.entities) << c.where;
+      const Json answer = Json::parse(result.answer_json());
+      if (c.ended_early) {
+        EXPECT_EQ(answer["warnings"], Json::array({"File ended early: no end-of-file marker"})) << c.where;
+      } else {
+        EXPECT_FALSE(answer.contains("warnings")) << c.where << ": " << answer.dump();
+      }
+    }
+    const Document& doc = held.doc();
+    EXPECT_EQ(doc.sysvars().get_int("INSUNITS"), 6) << c.where;
+    const Layer* layer = doc.layers().find("Walls");
+    ASSERT_EQ(layer != nullptr, c.walls) << c.where;
+    if (layer) EXPECT_EQ(layer->color, Color::aci(3)) << c.where;
+    const auto lines = doc.ordered_entities();
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 5); ++i) {
+      const Line& line = entity_as<Line>(*lines[i]);
+      EXPECT_EQ(line.end, (Point3D{double(i), 10, 0})) << c.where << ": a whole record is read whole";
+      EXPECT_EQ(props(*lines[i]).layer, layer ? layer->id : LayerId{}) << c.where;
+    }
+  }
 }
 
 TEST(LoadDxf, ErrorAnswers) {

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { oneLineDwgFile } from '../../packages/cad-wasm/tests/dwgFiles.mjs';
+import { cutShortDwgFile, oneLineDwgFile } from '../../packages/cad-wasm/tests/dwgFiles.mjs';
 import { drawingPages, type Drawing } from './drawingPage';
 import { fakeHost, injectFakeHost, type FakeHost } from './fakeHost';
 
@@ -89,6 +89,17 @@ describe('files in browser mode', () => {
     expect(await tabTitles(d.page)).toEqual(['Drawing1 •']);
     expect(await hooks(d, (h) => h.entityCount())).toBe(1);
     expect(await hooks(d, (h) => h.bridge.filename())).toBe('');
+  });
+
+  it('a file cut short opens what it holds and says, naming it, that it ended early', async () => {
+    const d = await openDrawing();
+    const whole = readFileSync(LINES, 'utf8');
+    // Up to the last of its three entities.
+    const cut = whole.slice(0, whole.lastIndexOf('LINE') - 2);
+    await d.page.setInputFiles(HIDDEN_INPUT, { name: 'cut.dxf', mimeType: 'application/dxf', buffer: Buffer.from(cut) });
+    await waitForLine(d, '⚠️ 文件 cut.dxf');
+    expect(await printed(d, 2)).toEqual(['已打开 cut.dxf（2 个实体，显示 2）', '⚠️ 文件 cut.dxf 提前结束（不完整），只打开了结束前的内容']);
+    expect(await tabTitles(d.page)).toEqual(['Drawing1', 'cut.dxf']);
   });
 
   it('SAVE and SAVEAS download the drawing as "untitled.dxf", then under the opened file\'s name', async () => {
@@ -174,6 +185,21 @@ describe('files in browser mode', () => {
     expect(await hooks(d, (h) => h.entityCount())).toBe(1);
     await d.page.click('.mdi-tab:nth-child(1)');
     expect(await hooks(d, (h) => h.entityCount())).toBe(2);
+  });
+
+  it('a DWG cut short imports what it holds and says that it ended early', async () => {
+    const d = await openDrawing();
+    await d.enter('IMPORTDWG');
+    const chooser = d.page.waitForEvent('filechooser');
+    await d.page.click('text=浏览...');
+    await (await chooser).setFiles({ name: 'Cut.dwg', mimeType: 'application/acad', buffer: Buffer.from(cutShortDwgFile()) });
+    await d.page.click('[data-testid="dwg-import-dialog"] button:text-is("导入")');
+    await waitForLine(d, '⚠️ 文件 Cut.dwg');
+    expect(await printed(d, 3)).toEqual([
+      'IMPORTDWG: Cut.dwg version=AC1015 entities_ok=1 skipped=1 merge=false',
+      '已导入 DWG Cut.dwg（1 实体，跳过 1）',
+      '⚠️ 文件 Cut.dwg 提前结束（不完整），只打开了结束前的内容',
+    ]);
   });
 
   it('a DWG the engine cannot read gets the damaged-file advice and opens nothing', async () => {

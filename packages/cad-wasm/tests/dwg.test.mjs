@@ -3,7 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { loadEngine } from '../node.mjs';
-import { oneLineDwgFile as oneLineFile } from './dwgFiles.mjs';
+import { cutShortDwgFile, oneLineDwgFile as oneLineFile } from './dwgFiles.mjs';
 
 test('load_dwg_bytes reads a Uint8Array, replacing or merging', async () => {
   const { CadEngine } = await loadEngine();
@@ -19,6 +19,17 @@ test('load_dwg_bytes reads a Uint8Array, replacing or merging', async () => {
   assert.equal(engine.load_dwg_bytes(new TextEncoder().encode('AC1009'.padEnd(40, ' ')), false),
     '{"message":"Unsupported DWG version: AC1009","status":"error"}');
   assert.equal(engine.entity_count(), 2, 'a refused file changes nothing');
+  engine.delete();
+});
+
+test('a DWG cut short loads what it holds and its answer says that it ended early', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  const answer = JSON.parse(engine.load_dwg_bytes(cutShortDwgFile(), false));
+  assert.equal(answer.status, 'ok');
+  assert.equal(answer.entities_ok, 1);
+  assert.equal(answer.skipped, 1);
+  assert.deepEqual(answer.warnings, ['File ended early: 1 of its objects lie past its end']);
   engine.delete();
 });
 

@@ -2,7 +2,8 @@
 // several megabytes must read exactly as its lines say, wherever the slices
 // end (before or after a character of two or three UTF-8 bytes or of two
 // UTF-16 units, between a CR and its LF, inside a line longer than a slice),
-// and an error far into it must name the code it found.
+// an error far into it must name the code it found, and a text cut short
+// must load what it holds and say that it ended early.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { loadEngine } from '../node.mjs';
@@ -41,6 +42,12 @@ test('a large text reads whole across the slices the module takes it in', async 
   assert.ok(values.every((value, i) => texts[i] === value), 'every value as written');
   const layers = JSON.parse(engine.layers_json()).map((layer) => layer.name);
   for (const name of LAYERS) assert.ok(layers.includes(name), `${name} in ${layers}`);
+
+  // Cut short after many slices: what it holds loads, and the answer says so.
+  const cut = dxf.slice(0, dxf.indexOf('0\r\nENDSEC\r\n0\r\nEOF'));
+  assert.deepEqual(JSON.parse(engine.load_dxf(cut)),
+    { entities: values.length, layers: 5, status: 'ok', warnings: ['File ended early: no end-of-file marker'] });
+  assert.deepEqual(JSON.parse(engine.load_dxf(dxf)), { entities: values.length, layers: 5, status: 'ok' });
 
   // An invalid code past many slices: the load is refused and the drawing kept.
   const bad = dxf.replace('0\r\nENDSEC\r\n0\r\nEOF', '墙\u{1F3D7}\r\nx\r\n0\r\nENDSEC\r\n0\r\nEOF');

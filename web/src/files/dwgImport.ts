@@ -4,6 +4,7 @@ import type { EngineResult } from '../bridge/types';
 import { t } from '../i18n';
 import { finiteNumber } from '../values/jsonValues';
 import { errorText, type FilePorts } from './filePorts';
+import { loadWarningLines } from './loadWarnings';
 import { rezoomLater, showWholeDrawing } from './openDrawing';
 
 /** A name with a final ".dwg" (any case) replaced by ".dxf": what a later save writes. */
@@ -106,7 +107,9 @@ export function importDwgBytes(ports: FilePorts, bytes: Uint8Array, name: string
   }
   bridge.invalidateDisplayCache();
   showWholeDrawing(ports);
-  for (const line of dwgImportReport(answer, name, merge, bridge.entityCount())) ports.flash(line);
+  for (const line of [...dwgImportReport(answer, name, merge, bridge.entityCount()), ...loadWarningLines(answer, name)]) {
+    ports.flash(line);
+  }
   rezoomLater(ports);
   return true;
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { classifyDwgFailure, dwgImportReport, dxfNameFor } from './dwgImport';
 import { extensionOf } from './dropZone';
+import { loadWarningLines } from './loadWarnings';
 import { conversionReason, missingConverter } from './nativeOpen';
 import { isAbsolutePath } from './saveDrawing';
 
@@ -43,6 +44,16 @@ describe('the DWG import report', () => {
     ['/p/X.DWG', '/p/X.dxf'],
     ['x.dwg.bak', 'x.dwg.bak'],
   ])('%s is saved later as %s', (name, expected) => expect(dxfNameFor(name)).toBe(expected));
+});
+
+describe('what a load warns of', () => {
+  it.each([
+    ['a file read whole', { status: 'ok' }, []],
+    ['a DXF cut short', { status: 'ok', warnings: ['File ended early: no end-of-file marker'] }, ['⚠️ 文件 cut.dxf 提前结束（不完整），只打开了结束前的内容']],
+    ['a DWG cut short', { status: 'ok', warnings: ['File ended early: 2 of its objects lie past its end'] }, ['⚠️ 文件 cut.dxf 提前结束（不完整），只打开了结束前的内容']],
+    ['any other warning, as the engine says it', { status: 'ok', warnings: ['Something else'] }, ['⚠️ 警告: Something else']],
+    ['warnings that are not a list of texts', { status: 'ok', warnings: 'File ended early' }, []],
+  ])('%s', (_what, answer, lines) => expect(loadWarningLines(answer, 'cut.dxf')).toEqual(lines));
 });
 
 describe('host conversion failures', () => {

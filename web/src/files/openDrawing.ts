@@ -5,6 +5,7 @@
 import type { EngineResult } from '../bridge/types';
 import { t } from '../i18n';
 import { errorText, type FilePorts } from './filePorts';
+import { loadWarningLines } from './loadWarnings';
 
 export const REZOOM_DELAY_MS = 80;
 
@@ -61,6 +62,7 @@ export function applyDxf(ports: FilePorts, text: string, name: string): boolean 
     // counted as nothing shown
   }
   ports.flash(t`已打开 ${name}（${bridge.entityCount()} 个实体，显示 ${shown}）`);
+  for (const line of loadWarningLines(answer, name)) ports.flash(line);
   rezoomLater(ports);
   return true;
 }

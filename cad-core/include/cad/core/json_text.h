@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,14 @@ void write_json_string(std::string& out, std::string_view text);
 
 // {"message":message,"status":"error"}
 std::string error_answer(const std::string& message);
+
+// How the warning of a load begins when the file ends before all that it
+// announces (cut short in a copy or a transfer): the page tells that
+// warning by this beginning, whatever detail follows.
+inline constexpr std::string_view kEndedEarlyWarning = "File ended early";
+// A load's warnings in its answer under "warnings", only when there are any.
+void add_warnings(Json& answer, const std::vector<std::string>& warnings);
+
 // {"status":"ok"}
 std::string ok_answer();
 // ok_answer() for a done operation, error_answer(its message) for a refused one.

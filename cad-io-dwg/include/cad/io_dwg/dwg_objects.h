@@ -1,7 +1,8 @@
 // The nine object kinds the object map points at: seven drawing entities, a
 // block reference and a layer. An object whose bytes run past the end of the
 // file, whose type is unknown, or whose numbers are not all finite is not
-// read; the caller counts it as skipped.
+// read; the caller counts it as skipped, and, when the file ends before the
+// object does, as a sign that the file was cut short.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 
 namespace cad::dwg {
 
-struct SkippedObject {};
+struct SkippedObject {
+  bool past_end = false;  // the object starts or runs past the end of the file
+};
 
 using DwgObject = std::variant<SkippedObject, EntityRecord, Layer>;
 

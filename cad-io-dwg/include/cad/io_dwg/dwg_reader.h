@@ -37,6 +37,7 @@ struct DwgCounts {
   std::size_t layers_ok = 0;
   std::size_t handles_mapped = 0;  // entities plus layers
   std::size_t skipped = 0;         // map entries whose object could not be read
+  std::size_t past_end = 0;        // of those, the objects the file ends before: it was cut short
 };
 
 struct DwgReadOutcome {
@@ -59,8 +60,9 @@ struct DwgLoadResult {
   std::size_t layers = 0;
   bool merge = false;
 
-  // The success object with its keys in byte order, or
-  // {"message":T,"status":"error"}.
+  // The success object with its keys in byte order, with
+  // "warnings":["File ended early: ..."] when objects lie past the end of
+  // the file, or {"message":T,"status":"error"}.
   std::string answer_json() const;
 };
 

@@ -64,6 +64,9 @@ struct DxfFileExtras {
 struct DxfReadOutcome {
   Document document;
   DxfFileExtras extras;
+  // The text stops before its end-of-file marker, inside a section or after
+  // the last one: what it holds was read, the rest of the file is missing.
+  bool ended_early = false;
 };
 
 // The document the text describes, or the error text ("Parse error: ...").
@@ -83,8 +86,12 @@ struct LoadResult {
   std::size_t entities = 0;  // every entity of the new document, block members included
   std::size_t layers = 0;
   DxfFileExtras extras;
+  // What the user must know of a file that loaded: "File ended early: ..."
+  // when the text stops before its end-of-file marker.
+  std::vector<std::string> warnings;
 
-  // {"entities":N,"layers":M,"status":"ok"} or {"message":T,"status":"error"}
+  // {"entities":N,"layers":M,"status":"ok"}, with "warnings":[...] when
+  // there are any, or {"message":T,"status":"error"}
   std::string answer_json() const;
 };
 
