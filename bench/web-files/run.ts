@@ -6,23 +6,10 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { bundle, launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
+import { bigDxf } from '../bigDrawing';
 
 const ENTITIES = 200_000;
 const HIDDEN_INPUT = 'input[type=file][accept=".dxf,.dwg"]';
-
-/** A DXF of lines and circles on a few layers, `shift` moving it so two drawings differ. */
-function bigDxf(count: number, shift: number): string {
-  const parts = ['0\nSECTION\n2\nENTITIES\n'];
-  for (let i = 0; i < count; i++) {
-    const x = (i % 500) * 4 + shift;
-    const y = Math.floor(i / 500) * 4;
-    const layer = `L${i % 8}`;
-    if (i % 4 === 3) parts.push(`0\nCIRCLE\n8\n${layer}\n10\n${x}\n20\n${y}\n30\n0\n40\n1.5\n`);
-    else parts.push(`0\nLINE\n8\n${layer}\n10\n${x}\n20\n${y}\n30\n0\n11\n${x + 3}\n21\n${y + 1}\n31\n0\n`);
-  }
-  parts.push('0\nENDSEC\n0\nEOF\n');
-  return parts.join('');
-}
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 

@@ -11,31 +11,38 @@ void Drawing::raise_version_full_resync() {
 }
 
 void Drawing::commit_undo_step(UndoStep step) {
-  if (!full_resync_) {
-    // The ids are collected one by one up to the limit only: a step adding a
-    // large batch would otherwise hash every id for a set the display then
-    // answers with a full list anyway.
-    for (const UndoOp& op : step.ops) {
-      const EntityId* id = nullptr;
-      if (auto* a = std::get_if<undo_op::EntityAdded>(&op)) id = &a->id;
-      else if (auto* r = std::get_if<undo_op::EntityRemoved>(&op)) id = &r->id;
-      else if (auto* m = std::get_if<undo_op::EntityModified>(&op)) id = &m->id;
-      if (!id) {
-        // A table, a variable or the draw order changed: ids do not tell it.
-        mark_full_resync();
-        break;
-      }
-      dirty_.insert(*id);
-      if (dirty_.size() > kDeltaIdLimit) {
-        mark_full_resync();
-        break;
-      }
-    }
-  }
-  // A step that touches no entity still tells the display something moved.
-  if (step.ops.empty()) mark_full_resync();
+  note_display_changes(step);
   history_.push_new(std::move(step));
   ++data_version_;
+}
+
+void Drawing::note_display_changes(const UndoStep& step) {
+  // A step that touches no entity still tells the display something moved.
+  if (step.ops.empty()) {
+    mark_full_resync();
+    return;
+  }
+  if (full_resync_) return;
+  const std::size_t limit = std::max(kDeltaIdLimit, doc_.entity_count() / 2);
+  // The ids are collected one by one up to the limit only: a step adding a
+  // large batch would otherwise hash every id for a set the display then
+  // answers with a full list anyway.
+  for (const UndoOp& op : step.ops) {
+    const EntityId* id = nullptr;
+    if (auto* a = std::get_if<undo_op::EntityAdded>(&op)) id = &a->id;
+    else if (auto* r = std::get_if<undo_op::EntityRemoved>(&op)) id = &r->id;
+    else if (auto* m = std::get_if<undo_op::EntityModified>(&op)) id = &m->id;
+    if (!id) {
+      // A table, a variable or the draw order changed: ids do not tell it.
+      mark_full_resync();
+      return;
+    }
+    dirty_.insert(*id);
+    if (dirty_.size() > limit) {
+      mark_full_resync();
+      return;
+    }
+  }
 }
 
 namespace {
@@ -136,8 +143,9 @@ void Drawing::undo() {
   undo_stack.pop_back();
   std::reverse(step.ops.begin(), step.ops.end());
   for (UndoOp& op : step.ops) apply(op, true);
+  note_display_changes(step);
   history_.redo_stack().push_back(std::move(step));
-  raise_version_full_resync();
+  ++data_version_;
 }
 
 void Drawing::redo() {
@@ -147,8 +155,9 @@ void Drawing::redo() {
   redo_stack.pop_back();
   std::reverse(step.ops.begin(), step.ops.end());
   for (UndoOp& op : step.ops) apply(op, false);
+  note_display_changes(step);
   history_.undo_stack().push_back(std::move(step));
-  raise_version_full_resync();
+  ++data_version_;
 }
 
 void Drawing::clear() {

@@ -22,8 +22,9 @@ export interface ServedPage {
   close(): Promise<void>;
 }
 
-export async function serveDist(extra: Record<string, { type: string; body: string }> = {}): Promise<ServedPage> {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`${DIST}/index.html is missing: run "npm run build" first`);
+/** `root` is the built page's folder: web/dist unless a benchmark compares another build with it. */
+export async function serveDist(extra: Record<string, { type: string; body: string }> = {}, root = DIST): Promise<ServedPage> {
+  if (!existsSync(join(root, 'index.html'))) throw new Error(`${root}/index.html is missing: run "npm run build" first`);
   const server: Server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url ?? '/', 'http://localhost').pathname);
     const added = extra[path];
@@ -32,8 +33,8 @@ export async function serveDist(extra: Record<string, { type: string; body: stri
       response.end(added.body);
       return;
     }
-    const file = normalize(join(DIST, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(DIST) || !existsSync(file) || !statSync(file).isFile()) {
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404);
       response.end('not found');
       return;

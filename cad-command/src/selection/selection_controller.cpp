@@ -89,6 +89,26 @@ std::string SelectionController::grips_for(const Document& doc, const std::strin
   return json_text(grips);
 }
 
+std::vector<double> SelectionController::grips_for_ids(const Document& doc, const std::string& ids_json) {
+  std::vector<double> out;
+  const nlohmann::json parsed = nlohmann::json::parse(ids_json, nullptr, false);
+  if (!parsed.is_array()) return out;
+  std::optional<EntityId> last;
+  std::vector<Grip> built;
+  for (std::size_t place = 0; place < parsed.size(); ++place) {
+    const auto id = parsed[place].is_string() ? Uuid::parse(parsed[place].get<std::string>()) : std::nullopt;
+    const EntityRecord* entity = id ? doc.get_entity(*id) : nullptr;
+    if (!entity) continue;
+    last = *id;
+    const bool held = grips_.held == id;
+    if (!held) built = grips_of(*entity);
+    for (const Grip& g : held ? grips_.grips : built)
+      out.insert(out.end(), {g.x, g.y, double(g.index), double(static_cast<int>(g.kind)), double(place)});
+  }
+  if (last && grips_.held != last) grips_.hold(*last, grips_of(*doc.get_entity(*last)));
+  return out;
+}
+
 std::string SelectionController::grip_status() const {
   return json_text(Json{{"status", "ok"},
                         {"mode", grip_mode_name(grips_.mode)},

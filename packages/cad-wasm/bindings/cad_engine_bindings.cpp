@@ -42,6 +42,10 @@ val bytes_to_js(const std::vector<std::uint8_t>& bytes) {
   return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }
 
+val doubles_to_js(const std::vector<double>& numbers) {
+  return val::global("Float64Array").new_(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+}
+
 // A large text answer as a JavaScript string, decoded straight from the
 // module's memory. embind's own string return copies the text into a buffer
 // of its own and then walks it byte by byte in JavaScript, twice, before the
@@ -367,6 +371,8 @@ class CadEngine {
   std::string selection_ids() { return query([&] { return engine_.selection_ids(); }); }
   std::string clear_selection() { return change([&] { return engine_.clear_selection(); }); }
   std::string grips_for(std::string id) { return change([&] { return engine_.grips_for(id); }); }
+  val grips_for_ids(std::string ids) { return change([&] { return doubles_to_js(engine_.grips_for_ids(ids)); }); }
+  val entities_json(std::string ids) { return query([&] { return text_to_js(engine_.entities_json(ids)); }); }
   std::string grip_select(std::uint32_t index) { return change([&] { return engine_.grip_select(index); }); }
   std::string grip_set_mode(std::uint32_t code) { return change([&] { return engine_.grip_set_mode(code); }); }
   std::string grip_cycle_mode() { return change([&] { return engine_.grip_cycle_mode(); }); }
@@ -550,6 +556,8 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("selection_ids", &CadEngine::selection_ids)
       .function("clear_selection", &CadEngine::clear_selection)
       .function("grips_for", &CadEngine::grips_for)
+      .function("grips_for_ids", &CadEngine::grips_for_ids)
+      .function("entities_json", &CadEngine::entities_json)
       .function("grip_select", &CadEngine::grip_select)
       .function("grip_set_mode", &CadEngine::grip_set_mode)
       .function("grip_cycle_mode", &CadEngine::grip_cycle_mode)

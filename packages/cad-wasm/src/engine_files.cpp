@@ -11,6 +11,18 @@ namespace cad {
 
 std::string Engine::entity_json(const std::string& id) const { return display::entity_json(drawing_, id); }
 
+std::string Engine::entities_json(const std::string& ids_json) const {
+  std::vector<EntityId> ids;
+  const Json parsed = Json::parse(ids_json, nullptr, false);
+  if (parsed.is_array()) {
+    ids.reserve(parsed.size());
+    for (const Json& item : parsed)
+      if (item.is_string())
+        if (const auto id = Uuid::parse(item.get<std::string>())) ids.push_back(*id);
+  }
+  return display::entities_json(drawing_, ids);
+}
+
 std::string Engine::display_list() const { return display::display_list_json(drawing_); }
 
 std::vector<std::uint8_t> Engine::display_list_binary() const { return display::display_list_binary(drawing_); }

@@ -48,7 +48,7 @@ export interface PropertyPanelPort {
 }
 
 export interface PropertyHost {
-  bridge: Pick<EngineBridge, 'entityJson' | 'setEntityProperty'>;
+  bridge: Pick<EngineBridge, 'entityJson' | 'setEntityProperty'> & Partial<Pick<EngineBridge, 'entitiesJson'>>;
   propertyPanel: PropertyPanelPort | null;
   flash(text: string): void;
   render(): void;
@@ -66,13 +66,20 @@ export function feedPropertyPanel(host: PropertyHost, ids: readonly string[]): v
   } else if (ids.length === 1) {
     panel.setEntity(propsToEntity(ids[0]!, host.bridge.entityJson(ids[0]!)));
   } else {
-    const entities: PropertyEntity[] = [];
-    for (const id of ids) {
-      const json = host.bridge.entityJson(id);
-      if (known(json)) entities.push(propsToEntity(id, json));
-    }
-    panel.setEntities(entities);
+    panel.setEntities(severalEntities(host, ids));
   }
+}
+
+/** The entities of several ids whose JSON is known; one engine call for them all where it has one. */
+function severalEntities(host: PropertyHost, ids: readonly string[]): PropertyEntity[] {
+  const batch = host.bridge.entitiesJson?.(ids) ?? null;
+  if (batch) return batch.filter(known).map((json) => propsToEntity(String(json.id), json));
+  const entities: PropertyEntity[] = [];
+  for (const id of ids) {
+    const json = host.bridge.entityJson(id);
+    if (known(json)) entities.push(propsToEntity(id, json));
+  }
+  return entities;
 }
 
 /** The text an edited value is sent as. */

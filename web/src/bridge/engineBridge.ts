@@ -298,6 +298,26 @@ export class EngineBridge {
   gripsFor(id: string): unknown[] {
     return this.#json('grips_for', [], id);
   }
+  /**
+   * `grips_for` of every id in one call: five numbers a grip (x, y, index,
+   * kind code, the id's place in `ids`); null when the engine build lacks it
+   * or it fails, and the caller asks id by id.
+   */
+  gripsForIds(ids: readonly string[]): Float64Array | null {
+    const fn = this.#operation('grips_for_ids');
+    if (!fn) return null;
+    try {
+      const answer = fn(JSON.stringify(ids));
+      return answer instanceof Float64Array && answer.length % 5 === 0 ? answer : null;
+    } catch {
+      return null;
+    }
+  }
+  /** `entity_json` of every id naming an entity, in one call; null when the engine build lacks it. */
+  entitiesJson(ids: readonly string[]): Record<string, unknown>[] | null {
+    if (!this.has('entities_json')) return null;
+    return this.#json('entities_json', [] as unknown[], JSON.stringify(ids)).filter(isObject);
+  }
   gripDrag(index: number, x: number, y: number): EngineResult {
     return this.#result('grip_drag', index, x, y);
   }

@@ -26,27 +26,40 @@ export function asDelta(value: unknown): DisplayDelta | null {
   };
 }
 
-/** The list with a delta applied: removed ids (and their expansions) dropped, upserts replaced in place or appended. */
+/**
+ * The list with a delta applied: removed ids (and their expansions) dropped,
+ * upserts replaced in place or appended. One pass over the list that tests
+ * each record's id against the delta's sets: only records the delta names
+ * have their key made, so a delta costs little more than walking the list.
+ */
 export function applyDelta(list: readonly DisplayRecord[], delta: DisplayDelta): DisplayRecord[] {
   const removed = new Set(delta.removed);
-  const kept = list.filter(
-    (r) => !removed.has(r.id) && !(typeof r.insert_id === 'string' && r.insert_id !== '' && removed.has(r.insert_id)),
-  );
-  const position = new Map<string, number>();
-  kept.forEach((record, index) => {
-    const key = recordKey(record);
-    if (!position.has(key)) position.set(key, index);
-  });
+  const upserts = new Map<string, DisplayRecord>();
+  const upsertedIds = new Set<string>();
   for (const record of delta.upserted) {
+    upserts.set(recordKey(record), record);
+    upsertedIds.add(record.id);
+  }
+  const placed = new Set<string>();
+  const kept: DisplayRecord[] = [];
+  for (const record of list) {
+    if (removed.has(record.id)) continue;
+    const insertId = record.insert_id;
+    if (typeof insertId === 'string' && insertId !== '' && removed.has(insertId)) continue;
+    if (!upsertedIds.has(record.id)) {
+      kept.push(record);
+      continue;
+    }
     const key = recordKey(record);
-    const index = position.get(key);
-    if (index === undefined) {
-      position.set(key, kept.length);
+    const next = upserts.get(key);
+    if (next === undefined || placed.has(key)) {
       kept.push(record);
     } else {
-      kept[index] = record;
+      kept.push(next);
+      placed.add(key);
     }
   }
+  for (const [key, record] of upserts) if (!placed.has(key)) kept.push(record);
   return kept;
 }
 

@@ -66,6 +66,8 @@ function answerOf(kind: AnswerKind, name: string): unknown {
       return false;
     case 'bytes':
       return new Uint8Array();
+    case 'doubles':
+      return new Float64Array();
     case 'text?':
     case 'void':
       return undefined;

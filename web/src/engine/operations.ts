@@ -36,6 +36,8 @@ export interface AnswerKinds {
   i64: bigint;
   flag: boolean;
   bytes: Uint8Array;
+  /** numbers in fixed groups (grips: five each) */
+  doubles: Float64Array;
   void: void;
   /** whatever the engine hands back (the bridge checks it) */
   any: unknown;
@@ -151,6 +153,8 @@ export const ENGINE_OPERATIONS = {
   selection_ids:              { args: [], answer: 'json', use: 'bound' },
   clear_selection:            { args: [], answer: 'json', use: 'bound' },
   grips_for:                  { args: ['text'], answer: 'json', use: 'bound' },
+  grips_for_ids:              { args: ['json'], answer: 'doubles', use: 'bound' },
+  entities_json:              { args: ['json'], answer: 'json', use: 'bound' },
   grip_select:                { args: ['int'], answer: 'json', use: 'bound' },
   grip_set_mode:              { args: ['int'], answer: 'json', use: 'bound' },
   grip_cycle_mode:            { args: [], answer: 'json', use: 'bound' },

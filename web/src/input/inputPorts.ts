@@ -38,7 +38,9 @@ export type InputBridge = Pick<
   | 'getSysvarNumber'
   | 'entityCount'
   | 'view'
->;
+> &
+  // A selection's grips in one call, where the bridge offers it.
+  Partial<Pick<EngineBridge, 'gripsForIds'>>;
 
 /** What input needs of the renderer. */
 export interface InputView {

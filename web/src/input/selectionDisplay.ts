@@ -14,14 +14,19 @@ export interface EntityGrip {
   entityId: string;
 }
 
+/** Grip kinds by the engine's code. */
+const GRIP_KINDS = ['Endpoint', 'Midpoint', 'Center', 'Start', 'End'];
+
 export class SelectionDisplay {
   /** The ids last pushed to the panels, joined by commas. */
   lastSyncedKey = '';
 
   constructor(private readonly ports: InputPorts) {}
 
-  /** The grips of each id, tagged with it, in id order. */
+  /** The grips of each id, tagged with it, in id order: one engine call for them all where it has one. */
   collectGrips(ids: readonly string[]): EntityGrip[] {
+    const numbers = ids.length > 1 ? (this.ports.bridge.gripsForIds?.(ids) ?? null) : null;
+    if (numbers) return gripsFromNumbers(numbers, ids);
     const grips: EntityGrip[] = [];
     for (const entityId of ids) {
       for (const grip of this.ports.bridge.gripsFor(entityId)) {
@@ -104,4 +109,19 @@ export class SelectionDisplay {
     const pickadd = pickaddValue(this.ports.bridge.getSysvarNumber('PICKADD'));
     this.setSelection(selectionAfterPick(pickadd, shift, before, hit));
   }
+}
+
+/** Grips from the engine's numbers, five a grip: x, y, index, kind code, the place of its id. */
+function gripsFromNumbers(numbers: Float64Array, ids: readonly string[]): EntityGrip[] {
+  const grips: EntityGrip[] = new Array(numbers.length / 5);
+  for (let at = 0, n = 0; at < numbers.length; at += 5, n++) {
+    grips[n] = {
+      x: numbers[at]!,
+      y: numbers[at + 1]!,
+      index: numbers[at + 2]!,
+      type: GRIP_KINDS[numbers[at + 3]!] ?? '',
+      entityId: ids[numbers[at + 4]!] ?? '',
+    };
+  }
+  return grips;
 }

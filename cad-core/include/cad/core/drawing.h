@@ -15,8 +15,11 @@ namespace cad {
 
 class RecordedStep;
 
-// Past this many changed entities the display takes a full list rather than
-// a delta: the drawing stops collecting their ids there.
+// Past this many changed entities, or past half the drawing when that is
+// more, the display takes a full list rather than a delta: the drawing stops
+// collecting their ids there. A large drawing edited in part keeps its
+// deltas: a sixth of a million entities moved is still far less to send and
+// apply than the whole list.
 inline constexpr std::size_t kDeltaIdLimit = 2000;
 
 class Drawing {
@@ -30,7 +33,8 @@ class Drawing {
   void raise_version_full_resync();
 
   // Undo or redo one whole step; nothing happens when there is none. The data
-  // version rises and the next delta is a full list either way a step moved.
+  // version rises; the display learns the step's entities as it does for a
+  // committed step, so undoing an edit of part of a drawing is a delta too.
   void undo();
   void redo();
 
@@ -69,6 +73,9 @@ class Drawing {
   // Records a committed step: the display learns what it touched, the data
   // version rises, the redo stack empties.
   void commit_undo_step(UndoStep step);
+  // Adds the entities a step touches to the display's set, or marks a full
+  // resync when the step changes more than entities or too many of them.
+  void note_display_changes(const UndoStep& step);
   // Operations that move an entity in or out of the drawing keep it in
   // themselves while it is out.
   void apply(UndoOp& op, bool undoing);

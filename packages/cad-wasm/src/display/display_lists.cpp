@@ -15,6 +15,19 @@ std::string entity_json(const Drawing& drawing, std::string_view id_text) {
   return json_text(display_record(ctx, *entity));
 }
 
+std::string entities_json(const Drawing& drawing, const std::vector<EntityId>& ids) {
+  const DisplayContext ctx(drawing.doc());
+  std::string out = "[";
+  for (const EntityId& id : ids) {
+    const EntityRecord* entity = drawing.doc().get_entity(id);
+    if (!entity) continue;
+    if (out.size() > 1) out.push_back(',');
+    out += json_text(display_record(ctx, *entity));
+  }
+  out.push_back(']');
+  return out;
+}
+
 std::string display_list_json(const Drawing& drawing) {
   try {
     const DisplayContext ctx(drawing.doc());

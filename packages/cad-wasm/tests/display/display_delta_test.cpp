@@ -129,13 +129,61 @@ TEST(DisplayDelta, FullResyncCases) {
     EXPECT_EQ(answer["fullResync"], false);
     EXPECT_EQ(answer["upserted"].size(), 2000u);
   }
+}
+
+// Undo and redo tell the display the entities of the step they move, as the
+// step's own commit did.
+TEST(DisplayDelta, UndoAndRedoAreDeltas) {
+  Settled d;
+  const std::uint64_t v = d.version();
+  const EntityId id = d.add_step(make::point({0, 0, 0}), 1);
+  d.drawing.undo();
+  const Json undone = delta(d.drawing, v);
+  EXPECT_EQ(undone["fullResync"], false);
+  EXPECT_EQ(json_text(undone["removed"]), "[\"" + id.to_string() + "\"]");
+  EXPECT_TRUE(undone["upserted"].empty());
+  const std::uint64_t before_redo = d.version();
+  d.drawing.redo();
+  const Json redone = delta(d.drawing, before_redo);
+  EXPECT_EQ(redone["fullResync"], false);
+  ASSERT_EQ(redone["upserted"].size(), 1u);
+  EXPECT_EQ(redone["upserted"][0]["id"], id.to_string());
+}
+
+// Past 2000 ids a delta is still sent while it holds at most half the
+// drawing: moving 2500 of 6000 entities, and undoing that, are deltas; moving
+// the rest as well is a full list.
+TEST(DisplayDelta, APartOfALargeDrawingIsADelta) {
+  Settled d;
   {
-    Settled d;  // a wholesale change (undo)
-    const std::uint64_t v = d.version();
-    d.add_step(make::point({0, 0, 0}), 1);
-    d.drawing.undo();
-    EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
+    RecordedStep step(d.drawing);
+    for (int i = 1; i <= 6000; ++i) d.add(make::point({double(i), 0, 0}), i);
+    step.commit();
   }
+  d.drawing.take_display_changes();
+  const auto move_points = [&](int from, int to) {
+    RecordedStep step(d.drawing, StepRecord::OneStep);
+    for (int i = from; i <= to; ++i) {
+      EntityRecord after = *d.doc().get_entity(fixed_id(i));
+      entity_if<PointEntity>(after)->location.y = 5;
+      d.doc().replace_entity(fixed_id(i), after);
+    }
+    step.commit();
+  };
+  std::uint64_t v = d.version();
+  move_points(1, 2500);
+  const Json moved = delta(d.drawing, v);
+  EXPECT_EQ(moved["fullResync"], false);
+  EXPECT_EQ(moved["upserted"].size(), 2500u);
+  v = d.version();
+  d.drawing.undo();
+  const Json undone = delta(d.drawing, v);
+  EXPECT_EQ(undone["fullResync"], false);
+  EXPECT_EQ(undone["upserted"].size(), 2500u);
+  EXPECT_EQ(undone["upserted"][0]["y"], 0.0);
+  v = d.version();
+  move_points(1, 3001);
+  EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
 }
 
 // The limit counts the ids of every step since the last answer, each once.

@@ -34,7 +34,7 @@ describe('CanvasRenderer', () => {
     renderer.render();
     renderer.render();
     expect(fetches()).toBe(1);
-    expect(renderer.getEntityCacheKey()).toMatch(/^1\|1\.0000\|0\.0\|100\.0\|200\|100\|\|1\|/);
+    expect(renderer.getEntityCacheKey()).toMatch(/^1\|1\.0000\|0\.0\|100\.0\|200\|100\|0\|1\|/);
     bridge.version = 2;
     renderer.render();
     expect(fetches()).toBe(2);
@@ -44,10 +44,23 @@ describe('CanvasRenderer', () => {
     const { bridge, fetches } = fakeBridge([line]);
     const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
     renderer.render();
+    const before = renderer.getEntityCacheKey();
     renderer.setOverlay({ selectionIds: ['l'] });
     renderer.render();
     expect(fetches()).toBe(2);
-    expect(renderer.getEntityCacheKey()).toContain('|l|');
+    expect(renderer.getEntityCacheKey()).not.toBe(before);
+  });
+
+  it('the same selection handed over again in a new list redraws nothing', () => {
+    const { bridge, fetches } = fakeBridge([line]);
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+    renderer.setOverlay({ selectionIds: ['l'] });
+    renderer.render();
+    const before = renderer.getEntityCacheKey();
+    renderer.setOverlay({ selectionIds: ['l'] });
+    renderer.render();
+    expect(fetches()).toBe(1);
+    expect(renderer.getEntityCacheKey()).toBe(before);
   });
 
   it('a setting that leaves the data version alone (GRIDMODE) still redraws', () => {

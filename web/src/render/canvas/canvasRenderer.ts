@@ -19,6 +19,7 @@ import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
 import { emptyOverlay, overlayFollowsView, paintOverlay, type Overlay } from './overlayPainter';
 import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
+import { SelectionState } from './selectionState';
 import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
 import { inViewport } from './viewportTest';
 
@@ -48,7 +49,8 @@ interface BuiltFrame {
   width: number;
   height: number;
   dataVersion: number;
-  selection: string;
+  /** The selection's generation (SelectionState). */
+  selection: number;
   /** The settings that change the picture without a new data version (join style among them). */
   settings: string;
 }
@@ -112,6 +114,7 @@ export class CanvasRenderer {
   private lastRedraw: EntityRedraw | null = null;
   private readonly hatch = new HatchCache();
   private overlay: Overlay = emptyOverlay();
+  private readonly selection = new SelectionState();
   private snapshot: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 0, dpr: 1, widthCss: 1, heightCss: 1 };
   private onBackendFallback: (() => void) | null = null;
   private webgl: WebGlState | null = null;
@@ -210,7 +213,7 @@ export class CanvasRenderer {
       v.offsetY.toFixed(1),
       v.widthCss.toFixed(0),
       v.heightCss.toFixed(0),
-      this.overlay.selectionIds.join(','),
+      this.selection.generation,
       this.dpr,
       settings.fingerprint,
     ];
@@ -282,7 +285,7 @@ export class CanvasRenderer {
       ctx,
       view: this.snapshot,
       settings,
-      selection: new Set(this.overlay.selectionIds),
+      selection: this.selection.selected,
       visibleWorld: visibleWorldBox(this.snapshot, 2),
       hatch: this.hatch,
       dataVersion: version,
@@ -412,6 +415,7 @@ export class CanvasRenderer {
 
   setOverlay(partial: Partial<Overlay>): void {
     this.overlay = { ...this.overlay, ...partial };
+    this.selection.update(this.overlay.selectionIds);
   }
   getOverlay(): Overlay {
     return this.overlay;
@@ -502,7 +506,7 @@ export class CanvasRenderer {
       width: this.canvas.width,
       height: this.canvas.height,
       dataVersion: this.safeDataVersion(),
-      selection: this.overlay.selectionIds.join(','),
+      selection: this.selection.generation,
       settings: settings.fingerprint,
     };
     const b = state.built;
@@ -558,7 +562,7 @@ export class CanvasRenderer {
       list = [];
     }
     const hybrid = state.backend.renderFrame(list, this.snapshot, {
-      selectedIds: new Set(this.overlay.selectionIds),
+      selectedIds: this.selection.selected,
       settings,
       dataVersion: now.dataVersion,
     });

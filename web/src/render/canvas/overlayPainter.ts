@@ -83,10 +83,37 @@ export function overlayFollowsView(overlay: Overlay, view: ViewSnapshot): boolea
   return originMarkerShown(view);
 }
 
+/** Half a grip square's side, CSS pixels. */
+const GRIP_HALF_CSS = 4;
+
 /** Whether the UCS icon marks the world origin: while the origin is on the canvas. */
 function originMarkerShown(view: ViewSnapshot): boolean {
   const origin = worldToCss(view, 0, 0);
   return origin.x >= 0 && origin.x <= view.widthCss && origin.y >= 0 && origin.y <= view.heightCss;
+}
+
+/**
+ * The grips that are hot (or not) as one path, filled then outlined: the
+ * grips of a selection of thousands of entities cost two calls rather than
+ * two each, and those off the canvas nothing. Hot grips go last, over the rest.
+ */
+function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay, hot: boolean): void {
+  const half = GRIP_HALF_CSS;
+  ctx.beginPath();
+  let any = false;
+  for (const grip of overlay.grips) {
+    if ((overlay.hotGrip === grip.index) !== hot) continue;
+    const s = worldToCss(view, grip.x, grip.y);
+    if (s.x < -half || s.y < -half || s.x > view.widthCss + half || s.y > view.heightCss + half) continue;
+    ctx.rect(s.x - half, s.y - half, 2 * half, 2 * half);
+    any = true;
+  }
+  if (!any) return;
+  ctx.fillStyle = hot ? '#ff5252' : '#00e5ff';
+  ctx.fill();
+  ctx.strokeStyle = '#ffffff';
+  ctx.lineWidth = 1;
+  ctx.stroke();
 }
 
 export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
@@ -119,13 +146,9 @@ export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, 
     ctx.strokeRect(x, y, w, h);
     ctx.setLineDash([]);
   }
-  for (const grip of overlay.grips) {
-    const s = W(grip.x, grip.y);
-    ctx.fillStyle = overlay.hotGrip === grip.index ? '#ff5252' : '#00e5ff';
-    ctx.fillRect(s.x - 4, s.y - 4, 8, 8);
-    ctx.strokeStyle = '#ffffff';
-    ctx.lineWidth = 1;
-    ctx.strokeRect(s.x - 4, s.y - 4, 8, 8);
+  if (overlay.grips.length > 0) {
+    paintGrips(ctx, view, overlay, false);
+    if (overlay.hotGrip !== null) paintGrips(ctx, view, overlay, true);
   }
   if (overlay.snap) {
     const s = W(overlay.snap.x, overlay.snap.y);

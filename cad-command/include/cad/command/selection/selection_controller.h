@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cad/command/selection/grips.h"
 #include "cad/command/selection/selection.h"
@@ -21,6 +22,11 @@ class SelectionController {
   std::string clear_selection();
 
   std::string grips_for(const Document& doc, const std::string& id_text);
+  // grips_for of each id of a JSON array in one call: five numbers a grip,
+  // x, y, index, kind code and the id's place in the array. The held grips
+  // end as grips_for of each id in turn leaves them: the last id naming an
+  // entity is held.
+  std::vector<double> grips_for_ids(const Document& doc, const std::string& ids_json);
   std::string grip_select(std::uint32_t index);
   std::string grip_set_mode(std::uint32_t code);
   std::string grip_cycle_mode();

@@ -137,6 +137,13 @@ class Engine {
   std::string selection_ids() const { return selection_.selection_ids(); }
   std::string clear_selection() { return selection_.clear_selection(); }
   std::string grips_for(const std::string& id) { return selection_.grips_for(drawing_.doc(), id); }
+  // What the page shows of a selection in one call each, however large it
+  // is: grips_for of every id (see SelectionController), and entity_json of
+  // every id naming an entity, as one JSON array.
+  std::vector<double> grips_for_ids(const std::string& ids_json) {
+    return selection_.grips_for_ids(drawing_.doc(), ids_json);
+  }
+  std::string entities_json(const std::string& ids_json) const;
   std::string grip_select(std::uint32_t index) { return selection_.grip_select(index); }
   std::string grip_set_mode(std::uint32_t code) { return selection_.grip_set_mode(code); }
   std::string grip_cycle_mode() { return selection_.grip_cycle_mode(); }

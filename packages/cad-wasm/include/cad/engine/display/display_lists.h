@@ -22,6 +22,9 @@ inline constexpr std::uint32_t kCdb1Magic = 0x31424443;
 
 // The record of the entity with that id (not expanded), or "{}".
 std::string entity_json(const Drawing& drawing, std::string_view id_text);
+// The entity_json of each of the ids that names an entity, in their order,
+// as one JSON array.
+std::string entities_json(const Drawing& drawing, const std::vector<EntityId>& ids);
 
 // The shown records as a JSON array, keys in ascending order; "[]" on failure.
 std::string display_list_json(const Drawing& drawing);

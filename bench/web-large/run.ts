@@ -1,0 +1,273 @@
+// Large drawings on the built page, as a user works with them: a generated
+// drawing chosen in the file input, a wheel zoom step, a window selection of
+// about a sixth of it, MOVE, a second window and ERASE, then UNDO; each step
+// timed from the user's event until the page is quiet again (no frame drawn
+// and no long task for a while), with the engine's share of it, the display
+// lists fetched, and the WebAssembly memory after it. Beside the page, the
+// same steps on the engine alone in a fresh page of the same build.
+// Run by hand after "npm run build":
+//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--baseline=DIR] [--dist=DIR]
+import type { CDPSession, Page } from 'playwright-core';
+import { launch } from '../../web/test-pages/browser';
+import { serveDist } from '../../web/test-pages/staticServer';
+import { bigDxf, bigDxfExtents } from '../bigDrawing';
+import { summarizeProfile, type CpuProfile } from './profileSummary';
+
+const HIDDEN_INPUT = 'input[type=file][accept=".dxf,.dwg"]';
+/** How long the page must stay quiet for a step to count as finished. */
+const QUIET_MS = 1500;
+const STEP_TIMEOUT_MS = 900_000;
+
+const args = process.argv.slice(2);
+const entities = Number(args.find((a) => /^\d+$/.test(a)) ?? 200_000);
+const backends = args.filter((a) => a === 'webgl' || a === 'canvas');
+const profile = args.includes('--profile');
+const option = (name: string) => args.find((a) => a.startsWith(`--${name}=`))?.slice(name.length + 3);
+/** A built page (web/dist copied aside) to measure first, for before-and-after figures of one run. */
+const baselineDir = option('baseline');
+/** The build measured as this one: web/dist unless given. */
+const distDir = option('dist');
+
+type Box = { minX: number; minY: number; maxX: number; maxY: number };
+const extents = bigDxfExtents(entities);
+const height = extents.maxY - extents.minY;
+/** About a sixth of the rows, from the bottom: the selection that is moved. */
+const moveBand: Box = { minX: extents.minX - 1, minY: extents.minY - 1, maxX: extents.maxX + 1, maxY: extents.minY + 0.17 * height };
+/** A thinner band in the middle: the selection that is erased. */
+const eraseBand: Box = { minX: extents.minX - 1, minY: extents.minY + 0.5 * height, maxX: extents.maxX + 1, maxY: extents.minY + 0.56 * height };
+
+/** Installed in the page before the file is opened: counts frames, long tasks, engine calls and display-list fetches. */
+function instrument(): void {
+  type Tally = Record<string, { calls: number; ms: number }>;
+  const w = window as unknown as Record<string, any>;
+  const bench = {
+    t0: 0,
+    lastRenderEnd: 0,
+    lastLongEnd: 0,
+    renders: 0,
+    engine: {} as Tally,
+    lists: { whole: 0, delta: 0 },
+    depth: 0,
+  };
+  w.__bench = bench;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) bench.lastLongEnd = Math.max(bench.lastLongEnd, entry.startTime + entry.duration);
+  }).observe({ type: 'longtask', buffered: false });
+  const mark = () => void (bench.t0 = performance.now());
+  window.addEventListener('mouseup', mark, { capture: true });
+  window.addEventListener('wheel', mark, { capture: true });
+  window.addEventListener('keydown', (event) => event.key === 'Enter' ? mark() : undefined, { capture: true });
+  const renderer = w.__cad_renderer;
+  const render = renderer.render.bind(renderer);
+  renderer.render = () => {
+    render();
+    bench.lastRenderEnd = performance.now();
+    bench.renders++;
+  };
+  const bridge = w.__cad_test_hooks.bridge;
+  const engine = bridge.engine;
+  const proto = Object.getPrototypeOf(engine);
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const fn = proto[name];
+    if (typeof fn !== 'function' || name === 'constructor' || name === 'delete') continue;
+    engine[name] = function (...callArgs: unknown[]) {
+      const start = performance.now();
+      bench.depth++;
+      try {
+        return fn.apply(engine, callArgs);
+      } finally {
+        bench.depth--;
+        const tally = (bench.engine[name] ??= { calls: 0, ms: 0 });
+        tally.calls++;
+        tally.ms += performance.now() - start;
+      }
+    };
+  }
+  const source = bridge.display.source;
+  for (const [name, kind] of [['binaryList', 'whole'], ['jsonList', 'whole'], ['delta', 'delta']] as const) {
+    const fn = source[name].bind(source);
+    source[name] = (...callArgs: unknown[]) => {
+      (bench.lists as Record<string, number>)[kind]++;
+      return fn(...callArgs);
+    };
+  }
+  w.__benchReset = () => {
+    bench.engine = {};
+    bench.lists = { whole: 0, delta: 0 };
+    bench.renders = 0;
+  };
+  w.__benchMemory = () => bridge.module.HEAPU8.buffer.byteLength;
+}
+
+interface Step {
+  ms: number;
+  engineMs: number;
+  topEngineCalls: string[];
+  listsWhole: number;
+  listDeltas: number;
+  renders: number;
+  wasmMB: number;
+  profile?: string[];
+}
+
+async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'>> {
+  await page.waitForFunction(
+    ([quiet, condition]) => {
+      const b = (window as unknown as { __bench: { lastRenderEnd: number; lastLongEnd: number; t0: number } }).__bench;
+      const last = Math.max(b.lastRenderEnd, b.lastLongEnd, b.t0);
+      return performance.now() - last > quiet && Boolean(eval(condition));
+    },
+    [QUIET_MS, until] as const,
+    { timeout: STEP_TIMEOUT_MS, polling: 250 },
+  );
+  return page.evaluate(() => {
+    const w = window as unknown as { __bench: any; __benchMemory(): number };
+    const b = w.__bench;
+    const entries = Object.entries(b.engine as Record<string, { calls: number; ms: number }>).sort((x, y) => y[1].ms - x[1].ms);
+    return {
+      ms: Math.round(Math.max(b.lastRenderEnd, b.lastLongEnd) - b.t0),
+      engineMs: Math.round(entries.reduce((sum, [, t]) => sum + t.ms, 0)),
+      topEngineCalls: entries.slice(0, 4).map(([name, t]) => `${name} ×${t.calls} ${Math.round(t.ms)} ms`),
+      listsWhole: b.lists.whole,
+      listDeltas: b.lists.delta,
+      renders: b.renders,
+      wasmMB: Math.round(w.__benchMemory() / 2 ** 20),
+    };
+  });
+}
+
+/** One step: the profiler (when asked) around the user's action and the wait for quiet. */
+async function step(page: Page, cdp: CDPSession, action: () => Promise<void>, until = 'true'): Promise<Step> {
+  await page.evaluate(() => (window as unknown as { __benchReset(): void }).__benchReset());
+  if (profile) await cdp.send('Profiler.start');
+  await action();
+  const figures = await readStep(page, until);
+  if (!profile) return figures;
+  const { profile: recorded } = await cdp.send('Profiler.stop');
+  return { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, 12) };
+}
+
+async function pagePoint(page: Page, x: number, y: number): Promise<{ x: number; y: number }> {
+  const box = (await page.locator('#canvas').boundingBox())!;
+  const at = await page.evaluate(([wx, wy]) => (window as any).__cad_test_hooks.bridge.worldToScreen(wx, wy), [x, y]);
+  return { x: box.x + at.x, y: box.y + at.y };
+}
+
+async function windowSelect(page: Page, band: Box): Promise<void> {
+  const a = await pagePoint(page, band.minX, band.maxY);
+  const b = await pagePoint(page, band.maxX, band.minY);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(b.x, b.y, { steps: 4 });
+  await page.mouse.up();
+}
+
+async function typeLine(page: Page, text: string): Promise<void> {
+  await page.focus('#command-input');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+const selected = '(window).__cad_test_hooks.selectionCount() > 0';
+
+async function pageRun(url: string, backend: string, text: string) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+    page.on('pageerror', (error) => console.error(String(error)));
+    await page.goto(`${url}/?renderBackend=${backend}`);
+    await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+    const cdp = await page.context().newCDPSession(page);
+    if (profile) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+    }
+    await page.evaluate(`(${instrument.toString()})()`);
+    await page.evaluate(() => {
+      const input = document.querySelector('input[type=file][accept=".dxf,.dwg"]')!;
+      input.addEventListener('change', () => void ((window as any).__bench.t0 = performance.now()), { capture: true });
+    });
+    const steps: Record<string, Step | number | string> = { backend: await page.evaluate(() => (window as any).__cad_test_hooks.renderBackend()) };
+    steps.open = await step(page, cdp, () =>
+      page.setInputFiles(HIDDEN_INPUT, { name: 'big.dxf', mimeType: 'application/dxf', buffer: Buffer.from(text) }, { timeout: STEP_TIMEOUT_MS }),
+      `(window).__cad_test_hooks.entityCount() >= ${entities}`,
+    );
+    const center = await pagePoint(page, (extents.minX + extents.maxX) / 2, (extents.minY + extents.maxY) / 2);
+    steps.zoom = await step(page, cdp, async () => {
+      await page.mouse.move(center.x, center.y);
+      await page.keyboard.down('Control');
+      await page.mouse.wheel(0, 100);
+      await page.keyboard.up('Control');
+    });
+    steps.select = await step(page, cdp, () => windowSelect(page, moveBand), selected);
+    steps.selected = await page.evaluate(() => (window as any).__cad_test_hooks.selectionCount());
+    steps.move = await step(page, cdp, async () => {
+      await typeLine(page, 'MOVE');
+      await typeLine(page, '0,0');
+      await typeLine(page, '8,0');
+    }, `(window).__cad_test_hooks.bridge.commandState().status !== 'active'`);
+    await page.keyboard.press('Escape');
+    steps.selectForErase = await step(page, cdp, () => windowSelect(page, eraseBand), selected);
+    steps.erased = await page.evaluate(() => (window as any).__cad_test_hooks.selectionCount());
+    steps.erase = await step(page, cdp, () => typeLine(page, 'ERASE'));
+    steps.undo = await step(page, cdp, () => typeLine(page, 'U'), `(window).__cad_test_hooks.entityCount() >= ${entities}`);
+    steps.entitiesAfter = await page.evaluate(() => (window as any).__cad_test_hooks.entityCount());
+    return steps;
+  } finally {
+    await browser.close();
+  }
+}
+
+/** The same work on the engine alone, in a fresh page of the same build, the drawing fetched from the server. */
+async function engineRun(url: string) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+    await page.goto(`${url}/?renderBackend=canvas`);
+    await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+    return await page.evaluate(
+      async ([move, erase]) => {
+        const engine = (window as any).__cad_test_hooks.bridge.engine;
+        const memory = () => Math.round((window as any).__cad_test_hooks.bridge.module.HEAPU8.buffer.byteLength / 2 ** 20);
+        const text = await (await fetch('/big.dxf')).text();
+        const timed = (body: () => unknown) => {
+          const t0 = performance.now();
+          body();
+          return Math.round(performance.now() - t0);
+        };
+        const load = timed(() => engine.load_dxf(text));
+        const wasmAfterLoadMB = memory();
+        engine.clear_selection();
+        const select = timed(() => engine.select_window(move!.minX, move!.maxY, move!.maxX, move!.minY, false));
+        const moved = timed(() => {
+          engine.begin_command('MOVE');
+          engine.enter_text('0,0');
+          engine.enter_text('8,0');
+        });
+        engine.clear_selection();
+        engine.select_window(erase!.minX, erase!.maxY, erase!.maxX, erase!.minY, false);
+        const erased = timed(() => engine.begin_command('ERASE'));
+        const undo = timed(() => engine.undo());
+        return { load, select, move: moved, erase: erased, undo, wasmAfterLoadMB, wasmAfterStepsMB: memory() };
+      },
+      [moveBand, eraseBand] as const,
+    );
+  } finally {
+    await browser.close();
+  }
+}
+
+async function measure(root: string | undefined, label: string, text: string) {
+  const served = await serveDist({ '/big.dxf': { type: 'application/dxf', body: text } }, root);
+  try {
+    const result: Record<string, unknown> = { build: label, entities, engine: await engineRun(served.url) };
+    for (const backend of backends.length > 0 ? backends : ['webgl', 'canvas']) result[backend] = await pageRun(served.url, backend, text);
+    console.log(JSON.stringify(result, null, 2));
+  } finally {
+    await served.close();
+  }
+}
+
+const text = bigDxf(entities);
+if (baselineDir) await measure(baselineDir, 'baseline', text);
+await measure(distDir, 'this build', text);
