@@ -85,3 +85,23 @@ TEST_F(GripOps, EachDragRecordsOneUndoStep) {
   d.undo();
   EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end, (Point3D{10, 0, 0}));
 }
+
+// grips_for_ids answers what grips_for of each id in turn would, in one list
+// of five numbers a grip, and leaves the last existing entity's grips held.
+TEST_F(GripOps, GripsOfManyIdsInOneCall) {
+  const EntityId circle = d.doc().add_entity(make::circle({20, 0, 0}, 2));
+  const std::string ids = "[\"" + line.to_string() + "\",\"bad\",\"" + circle.to_string() + "\"]";
+  const std::vector<double> numbers = s.grips_for_ids(d.doc(), ids);
+  ASSERT_EQ(numbers.size(), (3u + 5u) * 5u);
+  // the line's end grip: (10, 0), index 1, Endpoint (0), place 0
+  EXPECT_EQ(std::vector<double>(numbers.begin() + 5, numbers.begin() + 10), (std::vector<double>{10, 0, 1, 0, 0}));
+  // the circle's centre grip: (20, 0), index 0, Center (2), place 2 ("bad" keeps its place)
+  EXPECT_EQ(std::vector<double>(numbers.begin() + 15, numbers.begin() + 20), (std::vector<double>{20, 0, 0, 2, 2}));
+  EXPECT_EQ(s.grip_state().held, circle);
+  EXPECT_TRUE(s.grips_for_ids(d.doc(), "not json").empty());
+
+  // A held entity answers its held grips, hot state and all, as grips_for does.
+  s.grip_select(1);
+  s.grips_for_ids(d.doc(), "[\"" + circle.to_string() + "\"]");
+  EXPECT_EQ(s.grip_state().active, 1u);
+}

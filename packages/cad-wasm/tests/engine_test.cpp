@@ -99,6 +99,18 @@ TEST(Engine, EntityJsonOfAnUnknownIdIsEmpty) {
   EXPECT_EQ(engine.entity_json(Uuid::random_v4().to_string()), "{}");
 }
 
+// The entity JSON of many ids in one answer: each id naming an entity, in
+// the order given, exactly as entity_json answers it.
+TEST(Engine, EntitiesJsonOfManyIds) {
+  Engine engine;
+  const std::string a = add_circle(engine).to_string();
+  const std::string b = add_circle(engine).to_string();
+  EXPECT_EQ(engine.entities_json("[\"" + b + "\",\"nonsense\",\"" + a + "\"]"),
+            "[" + engine.entity_json(b) + "," + engine.entity_json(a) + "]");
+  EXPECT_EQ(engine.entities_json("[]"), "[]");
+  EXPECT_EQ(engine.entities_json("not json"), "[]");
+}
+
 TEST(Engine, SysvarAnswers) {
   Engine engine;
   EXPECT_EQ(engine.get_sysvar("osmode"), R"({"status":"ok","value":33})");

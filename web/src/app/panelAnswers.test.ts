@@ -207,6 +207,18 @@ describe('the answers to the property panel', () => {
     feedPropertyPanel(s.host, []);
     expect(s.shown).toEqual(['one a', 'many a,b', 'none']);
   });
+
+  it('feeds several from one engine answer where the bridge has it', () => {
+    const s = propertyHost();
+    const asked: string[][] = [];
+    s.host.bridge.entitiesJson = (ids) => (asked.push([...ids]), [{ id: 'b', type: 'Line' }, {}, { id: 'c', type: 'Circle' }]);
+    s.host.bridge.entityJson = () => {
+      throw new Error('asked one by one');
+    };
+    feedPropertyPanel(s.host, ['b', 'gone', 'c']);
+    expect(asked).toEqual([['b', 'gone', 'c']]);
+    expect(s.shown).toEqual(['many b,c']);
+  });
 });
 
 function xrefHost(options: { inserts?: Record<string, Record<string, unknown>>; xref?: EngineResult; begin?: EngineResult } = {}) {

@@ -33,6 +33,20 @@ describe('applyDelta', () => {
   });
 });
 
+describe('applyDelta on lists and deltas that name a key twice', () => {
+  it('replaces the first record of a key, keeps the later ones, and appends a new key once with its last upsert', () => {
+    const list = [rec('a', { x1: 1 }), rec('b'), rec('a', { x1: 2 })];
+    const next = applyDelta(list, { version: 2, fullResync: false, removed: [], upserted: [rec('a', { x1: 9 }), rec('n', { x1: 1 }), rec('n', { x1: 5 })] });
+    expect(next.map((r) => [r.id, r.x1])).toEqual([
+      ['a', 9],
+      ['b', undefined],
+      ['a', 2],
+      ['n', 5],
+    ]);
+    expect(next[1]).toBe(list[1]);
+  });
+});
+
 describe('asDelta', () => {
   it.each([
     ['a list', []],

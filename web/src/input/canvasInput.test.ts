@@ -257,6 +257,25 @@ describe('presses and releases', () => {
     expect(s.printed.at(-1)).toBe('选择 2 个对象 (窗口)');
   });
 
+  it('takes the grips of a selection of several in one call where the bridge has it, one by one where not', () => {
+    // Two grips of b (a line's ends) and one of c (a circle's centre): x, y, index, kind code, place.
+    const numbers = new Float64Array([0, 0, 0, 0, 0, 4, 0, 1, 0, 0, 9, 9, 0, 2, 1]);
+    const s = setup({ selectWindow: () => ['b', 'c'], gripsForIds: (() => numbers) as never });
+    s.press(100, 100);
+    s.release(50, 90);
+    expect(s.named('gripsForIds')).toEqual([[['b', 'c']]]);
+    expect(s.named('gripsFor')).toEqual([]);
+    expect(s.overlay().grips).toEqual([
+      { x: 0, y: 0, index: 0, type: 'Endpoint', entityId: 'b' },
+      { x: 4, y: 0, index: 1, type: 'Endpoint', entityId: 'b' },
+      { x: 9, y: 9, index: 0, type: 'Center', entityId: 'c' },
+    ]);
+    const without = setup({ selectWindow: () => ['b', 'c'], gripsForIds: (() => null) as never });
+    without.press(100, 100);
+    without.release(50, 90);
+    expect(without.named('gripsFor')).toEqual([['b'], ['c']]);
+  });
+
   it('clicks when the release is 6 pixels from the press, and makes no pick of a release without a press', () => {
     const s = setup();
     s.press(100, 100);
