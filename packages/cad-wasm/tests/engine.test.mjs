@@ -345,3 +345,16 @@ test('interchange text is imported exactly as given or refused: a lone surrogate
   assert.equal(copy[0].Line.props.plot_style_name, '\u{1D538}样');
   engine.delete();
 });
+
+test('the grips and entity JSON of many ids cross in one call each', async () => {
+  const { CadEngine } = await loadEngine();
+  const engine = new CadEngine();
+  const drawn = JSON.parse(engine.executeCommandString('LINE 0 0 10 0'));
+  const line = drawn.entityId ?? drawn.entity_id;
+  const ids = JSON.stringify([line, 'nonsense']);
+  const grips = engine.grips_for_ids(ids);
+  assert.ok(grips instanceof Float64Array, 'a copy of the numbers, not a view of the module memory');
+  assert.deepEqual([...grips], [0, 0, 0, 0, 0, 10, 0, 1, 0, 0, 5, 0, 2, 1, 0]);
+  assert.equal(engine.entities_json(ids), `[${engine.entity_json(line)}]`);
+  engine.delete();
+});

@@ -159,6 +159,8 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   selectByIds: (b) => b.selectByIds(['a']),
   selectionIds: (b) => b.selectionIds(),
   gripsFor: (b) => b.gripsFor('a'),
+  gripsForIds: (b) => b.gripsForIds(['a', 'b']),
+  entitiesJson: (b) => b.entitiesJson(['a', 'b']),
   gripDrag: (b) => b.gripDrag(0, 1, 2),
   gripSelect: (b) => b.gripSelect(0),
   gripCycleMode: (b) => b.gripCycleMode(),
