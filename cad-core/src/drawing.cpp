@@ -23,7 +23,11 @@ void Drawing::note_display_changes(const UndoStep& step) {
     return;
   }
   if (full_resync_) return;
-  const std::size_t limit = std::max(kDeltaIdLimit, doc_.entity_count() / 2);
+  // The drawing's size counts the entities the step took out too: erasing a
+  // large part of a drawing is measured against the drawing it was.
+  const std::size_t taken_out = static_cast<std::size_t>(std::count_if(
+      step.ops.begin(), step.ops.end(), [](const UndoOp& op) { return std::holds_alternative<undo_op::EntityRemoved>(op); }));
+  const std::size_t limit = std::max(kDeltaIdLimit, (doc_.entity_count() + taken_out) / 2);
   // The ids are collected one by one up to the limit only: a step adding a
   // large batch would otherwise hash every id for a set the display then
   // answers with a full list anyway.

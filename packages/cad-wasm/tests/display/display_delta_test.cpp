@@ -151,8 +151,8 @@ TEST(DisplayDelta, UndoAndRedoAreDeltas) {
 }
 
 // Past 2000 ids a delta is still sent while it holds at most half the
-// drawing: moving 2500 of 6000 entities, and undoing that, are deltas; moving
-// the rest as well is a full list.
+// drawing: moving 2500 of 6000 entities, undoing that, and erasing 2500 are
+// deltas; moving 3001 is a full list.
 TEST(DisplayDelta, APartOfALargeDrawingIsADelta) {
   Settled d;
   {
@@ -184,6 +184,17 @@ TEST(DisplayDelta, APartOfALargeDrawingIsADelta) {
   v = d.version();
   move_points(1, 3001);
   EXPECT_EQ(delta(d.drawing, v)["fullResync"], true);
+
+  // Erasing 2500 of them is measured against the 6000 they were taken from.
+  v = d.version();
+  {
+    RecordedStep step(d.drawing, StepRecord::OneStep);
+    for (int i = 1; i <= 2500; ++i) d.doc().remove_entity(fixed_id(i));
+    step.commit();
+  }
+  const Json erased = delta(d.drawing, v);
+  EXPECT_EQ(erased["fullResync"], false);
+  EXPECT_EQ(erased["removed"].size(), 2500u);
 }
 
 // The limit counts the ids of every step since the last answer, each once.
