@@ -92,28 +92,18 @@ function originMarkerShown(view: ViewSnapshot): boolean {
   return origin.x >= 0 && origin.x <= view.widthCss && origin.y >= 0 && origin.y <= view.heightCss;
 }
 
-/**
- * The grips that are hot (or not) as one path, filled then outlined: the
- * grips of a selection of thousands of entities cost two calls rather than
- * two each, and those off the canvas nothing. Hot grips go last, over the rest.
- */
-function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay, hot: boolean): void {
+/** The grips on the canvas; those off it cost nothing, which a pan over a large selection is mostly made of. */
+function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
   const half = GRIP_HALF_CSS;
-  ctx.beginPath();
-  let any = false;
-  for (const grip of overlay.grips) {
-    if ((overlay.hotGrip === grip.index) !== hot) continue;
-    const s = worldToCss(view, grip.x, grip.y);
-    if (s.x < -half || s.y < -half || s.x > view.widthCss + half || s.y > view.heightCss + half) continue;
-    ctx.rect(s.x - half, s.y - half, 2 * half, 2 * half);
-    any = true;
-  }
-  if (!any) return;
-  ctx.fillStyle = hot ? '#ff5252' : '#00e5ff';
-  ctx.fill();
   ctx.strokeStyle = '#ffffff';
   ctx.lineWidth = 1;
-  ctx.stroke();
+  for (const grip of overlay.grips) {
+    const s = worldToCss(view, grip.x, grip.y);
+    if (s.x < -half || s.y < -half || s.x > view.widthCss + half || s.y > view.heightCss + half) continue;
+    ctx.fillStyle = overlay.hotGrip === grip.index ? '#ff5252' : '#00e5ff';
+    ctx.fillRect(s.x - half, s.y - half, 2 * half, 2 * half);
+    ctx.strokeRect(s.x - half, s.y - half, 2 * half, 2 * half);
+  }
 }
 
 export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
@@ -146,10 +136,7 @@ export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, 
     ctx.strokeRect(x, y, w, h);
     ctx.setLineDash([]);
   }
-  if (overlay.grips.length > 0) {
-    paintGrips(ctx, view, overlay, false);
-    if (overlay.hotGrip !== null) paintGrips(ctx, view, overlay, true);
-  }
+  paintGrips(ctx, view, overlay);
   if (overlay.snap) {
     const s = W(overlay.snap.x, overlay.snap.y);
     ctx.strokeStyle = '#4fc3f7';
