@@ -1,9 +1,9 @@
 // The interactive loop on the built page in headless Chromium against the real
 // engine: a command step that changes nothing in the drawing (LIST of a
-// picked line, an Escape in the middle of a command) fetches no display list
-// and keeps the data version; a new entity comes as a delta; only a dropped
-// cache fetches the whole list again. The engine's list operations are
-// counted where the bridge calls them.
+// picked line, a MEASUREGEOM distance, an Escape in the middle of a command)
+// fetches no display list and keeps the data version; a new entity comes as
+// a delta; only a dropped cache fetches the whole list again. The engine's
+// list operations are counted where the bridge calls them.
 import { describe, expect, it } from 'vitest';
 import { click, drawingPages, type Drawing } from './drawingPage';
 
@@ -11,7 +11,12 @@ const openDrawing = drawingPages();
 
 type Counts = { lists: number; deltas: number };
 type CountingHooks = {
-  bridge: { engine: Record<string, unknown>; dataVersion(): number; invalidateDisplayCache(): void };
+  bridge: {
+    engine: Record<string, unknown>;
+    dataVersion(): number;
+    invalidateDisplayCache(): void;
+    enterText(text: string): { status: string; message?: string };
+  };
   renderSync(): void;
 };
 
@@ -42,7 +47,7 @@ const afterFrame = (d: Drawing) =>
   });
 
 describe('a step that changes nothing reloads nothing', () => {
-  it('LIST of a picked line and an Escape fetch no display list; a new circle comes as a delta', async () => {
+  it('LIST of a picked line, a distance and an Escape fetch no display list; a new circle comes as a delta', async () => {
     const d = await openDrawing();
     await d.enter('LINE', '0,0', '@10,0');
     await d.page.keyboard.press('Escape');
@@ -54,12 +59,20 @@ describe('a step that changes nothing reloads nothing', () => {
 
     await d.enter('LIST');
     await click(d, d.at(5, 0));
-    await d.page.focus('#command-input');
-    await d.page.keyboard.press('Enter');
-    await expect.poll(async () => (await d.outputs()).join('\n')).toContain('长度: 10.0000');
+    expect(await d.prompt()).toContain('已选 1');
+    // LIST lists on the engine's Enter (the empty text); the page's Enter key
+    // reaches a running command as a right click, which LIST leaves alone.
+    const report = await d.run((h) => (h as unknown as CountingHooks).bridge.enterText(''));
+    expect(report.message).toContain('长度: 10.0000');
     const afterList = await afterFrame(d);
     expect(afterList.version).toBe(start.version);
     expect(afterList.lists).toBe(0);
+
+    await d.enter('MEASUREGEOM', 'D', '0,0', '3,4');
+    await expect.poll(async () => (await d.outputs()).join('\n')).toContain('距离 = 5.0000');
+    const afterDistance = await afterFrame(d);
+    expect(afterDistance.version).toBe(start.version);
+    expect(afterDistance.lists).toBe(0);
 
     await d.enter('CIRCLE', '20,20');
     await d.page.keyboard.press('Escape');
@@ -79,7 +92,10 @@ describe('a step that changes nothing reloads nothing', () => {
     expect(shown.sort()).toEqual(['Circle', 'Line', 'Line']);
 
     // The counter sees a whole fetch when there is one.
-    await d.run((h) => (h as unknown as CountingHooks).bridge.invalidateDisplayCache());
+    await d.run((h) => {
+      (h as unknown as CountingHooks).bridge.invalidateDisplayCache();
+      (h as unknown as { getDisplayList(): unknown[] }).getDisplayList();
+    });
     expect((await afterFrame(d)).lists).toBe(1);
   });
 });
