@@ -3,7 +3,7 @@
 // 1,000,000, and prints the figures as JSON. Each step is driven as a user
 // drives it (the command line's Enter, a mouse press and release on the
 // canvas, the Escape key) and timed with the redraw frame that follows it:
-// - LIST of one picked line, then Enter;
+// - LIST of one picked line, then the engine's Enter;
 // - CIRCLE with a typed centre and radius (undone afterwards, untimed);
 // - an Escape in the middle of a LINE.
 // A step that changes nothing must not reload the picture, and a new circle
@@ -16,7 +16,7 @@ import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
 import { openReadyPage } from '../webPage';
 
-const SIZES = [1_000, 1_000_000];
+const SIZES = [1_000, Number(process.env.LARGE ?? 1_000_000)];
 const ROUNDS = Number(process.env.ROUNDS ?? 7);
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
@@ -72,11 +72,15 @@ try {
           return performance.now() - start;
         };
         const version = h.bridge.dataVersion();
+        // LIST lists on the engine's Enter (the empty text): the page's Enter
+        // key reaches a running command as a right click, which LIST leaves alone.
+        let report = '';
         const list = timed(() => {
           enter('LIST');
           pick(1.5, 0.5);
-          enter('');
+          report = h.bridge.enterText('').message ?? '';
         });
+        if (!report.includes('长度')) throw new Error(`LIST listed nothing: ${report}`);
         if (h.bridge.dataVersion() !== version) throw new Error('LIST changed the data version');
         const circle = timed(() => {
           enter('CIRCLE');
@@ -112,9 +116,9 @@ try {
       {
         rounds: ROUNDS,
         msAt1000: small,
-        msAt1000000: large,
-        ratios1000000To1000: { list: ratio('list'), circle: ratio('circle'), escape: ratio('escape'), wholeReload: ratio('wholeReload') },
-        wholeReloadToListAt1000000: large!.wholeReload / large!.list,
+        msAtLarge: large,
+        ratiosLargeTo1000: { list: ratio('list'), circle: ratio('circle'), escape: ratio('escape'), wholeReload: ratio('wholeReload') },
+        wholeReloadToListAtLarge: large!.wholeReload / large!.list,
       },
       null,
       2,
@@ -134,6 +138,7 @@ type Hooks = {
     commandState(): { status: string };
     entityCount(): number;
     undo(): unknown;
+    enterText(text: string): { message?: string };
   };
   renderSync(): void;
 };
