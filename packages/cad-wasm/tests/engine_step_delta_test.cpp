@@ -219,6 +219,8 @@ TEST(StepDelta, StepsThatChangeEntitiesGiveTheirDelta) {
     std::set<std::string> removed;
     for (const Json& id : delta.at("removed")) removed.insert(id.get<std::string>());
     EXPECT_EQ(removed, c.removed(d)) << c.what;
-    if (!c.full_resync) EXPECT_FALSE(c.upserted(d).empty() && removed.empty()) << c.what << ": the delta names the change";
+    if (!c.full_resync) {
+      EXPECT_FALSE(c.upserted(d).empty() && removed.empty()) << c.what << ": the delta names the change";
+    }
   }
 }
