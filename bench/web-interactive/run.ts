@@ -94,7 +94,11 @@ try {
         if (h.bridge.commandState().status !== 'idle') throw new Error('Escape left the command running');
         h.bridge.undo();
         h.renderSync();
-        const wholeReload = timed(() => h.bridge.invalidateDisplayCache());
+        // The frame's cache key does not change, so the list is asked for as a frame with a new version asks.
+        const wholeReload = timed(() => {
+          h.bridge.invalidateDisplayCache();
+          h.bridge.displayList();
+        });
         return { list, circle, escape: escapeMs, wholeReload };
       });
       for (const step of Object.keys(times) as Step[]) times[step].push(round_[step]);
@@ -138,6 +142,7 @@ type Hooks = {
     commandState(): { status: string };
     entityCount(): number;
     undo(): unknown;
+    displayList(): unknown[];
     enterText(text: string): { message?: string };
   };
   renderSync(): void;
