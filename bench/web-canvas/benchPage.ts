@@ -141,8 +141,7 @@ function zoomedOnAThousand(canvas: HTMLCanvasElement): Result {
       dataVersion: () => 1,
       setCanvasSize: () => ({ status: 'ok' }),
       screenToWorld: (x, y) => ({ x: (x - view.offsetX) / scale, y: (view.offsetY - y) / scale }),
-      getSysvarValue: () => null,
-      layers: () => [],
+      frameState: () => ({ view, sysvars: {}, layerLineweights: {} }),
     };
     const renderer = new CanvasRenderer(canvas, bridge);
     renderer.resize();

@@ -34,27 +34,24 @@ std::unique_ptr<InteractiveCommand> CommandSession::make_with_environment(const 
   return command;
 }
 
+// The journal sees every change a step makes, tables and variables included,
+// so a step that recorded nothing changed nothing: the data version stays and
+// the display keeps its list. An inquiry, a refused input, an option or an
+// Escape on a large drawing then costs no reload of the picture.
 template <class Deliver>
-CommandSession::StepRun CommandSession::run_step(Deliver deliver, Resync resync) {
+CommandSession::StepRun CommandSession::run_step(Deliver deliver) {
   Document& doc = drawing_.doc();
   RecordedStep step(drawing_,
                     active_->records_one_step() ? StepRecord::OneStepWhenChanged : StepRecord::ChangesThenAdditions);
   StepRun run{active_->command_name(), deliver(*active_, doc), {}};
   active_->after_commit(doc);
-  const bool recorded = step.commit();
-  const StepOutcome::Kind kind = run.outcome.kind;
-  const bool resync_due =
-      (resync == Resync::UnlessIgnored && kind != StepOutcome::Kind::Ignored) ||
-      (resync == Resync::UnlessIgnoredOrContinue && kind != StepOutcome::Kind::Ignored &&
-       kind != StepOutcome::Kind::Continue);
-  if (!recorded && resync_due) drawing_.raise_version_full_resync();
+  step.commit();
   run.result = CommandResult::of(run.outcome, active_.get());
   return run;
 }
 
 CommandSession::StepRun CommandSession::deliver_point(Point2D point) {
-  return run_step([&](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::at(point), doc); },
-                  Resync::Never);
+  return run_step([&](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::at(point), doc); });
 }
 
 void CommandSession::drop_if_finished(const std::optional<std::string>& name) {
@@ -98,8 +95,7 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
   if (command->wants_preselection() || command->completes_immediately()) {
     active_ = std::move(command);
     if (selection_) selection_->clear();
-    StepRun run = run_step([](InteractiveCommand& c, Document& doc) { return c.handle_text("", doc); },
-                           Resync::Never);
+    StepRun run = run_step([](InteractiveCommand& c, Document& doc) { return c.handle_text("", doc); });
     drop_if_finished(std::nullopt);
     last_command_ = name;
     return std::move(run.result);
@@ -143,8 +139,7 @@ CommandAnswer CommandSession::enter_text(std::string_view raw_text) {
   const std::string_view text = trim_unicode(raw_text);
 
   if (text.empty()) {
-    StepRun run = run_step([](InteractiveCommand& c, Document& doc) { return c.handle_text("", doc); },
-                           Resync::UnlessIgnored);
+    StepRun run = run_step([](InteractiveCommand& c, Document& doc) { return c.handle_text("", doc); });
     if (run.outcome.kind == StepOutcome::Kind::Ignored)
       return status_answer(StatusAnswer::Status::Ignored, "empty input");
     drop_if_finished(std::nullopt);
@@ -158,15 +153,14 @@ CommandAnswer CommandSession::enter_text(std::string_view raw_text) {
           [&](InteractiveCommand& c, Document& doc) {
             return number->kind == TypedNumber::Kind::ScaleText ? c.handle_text(number->text, doc)
                                                                 : c.handle_value(number->value, doc);
-          },
-          Resync::Never);
+          });
       drop_if_finished(run.name);
       return std::move(run.result);
     }
   }
 
   const auto send_text = [&] {
-    return run_step([&](InteractiveCommand& c, Document& doc) { return c.handle_text(text, doc); }, Resync::Never);
+    return run_step([&](InteractiveCommand& c, Document& doc) { return c.handle_text(text, doc); });
   };
   const std::optional<Point2D> point = parse_typed_point(text, last_point_, cursor_);
   const bool accepts_text = prompt && (prompt->requires_input || !prompt->options.empty());
@@ -225,8 +219,7 @@ PointerMoveAnswer CommandSession::pointer_move(double x, double y, double view_s
 CommandAnswer CommandSession::right_click(double x, double y) {
   if (!active_) return repeat_last_command();
   StepRun run = run_step(
-      [&](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::right_click({x, y}), doc); },
-      Resync::UnlessIgnoredOrContinue);
+      [&](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::right_click({x, y}), doc); });
   drop_if_finished(run.name);
   return std::move(run.result);
 }
@@ -234,8 +227,7 @@ CommandAnswer CommandSession::right_click(double x, double y) {
 CommandAnswer CommandSession::cancel_command() {
   if (active_) {
     if (active_->undoes_on_cancel() && !is_finished(active_->command_status()))
-      run_step([](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::cancel(), doc); },
-               Resync::Never);
+      run_step([](InteractiveCommand& c, Document& doc) { return c.handle_input(CommandInput::cancel(), doc); });
     drop_active();
     return status_answer(StatusAnswer::Status::Cancelled);
   }
@@ -281,8 +273,7 @@ CommandAnswer CommandSession::execute_command_string(std::string_view text) {
 bool CommandSession::window_select(double x1, double y1, double x2, double y2, bool crossing) {
   if (!active_) return false;
   const StepRun run = run_step(
-      [&](InteractiveCommand& c, Document& doc) { return c.handle_window_select(x1, y1, x2, y2, crossing, doc); },
-      Resync::Never);
+      [&](InteractiveCommand& c, Document& doc) { return c.handle_window_select(x1, y1, x2, y2, crossing, doc); });
   drop_if_finished(std::nullopt);
   return run.outcome.kind != StepOutcome::Kind::Ignored;
 }

@@ -118,13 +118,13 @@ TEST_F(StepRecording, PointerMovesAndIgnoredInputRecordNothing) {
   EXPECT_EQ(undo_steps(), 0u);
 }
 
-TEST_F(StepRecording, EnterThatChangesNoEntityStillRaisesTheVersion) {
-  // Enter may change tables or variables the entity journal does not see:
-  // the page refetches everything.
+TEST_F(StepRecording, EnterThatChangesAVariableIsAStepWithAFullResync) {
+  // A variable the display reads changed: no entity id tells the display
+  // what to redraw, so it takes the whole list.
   scripted_for["LTSCALE"] = [](ScriptedCommand& c) {
     c.name = "LTSCALE";
     c.on_text = [&c](std::string_view, Document& doc) {
-      doc.sysvars().set_real("LTSCALE", 2.0);
+      doc.change_sysvars().set_real("LTSCALE", 2.0);
       c.status = CommandStatus::Completed;
       return StepOutcome::notice("LTSCALE = 2");
     };
@@ -135,6 +135,36 @@ TEST_F(StepRecording, EnterThatChangesNoEntityStillRaisesTheVersion) {
   type("");
   EXPECT_EQ(drawing.data_version(), version + 1);
   EXPECT_TRUE(drawing.full_resync());
+  EXPECT_EQ(undo_steps(), 1u);
+}
+
+TEST_F(StepRecording, StepsThatFinishACommandWithoutAChangeKeepTheVersion) {
+  // Enter, a right click or a notice that ends a command changed nothing the
+  // journal saw: the display keeps its list.
+  scripted_for["ASK"] = [](ScriptedCommand& c) {
+    c.name = "ASK";
+    c.on_text = [&c](std::string_view, Document&) {
+      c.status = CommandStatus::Completed;
+      return StepOutcome::notice("nothing to change");
+    };
+    c.on_input = [&c](const CommandInput& input, Document&) {
+      if (input.kind != CommandInput::Kind::RightClick) return StepOutcome::ignored();
+      c.status = CommandStatus::Completed;
+      return StepOutcome::notice("nothing to change");
+    };
+  };
+  existing_line();
+  drawing.take_display_changes();
+  const auto version = drawing.data_version();
+  begin("ASK");
+  type("");
+  begin("ASK");
+  session.right_click(1, 1);
+  begin("ASK");
+  session.cancel_command();
+  EXPECT_EQ(drawing.data_version(), version);
+  EXPECT_FALSE(drawing.full_resync());
+  EXPECT_TRUE(drawing.dirty().empty());
   EXPECT_EQ(undo_steps(), 0u);
 }
 

@@ -31,8 +31,7 @@ const bridge: RendererBridge = {
   dataVersion: () => 1,
   setCanvasSize: () => ({ status: 'ok' }),
   screenToWorld: (x, y) => ({ x, y: 300 - y }),
-  getSysvarValue: (name) => ({ GRIDMODE: 0, LWDISPLAY: 1 })[name] ?? null,
-  layers: () => [],
+  frameState: () => ({ view: bridge.view(), sysvars: { GRIDMODE: 0, LWDISPLAY: 1 }, layerLineweights: {} }),
 };
 
 const canvas = document.getElementById('drawing') as HTMLCanvasElement;

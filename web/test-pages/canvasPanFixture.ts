@@ -70,8 +70,7 @@ const bridge: RendererBridge = {
   dataVersion: () => version,
   setCanvasSize: () => ({ status: 'ok' }),
   screenToWorld: (x, y) => ({ x: (x - view.offsetX) / view.scale, y: (view.offsetY - y) / view.scale }),
-  getSysvarValue: (name) => ({ GRIDMODE: 1, LWDISPLAY: 1 })[name] ?? null,
-  layers: () => [],
+  frameState: () => ({ view, sysvars: { GRIDMODE: 1, LWDISPLAY: 1 }, layerLineweights: {} }),
 };
 
 function canvas(id: string): HTMLCanvasElement {

@@ -254,6 +254,7 @@ class CadEngine {
   void set_canvas_size(double w, double h) { change([&] { engine_.view().set_canvas_size(w, h); }); }
   void set_view(double scale, double ox, double oy) { change([&] { engine_.view().set_view(scale, ox, oy); }); }
   std::string view_json() { return query([&] { return engine_.view().view_json(); }); }
+  std::string frame_settings(std::string names) { return query([&] { return engine_.frame_settings(names); }); }
   void zoom_at(double f, double sx, double sy) { change([&] { engine_.view().zoom_at(f, sx, sy); }); }
   void pan(double dx, double dy) { change([&] { engine_.view().pan(dx, dy); }); }
   std::string zoom_window(double x1, double y1, double x2, double y2) {
@@ -478,6 +479,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("set_canvas_size", &CadEngine::set_canvas_size)
       .function("set_view", &CadEngine::set_view)
       .function("view_json", &CadEngine::view_json)
+      .function("frame_settings", &CadEngine::frame_settings)
       .function("zoom_at", &CadEngine::zoom_at)
       .function("pan", &CadEngine::pan)
       .function("zoom_window", &CadEngine::zoom_window)

@@ -70,8 +70,9 @@ std::string Engine::set_entity_property(const std::string& id_text, const std::s
   RecordedStep step(drawing_, StepRecord::OneStepKeepingUnchanged);
   doc.replace_entity(*id, std::get<EntityRecord>(std::move(edited)));
   doc.reindex_entity(*id);
+  // The journal tells the display which entity changed (and any table the
+  // edit touched): one record reloads, not the whole picture.
   step.commit();
-  drawing_.raise_version_full_resync();
   return ok_answer();
 }
 

@@ -56,6 +56,10 @@ test('layers, undo and the view cross the boundary', async () => {
   engine.set_canvas_size(800, 600);
   const view = JSON.parse(engine.view_json());
   assert.equal(view.width, 800);
+  const frame = JSON.parse(engine.frame_settings('["LTSCALE","NOSUCHVAR"]'));
+  assert.deepEqual(frame.view, view, 'a frame reads the view with its settings');
+  assert.deepEqual(frame.sysvars, { LTSCALE: 1, NOSUCHVAR: null });
+  assert.deepEqual(frame.layerLineweights, {});
   assert.equal(JSON.parse(engine.zoom_center(0, 0, null)).status !== undefined, true);
   const converter = new CoordinateConverter();
   converter.setTransform(2, 10, 20);

@@ -56,18 +56,25 @@ TEST(Engine, ExtentsAnswerInKeyOrder) {
   EXPECT_EQ(engine.extents_json(), R"({"maxX":3.0,"maxY":4.25,"minX":-1.5,"minY":2.0})");
 }
 
-TEST(Engine, SetEntityPropertyRaisesTheVersionByTwoAndLeavesOneUndoStep) {
+TEST(Engine, SetEntityPropertyIsOneUndoStepAndADeltaOfTheEntity) {
   Engine engine;
   const EntityId id = add_circle(engine);
+  add_circle(engine);
   const auto before = engine.data_version();
+  engine.display_list_delta(before);
   EXPECT_EQ(engine.set_entity_property(id.to_string(), "r", "7"), R"({"status":"ok"})");
-  EXPECT_EQ(engine.data_version(), before + 2);
+  EXPECT_EQ(engine.data_version(), before + 1);
   ASSERT_EQ(engine.drawing().history().undo_stack().size(), 1u);
   const auto& step = engine.drawing().history().undo_stack().back();
   ASSERT_EQ(step.ops.size(), 1u);
   const auto& modified = std::get<undo_op::EntityModified>(step.ops[0]);
   EXPECT_EQ(entity_as<Circle>(modified.entity.get()).radius, 5) << "the step keeps the before-image";
-  EXPECT_TRUE(engine.drawing().full_resync());
+  const Json delta = Json::parse(engine.display_list_delta(before));
+  EXPECT_FALSE(delta.at("fullResync").get<bool>()) << "one edited entity does not reload the picture";
+  ASSERT_EQ(delta.at("upserted").size(), 1u);
+  EXPECT_EQ(delta.at("upserted")[0].at("id"), id.to_string());
+  EXPECT_EQ(delta.at("upserted")[0].at("r"), 7);
+  EXPECT_TRUE(delta.at("removed").empty());
   const auto radius = [&] { return entity_as<Circle>(*engine.drawing().doc().get_entity(id)).radius; };
   EXPECT_EQ(radius(), 7);
   engine.undo();

@@ -102,9 +102,9 @@ TEST(UndoRoundTrip, EveryChangeIsUndoneAndRedoneWhole) {
          d.engine.grip_edit_drag(30, 30);
        },
        1},
-      {"property edit", nothing, [](Drafted& d) { d.engine.set_entity_property(d.circle.to_string(), "r", "9"); }, 2},
+      {"property edit", nothing, [](Drafted& d) { d.engine.set_entity_property(d.circle.to_string(), "r", "9"); }, 1},
       {"property edit to the value it has", nothing,
-       [](Drafted& d) { d.engine.set_entity_property(d.line.to_string(), "layer", "0"); }, 2, false},
+       [](Drafted& d) { d.engine.set_entity_property(d.line.to_string(), "layer", "0"); }, 1, false},
       {"layer created", nothing, [](Drafted& d) { d.engine.create_layer("Roof"); }, 1},
       {"layer holding entities deleted", nothing, [](Drafted& d) { d.engine.delete_layer("Walls"); }, 1},
       {"current layer renamed", [](Drafted& d) { d.engine.set_current_layer("Doors"); },

@@ -360,6 +360,58 @@ describe('system variables', () => {
   });
 });
 
+describe('frame state', () => {
+  const answer = JSON.stringify({
+    layerLineweights: { Walls: 0.5 },
+    sysvars: { DIMTXT: 2.5, GRIDMODE: 1, LTSCALE: 3 },
+    view: { height: 600, offsetX: 10, offsetY: 20, scale: 2, width: 800 },
+  });
+
+  it('takes the view, the variables and the layer lineweights from one engine call', async () => {
+    const names: string[] = [];
+    const { bridge, engine } = await bridgeWith({
+      frame_settings: ((asked: string) => {
+        names.push(...(JSON.parse(asked) as string[]));
+        return answer;
+      }) as never,
+      view_json: () => '{}',
+      layers_json: () => '[]',
+    });
+    const state = bridge.frameState(['LTSCALE', 'GRIDMODE', 'MISSING']);
+    expect(engine.calls).toEqual(['frame_settings']);
+    expect(names).toEqual(['LTSCALE', 'GRIDMODE', 'MISSING']);
+    expect(state.view).toMatchObject({ scale: 2, offsetX: 10, offsetY: 20 });
+    expect(state.sysvars).toEqual({ LTSCALE: 3, GRIDMODE: 1, MISSING: null });
+    expect(state.layerLineweights).toEqual({ Walls: 0.5 });
+  });
+
+  it('variables the page keeps its own copy of win over the engine answer, as getSysvarValue answers them', async () => {
+    const { bridge, engine } = await bridgeWith({ frame_settings: () => answer });
+    engine.sysvars.set('LTSCALE', '3');
+    bridge.engine!.set_sysvar = () => '{"status":"error","message":"bad value"}';
+    bridge.setSysvar('DIMTXT', '3.5');
+    bridge.setSysvar('TILEMODE', '0');
+    const state = bridge.frameState(['DIMTXT', 'TILEMODE', 'LTSCALE']);
+    expect(state.sysvars).toEqual({ DIMTXT: 3.5, TILEMODE: 0, LTSCALE: 3 });
+    for (const name of ['DIMTXT', 'TILEMODE', 'LTSCALE']) expect(state.sysvars[name]).toEqual(bridge.getSysvarValue(name));
+  });
+
+  it('an engine without the one-call answer, or with one that does not parse, is asked query by query', async () => {
+    for (const operations of [{}, { frame_settings: () => 'not json' }]) {
+      const { bridge, engine } = await bridgeWith({
+        ...operations,
+        view_json: () => '{"scale":4,"offsetX":1,"offsetY":2}',
+        layers_json: () => '[{"name":"A","lineweight":0.35},{"name":"B","lineweight":null}]',
+      });
+      engine.sysvars.set('LTSCALE', '2');
+      const state = bridge.frameState(['LTSCALE', 'NOPE']);
+      expect(state.view).toMatchObject({ scale: 4, offsetX: 1, offsetY: 2 });
+      expect(state.sysvars).toEqual({ LTSCALE: 2, NOPE: null });
+      expect(state.layerLineweights).toEqual({ A: 0.35 });
+    }
+  });
+});
+
 describe('page-side dimensions', () => {
   it('records a linear dimension and answers its page id', async () => {
     const { bridge } = await bridgeWith({ dim_linear: () => '{"status":"ok","entityId":"engine-id"}' });

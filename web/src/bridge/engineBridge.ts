@@ -4,6 +4,7 @@
 // engine build does not have, never throws into the page.
 import { DisplayListCache, type CachedList } from '../display/displayCache';
 import type { DisplayRecord } from '../display/displayRecord';
+import { gatherSettingsValues, type FrameState } from '../display/frameState';
 import type { CadEngine, EngineModule } from '../engine/engineModule';
 import type { EditingOperation, OperationAnswer, OperationArgs, OperationName } from '../engine/operations';
 import { finiteNumber, isObject } from '../values/jsonValues';
@@ -343,13 +344,30 @@ export class EngineBridge {
     return this.#result('set_view', scale, offsetX, offsetY);
   }
   view(): { scale: number; offsetX: number; offsetY: number; width?: number; height?: number } {
-    const answer = this.#json('view_json', { scale: 1, offsetX: 0, offsetY: 0 } as Record<string, unknown>);
-    return {
-      ...answer,
-      scale: finiteNumber(answer.scale) ?? 1,
-      offsetX: finiteNumber(answer.offsetX) ?? 0,
-      offsetY: finiteNumber(answer.offsetY) ?? 0,
-    };
+    return viewOf(this.#json('view_json', { scale: 1, offsetX: 0, offsetY: 0 } as Record<string, unknown>));
+  }
+  /**
+   * What a frame reads before it draws (the view, the named variables, the
+   * layers' lineweights) in one engine call; variables the page keeps its own
+   * copy of are taken from the page, as getSysvarValue does. An engine
+   * without the one-call answer is asked query by query.
+   */
+  frameState(names: readonly string[]): FrameState {
+    const answer = this.#json('frame_settings', null as Record<string, unknown> | null, JSON.stringify(names));
+    if (!answer || !isObject(answer.view) || !isObject(answer.sysvars) || !isObject(answer.layerLineweights)) {
+      return { view: this.view(), ...gatherSettingsValues(this, names) };
+    }
+    const sysvars: Record<string, unknown> = {};
+    for (const name of names) {
+      const page = this.#pageSysvar(name);
+      sysvars[name] = page.found ? page.value : (answer.sysvars[name] ?? null);
+    }
+    const layerLineweights: Record<string, number> = {};
+    for (const [name, mm] of Object.entries(answer.layerLineweights)) {
+      const lw = finiteNumber(mm);
+      if (lw !== null) layerLineweights[name] = lw;
+    }
+    return { view: viewOf(answer.view), sysvars, layerLineweights };
   }
   zoomAt(factor: number, sx: number, sy: number): EngineResult {
     return this.#result('zoom_at', factor, sx, sy);
@@ -497,14 +515,17 @@ export class EngineBridge {
     return this.#value('get_sysvar', '', name);
   }
   getSysvarValue(name: string): unknown {
-    const upper = name.toUpperCase();
-    if (upper === 'TILEMODE') return this.layouts.spaceMode === 'mspace' ? 1 : 0;
-    if (!ENGINE_ONLY_VARS.has(upper)) {
-      const mirrored = this.dimensions.lookup(name);
-      if (mirrored.found) return mirrored.value;
-    }
+    const page = this.#pageSysvar(name);
+    if (page.found) return page.value;
     const answer = this.#json('get_sysvar', {} as Record<string, unknown>, name);
     return answer.status === 'ok' && 'value' in answer ? answer.value : null;
+  }
+  /** A variable the page answers itself: TILEMODE from its space mode, the dimension variables it mirrors. */
+  #pageSysvar(name: string): { found: boolean; value: unknown } {
+    const upper = name.toUpperCase();
+    if (upper === 'TILEMODE') return { found: true, value: this.layouts.spaceMode === 'mspace' ? 1 : 0 };
+    if (ENGINE_ONLY_VARS.has(upper)) return { found: false, value: undefined };
+    return this.dimensions.lookup(name);
   }
   getSysvarNumber(name: string): number | null {
     const value = this.getSysvarValue(name);
@@ -842,4 +863,14 @@ export class EngineBridge {
   pageLayouts(): Layout[] {
     return this.layouts.sorted();
   }
+}
+
+/** A view answer with its three numbers made usable (1, 0, 0 where missing). */
+function viewOf(answer: Record<string, unknown>): { scale: number; offsetX: number; offsetY: number; width?: number; height?: number } {
+  return {
+    ...answer,
+    scale: finiteNumber(answer.scale) ?? 1,
+    offsetX: finiteNumber(answer.offsetX) ?? 0,
+    offsetY: finiteNumber(answer.offsetY) ?? 0,
+  };
 }

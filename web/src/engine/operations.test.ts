@@ -214,6 +214,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   layerCount: (b) => b.layerCount(),
   getSysvar: (b) => b.getSysvar('LTSCALE'),
   getSysvarValue: (b) => b.getSysvarValue('LTSCALE'),
+  frameState: (b) => b.frameState(['LTSCALE', 'DIMTXT']),
   getSysvarNumber: (b) => b.getSysvarNumber('LTSCALE'),
   getSysvarString: (b) => b.getSysvarString('LTSCALE'),
   setSysvar: (b) => [b.setSysvar('DIMTXT', 3.5), b.setSysvar('TILEMODE', '0')],

@@ -97,6 +97,7 @@ export const ENGINE_OPERATIONS = {
   set_canvas_size:            { args: ['num', 'num'], answer: 'void', use: 'bound' },
   set_view:                   { args: ['num', 'num', 'num'], answer: 'void', use: 'bound' },
   view_json:                  { args: [], answer: 'json', use: 'bound' },
+  frame_settings:             { args: ['json'], answer: 'json', use: 'bound' },
   zoom_at:                    { args: ['num', 'num', 'num'], answer: 'void', use: 'bound' },
   pan:                        { args: ['num', 'num'], answer: 'void', use: 'bound' },
   zoom_window:                { args: ['num', 'num', 'num', 'num'], answer: 'json', use: 'bound' },

@@ -94,13 +94,9 @@ class CommandSession {
     StepOutcome outcome;
     CommandResult result;
   };
-  // Enter and right clicks may change what the entity journal does not see
-  // (tables, variables): when such a step records nothing, the data version
-  // still rises, with a full display resync, for these outcomes.
-  enum class Resync { Never, UnlessIgnored, UnlessIgnoredOrContinue };
-
+  // One recorded step: the input delivered, what the journal saw committed.
   template <class Deliver>
-  StepRun run_step(Deliver deliver, Resync resync);
+  StepRun run_step(Deliver deliver);
   StepRun deliver_point(Point2D point);
   // Drops the active command when it has finished; with a name, records it as
   // the last command.

@@ -65,12 +65,14 @@ void View2D::set_canvas_size(double width, double height) {
 
 void View2D::set_view(double scale, double offset_x, double offset_y) { view_ = {scale, offset_x, offset_y}; }
 
-std::string View2D::view_json() const {
-  return json_text(Json{{"scale", view_.scale},
-                        {"offsetX", view_.offset_x},
-                        {"offsetY", view_.offset_y},
-                        {"width", width_},
-                        {"height", height_}});
+std::string View2D::view_json() const { return json_text(view_object()); }
+
+Json View2D::view_object() const {
+  return Json{{"scale", view_.scale},
+              {"offsetX", view_.offset_x},
+              {"offsetY", view_.offset_y},
+              {"width", width_},
+              {"height", height_}};
 }
 
 void View2D::push_history() {

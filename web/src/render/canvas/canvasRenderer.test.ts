@@ -18,8 +18,9 @@ function fakeBridge(records: DisplayRecord[]) {
     },
     setCanvasSize: () => ({ status: 'ok' }),
     screenToWorld: (x, y) => ({ x, y: -y }),
-    getSysvarValue: (name) => sysvars.get(name) ?? null,
-    layers: () => [],
+    frameState() {
+      return { view: this.view(), sysvars: Object.fromEntries(sysvars), layerLineweights: {} };
+    },
   };
   return { bridge, sysvars, fetches: () => fetches };
 }
@@ -70,6 +71,21 @@ describe('CanvasRenderer', () => {
     sysvars.set('GRIDMODE', 0);
     renderer.render();
     expect(fetches()).toBe(2);
+  });
+
+  it('a frame reads its view and settings in one call, every variable it needs among the names', () => {
+    const { bridge } = fakeBridge([line]);
+    const asked: (readonly string[])[] = [];
+    const frameState = bridge.frameState.bind(bridge);
+    bridge.frameState = (names) => {
+      asked.push(names);
+      return frameState(names);
+    };
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+    renderer.render();
+    renderer.render();
+    expect(asked).toHaveLength(2);
+    expect(asked[0]).toEqual(expect.arrayContaining(['LTSCALE', 'LWDISPLAY', 'LWDEFAULT', 'GRIDMODE', 'JOINSTYLE', 'DIMSCALE']));
   });
 
   it('draws no grid with GRIDMODE 0', () => {

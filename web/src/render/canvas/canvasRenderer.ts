@@ -13,7 +13,7 @@ import { BACKGROUND } from './colors';
 import { drawOrder, type ClipPath } from './clipGroups';
 import { paintRecord } from './entityPainter';
 import type { FrameContext } from './frameContext';
-import { readFrameSettings, type FrameSettings, type SettingsSource } from './frameSettings';
+import { FRAME_VARIABLES, settingsOf, type FrameSettings, type SettingsSource } from './frameSettings';
 import { paintGrid } from './gridPainter';
 import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
@@ -165,7 +165,8 @@ export class CanvasRenderer {
   render(): void {
     this.syncBufferToCss(false);
     const ctx = this.ctx;
-    const view = this.bridge.view();
+    const state = this.bridge.frameState(FRAME_VARIABLES);
+    const view = state.view;
     this.snapshot = {
       scale: view.scale,
       offsetX: view.offsetX,
@@ -174,7 +175,7 @@ export class CanvasRenderer {
       widthCss: this.canvas.width / this.dpr,
       heightCss: this.canvas.height / this.dpr,
     };
-    const settings = readFrameSettings(this.bridge);
+    const settings = settingsOf(state);
     if (this.webgl) {
       if (this.webgl.backend.available()) {
         this.renderWebGl(settings);

@@ -1,13 +1,29 @@
 // The drawing settings a frame reads once: lineweight display, linetype
 // scale, grid, join style and the dimension variables. Several of them
 // change the picture without raising the data version, so their fingerprint
-// is part of the entity cache key.
+// is part of the entity cache key. The frame takes them, with the view, from
+// one answer of the engine (FrameState) instead of a query per variable.
+import { gatherSettingsValues, type SettingsValues, type VariableSource } from '../../display/frameState';
 import { finiteNumber } from '../../values/jsonValues';
 
-export interface SettingsSource {
-  getSysvarValue(name: string): unknown;
-  layers(): Record<string, unknown>[];
-}
+export type { FrameState, FrameView, SettingsSource, SettingsValues, VariableSource } from '../../display/frameState';
+
+/** The system variables a frame reads. */
+export const FRAME_VARIABLES: readonly string[] = [
+  'LWDISPLAY',
+  'LWDEFAULT',
+  'GRIDMODE',
+  'DIMSCALE',
+  'DIMDEC',
+  'DIMTSZ',
+  'DIMASZ',
+  'DIMTXT',
+  'DIMCLRD',
+  'DIMCLRE',
+  'DIMCLRT',
+  'LTSCALE',
+  'JOINSTYLE',
+];
 
 export interface DimensionSettings {
   arrowSize: number;
@@ -43,14 +59,14 @@ function dimColor(value: unknown): string | null {
   return text;
 }
 
-export function readFrameSettings(source: SettingsSource): FrameSettings {
-  const read = (name: string) => {
-    try {
-      return source.getSysvarValue(name);
-    } catch {
-      return null;
-    }
-  };
+/** The frame settings of variables and layers read query by query. */
+export function readFrameSettings(source: VariableSource): FrameSettings {
+  return settingsOf(gatherSettingsValues(source, FRAME_VARIABLES));
+}
+
+/** The frame settings of the values one answer gave. */
+export function settingsOf(values: SettingsValues): FrameSettings {
+  const read = (name: string) => values.sysvars[name] ?? null;
   const lwDisplay = read('LWDISPLAY');
   const lwDefaultRaw = positive(read('LWDEFAULT'), 0.25);
   const gridMode = finiteNumber(read('GRIDMODE'));
@@ -67,18 +83,12 @@ export function readFrameSettings(source: SettingsSource): FrameSettings {
     tickSize: tick > 0 ? tick * dimScale : 0,
   };
   const layerLineweights = new Map<string, number>();
-  let layers: Record<string, unknown>[] = [];
-  try {
-    layers = source.layers();
-  } catch {
-    layers = [];
-  }
-  for (const layer of layers) {
-    const lw = finiteNumber(layer.lineweight);
-    if (typeof layer.name === 'string' && lw !== null && lw > 0) layerLineweights.set(layer.name.toLowerCase(), lw);
+  for (const [name, mm] of Object.entries(values.layerLineweights)) {
+    const lw = finiteNumber(mm);
+    if (lw !== null && lw > 0) layerLineweights.set(name.toLowerCase(), lw);
   }
   const settings: Omit<FrameSettings, 'fingerprint'> = {
-    showLineweights: lwDisplay === null || lwDisplay === undefined || finiteNumber(lwDisplay) !== 0,
+    showLineweights: lwDisplay === null || finiteNumber(lwDisplay) !== 0,
     lineweightDefaultMm: lwDefaultRaw >= 1 ? lwDefaultRaw / 100 : lwDefaultRaw,
     layerLineweights,
     ltscale: positive(read('LTSCALE'), 1),

@@ -20,6 +20,7 @@
 #include "cad/engine/pointer_adapters.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "cad/snap/snap_engine.h"
+#include "cad/engine/view/frame_settings.h"
 #include "cad/engine/view/orbit_camera.h"
 #include "cad/engine/view/view_2d.h"
 #include "cad/engine/view/visual_style.h"
@@ -253,6 +254,11 @@ class Engine {
   std::string zoom_extents() { return view_.zoom_extents(drawing_.doc()); }
   std::string zoom_scale(double factor, bool relative) { return view_.zoom_scale(factor, relative, drawing_.doc()); }
   std::string render_state() const;
+  // The view, the named variables and the layer lineweights a frame reads,
+  // as one answer (frame_settings_json).
+  std::string frame_settings(const std::string& names_json) const {
+    return frame_settings_json(view_, drawing_.doc(), names_json);
+  }
 
   // For the engine's own code and tests.
   Drawing& drawing() { return drawing_; }

@@ -11,6 +11,7 @@
 
 #include "cad/core/document.h"
 #include "cad/core/geometry_types.h"
+#include "cad/core/json_text.h"
 
 namespace cad {
 
@@ -32,6 +33,7 @@ class View2D {
   void set_view(double scale, double offset_x, double offset_y);
   // {"height","offsetX","offsetY","scale","width"}
   std::string view_json() const;
+  Json view_object() const;
   // Zooms about a screen point, which keeps its world point. A factor that is
   // zero, negative or not finite is refused: nothing changes, false.
   bool zoom_at(double factor, double sx, double sy);
