@@ -28,7 +28,8 @@ import { OsnapOverride } from '../input/osnapOverride';
 import type { FrameClock } from '../input/pointerFrameLoop';
 import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRenderer';
 import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine';
-import type { HistoryEntry } from '../ui/commandLine/commandCatalogue';
+import { commandCatalogue, type CatalogueEntry, type HistoryEntry } from '../ui/commandLine/commandCatalogue';
+import { CommandNames } from '../commands/commandNames';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { ColorDialog } from '../ui/dialogs/ColorDialog';
 import { dialogPageOf, type DialogPage } from '../ui/dialogs/dialogOverlay';
@@ -88,6 +89,8 @@ export interface OutputLine {
   onCancel(callback: () => void): void;
   /** Appends typed characters to the input field and focuses it. */
   typeIntoInput(text: string): void;
+  /** Where completion takes its catalogue from. */
+  setCatalogueSource?(source: () => CatalogueEntry[]): void;
 }
 
 /** The text window over the page. */
@@ -262,6 +265,8 @@ export class AppController {
   private readonly input: CanvasInput;
   private readonly osnapOverride: OsnapOverride;
   private readonly dispatcher: CommandDispatcher<CommandContext>;
+  /** Command names and aliases as the engine's table has them. */
+  private readonly names: CommandNames;
   private readonly commandContext: CommandContext;
   private readonly aids: DrawingAids;
   private readonly modifiedSinceOpen = new ModifiedSinceOpen();
@@ -307,7 +312,9 @@ export class AppController {
         syncViewportOverlays: () => this.syncViewportOverlays(),
         syncLayersUi: () => this.syncLayersUi(),
         clearSelection: () => this.input.selection.clear(),
+        revealPanel: (panel) => this.revealPanel(panel),
       },
+      isCommand: (word) => this.dispatcher.reaches(word) || this.names.resolve(word) !== null,
       flash: (text) => this.flash(text),
       printLines: (lines) => this.printLines(lines),
       download: (name, type, data) => {
@@ -345,7 +352,10 @@ export class AppController {
       setLocale: (locale) => setLocale(locale),
     };
     this.commandContext = context;
-    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough);
+    this.names = new CommandNames(this.bridge);
+    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough, (word) =>
+      this.bridge.isReady() ? this.names.resolve(word) : null,
+    );
   }
 
   /** The world point last under the pointer. */
@@ -494,6 +504,7 @@ export class AppController {
     for (const text of this.pendingOutput.splice(0)) this.commandLine.addOutput(text);
     this.commandLine.onCommand((first, rest) => this.handleCommandLine(first, rest));
     this.commandLine.onCancel(() => this.cancelActive());
+    this.commandLine.setCatalogueSource?.(() => (this.bridge.isReady() ? commandCatalogue(this.names.rows(), t) : []));
     const menu = this.env.createOsnapMenu();
     if (menu) this.disposers.push(() => menu.dispose());
     this.dynamicInput = this.env.createPromptDisplay(this.canvas);
@@ -852,6 +863,13 @@ export class AppController {
       showResult: (result) => this.updateCommandLinePrompt(result),
       showSelection: () => void this.input.selection.showSelection(),
     };
+  }
+
+  /** Shows a side panel and scrolls its container into view. */
+  private revealPanel(panel: 'layers' | 'properties'): void {
+    if (panel === 'properties') this.panels.propertyPanel?.show();
+    const container = this.env.findElement(panel === 'layers' ? 'layer-manager-container' : 'property-panel-container');
+    container?.scrollIntoView?.({ behavior: 'smooth', block: 'nearest' });
   }
 
   /** The layer panel and the status bar's current layer and properties from the engine. */

@@ -68,6 +68,8 @@ export interface WorkspaceParts {
   syncViewportOverlays(): void;
   /** The layer panel and the status bar's current layer follow the engine's layers. */
   syncLayersUi(): void;
+  /** Shows a side panel and scrolls it into view. */
+  revealPanel(panel: 'layers' | 'properties'): void;
   /** Empties the selection and takes its grips off the canvas. */
   clearSelection(): void;
 }
@@ -84,6 +86,8 @@ export interface CommandContext {
   readonly attributes: ClientAttributes;
   /** Layouts, viewports, plotting, the layer display and the selection. */
   readonly parts: WorkspaceParts;
+  /** Whether a word starts a command: a page row, or a name or alias of the engine's table. */
+  isCommand(word: string): boolean;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Prints lines on the command line, one output entry each, empty lines included. */
