@@ -30,6 +30,8 @@ import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRende
 import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine';
 import { commandCatalogue, type CatalogueEntry, type HistoryEntry } from '../ui/commandLine/commandCatalogue';
 import { CommandNames } from '../commands/commandNames';
+import { EngineFollower } from './engineFollower';
+import { showOsmode } from './snapPanelAnswers';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { ColorDialog } from '../ui/dialogs/ColorDialog';
 import { dialogPageOf, type DialogPage } from '../ui/dialogs/dialogOverlay';
@@ -265,6 +267,8 @@ export class AppController {
   private readonly input: CanvasInput;
   private readonly osnapOverride: OsnapOverride;
   private readonly dispatcher: CommandDispatcher<CommandContext>;
+  /** The panels and the status bar follow the engine at each drawn frame. */
+  private readonly follower: EngineFollower;
   /** Command names and aliases as the engine's table has them. */
   private readonly names: CommandNames;
   private readonly commandContext: CommandContext;
@@ -342,6 +346,8 @@ export class AppController {
         return on;
       },
       startClientPick: (kind) => this.input.picks.start(kind),
+      pickPending: () => this.input.typedPicks.waiting(),
+      takeTypedPoint: (point) => void this.input.typedPicks.take(point),
       handleEnter: () => this.handleEnter(),
       cancelActive: () => this.cancelActive(),
       syncSelectionUi: () => this.syncSelectionUi(),
@@ -353,6 +359,7 @@ export class AppController {
     };
     this.commandContext = context;
     this.names = new CommandNames(this.bridge);
+    this.follower = new EngineFollower(this.bridge, () => this.showEngineSettings());
     this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough, (word) =>
       this.bridge.isReady() ? this.names.resolve(word) : null,
     );
@@ -651,6 +658,7 @@ export class AppController {
 
   private drawFrame(): void {
     if (this.disposed || !this.renderer) return;
+    if (this.bridge.isReady()) this.follower.follow();
     // Before the drawing, so this frame already paints the viewports' rectangles.
     this.syncViewportOverlays();
     this.renderer.render();
@@ -863,6 +871,15 @@ export class AppController {
       showResult: (result) => this.updateCommandLinePrompt(result),
       showSelection: () => void this.input.selection.showSelection(),
     };
+  }
+
+  /** The layer panel, the status bar's current properties and the object-snap panel as the engine has them. */
+  private showEngineSettings(): void {
+    this.syncLayersUi();
+    const panel = this.panels.snapPanel;
+    const value = this.bridge.getSysvarValue('OSMODE');
+    const osmode = typeof value === 'number' || (typeof value === 'string' && value.trim() !== '') ? Number(value) : NaN;
+    if (panel && Number.isFinite(osmode)) showOsmode(panel, osmode);
   }
 
   /** Shows a side panel and scrolls its container into view. */

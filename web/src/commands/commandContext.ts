@@ -11,6 +11,7 @@ import type { LayoutTabs } from '../ui/layoutTabs/LayoutTabs';
 import type { ViewportManager } from '../layouts/viewportManager';
 import type { InputState } from '../input/inputPorts';
 import type { CommandSession } from './session';
+import type { TypedPoint } from './lineRouting';
 
 /** The open documents and their windows. */
 export interface DocumentCommands {
@@ -109,6 +110,10 @@ export interface CommandContext {
   showSpaceMode(mode: string): void;
   /** Toggles a drawing aid as its function key does; answers the new state, or null for no such aid. */
   toggleAid(command: string): boolean | null;
+  /** Whether one of the page's own picks (DIST, ID, ZOOM W) waits for a point. */
+  pickPending(): boolean;
+  /** A point typed for the page's waiting pick, taken as a click there. */
+  takeTypedPoint(point: TypedPoint): void;
   /** Starts a point pick the page makes itself (DIST, ID). */
   startClientPick(kind: 'DIST' | 'ID'): void;
   /** Enter: confirm the active command, else repeat the last one. */
