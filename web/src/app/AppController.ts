@@ -436,6 +436,10 @@ export class AppController {
     trace('canvas-input-wired');
     this.setupUi();
     this.setupFileIo();
+    // The start-up has filled the status bar and the layer panel; the
+    // object-snap panel shows the drawing's OSMODE from the start.
+    this.showOsmodeInPanel();
+    this.follower.prime();
 
     this.render();
     trace('first-frame-requested');
@@ -876,6 +880,10 @@ export class AppController {
   /** The layer panel, the status bar's current properties and the object-snap panel as the engine has them. */
   private showEngineSettings(): void {
     this.syncLayersUi();
+    this.showOsmodeInPanel();
+  }
+
+  private showOsmodeInPanel(): void {
     const panel = this.panels.snapPanel;
     const value = this.bridge.getSysvarValue('OSMODE');
     const osmode = typeof value === 'number' || (typeof value === 'string' && value.trim() !== '') ? Number(value) : NaN;

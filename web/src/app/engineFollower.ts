@@ -22,9 +22,18 @@ export class EngineFollower {
 
   /** Brings the displays up to date when what they show has changed since the last time. */
   follow(): void {
-    const now = JSON.stringify([this.engine.layers(), SHOWN_VARIABLES.map((name) => this.engine.getSysvarValue(name))]);
+    const now = this.read();
     if (now === this.shown) return;
     this.shown = now;
     this.show();
+  }
+
+  /** Takes what the engine holds now as shown (the displays were filled by other means). */
+  prime(): void {
+    this.shown = this.read();
+  }
+
+  private read(): string {
+    return JSON.stringify([this.engine.layers(), SHOWN_VARIABLES.map((name) => this.engine.getSysvarValue(name))]);
   }
 }
