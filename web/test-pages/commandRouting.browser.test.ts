@@ -60,6 +60,8 @@ const ROUTING: [string, Step[], Expected][] = [
   ['Z asks for the ZOOM option', [enter('Z')], { printed: 'ZOOM: 指定窗口角点或输入选项 [全部(A)/中心(C)/范围(E)/上一个(P)/比例(S)/窗口(W)] <实时>:' }],
   ['UNITS prints the unit variables', [enter('UNITS')], { printed: /^LUNITS = \d/ }],
   ['LIMITS prints the drawing limits', [enter('LIMITS')], { printed: /^LIMMAX = / }],
+  ['LIST lists after a pick and Enter on the canvas', [enter('LINE'), enter('0,0'), enter('10,0'), enter(''), enter('LIST'), { click: [5, 0] }, { press: 'Enter' }], { printed: /^LIST .*\n  类型: /, command: null }],
+  ['LIST lists after a pick and a right click', [enter('LINE'), enter('0,0'), enter('10,0'), enter(''), enter('LIST'), { click: [5, 0] }, { click: [30, 30], button: 'right' }], { printed: /^LIST .*\n  类型: /, command: null }],
   ['AREA takes typed points', [enter('AREA'), enter('0,0'), enter('10,0'), enter('10,10'), enter('0,10'), enter('')], { printed: /100/, times: -1 }],
 ];
 

@@ -49,7 +49,10 @@ export class CommandInput {
     const { ports } = this;
     if (commandActive(ports.bridge.commandState())) {
       const at = ports.state.lastMouseWorld;
-      ports.showResult(ports.bridge.rightClick(at.x, at.y));
+      const result = ports.bridge.rightClick(at.x, at.y);
+      // A command without a step of its own for the right button (LIST,
+      // for one) ends its step on an empty line instead: Enter is both.
+      ports.showResult(result.status === 'ignored' ? ports.bridge.enterText('') : result);
     } else {
       const result = ports.bridge.repeatLastCommand();
       if (result.status === 'ok') {

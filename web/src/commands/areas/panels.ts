@@ -6,16 +6,14 @@
 import { t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
+import { variableLine } from './settings';
 
 /** The variables UNITS and LIMITS show, in the order printed. */
 const UNIT_VARIABLES = ['LUNITS', 'LUPREC', 'AUNITS', 'AUPREC', 'INSUNITS'];
 const LIMIT_VARIABLES = ['LIMMIN', 'LIMMAX'];
 
 function printVariables(names: readonly string[], context: CommandContext): void {
-  for (const name of names) {
-    const value = context.bridge.getSysvarValue(name);
-    context.flash(`${name} = ${value === null || value === undefined || value === '' ? '(undefined)' : String(value)}`);
-  }
+  for (const name of names) context.flash(variableLine(name, context.bridge.getSysvarValue(name)));
 }
 
 export const panelCommands: HandlerArea<CommandContext> = {
