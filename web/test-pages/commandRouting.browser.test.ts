@@ -62,7 +62,7 @@ const ROUTING: [string, Step[], Expected][] = [
   ['LIMITS prints the drawing limits', [enter('LIMITS')], { printed: /^LIMMAX = / }],
   ['LIST lists after a pick and Enter on the canvas', [enter('LINE'), enter('0,0'), enter('10,0'), enter(''), enter('LIST'), { click: [5, 0] }, { press: 'Enter' }], { printed: /^LIST .*\n  类型: /, command: null }],
   ['LIST lists after a pick and a right click', [enter('LINE'), enter('0,0'), enter('10,0'), enter(''), enter('LIST'), { click: [5, 0] }, { click: [30, 30], button: 'right' }], { printed: /^LIST .*\n  类型: /, command: null }],
-  ['AREA takes typed points', [enter('AREA'), enter('0,0'), enter('10,0'), enter('10,10'), enter('0,10'), enter('')], { printed: /100/, times: -1 }],
+  ['AREA takes a typed point on the object to measure', [enter('RECTANGLE'), enter('0,0'), enter('10,10'), enter('AREA'), enter('5,0'), enter('')], { printed: /^本次 100\.0+ /, command: null }],
 ];
 
 describe('typed lines, keys and clicks reach the command meant', () => {
@@ -75,8 +75,7 @@ describe('typed lines, keys and clicks reach the command meant', () => {
     if (expected.printed !== undefined) {
       const want = expected.printed;
       const hits = printed.filter((line) => (typeof want === 'string' ? line === want : want.test(line)));
-      if (expected.times === -1) expect(hits.length, printed.join('\n')).toBeGreaterThan(0);
-      else expect(hits.length, printed.join('\n')).toBe(expected.times ?? 1);
+      expect(hits.length, printed.join('\n')).toBe(expected.times ?? 1);
     }
     for (const line of printed) expect(line).not.toMatch(/requires UI interface|^无效输入/);
     if (expected.command !== undefined) {

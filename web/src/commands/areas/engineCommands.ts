@@ -1,6 +1,7 @@
-// Engine commands the dispatcher starts under fixed names (aliases the page
-// knows, arguments dropped), their variants that add a step of their own, and
-// the fall-through that hands every other word to the engine.
+// Engine commands the dispatcher starts under fixed names (arguments dropped;
+// their aliases are the engine's and reach these rows through the
+// dispatcher), their variants that add a step of their own, and the
+// fall-through that hands every other word to the engine.
 import type { EngineResult } from '../../bridge/types';
 import { t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
