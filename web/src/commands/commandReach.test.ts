@@ -59,9 +59,9 @@ describe("the page's commands over the engine's table", () => {
   it("an alias added or removed in the engine takes effect for the page's rows at once", async () => {
     const { bridge, names, dispatcher } = await engineNames();
     expect(reach('LL', names, dispatcher)).toBe('nothing');
-    bridge.aliasAdd('LL', 'LAYER');
+    expect(bridge.aliasAdd('LL', 'LIST')).toMatchObject({ status: 'ok' });
     expect(dispatcher.reaches('LL')).toBe(true);
-    bridge.aliasRemove('LA');
-    expect(dispatcher.reaches('LA')).toBe(false);
+    expect(bridge.aliasRemove('LI')).toMatchObject({ status: 'ok' });
+    expect(dispatcher.reaches('LI')).toBe(false);
   });
 });

@@ -13,8 +13,8 @@ export interface OfferedCommand {
   line: string;
 }
 
-/** A shortcut text beside a menu item that is a typed alias rather than keys ("L", "CO", not "Ctrl+S" or "F3"). */
-const isTypedAlias = (text: string): boolean => /^[A-Z0-9-]+$/.test(text) && !/^F\d+$/.test(text);
+/** A shortcut text beside a menu item that is a typed alias rather than keys ("L", "ZE", not "Ctrl+S", "F3" or "+"). */
+const isTypedAlias = (text: string): boolean => /^[A-Z][A-Z0-9-]*$/.test(text) && !/^F\d+$/.test(text);
 
 function contextLines(entries: readonly ContextMenuEntry[], from: string): OfferedCommand[] {
   return entries.flatMap((entry) => [

@@ -95,6 +95,8 @@ export const viewCommands: HandlerArea<CommandContext> = {
   name: 'view',
   rows: [
     { words: ['ZOOM'], run: zoom },
+    // The View menu shows these beside its zoom items, so they are typed too.
+    { words: ['ZE', 'ZW'], run: (words, context) => zoom({ ...words, upper: ['ZOOM', words.word.slice(1), ...words.upper.slice(1)] }, context) },
     { words: ['PAN'], run: (_words, context) => pan(context) },
     {
       words: ['REGEN'],
