@@ -49,10 +49,7 @@ export class CommandInput {
     const { ports } = this;
     if (commandActive(ports.bridge.commandState())) {
       const at = ports.state.lastMouseWorld;
-      const result = ports.bridge.rightClick(at.x, at.y);
-      // A command without a step of its own for the right button (LIST,
-      // for one) ends its step on an empty line instead: Enter is both.
-      ports.showResult(result.status === 'ignored' ? ports.bridge.enterText('') : result);
+      ports.showResult(ports.bridge.rightClick(at.x, at.y));
     } else {
       const result = ports.bridge.repeatLastCommand();
       if (result.status === 'ok') {
