@@ -142,7 +142,7 @@ describe('the layer panel on the page', () => {
       el.dispatchEvent(new Event('change', { bubbles: true }));
     });
     expect((await layerOf(d, 'Walls'))?.color).toBe('#FF8000');
-    expect(await page.getAttribute(`${row('Walls')} .layer-color`, 'title')).toBe('颜色: #ff8000');
+    expect(await page.getAttribute(`${row('Walls')} .layer-color`, 'title')).toBe('颜色: #FF8000'); // as the engine holds it: the panel follows the engine
     expect(await d.outputs()).not.toContainEqual(expect.stringContaining('失败'));
   });
 
