@@ -142,7 +142,7 @@ describe('the layer panel on the page', () => {
       el.dispatchEvent(new Event('change', { bubbles: true }));
     });
     expect((await layerOf(d, 'Walls'))?.color).toBe('#FF8000');
-    expect(await page.getAttribute(`${row('Walls')} .layer-color`, 'title')).toBe('颜色: #ff8000');
+    expect(await page.getAttribute(`${row('Walls')} .layer-color`, 'title')).toBe('颜色: #FF8000'); // as the engine holds it: the panel follows the engine
     expect(await d.outputs()).not.toContainEqual(expect.stringContaining('失败'));
   });
 
@@ -315,11 +315,11 @@ describe('the external-reference panel on the page', () => {
 });
 
 describe('the object-snap settings panel on the page', () => {
-  it('shows the nine modes; a slider move writes 39, "全选" 1015, "启用" off 0 and on again the sum', async () => {
+  it("shows the nine modes as the drawing's OSMODE 33 has them; a slider move writes 33, \"全选\" 1015, \"默认\" 39, \"启用\" off 0 and on again the sum", async () => {
     const d = await openDrawing();
     const { page } = d;
     expect(await page.$$eval('.snap-mode-item', (els) => els.map((el) => `${(el as HTMLElement).dataset.mode}:${el.className.includes('enabled') ? 1 : 0}`))).toEqual([
-      'endpoint:1', 'midpoint:1', 'center:1', 'intersection:1', 'perpendicular:0', 'tangent:0', 'nearest:0', 'quadrant:0', 'insertion:0',
+      'endpoint:1', 'midpoint:0', 'center:0', 'intersection:1', 'perpendicular:0', 'tangent:0', 'nearest:0', 'quadrant:0', 'insertion:0',
     ]);
     expect(await page.$$eval('.snap-label', (els) => els.map((el) => el.textContent))).toEqual(['端点', '中点', '圆心', '交点', '垂足', '切点', '最近点', '象限点', '插入点']);
     const osmode = () => d.run((h) => h.sysvar('OSMODE'));
@@ -327,7 +327,7 @@ describe('the object-snap settings panel on the page', () => {
     await page.focus('#aperture-size');
     await page.keyboard.press('ArrowRight');
     expect(await page.textContent('#aperture-size + .snap-param-value')).toBe('11px');
-    expect(await osmode()).toBe(39);
+    expect(await osmode()).toBe(33);
 
     await page.click('.snap-quick-btn:has-text("全选")');
     expect(await osmode()).toBe(1015);

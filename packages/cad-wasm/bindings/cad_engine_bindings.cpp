@@ -248,6 +248,7 @@ class CadEngine {
   }
   std::string alias_remove(std::string alias) { return change([&] { return engine_.alias_remove(alias); }); }
   std::string alias_list() { return query([&] { return engine_.alias_list(); }); }
+  std::string command_table() { return query([&] { return engine_.command_table(); }); }
   std::string alias_import_pgp(std::string text) { return change([&] { return engine_.alias_import_pgp(text); }); }
   std::string alias_export_pgp() { return query([&] { return engine_.alias_export_pgp(); }); }
 
@@ -474,6 +475,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("alias_add", &CadEngine::alias_add)
       .function("alias_remove", &CadEngine::alias_remove)
       .function("alias_list", &CadEngine::alias_list)
+      .function("command_table", &CadEngine::command_table)
       .function("alias_import_pgp", &CadEngine::alias_import_pgp)
       .function("alias_export_pgp", &CadEngine::alias_export_pgp)
       .function("set_canvas_size", &CadEngine::set_canvas_size)

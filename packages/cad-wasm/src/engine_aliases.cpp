@@ -1,6 +1,8 @@
-// The engine's alias operations: the alias rules live with the registry in
-// the command library; here their answers become the page's JSON.
+// The engine's alias operations and its command table as the page reads it:
+// the alias rules live with the registry in the command library; here their
+// answers become the page's JSON.
 #include "cad/command/command_aliases.h"
+#include "cad/command/command_registry.h"
 #include "cad/core/json_text.h"
 #include "cad/engine/engine.h"
 
@@ -22,6 +24,21 @@ std::string Engine::alias_list() const {
   for (const AliasEntry& entry : list_aliases(registry_))
     aliases.push_back(Json{{"alias", entry.alias}, {"command", entry.command}});
   return json_text(Json{{"status", "ok"}, {"aliases", std::move(aliases)}});
+}
+
+std::string Engine::command_table() const {
+  Json commands = Json::array();
+  for (const CommandSpec& row : registry_.commands()) {
+    Json aliases = Json::array();
+    // The name table as it stands, so user aliases show and removed ones go.
+    for (const std::string& alias : registry_.aliases_of(row.name)) aliases.push_back(alias);
+    commands.push_back(Json{{"name", row.name},
+                            {"aliases", std::move(aliases)},
+                            {"category", std::string(command_category_name(row.category))},
+                            {"description", row.description},
+                            {"page", registry_.start(row.name).kind == CommandStart::Kind::UiOnly}});
+  }
+  return json_text(Json{{"status", "ok"}, {"commands", std::move(commands)}});
 }
 
 std::string Engine::alias_import_pgp(std::string_view text) {

@@ -62,3 +62,38 @@ TEST(EngineAliases, ExportReimportedIntoAFreshEngineLosesNoLine) {
 }
 
 }  // namespace
+
+namespace command_table_rows {
+
+const Json* row_named(const Json& table, const std::string& name) {
+  for (const Json& row : table.at("commands"))
+    if (row.at("name") == name) return &row;
+  return nullptr;
+}
+
+}  // namespace command_table_rows
+
+TEST(EngineCommandTable, RowsCarryAliasesDescriptionsAndWhetherThePagePerformsThem) {
+  using command_table_rows::row_named;
+  Engine engine;
+  const Json table = Json::parse(engine.command_table());
+  EXPECT_EQ(table.at("status"), "ok");
+  const Json* line = row_named(table, "LINE");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->at("aliases"), Json::array({"L"}));
+  EXPECT_EQ(line->at("category"), "Draw");
+  EXPECT_EQ(line->at("description"), "绘制直线段");
+  EXPECT_EQ(line->at("page"), false);
+  const Json* layer = row_named(table, "LAYER");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->at("page"), true);
+}
+
+TEST(EngineCommandTable, FollowsAliasChanges) {
+  using command_table_rows::row_named;
+  Engine engine;
+  engine.alias_add("ll", "line");
+  engine.alias_remove("l");
+  const Json table = Json::parse(engine.command_table());
+  EXPECT_EQ(row_named(table, "LINE")->at("aliases"), Json::array({"LL"}));
+}

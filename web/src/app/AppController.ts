@@ -28,7 +28,10 @@ import { OsnapOverride } from '../input/osnapOverride';
 import type { FrameClock } from '../input/pointerFrameLoop';
 import { CanvasRenderer, type DrawingCanvas } from '../render/canvas/canvasRenderer';
 import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine';
-import type { HistoryEntry } from '../ui/commandLine/commandCatalogue';
+import { commandCatalogue, type CatalogueEntry, type HistoryEntry } from '../ui/commandLine/commandCatalogue';
+import { CommandNames } from '../commands/commandNames';
+import { EngineFollower } from './engineFollower';
+import { showOsmode } from './snapPanelAnswers';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { ColorDialog } from '../ui/dialogs/ColorDialog';
 import { dialogPageOf, type DialogPage } from '../ui/dialogs/dialogOverlay';
@@ -88,6 +91,8 @@ export interface OutputLine {
   onCancel(callback: () => void): void;
   /** Appends typed characters to the input field and focuses it. */
   typeIntoInput(text: string): void;
+  /** Where completion takes its catalogue from. */
+  setCatalogueSource?(source: () => CatalogueEntry[]): void;
 }
 
 /** The text window over the page. */
@@ -262,6 +267,10 @@ export class AppController {
   private readonly input: CanvasInput;
   private readonly osnapOverride: OsnapOverride;
   private readonly dispatcher: CommandDispatcher<CommandContext>;
+  /** The panels and the status bar follow the engine at each drawn frame. */
+  private readonly follower: EngineFollower;
+  /** Command names and aliases as the engine's table has them. */
+  private readonly names: CommandNames;
   private readonly commandContext: CommandContext;
   private readonly aids: DrawingAids;
   private readonly modifiedSinceOpen = new ModifiedSinceOpen();
@@ -307,7 +316,9 @@ export class AppController {
         syncViewportOverlays: () => this.syncViewportOverlays(),
         syncLayersUi: () => this.syncLayersUi(),
         clearSelection: () => this.input.selection.clear(),
+        revealPanel: (panel) => this.revealPanel(panel),
       },
+      isCommand: (word) => this.dispatcher.reaches(word) || this.names.resolve(word) !== null,
       flash: (text) => this.flash(text),
       printLines: (lines) => this.printLines(lines),
       download: (name, type, data) => {
@@ -335,6 +346,8 @@ export class AppController {
         return on;
       },
       startClientPick: (kind) => this.input.picks.start(kind),
+      pickPending: () => this.input.typedPicks.waiting(),
+      takeTypedPoint: (point) => void this.input.typedPicks.take(point),
       handleEnter: () => this.handleEnter(),
       cancelActive: () => this.cancelActive(),
       syncSelectionUi: () => this.syncSelectionUi(),
@@ -345,7 +358,11 @@ export class AppController {
       setLocale: (locale) => setLocale(locale),
     };
     this.commandContext = context;
-    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough);
+    this.names = new CommandNames(this.bridge);
+    this.follower = new EngineFollower(this.bridge, () => this.showEngineSettings());
+    this.dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough, (word) =>
+      this.bridge.isReady() ? this.names.resolve(word) : null,
+    );
   }
 
   /** The world point last under the pointer. */
@@ -419,6 +436,10 @@ export class AppController {
     trace('canvas-input-wired');
     this.setupUi();
     this.setupFileIo();
+    // The start-up has filled the status bar and the layer panel; the
+    // object-snap panel shows the drawing's OSMODE from the start.
+    this.showOsmodeInPanel();
+    this.follower.prime();
 
     this.render();
     trace('first-frame-requested');
@@ -494,6 +515,7 @@ export class AppController {
     for (const text of this.pendingOutput.splice(0)) this.commandLine.addOutput(text);
     this.commandLine.onCommand((first, rest) => this.handleCommandLine(first, rest));
     this.commandLine.onCancel(() => this.cancelActive());
+    this.commandLine.setCatalogueSource?.(() => (this.bridge.isReady() ? commandCatalogue(this.names.rows(), t) : []));
     const menu = this.env.createOsnapMenu();
     if (menu) this.disposers.push(() => menu.dispose());
     this.dynamicInput = this.env.createPromptDisplay(this.canvas);
@@ -640,6 +662,7 @@ export class AppController {
 
   private drawFrame(): void {
     if (this.disposed || !this.renderer) return;
+    if (this.bridge.isReady()) this.follower.follow();
     // Before the drawing, so this frame already paints the viewports' rectangles.
     this.syncViewportOverlays();
     this.renderer.render();
@@ -852,6 +875,26 @@ export class AppController {
       showResult: (result) => this.updateCommandLinePrompt(result),
       showSelection: () => void this.input.selection.showSelection(),
     };
+  }
+
+  /** The layer panel, the status bar's current properties and the object-snap panel as the engine has them. */
+  private showEngineSettings(): void {
+    this.syncLayersUi();
+    this.showOsmodeInPanel();
+  }
+
+  private showOsmodeInPanel(): void {
+    const panel = this.panels.snapPanel;
+    const value = this.bridge.getSysvarValue('OSMODE');
+    const osmode = typeof value === 'number' || (typeof value === 'string' && value.trim() !== '') ? Number(value) : NaN;
+    if (panel && Number.isFinite(osmode)) showOsmode(panel, osmode);
+  }
+
+  /** Shows a side panel and scrolls its container into view. */
+  private revealPanel(panel: 'layers' | 'properties'): void {
+    if (panel === 'properties') this.panels.propertyPanel?.show();
+    const container = this.env.findElement(panel === 'layers' ? 'layer-manager-container' : 'property-panel-container');
+    container?.scrollIntoView?.({ behavior: 'smooth', block: 'nearest' });
   }
 
   /** The layer panel and the status bar's current layer and properties from the engine. */

@@ -11,7 +11,7 @@ import { XrefPanel } from '../ui/panels/XrefPanel';
 import type { LayerChange } from '../ui/panels/layerEntries';
 import { answerLayerChange, answerLayerSelect, syncLayersUi, type LayerHost, type LayerPanelPort } from './layerPanelAnswers';
 import { answerPropertyChange, type PropertyHost, type PropertyPanelPort } from './propertyPanelAnswers';
-import { answerSnapSettings, type SnapHost } from './snapPanelAnswers';
+import { answerSnapSettings, type SnapHost, type SnapPanelView } from './snapPanelAnswers';
 import { syncXrefsUi, answerXrefAction, type XrefHost, type XrefPanelPort } from './xrefPanelAnswers';
 
 export interface SidePanels {
@@ -33,7 +33,7 @@ export interface SidePanels {
     toggle(): void;
     destroy(): void;
   }) | null;
-  snapPanel: { onChange(callback: (settings: SnapSettings) => void): void } | null;
+  snapPanel: (SnapPanelView & { onChange(callback: (settings: SnapSettings) => void): void }) | null;
 }
 
 export const NO_SIDE_PANELS: SidePanels = { layerManager: null, propertyPanel: null, xrefPanel: null, snapPanel: null };

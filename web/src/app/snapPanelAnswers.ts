@@ -18,3 +18,23 @@ export function answerSnapSettings(host: SnapHost, settings: SnapSettings): void
   host.statusBar?.setToggleStates({ osnap: settings.osnapEnabled });
   host.render();
 }
+
+/** The object-snap panel as the engine's OSMODE shows in it. */
+export interface SnapPanelView {
+  getSettings(): SnapSettings;
+  updateSettings(fields: Partial<SnapSettings>): void;
+}
+
+/**
+ * Shows OSMODE in the panel: 0 turns the panel's switch off and leaves its
+ * modes as they were (turning it on again brings them back); any other value
+ * turns it on with exactly the modes whose bits are set. Nothing is reported
+ * back, so showing the engine never writes to it.
+ */
+export function showOsmode(panel: SnapPanelView, osmode: number): void {
+  const settings = panel.getSettings();
+  const osnapEnabled = osmode !== 0;
+  const modes = osnapEnabled ? settings.modes.map((mode) => ({ ...mode, enabled: (osmode & mode.bit) !== 0 })) : settings.modes;
+  const same = settings.osnapEnabled === osnapEnabled && modes.every((mode, i) => mode.enabled === settings.modes[i]!.enabled);
+  if (!same) panel.updateSettings({ osnapEnabled, modes });
+}

@@ -554,6 +554,11 @@ export class EngineBridge {
     const answer = this.#json('alias_list', {} as Record<string, unknown>);
     return Array.isArray(answer.aliases) ? answer.aliases : [];
   }
+  /** The engine's command table: every registered command with its aliases as they stand now. */
+  commandTable(): unknown[] {
+    const answer = this.#json('command_table', {} as Record<string, unknown>);
+    return Array.isArray(answer.commands) ? answer.commands : [];
+  }
   aliasAdd(alias: string, command: string): EngineResult {
     return this.#result('alias_add', alias, command);
   }

@@ -11,6 +11,7 @@ import type { LayoutTabs } from '../ui/layoutTabs/LayoutTabs';
 import type { ViewportManager } from '../layouts/viewportManager';
 import type { InputState } from '../input/inputPorts';
 import type { CommandSession } from './session';
+import type { TypedPoint } from './lineRouting';
 
 /** The open documents and their windows. */
 export interface DocumentCommands {
@@ -68,6 +69,8 @@ export interface WorkspaceParts {
   syncViewportOverlays(): void;
   /** The layer panel and the status bar's current layer follow the engine's layers. */
   syncLayersUi(): void;
+  /** Shows a side panel and scrolls it into view. */
+  revealPanel(panel: 'layers' | 'properties'): void;
   /** Empties the selection and takes its grips off the canvas. */
   clearSelection(): void;
 }
@@ -84,6 +87,8 @@ export interface CommandContext {
   readonly attributes: ClientAttributes;
   /** Layouts, viewports, plotting, the layer display and the selection. */
   readonly parts: WorkspaceParts;
+  /** Whether a word starts a command: a page row, or a name or alias of the engine's table. */
+  isCommand(word: string): boolean;
   /** Prints a text on the command line (when non-empty) and requests a redraw. */
   flash(text: string): void;
   /** Prints lines on the command line, one output entry each, empty lines included. */
@@ -105,6 +110,10 @@ export interface CommandContext {
   showSpaceMode(mode: string): void;
   /** Toggles a drawing aid as its function key does; answers the new state, or null for no such aid. */
   toggleAid(command: string): boolean | null;
+  /** Whether one of the page's own picks (DIST, ID, ZOOM W) waits for a point. */
+  pickPending(): boolean;
+  /** A point typed for the page's waiting pick, taken as a click there. */
+  takeTypedPoint(point: TypedPoint): void;
   /** Starts a point pick the page makes itself (DIST, ID). */
   startClientPick(kind: 'DIST' | 'ID'): void;
   /** Enter: confirm the active command, else repeat the last one. */

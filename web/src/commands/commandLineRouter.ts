@@ -13,6 +13,7 @@ export function handleCommandLine(first: string, rest: readonly string[], contex
     purgePending: session.awaitingPurgeConfirm,
     lispMode: session.lispMode,
     zoomOptionPending: session.zoomOptionPending,
+    pickPending: context.pickPending(),
     state: bridge.commandState(),
   });
   switch (route.kind) {
@@ -44,6 +45,9 @@ export function handleCommandLine(first: string, rest: readonly string[], contex
       context.render();
       return;
     }
+    case 'pick':
+      context.takeTypedPoint(route.point);
+      return;
     case 'dispatch':
       execute(route.line);
   }

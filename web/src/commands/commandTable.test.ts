@@ -12,6 +12,17 @@ import { newCommandSession } from './session';
 
 type Answers = Record<string, (...args: unknown[]) => unknown>;
 
+/** Aliases of the engine's built-in table that stand for commands with page rows. */
+const ENGINE_ALIASES = new Map(
+  Object.entries({
+    '-LA': '-LAYER', '3DO': '3DORBIT', AA: 'AREA', D: 'DIMSTYLE', DAN: 'DIMANGULAR', DED: 'DIMEDIT', DIV: 'DIVIDE', DO: 'DONUT',
+    DOR: 'DIMORDINATE', G: 'GROUP', HE: 'HATCHEDIT', LI: 'LIST', MA: 'MATCHPROP', ME: 'MEASURE', MEA: 'MEASUREGEOM', MLD: 'MLEADER',
+    PU: 'PURGE', REVCLOUD: 'REVISIONCLOUD', SPE: 'SPLINEDIT', U: 'UNDO', WPE: 'WIPEOUT', LA: 'LAYER', Z: 'ZOOM', RE: 'REGEN', DI: 'DIST',
+  }),
+);
+/** Engine commands without page rows that the tests type. */
+const ENGINE_NAMES = new Set(['LINE', 'CIRCLE', 'CHPROP', 'MOVE', 'COPY', 'ROTATE', 'SCALE', 'MIRROR', 'OFFSET', 'POLYLINE']);
+
 const DEFAULTS: Answers = {
   commandState: () => ({ status: 'idle' }),
   selectionIds: () => [],
@@ -72,7 +83,9 @@ function recording(answers: Answers = {}) {
       syncViewportOverlays: () => void events.push('sync overlays'),
       syncLayersUi: () => void events.push('sync layers'),
       clearSelection: () => void events.push('clear selection'),
+      revealPanel: (panel) => void events.push(`reveal ${panel}`),
     },
+    isCommand: (word) => dispatcher.reaches(word) || ENGINE_NAMES.has(word.toUpperCase()),
     flash: (text) => void (text && printed.push(text)),
     printLines: (lines) => void printed.push(...lines),
     download: (name, type, data) => void events.push(`download ${name} ${type} ${String(data)}`),
@@ -92,6 +105,8 @@ function recording(answers: Answers = {}) {
     showSpaceMode: (mode) => void events.push(`status ${mode}`),
     toggleAid: (command) => (events.push(command), true),
     startClientPick: (kind) => void events.push(`pick ${kind}`),
+    pickPending: () => pointer.zoomWindowPending,
+    takeTypedPoint: (point) => void events.push(`typed point ${point.engineText}`),
     handleEnter: () => void events.push('enter'),
     cancelActive: () => void events.push('cancel'),
     syncSelectionUi: () => void events.push('sync selection'),
@@ -101,7 +116,7 @@ function recording(answers: Answers = {}) {
     locale: () => 'zh-CN',
     setLocale: (locale) => void events.push(`locale ${locale}`),
   };
-  const dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough);
+  const dispatcher = new CommandDispatcher(COMMAND_AREAS, context, engineFallThrough, (word) => ENGINE_ALIASES.get(word) ?? null);
   const type = (line: string) => {
     const [first = '', ...rest] = line.trim() === '' ? [''] : line.trim().split(/\s+/);
     handleCommandLine(first.toUpperCase(), rest, context, (l) => dispatcher.execute(l));
@@ -248,7 +263,10 @@ describe('the fall-through', () => {
     ['line', {}, ['beginCommand("LINE")'], []],
     ['FOO', { beginCommand: unknown, executeCommandString: () => ({ status: 'error' }) }, ['beginCommand("FOO")', 'executeCommandString("FOO")'], ['未知命令: FOO（输入 HELP 查看帮助）']],
     ['foo bar', { beginCommand: unknown, executeCommandString: () => ({ status: 'ok' }) }, ['beginCommand("FOO BAR")', 'executeCommandString("FOO BAR")'], []],
-    ['LAYER', { beginCommand: () => ({ status: 'ui_only', command: 'LAYER', message: '图层面板在页面上' }) }, ['beginCommand("LAYER")'], ['图层面板在页面上']],
+    ['NEWPAGECMD', { beginCommand: () => ({ status: 'ui_only', command: 'NEWPAGECMD', message: '页面执行' }) }, ['beginCommand("NEWPAGECMD")'], ['页面执行']],
+    // During a command a word that starts nothing is reported and the command is left alone.
+    ['abc', { commandState: () => ({ status: 'active', command: 'LINE', prompt: '指定起点:' }) }, [], ['未知命令: ABC（输入 HELP 查看帮助）']],
+    ['circle', { commandState: () => ({ status: 'active', command: 'LINE', prompt: '指定起点:' }) }, ['beginCommand("CIRCLE")'], []],
     ['ROTATE', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("ROTATE")'], ['ROTATE 启动失败']],
     ['(+ 1 2)', { runLisp: () => ({ status: 'ok', created: 2 }) }, ['runLisp("(+ 1 2)")'], ['LISP 执行成功，创建 2 个对象']],
     ['(car 1)', { runLisp: () => ({ status: 'error', message: 'bad argument' }) }, ['runLisp("(car 1)")'], ['LISP 错误: bad argument']],
@@ -278,6 +296,9 @@ describe('the client cases', () => {
     ['CLOSE', [], ['CLOSE：桌面版暂未实现']],
     ['QUIT', [], ['EXIT: Web 端请关闭浏览器标签；桌面版请用窗口关闭', 'EXIT']],
     ['OPTIONS', [], ['选项：使用状态栏开关与捕捉设置面板']],
+    ['LA', [], ['LAYER: 已打开图层管理面板（命令行用 -LAYER）', '图层管理']],
+    ['PROPERTIES', [], ['PROPERTIES: 已打开属性面板', '属性面板']],
+    ['LIMITS', ['getSysvarValue("LIMMIN")', 'getSysvarValue("LIMMAX")'], ['LIMMIN = (undefined)', 'LIMMAX = (undefined)']],
   ])('%s', (line, calls, printed) => expectLine(line, {}, calls, printed));
 
   it.each<[string, string[]]>([

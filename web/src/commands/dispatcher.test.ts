@@ -24,4 +24,21 @@ describe('CommandDispatcher', () => {
     const lower: HandlerArea<Log> = { name: 'lower', rows: [{ words: ['pan'], run: record('pan') }] };
     expect(() => new CommandDispatcher([lower], [])).toThrow('command pan of lower is not upper case');
   });
+
+  it('reaches the row of the command an engine alias stands for, with the command word in place of the alias', () => {
+    const log: Log = [];
+    const aliases = new Map([['LTS', 'LTSCALE'], ['LL', 'LINE']]);
+    const seen: string[] = [];
+    const words = (tag: string) => (w: CommandWords, into: Log) => void into.push(`${tag}:${w.word} ${w.upper.slice(1).join(' ')}`);
+    const dispatcher = new CommandDispatcher([{ name: 'settings', rows: [{ words: ['LTSCALE'], run: words('ltscale') }] }], log, words('engine'), (word) => {
+      seen.push(word);
+      return aliases.get(word) ?? null;
+    });
+    for (const line of ['lts 2', 'LL 0,0', 'ltscale 3']) dispatcher.execute(line);
+    expect(log).toEqual(['ltscale:LTSCALE 2', 'engine:LL 0,0', 'ltscale:LTSCALE 3']);
+    expect(dispatcher.reaches('LTS')).toBe(true);
+    expect(dispatcher.reaches('LL')).toBe(false);
+    // A word with a row of its own never asks the engine.
+    expect(seen).not.toContain('LTSCALE');
+  });
 });

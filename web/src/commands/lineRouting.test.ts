@@ -30,6 +30,7 @@ const situation = (fields: Partial<LineSituation> = {}): LineSituation => ({
   purgePending: false,
   lispMode: false,
   zoomOptionPending: false,
+  pickPending: false,
   state: IDLE,
   ...fields,
 });
@@ -70,6 +71,9 @@ describe('routeLine', () => {
     ['options shown: a keyword goes to the command', 'D', { state: { status: 'active', command: 'CIRCLE', options: ['直径(D)'] } }, { kind: 'input', text: 'D' }],
     ['idle: a point is a command word', '10,20', {}, { kind: 'dispatch', line: '10,20' }],
     ['idle: a command', 'MOVE 5', {}, { kind: 'dispatch', line: 'MOVE 5' }],
+    ['a page pick waits: x,y is its point', '10,10', { pickPending: true }, { kind: 'pick', point: { x: 10, y: 10, relative: false, engineText: '10,10' } }],
+    ['a page pick waits: @3,4 is relative', '@3,4', { pickPending: true }, { kind: 'pick', point: { x: 3, y: 4, relative: true, engineText: '@3,4' } }],
+    ['a page pick waits: a command word still starts it', 'LINE', { pickPending: true }, { kind: 'dispatch', line: 'LINE' }],
   ])('%s', (_name, line, fields, route) => {
     const [first, rest] = words(line);
     expect(routeLine(first, rest, situation(fields))).toEqual(route);

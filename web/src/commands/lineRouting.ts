@@ -47,6 +47,8 @@ export interface LineSituation {
   purgePending: boolean;
   lispMode: boolean;
   zoomOptionPending: boolean;
+  /** One of the page's own picks (DIST, ID, ZOOM W) waits for a point. */
+  pickPending: boolean;
   /** The engine's command state. */
   state: EngineResult;
 }
@@ -59,6 +61,7 @@ export type Route =
   | { kind: 'zoom'; line: string }
   | { kind: 'zoom-invalid'; word: string }
   | { kind: 'input'; text: string }
+  | { kind: 'pick'; point: TypedPoint }
   | { kind: 'dispatch'; line: string };
 
 /** The point of a line for the command: the whole line, or the first word alone. */
@@ -85,6 +88,8 @@ export function routeLine(first: string, rest: readonly string[], situation: Lin
   // is a point before it could be taken for LISP.
   const point = running ? pointOf(first, rest, line) : null;
   if (point) return { kind: 'input', text: point.engineText };
+  const picked = !running && situation.pickPending ? pointOf(first, rest, line) : null;
+  if (picked) return { kind: 'pick', point: picked };
   const lispExit = situation.lispMode && rest.length === 0 && first.toUpperCase() === 'LISP';
   if (!lispExit && (situation.lispMode || first.startsWith('(') || line.startsWith('('))) return { kind: 'lisp', text: line };
   if (line === '') return situation.zoomOptionPending ? { kind: 'zoom-exit' } : { kind: 'enter' };

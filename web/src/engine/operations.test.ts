@@ -220,6 +220,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   setSysvar: (b) => [b.setSysvar('DIMTXT', 3.5), b.setSysvar('TILEMODE', '0')],
   sysvarNames: (b) => b.sysvarNames(),
   aliasList: (b) => b.aliasList(),
+  commandTable: (b) => b.commandTable(),
   aliasAdd: (b) => b.aliasAdd('LL', 'LINE'),
   aliasRemove: (b) => b.aliasRemove('LL'),
   aliasExportPgp: (b) => b.aliasExportPgp(),

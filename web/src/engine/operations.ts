@@ -188,6 +188,7 @@ export const ENGINE_OPERATIONS = {
   set_osmode:                 { args: ['i64'], answer: 'void', use: 'core' },
   // aliases
   alias_list:                 { args: [], answer: 'json', use: 'bound' },
+  command_table:              { args: [], answer: 'json', use: 'bound' },
   alias_add:                  { args: ['text', 'text'], answer: 'json', use: 'bound' },
   alias_remove:               { args: ['text'], answer: 'json', use: 'bound' },
   alias_export_pgp:           { args: [], answer: 'text', use: 'bound' },

@@ -773,6 +773,21 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   'ATTVISIBLE: 属性已显示': 'ATTVISIBLE: attributes shown',
   'ATTVISIBLE: 已切换为 ': 'ATTVISIBLE: switched to ',
   '隐藏': 'Hide',
+  'LAYER: 已打开图层管理面板（命令行用 -LAYER）': 'LAYER: layer panel opened (use -LAYER on the command line)',
+  'PROPERTIES: 已打开属性面板': 'PROPERTIES: properties panel opened',
+  'SELECT: 在画布上点选或框选对象': 'SELECT: click or drag a window on the canvas to select objects',
+  '快速选择': 'Quick select',
+  'LISP 模式': 'LISP mode',
+  '布局管理': 'Layouts',
+  '视口管理': 'Viewports',
+  '模型/图纸空间切换': 'Switch model/paper space',
+  '清理未使用的项目': 'Purge unused items',
+  '定义属性': 'Define attributes',
+  '编辑属性': 'Edit attributes',
+  '同步属性': 'Synchronise attributes',
+  '编辑命令别名': 'Edit command aliases',
+  '多线样式': 'Multiline styles',
+  '能力与限制': 'Capabilities and limits',
 };
 
 /** Consulted before the main table; empty unless a build needs to correct an entry. */

@@ -4,6 +4,7 @@
 // position to the frame's pointer work. Each concern is a module of its own.
 import { handleContextMenu } from './canvasContextMenu';
 import { CanvasKeys } from './canvasKeys';
+import { TypedPicks } from './typedPicks';
 import { ClientPicks } from './clientPicks';
 import { CommandInput } from './commandInput';
 import type { InputPorts } from './inputPorts';
@@ -26,6 +27,7 @@ export type Listen = (target: ListenerTarget, type: string, listener: Listener, 
 export class CanvasInput {
   readonly selection: SelectionDisplay;
   readonly picks: ClientPicks;
+  readonly typedPicks: TypedPicks;
   readonly commands: CommandInput;
   readonly buttons: PointerButtons;
   readonly keys: CanvasKeys;
@@ -38,6 +40,7 @@ export class CanvasInput {
   ) {
     this.selection = new SelectionDisplay(ports);
     this.picks = new ClientPicks(ports);
+    this.typedPicks = new TypedPicks(ports, this.picks);
     this.commands = new CommandInput(ports, this.selection, this.picks);
     this.buttons = new PointerButtons(ports, this.selection, this.commands);
     this.keys = new CanvasKeys(ports, this.commands);

@@ -1,7 +1,8 @@
 // Keys on the window while the drawing has the focus: Escape, Enter, Space
 // (Enter during a command, else held for panning), Tab (the next snap
-// candidate) and the letters and digits typed during a command, which go to
-// the command-line field. The shortcut table listens on the document and
+// candidate) and every character typed during a command or a page pick
+// (letters, digits, "@", ",", ".", "-", "<", ...), which goes to the
+// command-line field: the key that moves the focus there is never lost. The shortcut table listens on the document and
 // sees every key first; nothing here listens earlier. Keys typed in a text
 // field are the field's.
 import { world } from '../geometry/spaces';
@@ -20,7 +21,8 @@ export interface KeyLike {
   preventDefault(): void;
 }
 
-const TYPED = /^[A-Za-z0-9]$/;
+/** One printable character (the key's own text); named keys such as "Shift" or "F3" are longer. */
+const typedCharacter = (key: string): boolean => [...key].length === 1 && key !== ' ';
 
 /** A text input, text area or editable element has the key. */
 export function inTextField(target: EventTarget | null): boolean {
@@ -64,8 +66,8 @@ export class CanvasKeys {
         this.cycleSnapCandidate();
         return;
     }
-    if (!TYPED.test(event.key) || event.ctrlKey || event.metaKey || event.altKey) return;
-    if (state.modify === 'none' && !commandActive(ports.bridge.commandState())) return;
+    if (!typedCharacter(event.key) || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (state.modify === 'none' && !state.zoomWindowPending && !commandActive(ports.bridge.commandState())) return;
     // Typed answers are gathered in the command-line field and entered whole,
     // so 1, 0, Enter gives 10 and never 1 followed by a stray 0.
     event.preventDefault();

@@ -67,6 +67,7 @@ export class CommandInput {
     const result = ports.bridge.cancelCommand();
     state.panTool = false;
     state.zoomWindowPending = false;
+    state.zoomWindowFirst = null;
     state.gripEdit = false;
     state.winSelect.downClient = null;
     if (state.modify !== 'none') this.picks.end();

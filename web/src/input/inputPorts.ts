@@ -84,6 +84,8 @@ export interface InputState {
   panTool: boolean;
   gripEdit: boolean;
   zoomWindowPending: boolean;
+  /** ZOOM W's first corner when it was typed. */
+  zoomWindowFirst: WorldPoint | null;
   /** The left press: its world point, page point, and whether the drag window shows. */
   winSelect: { x1: number; y1: number; active: boolean; downClient: XY | null };
   modify: ClientPick;
@@ -105,6 +107,7 @@ export function initialInputState(): InputState {
     panTool: false,
     gripEdit: false,
     zoomWindowPending: false,
+    zoomWindowFirst: null,
     winSelect: { x1: 0, y1: 0, active: false, downClient: null },
     modify: 'none',
     distFirst: null,

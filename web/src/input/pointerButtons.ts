@@ -134,6 +134,7 @@ export class PointerButtons {
     }
     if (state.zoomWindowPending) {
       state.zoomWindowPending = false;
+      state.zoomWindowFirst = null;
       ports.bridge.zoomWindow(pressWorld.x, pressWorld.y, releaseWorld.x, releaseWorld.y);
       ports.showViewScale();
       ports.flash(t('窗口缩放'));

@@ -1,12 +1,14 @@
-// Engine commands the dispatcher starts under fixed names (aliases the page
-// knows, arguments dropped), their variants that add a step of their own, and
-// the fall-through that hands every other word to the engine.
+// Engine commands the dispatcher starts under fixed names (arguments dropped;
+// their aliases are the engine's and reach these rows through the
+// dispatcher), their variants that add a step of their own, and the
+// fall-through that hands every other word to the engine.
 import type { EngineResult } from '../../bridge/types';
 import { t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { CommandWords } from '../commandWords';
 import type { HandlerArea, HandlerRow } from '../dispatcher';
 import { printExchangeNote } from '../info/printInfo';
+import { commandActive } from '../../input/inputPorts';
 
 export const messageOf = (result: EngineResult): string | null =>
   typeof result.message === 'string' && result.message !== '' ? result.message : null;
@@ -105,25 +107,25 @@ export const engineCommands: HandlerArea<CommandContext> = {
   rows: [
     fixed(['PEDIT'], 'PEDIT'),
     fixed(['JOIN'], 'JOIN'),
-    fixed(['MATCHPROP', 'MA'], 'MATCHPROP'),
+    fixed(['MATCHPROP'], 'MATCHPROP'),
     fixed(['BEDIT'], 'BEDIT'),
     own(['DIMLINEAR', 'DIMALIGNED']),
-    fixed(['DIMANGULAR', 'DAN'], 'DIMANGULAR'),
+    fixed(['DIMANGULAR'], 'DIMANGULAR'),
     fixed(['QDIM'], 'QDIM'),
-    fixed(['DIMORDINATE', 'DOR'], 'DIMORDINATE'),
-    fixed(['MLEADER', 'MLD'], 'MLEADER'),
+    fixed(['DIMORDINATE'], 'DIMORDINATE'),
+    fixed(['MLEADER'], 'MLEADER'),
     own(['UCS', 'ALIGN', 'STRETCH', 'FILLET', 'CHAMFER', 'BREAK', 'TRIM', 'EXTEND', 'SOLID', 'FIELD', 'OVERKILL', 'PLAN']),
-    fixed(['-LAYER', '-LA'], '-LAYER'),
-    fixed(['AREA', 'AA'], 'AREA'),
-    fixed(['DIMEDIT', 'DED'], 'DIMEDIT'),
-    fixed(['DONUT', 'DO'], 'DONUT'),
-    fixed(['WIPEOUT', 'WPE'], 'WIPEOUT'),
-    fixed(['REVISIONCLOUD', 'REVCLOUD'], 'REVISIONCLOUD'),
-    fixed(['GROUP', 'G'], 'GROUP'),
-    fixed(['DIVIDE', 'DIV'], 'DIVIDE'),
-    fixed(['MEASURE', 'ME'], 'MEASURE'),
-    fixed(['MEASUREGEOM', 'MEA'], 'MEASUREGEOM'),
-    fixed(['HATCHEDIT', 'HE'], 'HATCHEDIT'),
+    fixed(['-LAYER'], '-LAYER'),
+    fixed(['AREA'], 'AREA'),
+    fixed(['DIMEDIT'], 'DIMEDIT'),
+    fixed(['DONUT'], 'DONUT'),
+    fixed(['WIPEOUT'], 'WIPEOUT'),
+    fixed(['REVISIONCLOUD'], 'REVISIONCLOUD'),
+    fixed(['GROUP'], 'GROUP'),
+    fixed(['DIVIDE'], 'DIVIDE'),
+    fixed(['MEASURE'], 'MEASURE'),
+    fixed(['MEASUREGEOM'], 'MEASUREGEOM'),
+    fixed(['HATCHEDIT'], 'HATCHEDIT'),
     { words: ['ARRAYPOLAR'], run: (_words, context) => void begin(context, 'ARRAY POLAR', 'ARRAYPOLAR') },
     {
       words: ['ARRAY'],
@@ -155,9 +157,9 @@ export const engineCommands: HandlerArea<CommandContext> = {
     { words: ['DRAWORDER'], run: (_words, context) => drawOrder(context, null) },
     { words: ['DRAWORDERFRONT'], run: (_words, context) => drawOrder(context, 'FRONT') },
     { words: ['DRAWORDERBACK'], run: (_words, context) => drawOrder(context, 'BACK') },
-    { words: ['LIST', 'LI'], run: (_words, context) => list(context) },
+    { words: ['LIST'], run: (_words, context) => list(context) },
     {
-      words: ['SPLINEDIT', 'SPE'],
+      words: ['SPLINEDIT'],
       run: (_words, context) => {
         const result = context.bridge.beginCommand('SPLINEDIT');
         if (result.status === 'error') {
@@ -201,6 +203,13 @@ export function engineFallThrough(words: CommandWords, context: CommandContext):
     context.render();
     return;
   }
+  // A word that starts nothing must not end the command waiting for an
+  // answer, which starting or executing it in the engine would.
+  if (commandActive(bridge.commandState()) && !context.isCommand(word)) {
+    context.flash(t`未知命令: ${word}（输入 HELP 查看帮助）`);
+    showEngineState(context);
+    return;
+  }
   const whole = upper.join(' ');
   const result = bridge.beginCommand(upper.length > 1 ? whole : word);
   if (result.status !== 'error') {
@@ -208,11 +217,14 @@ export function engineFallThrough(words: CommandWords, context: CommandContext):
     context.render();
     return;
   }
-  if (bridge.executeCommandString(whole).status === 'error') {
-    context.flash(t`未知命令: ${word}（输入 HELP 查看帮助）`);
-    return;
-  }
+  if (bridge.executeCommandString(whole).status === 'error') context.flash(t`未知命令: ${word}（输入 HELP 查看帮助）`);
+  showEngineState(context);
   context.render();
+}
+
+/** The prompt, its options and the input mode as the engine's command state has them now. */
+export function showEngineState(context: CommandContext): void {
+  context.showResult({ status: 'ok' });
 }
 
 /** Runs a LISP line and prints what it made, or its error. */

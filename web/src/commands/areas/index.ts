@@ -12,6 +12,7 @@ import { externalReferenceCommands } from './externalReferences';
 import { informationCommands } from './information';
 import { layerCommands } from './layers';
 import { layoutCommands } from './layouts';
+import { panelCommands } from './panels';
 import { plotCommands } from './plotting';
 import { sessionCommands } from './session';
 import { settingCommands } from './settings';
@@ -37,6 +38,7 @@ export const COMMAND_AREAS: readonly HandlerArea<CommandContext>[] = [
   viewportCommands,
   plotCommands,
   layerCommands,
+  panelCommands,
   clipboardCommands,
   engineCommands,
   informationCommands,

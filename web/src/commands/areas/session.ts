@@ -89,6 +89,6 @@ export const sessionCommands: HandlerArea<CommandContext> = {
       },
     },
     { words: ['DWGCONVERTER', 'DWGSETUP'], run: (_words, context) => context.files.checkConverter() },
-    { words: ['PURGE', 'PU'], run: purge },
+    { words: ['PURGE'], run: purge },
   ],
 };

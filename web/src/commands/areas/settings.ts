@@ -111,9 +111,12 @@ function getvar({ upper }: CommandWords, context: CommandContext): void {
     value = context.bridge.getSysvarValue(name);
     if (value === null || value === undefined) value = context.bridge.getSysvar(name);
   }
-  const shown = value === null || value === undefined || value === '' ? '(undefined)' : String(value);
-  context.flash(`${name} = ${shown}`);
+  context.flash(variableLine(name, value));
 }
+
+/** A variable as GETVAR prints it: the name, " = " and the value, or "(undefined)" without one. */
+export const variableLine = (name: string, value: unknown): string =>
+  `${name} = ${value === null || value === undefined || value === '' ? '(undefined)' : String(value)}`;
 
 function setvar({ upper, typed }: CommandWords, context: CommandContext): void {
   const name = upper[1];

@@ -14,7 +14,7 @@ const opens =
 export const styleDialogCommands: HandlerArea<CommandContext> = {
   name: 'style dialogs',
   rows: [
-    { words: ['DIMSTYLE', 'DDIM', 'D'], run: opens('dimstyle') },
+    { words: ['DIMSTYLE', 'DDIM'], run: opens('dimstyle') },
     { words: ['COLOR'], run: opens('color', 'COLOR: 打开颜色选择对话框') },
     { words: ['LINETYPE'], run: opens('linetype', 'LINETYPE: 打开线型管理器') },
     { words: ['LWEIGHT'], run: opens('lineweight', 'LWEIGHT: 打开线宽设置对话框') },

@@ -95,6 +95,8 @@ export const viewCommands: HandlerArea<CommandContext> = {
   name: 'view',
   rows: [
     { words: ['ZOOM'], run: zoom },
+    // The View menu shows these beside its zoom items, so they are typed too.
+    { words: ['ZE', 'ZW'], run: (words, context) => zoom({ ...words, upper: ['ZOOM', words.word.slice(1), ...words.upper.slice(1)] }, context) },
     { words: ['PAN'], run: (_words, context) => pan(context) },
     {
       words: ['REGEN'],
@@ -103,7 +105,9 @@ export const viewCommands: HandlerArea<CommandContext> = {
         context.render();
       },
     },
-    { words: ['UNDO', 'U'], run: (_words, context) => flashMessageOr(context.bridge.undo(), '撤销', context) },
+    // The page draws from the engine on every frame; REDRAW asks for one now.
+    { words: ['REDRAW'], run: (_words, context) => context.render() },
+    { words: ['UNDO'], run: (_words, context) => flashMessageOr(context.bridge.undo(), '撤销', context) },
     { words: ['REDO'], run: (_words, context) => flashMessageOr(context.bridge.redo(), '重做', context) },
     {
       words: ['WIREFRAME', 'SHADED', 'HIDDEN', '2D'],
@@ -114,7 +118,7 @@ export const viewCommands: HandlerArea<CommandContext> = {
     },
     { words: ['VIEW'], run: (_words, context) => context.flash(t('VIEW: 命名视图功能暂未实现。可用 ZOOM/PAN 调整视图。')) },
     {
-      words: ['3DORBIT', '3DO'],
+      words: ['3DORBIT'],
       run: (_words, context) =>
         context.flash(t('3DORBIT: 画布是二维正交投影，没有三维相机和实体视图；引擎保存轨道状态，但页面不提供。')),
     },

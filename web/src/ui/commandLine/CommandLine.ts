@@ -6,7 +6,6 @@
 import { t, tRawHtml } from '../../i18n';
 import { containerOf } from '../dom';
 import {
-  commandCatalogue,
   completion,
   historyStep,
   suggestionsFor,
@@ -27,7 +26,10 @@ export class CommandLine {
   private history: HistoryEntry[] = [];
   private historyIndex = -1;
   private readonly outputs: string[] = [];
-  private readonly commands: CatalogueEntry[] = commandCatalogue(t);
+  /** The catalogue, read again whenever it is used, so alias changes show at once. */
+  private catalogueSource: () => CatalogueEntry[] = () => [];
+  /** Entries added by the page after start-up. */
+  private readonly added: CatalogueEntry[] = [];
   private readonly promptElement: HTMLElement;
   private readonly inputElement: HTMLInputElement;
   private readonly historyElement: HTMLElement;
@@ -130,7 +132,7 @@ export class CommandLine {
   }
 
   private showSuggestions(text: string): void {
-    const found = suggestionsFor(text, this.commands).slice(0, MAX_SUGGESTIONS);
+    const found = suggestionsFor(text, this.catalogue()).slice(0, MAX_SUGGESTIONS);
     if (found.length === 0) {
       this.hideSuggestions();
       return;
@@ -170,7 +172,7 @@ export class CommandLine {
   /** Tab: the one matching name, or the longer common prefix of several. */
   autoComplete(): void {
     const text = this.inputElement.value;
-    const completed = completion(text, this.commands);
+    const completed = completion(text, this.catalogue());
     if (completed === text) return;
     this.inputElement.value = completed;
     this.showSuggestions(completed);
@@ -237,12 +239,21 @@ export class CommandLine {
     return this.history.map((entry) => ({ ...entry }));
   }
 
+  /** Where the catalogue comes from: the engine's command table and the page's own commands. */
+  setCatalogueSource(source: () => CatalogueEntry[]): void {
+    this.catalogueSource = source;
+  }
+
+  private catalogue(): CatalogueEntry[] {
+    return [...this.catalogueSource(), ...this.added];
+  }
+
   getCommands(): CatalogueEntry[] {
-    return this.commands.map((entry) => ({ ...entry, aliases: [...entry.aliases] }));
+    return this.catalogue().map((entry) => ({ ...entry, aliases: [...entry.aliases] }));
   }
 
   addCommand(entry: CatalogueEntry): void {
-    this.commands.push({ ...entry, aliases: [...entry.aliases] });
+    this.added.push({ ...entry, aliases: [...entry.aliases] });
   }
 
   focus(): void {

@@ -2,21 +2,36 @@ import { describe, expect, it } from 'vitest';
 import { textWindowContent } from './TextWindow';
 import { commandCatalogue, completion, historyStep, MAX_HISTORY, suggestionsFor, withHistoryEntry, type HistoryEntry } from './commandCatalogue';
 
-const catalogue = commandCatalogue((text) => text);
+// Rows as the engine's command table gives them (a part of it).
+const row = (name: string, aliases: string[], category = 'Draw', page = false) => ({ name, aliases, category, description: `${name} 说明`, page });
+const engineRows = [
+  row('LINE', ['L']), row('RECTANGLE', ['REC']), row('LAYER', ['LA'], 'Layer', true), row('LAYISO', [], 'Layer', true),
+  row('LAYUNISO', [], 'Layer', true), row('LAYON', [], 'Layer', true), row('LAYOFF', [], 'Layer', true), row('LAYFREEZE', [], 'Layer', true),
+  row('LAYTHAW', [], 'Layer', true), row('LAYLOCK', [], 'Layer', true), row('LAYUNLOCK', [], 'Layer', true), row('LAYMCUR', [], 'Layer', true),
+  row('LINETYPE', [], 'Settings', true), row('LWEIGHT', [], 'Settings', true), row('LIMITS', [], 'Settings', true),
+  row('COPY', ['CO'], 'Modify'), row('COLOR', [], 'Settings', true), row('HELP', ['?'], 'File', true), row('MATCHPROP', ['MA'], 'Modify'),
+  row('SAVE', [], 'File', true), row('SAVEAS', [], 'File', true), row('ABOUT', [], 'File', true),
+];
+const catalogue = commandCatalogue(engineRows, (text) => `«${text}»`);
 
 describe('the command catalogue', () => {
-  it('holds 76 entries, MATCHPROP twice', () => {
-    expect(catalogue).toHaveLength(76);
-    expect(catalogue.filter((entry) => entry.name === 'MATCHPROP')).toHaveLength(2);
-    expect(catalogue.find((entry) => entry.name === 'PLOT')).toEqual({ name: 'PLOT', aliases: ['PRINT'], description: '打印/绘图', category: 'file' });
+  it("holds the engine's rows with their translated descriptions, then the page's own commands the engine lacks", () => {
+    expect(catalogue.slice(0, engineRows.length).map((entry) => entry.name)).toEqual(engineRows.map((r) => r.name));
+    expect(catalogue[0]).toEqual({ name: 'LINE', aliases: ['L'], description: '«LINE 说明»', category: 'Draw' });
+    const page = catalogue.slice(engineRows.length);
+    expect(page.map((entry) => entry.name)).toContain('QSELECT');
+    // ABOUT is taken from the engine's table when the engine has it.
+    expect(page.map((entry) => entry.name)).not.toContain('ABOUT');
+    expect(page.every((entry) => entry.category === 'Page' && entry.description.startsWith('«'))).toBe(true);
   });
 });
 
 describe('suggestions', () => {
   it.each([
-    ['l', ['LINE', 'LAYER', 'LAYISO', 'LAYUNISO', 'LAYON', 'LAYOFF', 'LAYFREEZE', 'LAYTHAW', 'LAYLOCK', 'LAYUNLOCK', 'LAYMCUR', 'LINETYPE', 'LWEIGHT', 'LIMITS']],
+    ['l', ['LINE', 'LAYER', 'LAYISO', 'LAYUNISO', 'LAYON', 'LAYOFF', 'LAYFREEZE', 'LAYTHAW', 'LAYLOCK', 'LAYUNLOCK', 'LAYMCUR', 'LINETYPE', 'LWEIGHT', 'LIMITS', 'LISP', 'LAYOUT', 'LIMITATIONS']],
     ['rec', ['RECTANGLE']],
     ['co', ['COPY', 'COLOR']],
+    ['la', ['LAYER', 'LAYISO', 'LAYUNISO', 'LAYON', 'LAYOFF', 'LAYFREEZE', 'LAYTHAW', 'LAYLOCK', 'LAYUNLOCK', 'LAYMCUR', 'LAYOUT']],
     ['?', ['HELP']],
     ['  ', []],
     ['QQQ', []],
@@ -35,6 +50,7 @@ describe('completion (Tab)', () => {
     ['LAYUN', 'LAYUN'],
     ['MA', 'MATCHPROP'],
     ['SAV', 'SAVE'],
+    ['QSE', 'QSELECT'],
     ['QQ', 'QQ'],
     ['', ''],
   ])('%j becomes %j', (text, completed) => {

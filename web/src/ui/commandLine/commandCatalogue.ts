@@ -1,7 +1,10 @@
-// The commands the command line suggests while typing, with their aliases
-// (shown and matched here only; the engine resolves aliases itself) and a
-// short description. MATCHPROP is listed under modify and again under
-// property, as the menus list it.
+// The commands the command line suggests while typing: the engine's command
+// table (names, aliases as they stand, descriptions, categories), followed by
+// the page's own commands that the engine does not register, with their
+// descriptions. Aliases are shown and matched here only; the engine resolves
+// them.
+import type { EngineCommandRow } from '../../commands/commandNames';
+
 export interface CatalogueEntry {
   name: string;
   aliases: string[];
@@ -9,53 +12,36 @@ export interface CatalogueEntry {
   category: string;
 }
 
-type Row = [name: string, aliases: string[], description: string];
-
-const GROUPS: [category: string, rows: Row[]][] = [
-  ['file', [
-    ['NEW', [], '新建文件'], ['OPEN', [], '打开文件'], ['SAVE', [], '保存文件'], ['SAVEAS', [], '另存为'],
-    ['EXPORT', [], '导出文件'], ['IMPORT', [], '导入文件'], ['CLOSE', [], '关闭文件'], ['PLOT', ['PRINT'], '打印/绘图'],
-  ]],
-  ['draw', [
-    ['LINE', ['L'], '绘制直线'], ['CIRCLE', ['C'], '绘制圆'], ['ARC', ['A'], '绘制圆弧'], ['POLYLINE', ['PL'], '绘制多段线'],
-    ['RECTANGLE', ['REC'], '绘制矩形'], ['POLYGON', ['POL'], '绘制多边形'], ['ELLIPSE', ['EL'], '绘制椭圆'],
-    ['SPLINE', ['SPL'], '绘制样条曲线'], ['POINT', ['PO'], '绘制点'], ['XLINE', ['XL'], '绘制构造线'], ['RAY', [], '绘制射线'],
-    ['DONUT', ['DO'], '绘制圆环'], ['HATCH', ['H'], '填充图案'], ['BOUNDARY', ['BO'], '创建边界'], ['REGION', ['REG'], '创建面域'],
-    ['TABLE', [], '创建表格'],
-  ]],
-  ['modify', [
-    ['ERASE', ['E'], '删除对象'], ['COPY', ['CO'], '复制对象'], ['MOVE', ['M'], '移动对象'], ['ROTATE', ['RO'], '旋转对象'],
-    ['SCALE', ['SC'], '缩放对象'], ['MIRROR', ['MI'], '镜像对象'], ['OFFSET', ['O'], '偏移对象'], ['TRIM', ['TR'], '修剪对象'],
-    ['EXTEND', ['EX'], '延伸对象'], ['FILLET', ['F'], '圆角'], ['CHAMFER', ['CHA'], '倒角'], ['ARRAY', ['AR'], '阵列'],
-    ['EXPLODE', ['X'], '分解对象'], ['STRETCH', ['S'], '拉伸对象'], ['BREAK', ['BR'], '打断对象'], ['JOIN', ['J'], '合并对象'],
-    ['PEDIT', ['PE'], '编辑多段线'], ['MATCHPROP', ['MA'], '特性匹配'],
-  ]],
-  ['layer', [
-    ['LAYER', ['LA'], '图层管理'], ['LAYISO', [], '隔离图层'], ['LAYUNISO', [], '取消图层隔离'], ['LAYON', [], '打开所有图层'],
-    ['LAYOFF', [], '关闭图层'], ['LAYFREEZE', [], '冻结图层'], ['LAYTHAW', [], '解冻图层'], ['LAYLOCK', [], '锁定图层'],
-    ['LAYUNLOCK', [], '解锁图层'], ['LAYMCUR', [], '设为当前图层'],
-  ]],
-  ['property', [
-    ['PROPERTIES', ['PR'], '属性面板'], ['MATCHPROP', ['MA'], '特性匹配'], ['COLOR', ['COL'], '设置颜色'],
-    ['LINETYPE', ['LT'], '设置线型'], ['LWEIGHT', ['LW'], '设置线宽'],
-  ]],
-  ['view', [
-    ['ZOOM', ['Z'], '缩放视图'], ['PAN', ['P'], '平移视图'], ['REGEN', ['RE'], '重生成'], ['REDRAW', [], '重画'],
-    ['VIEW', ['V'], '命名视图'], ['PLAN', [], '平面视图'],
-  ]],
-  ['file', [
-    ['UNDO', ['U'], '撤销'], ['REDO', [], '重做'], ['UNITS', ['UN'], '图形单位'], ['LIMITS', [], '图形界限'],
-    ['DIMSTYLE', ['D'], '标注样式'], ['TEXTSTYLE', ['ST'], '文字样式'], ['SNAP', [], '捕捉设置'], ['GRID', [], '栅格设置'],
-    ['ORTHO', [], '正交模式'], ['POLAR', [], '极轴追踪'], ['OSNAP', ['OS'], '对象捕捉设置'], ['OPTIONS', ['OP'], '选项'],
-    ['HELP', ['?'], '帮助'],
-  ]],
+/** Commands performed by the page alone, with the description the list shows. */
+const PAGE_COMMANDS: readonly [name: string, description: string][] = [
+  ['QSELECT', '快速选择'],
+  ['LISP', 'LISP 模式'],
+  ['LAYOUT', '布局管理'],
+  ['MVIEW', '视口管理'],
+  ['PAGESETUP', '页面设置'],
+  ['TILEMODE', '模型/图纸空间切换'],
+  ['PURGE', '清理未使用的项目'],
+  ['ATTDEF', '定义属性'],
+  ['ATTEDIT', '编辑属性'],
+  ['ATTSYNC', '同步属性'],
+  ['ALIASEDIT', '编辑命令别名'],
+  ['MLSTYLE', '多线样式'],
+  ['LIMITATIONS', '能力与限制'],
+  ['ABOUT', '关于 Quillmar'],
 ];
 
-/** The catalogue with its descriptions in the page's language. */
-export function commandCatalogue(translate: (text: string) => string): CatalogueEntry[] {
-  return GROUPS.flatMap(([category, rows]) =>
-    rows.map(([name, aliases, description]) => ({ name, aliases: [...aliases], description: translate(description), category })),
-  );
+/** The catalogue with its descriptions in the page's language: the engine's rows, then the page's own commands. */
+export function commandCatalogue(rows: readonly EngineCommandRow[], translate: (text: string) => string): CatalogueEntry[] {
+  const entries: CatalogueEntry[] = rows.map((row) => ({
+    name: row.name,
+    aliases: [...row.aliases],
+    description: translate(row.description),
+    category: row.category,
+  }));
+  const engineNames = new Set(rows.map((row) => row.name));
+  for (const [name, description] of PAGE_COMMANDS)
+    if (!engineNames.has(name)) entries.push({ name, aliases: [], description: translate(description), category: 'Page' });
+  return entries;
 }
 
 /** The entries whose name or an alias begins with the typed text (any case). */

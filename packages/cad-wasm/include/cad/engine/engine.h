@@ -89,6 +89,9 @@ class Engine {
   std::string alias_add(const std::string& alias, const std::string& command);
   std::string alias_remove(const std::string& alias);
   std::string alias_list() const;
+  // Every registered command: name, aliases (user aliases included), category,
+  // description, and whether the page performs it ("page": no factory).
+  std::string command_table() const;
   std::string alias_import_pgp(std::string_view text);
   // The PGP text itself, not JSON.
   std::string alias_export_pgp() const;
