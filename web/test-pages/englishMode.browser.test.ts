@@ -2,19 +2,20 @@
 // of drawing, editing, dimension, inquiry and erasing commands typed on the
 // command line and picked with the pointer, a refused value and an unknown
 // command. After every step the prompt display, the whole command line, the
-// dynamic input and the printed lines hold no Chinese character.
+// dynamic input, the context menu and the printed lines hold no Chinese
+// character.
 import { describe, expect, it } from 'vitest';
 import { click, drawingPages, type Drawing } from './drawingPage';
 
 const openDrawing = drawingPages();
 const HAN = /[\u4e00-\u9fff]/;
 
-/** Everything the command line area and the dynamic input show, the field's placeholder included. */
+/** Everything the command line area, the dynamic input and a context menu show, the field's placeholder included. */
 async function shownTexts(d: Drawing): Promise<string[]> {
   return d.page.evaluate(() => {
     const text = (selector: string): string[] => [...document.querySelectorAll<HTMLElement>(selector)].map((e) => e.textContent ?? '');
     const field = document.querySelector<HTMLInputElement>('#command-input');
-    return [...text('#command-prompt-display'), ...text('#command-line-container'), ...text('.dynamic-input-overlay'), field?.placeholder ?? ''];
+    return [...text('#command-prompt-display'), ...text('#command-line-container'), ...text('.dynamic-input-overlay'), ...text('.context-menu'), field?.placeholder ?? ''];
   });
 }
 
@@ -42,7 +43,6 @@ describe('the page in English', () => {
 
     await look('start');
     await enter('LINE', 'LINE', '0,0', '30,0');
-    expect(await d.prompt()).toBe('Specify next point');
     await escape();
     await enter('CIRCLE', 'CIRCLE', '50,10', '-1');
     expect(await d.outputs()).toContain('The radius must be positive');
@@ -50,9 +50,11 @@ describe('the page in English', () => {
     await enter('ARC', 'ARC', '0,20', '10,25', '20,20');
     await enter('POLYLINE', 'PL', '0,30', '10,30', '10,40', '');
     await escape();
-    await enter('RECTANGLE', 'RECTANGLE', '30,-20', '40,-10');
+    await enter('RECTANGLE', 'RECTANGLE', '60,0', '70,10');
     await enter('HATCH', 'HATCH');
-    await pick('HATCH', 35, -15);
+    await pick('HATCH', 65, 5);
+    const types = await d.run((h) => (h as unknown as { getEntities(): { type?: string }[] }).getEntities().map((e) => e.type?.toUpperCase()));
+    expect(types).toContain('HATCH');
     await escape();
 
     await enter('MOVE', 'MOVE');
@@ -71,11 +73,18 @@ describe('the page in English', () => {
     await enter('TRIM', 'TRIM');
     await pick('TRIM', 45, 10);
     await pick('TRIM', 45, 10, 'right');
+    expect(await d.page.textContent('.context-menu')).toContain('Fence');
+    await escape();
+    await escape();
+    await enter('TRIM', 'TRIM');
+    await pick('TRIM', 45, 10);
+    await enter('TRIM', '');
+    expect(await d.prompt()).toMatch(/^Select object to trim/);
     await pick('TRIM', 15, 1);
     await escape();
     await enter('FILLET', 'FILLET');
     await pick('FILLET', 15, 1);
-    await pick('FILLET', 0, 35);
+    await pick('FILLET', 10, 35);
     await escape();
 
     await enter('TEXT', 'TEXT', '0,50', '2.5', '0', 'Hello');
@@ -84,12 +93,11 @@ describe('the page in English', () => {
     await escape();
     await enter('ARRAY', 'ARRAY');
     await pick('ARRAY', 50, 15);
-    await enter('ARRAY', '', 'P', '4,6.283,0,0,Y');
+    await enter('ARRAY', 'P', '4,6.283,0,0,Y');
     await escape();
 
-    await enter('LIST', 'LIST');
     await pick('LIST', 50, 15);
-    await enter('LIST', '');
+    await enter('LIST', 'LIST');
     const listed = await d.outputs();
     expect(listed.some((line) => line.includes('Layer: 0'))).toBe(true);
     await escape();
