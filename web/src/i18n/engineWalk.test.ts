@@ -106,5 +106,6 @@ describe("the engine's texts met on every command's prompts", () => {
     } finally {
       setLocale('zh-CN', false);
     }
-  });
+    // The walk runs some thirty steps for each of over a hundred commands.
+  }, 120_000);
 });
