@@ -28,12 +28,12 @@ interface Pattern {
 
 const escapeRegExp = (text: string): string => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
-/** A source text with slots as an anchored expression, each value captured. */
+/** A source text with slots as an anchored expression, each value captured; a value never spans a line break. */
 export function patternOf(source: string, english: string): Pattern {
   const pieces = source.split(SLOT);
   const words = [...source.matchAll(SLOT)].map((m) => m[0] === '{*}');
   return {
-    matcher: new RegExp(`^${pieces.map(escapeRegExp).join("(.*?)")}$`),
+    matcher: new RegExp(`^${pieces.map(escapeRegExp).join('(.*?)')}$`),
     words,
     english,
     weight: pieces.join('').length,
@@ -52,7 +52,8 @@ function patterns(): Pattern[] {
 
 /** The English of one of the engine's whole texts, or null. */
 function exactEnglish(text: string): string | null {
-  return ENGINE_TRANSLATIONS[text] ?? TRANSLATIONS[text] ?? null;
+  if (Object.hasOwn(ENGINE_TRANSLATIONS, text)) return ENGINE_TRANSLATIONS[text]!;
+  return Object.hasOwn(TRANSLATIONS, text) ? TRANSLATIONS[text]! : null;
 }
 
 /** The English text with the values put in their places. */
