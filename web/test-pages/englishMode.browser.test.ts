@@ -19,29 +19,46 @@ async function shownTexts(d: Drawing): Promise<string[]> {
   });
 }
 
-describe('the page in English', () => {
-  it('speaks English in the prompts, the command line and the printed lines of a round of commands', async () => {
-    const d = await openDrawing({ query: 'lang=en' });
-    const seen: string[] = [];
-    const look = async (step: string): Promise<void> => {
-      for (const text of await shownTexts(d)) if (HAN.test(text)) seen.push(`${step}: ${text}`);
-    };
-    const enter = async (step: string, ...lines: string[]): Promise<void> => {
+interface EnglishSession {
+  d: Drawing;
+  /** Every Chinese text seen, with the step that showed it. */
+  seen: string[];
+  enter(step: string, ...lines: string[]): Promise<void>;
+  pick(step: string, x: number, y: number, button?: 'left' | 'right'): Promise<void>;
+  escape(): Promise<void>;
+}
+
+/** A fresh page with lang=en whose every step is followed by a look for Chinese on the command line. */
+async function englishSession(): Promise<EnglishSession> {
+  const d = await openDrawing({ query: 'lang=en' });
+  const seen: string[] = [];
+  const look = async (step: string): Promise<void> => {
+    for (const text of await shownTexts(d)) if (HAN.test(text)) seen.push(`${step}: ${text}`);
+  };
+  await look('start');
+  return {
+    d,
+    seen,
+    async enter(step, ...lines) {
       for (const line of lines) {
         await d.enter(line);
         await look(`${step} ${line}`);
       }
-    };
-    const pick = async (step: string, x: number, y: number, button: 'left' | 'right' = 'left'): Promise<void> => {
+    },
+    async pick(step, x, y, button = 'left') {
       await click(d, d.at(x, y), { button });
       await look(`${step} click (${x}, ${y})`);
-    };
-    const escape = async (): Promise<void> => {
+    },
+    async escape() {
       await d.page.keyboard.press('Escape');
       await look('Escape');
-    };
+    },
+  };
+}
 
-    await look('start');
+describe('the page in English', () => {
+  it('speaks English through drawing, annotating, a refused value and an unknown command', async () => {
+    const { d, seen, enter, pick, escape } = await englishSession();
     await enter('LINE', 'LINE', '0,0', '30,0');
     await escape();
     await enter('CIRCLE', 'CIRCLE', '50,10', '-1');
@@ -55,6 +72,23 @@ describe('the page in English', () => {
     await pick('HATCH', 65, 5);
     const types = await d.run((h) => (h as unknown as { getEntities(): { type?: string }[] }).getEntities().map((e) => e.type?.toUpperCase()));
     expect(types).toContain('HATCH');
+    await escape();
+    await enter('TEXT', 'TEXT', '0,50', '2.5', '0', 'Hello');
+    await escape();
+    await enter('DIMALIGNED', 'DIMALIGNED', '0,0', '30,0', '15,-5');
+    await escape();
+    await enter('unknown command', 'FOOBAR');
+    expect((await d.outputs()).some((line) => line.startsWith('Unknown command: FOOBAR'))).toBe(true);
+
+    expect(seen, `Chinese shown in English mode:\n${seen.join('\n')}`).toEqual([]);
+  });
+
+  it('speaks English through editing, the context menu included', async () => {
+    const { d, seen, enter, pick, escape } = await englishSession();
+    await enter('set-up', 'LINE', '0,0', '30,0');
+    await escape();
+    await enter('set-up', 'CIRCLE', '50,10', '5');
+    await enter('set-up', 'PL', '0,30', '10,30', '10,40', '');
     await escape();
 
     await enter('MOVE', 'MOVE');
@@ -87,10 +121,12 @@ describe('the page in English', () => {
     await pick('FILLET', 10, 35);
     await escape();
 
-    await enter('TEXT', 'TEXT', '0,50', '2.5', '0', 'Hello');
-    await escape();
-    await enter('DIMALIGNED', 'DIMALIGNED', '0,0', '30,0', '15,-5');
-    await escape();
+    expect(seen, `Chinese shown in English mode:\n${seen.join('\n')}`).toEqual([]);
+  });
+
+  it('speaks English through a polar array, a listing and erasing', async () => {
+    const { d, seen, enter, pick, escape } = await englishSession();
+    await enter('set-up', 'CIRCLE', '50,10', '5');
     await enter('ARRAY', 'ARRAY');
     await pick('ARRAY', 50, 15);
     await enter('ARRAY', 'P', '4,6.283,0,0,Y');
@@ -98,17 +134,13 @@ describe('the page in English', () => {
 
     await pick('LIST', 50, 15);
     await enter('LIST', 'LIST');
-    const listed = await d.outputs();
-    expect(listed.some((line) => line.includes('Layer: 0'))).toBe(true);
+    expect((await d.outputs()).some((line) => line.includes('Layer: 0'))).toBe(true);
     await escape();
     await enter('ERASE', 'ERASE');
     expect(await d.prompt()).toMatch(/^ERASE: Select objects/);
     await pick('ERASE', 50, 15);
     await enter('ERASE', '');
     expect((await d.outputs()).some((line) => /^ERASE done: \d+ objects deleted$/.test(line))).toBe(true);
-
-    await enter('unknown command', 'FOOBAR');
-    expect((await d.outputs()).some((line) => line.startsWith('Unknown command: FOOBAR'))).toBe(true);
 
     expect(seen, `Chinese shown in English mode:\n${seen.join('\n')}`).toEqual([]);
   });
