@@ -19,7 +19,7 @@ import { FileFlows } from '../files/fileFlows';
 import { downloadBlob } from '../files/download';
 import { offerDownload } from '../files/offerDownload';
 import { getHostBridge, type HostBridge } from '../host/HostBridge';
-import { getLocale, setLocale, t } from '../i18n';
+import { engineText, engineTexts, getLocale, setLocale, t } from '../i18n';
 import { CanvasInput, type ListenerTarget } from '../input/canvasInput';
 import { IDLE_PROMPT } from '../input/clientPicks';
 import { optionTexts } from '../input/commandOptions';
@@ -920,7 +920,7 @@ export class AppController {
    * mode and the placeholder follow the prompt.
    */
   updateCommandLinePrompt(result: EngineResult): void {
-    if (typeof result.message === 'string' && result.message !== '') this.flash(result.message);
+    if (typeof result.message === 'string' && result.message !== '') this.flash(engineText(result.message));
     let prompt = typeof result.prompt === 'string' ? result.prompt : '';
     let options = optionTexts(result.options);
     let expectsValue = result.expectsValue === true;
@@ -936,10 +936,10 @@ export class AppController {
     const textInput = statesInput ? prompt !== '' && result.requiresInput === true : running && state.requiresInput === true;
     const line = this.commandLine;
     line?.setTextInputMode(textInput);
-    line?.setPrompt(prompt === '' ? t(IDLE_PROMPT) : prompt);
+    line?.setPrompt(prompt === '' ? t(IDLE_PROMPT) : engineText(prompt));
     line?.setPlaceholder(t(expectsValue ? VALUE_PLACEHOLDER : COMMAND_PLACEHOLDER));
     if (prompt === '') this.dynamicInput?.clear();
-    else this.dynamicInput?.update(prompt, options);
+    else this.dynamicInput?.update(engineText(prompt), engineTexts(options));
   }
 
   private setCursor(cursor: 'default' | 'grab' | 'grabbing'): void {

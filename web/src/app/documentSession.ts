@@ -5,7 +5,7 @@
 // carries out switching, opening into a tab, NEW, closing and the window
 // arrangements for the controller.
 import type { EngineBridge } from '../bridge/engineBridge';
-import { t } from '../i18n';
+import { engineText, t } from '../i18n';
 import { MdiDocumentTabs, type OpenDocument } from '../documents/MdiDocumentTabs';
 import { MdiViewportRenderer } from '../documents/MdiViewportRenderer';
 import { MdiWindowManager, type ArrangeMode } from '../documents/MdiWindowManager';
@@ -221,7 +221,7 @@ export class DocumentSession {
       let failure: string | null = null;
       try {
         const answer = engine.loadDxf(target.dxf);
-        if (answer.status !== 'ok' && answer.status !== 'completed') failure = typeof answer.message === 'string' ? answer.message : t('未知错误');
+        if (answer.status !== 'ok' && answer.status !== 'completed') failure = typeof answer.message === 'string' ? engineText(answer.message) : t('未知错误');
       } catch (error) {
         failure = error instanceof Error ? error.message : String(error);
       }

@@ -4,7 +4,7 @@
 // with the engine.
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
-import { t } from '../i18n';
+import { engineText, t } from '../i18n';
 import { engineLayerFields, type LayerChange, type LayerEntry } from '../ui/panels/layerEntries';
 
 /** What the controller shows layers in. */
@@ -39,7 +39,7 @@ export function layerValueText(value: unknown): string {
 }
 
 const failed = (result: EngineResult): boolean => result.status === 'error';
-const messageOf = (result: EngineResult): string => result.message ?? '';
+const messageOf = (result: EngineResult): string => engineText(result.message ?? '');
 
 /** Brings the panel and the status bar in step with the engine's layers. */
 export function syncLayersUi(host: LayerHost): void {

@@ -3,7 +3,7 @@
 // and `syncXrefsUi`, which lists the references again.
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult, Xref } from '../bridge/types';
-import { t } from '../i18n';
+import { engineText, t } from '../i18n';
 import type { XrefEntry, XrefOperation } from '../ui/panels/xrefEntries';
 
 export interface XrefPanelPort {
@@ -51,7 +51,7 @@ function clip(host: XrefHost, name: string): void {
   host.bridge.selectByIds([id]);
   host.showSelection();
   const result = host.bridge.beginCommand('XCLIP NEW');
-  if (result.status === 'error') host.flash(result.message || t('XCLIP 启动失败'));
+  if (result.status === 'error') host.flash(engineText(result.message ?? '') || t('XCLIP 启动失败'));
   else host.showResult(result);
 }
 
@@ -63,8 +63,8 @@ export function answerXrefAction(host: XrefHost, operation: XrefOperation, name:
     const op = operation.toLowerCase();
     const args = operation === 'ATTACH' || operation === 'OVERLAY' ? { name, path: path ?? '' } : { name };
     const result = host.bridge.xrefCommand(op, JSON.stringify(args));
-    if (result.status === 'error') host.flash(`XREF ${operation}` + t(' 失败: ') + (result.message ?? ''));
-    else if (result.message) host.flash(result.message);
+    if (result.status === 'error') host.flash(`XREF ${operation}` + t(' 失败: ') + engineText(result.message ?? ''));
+    else if (result.message) host.flash(engineText(result.message));
     else host.flash(`XREF ${operation}` + t(' 完成') + (operation === 'OVERLAY' ? t('（overlay，不加载嵌套）') : ''));
   }
   syncXrefsUi(host);

@@ -1,9 +1,9 @@
 // Every Chinese text the page's own parts can show must have an English entry.
 // The texts are read from the sources: string literals, literal pieces of
 // templates and JSX text. The engine bridge is left out: its page-side
-// answers stand in for the engine's, which stay in the engine's language;
-// so are the automation hooks' answers, which scripts compare as fixed texts
-// and the page never shows.
+// answers stand in for the engine's and are checked with the engine's texts
+// against the engine's table; so are the automation hooks' answers, which
+// scripts compare as fixed texts and the page never shows, and the tables.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import ts from 'typescript';
@@ -11,7 +11,7 @@ import { describe, expect, it } from 'vitest';
 import { TRANSLATIONS } from './translations';
 
 const SRC = join(__dirname, '..');
-const LEFT_OUT = ['bridge', 'testing', join('app', 'hooks'), join('i18n', 'translations.ts')];
+const LEFT_OUT = ['bridge', 'testing', join('app', 'hooks'), join('i18n', 'translations.ts'), join('i18n', 'engine')];
 const CJK = /[\u4e00-\u9fff]/;
 /** A language's name is shown in that language whatever the page's locale. */
 const OWN_LANGUAGE_NAMES = ['简体中文'];

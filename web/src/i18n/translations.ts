@@ -36,7 +36,7 @@ export const TRANSLATIONS: Readonly<Record<string, string>> = {
   '输入命令或别名 (如 LINE, L, CIRCLE, C)...': 'Type a command or alias (e.g. LINE, L, CIRCLE, C)...',
   '键入数值（半径/角度）…': 'Type a value (radius/angle)…',
   '未知命令: ': 'Unknown command: ',
-  '（输入 HELP 查看帮助）': '(type HELP for help)',
+  '（输入 HELP 查看帮助）': ' (type HELP for help)',
   '未知子命令: ': 'Unknown subcommand: ',
   '输入 Y 确认，或按 ESC 取消': 'Type Y to confirm, or press ESC to cancel',
   '(无命令历史)': '(no command history)',

@@ -2,7 +2,7 @@
 // Shift opens the one-shot snap override; otherwise the command's options,
 // the client pick's Enter and Esc, or the selection menu is asked for. An
 // active command without options gets none (its right button is Enter).
-import { t } from '../i18n';
+import { engineText, t } from '../i18n';
 import { clientPickName } from './clientPicks';
 import { optionTexts, splitOption } from './commandOptions';
 import { pagePoint, type InputPorts } from './inputPorts';
@@ -32,7 +32,7 @@ export function handleContextMenu(ports: InputPorts, event: MenuEvent): void {
   const options = optionTexts(command.options);
   if (options.length > 0) {
     const activeCommand = typeof command.command === 'string' ? command.command : undefined;
-    ports.openContextMenu({ x, y, commandOptions: options.map(splitOption), activeCommand });
+    ports.openContextMenu({ x, y, commandOptions: options.map(splitOption).map((o) => ({ ...o, label: engineText(o.label) })), activeCommand });
     return;
   }
   if (state.modify !== 'none') {

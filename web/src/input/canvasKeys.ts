@@ -6,7 +6,7 @@
 // sees every key first; nothing here listens earlier. Keys typed in a text
 // field are the field's.
 import { world } from '../geometry/spaces';
-import { t } from '../i18n';
+import { engineText, t } from '../i18n';
 import type { CommandInput } from './commandInput';
 import { commandActive, type InputPorts } from './inputPorts';
 import { candidatesOf, nextSnapCycle, snapCycleKey } from './snapCycle';
@@ -88,7 +88,7 @@ export class CanvasKeys {
     const state = ports.bridge.commandState();
     if (state.command === 'JOIN' && typeof state.prompt === 'string' && /已选/.test(state.prompt)) {
       const result = this.input.enterEmpty();
-      if (typeof result.message === 'string') ports.setPrompt(result.message);
+      if (typeof result.message === 'string') ports.setPrompt(engineText(result.message));
       ports.render();
       return;
     }

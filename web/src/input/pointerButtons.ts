@@ -3,7 +3,7 @@
 // right button as Enter; and the left release as a click or, past 6 page
 // pixels, a window that selects, zooms (ZOOM W) or answers the command.
 import { world, type WorldPoint } from '../geometry/spaces';
-import { t } from '../i18n';
+import { engineText, t } from '../i18n';
 import { commandActive, pagePoint, worldAt, type InputPorts } from './inputPorts';
 import type { CommandInput } from './commandInput';
 import { optionTexts } from './commandOptions';
@@ -150,7 +150,7 @@ export class PointerButtons {
     const answer = ports.bridge.gripEditDrag(at.x, at.y);
     ports.view()?.setOverlay({ hotGrip: null });
     if (answer.status === 'ok') ports.flash(t('夹点') + (typeof answer.mode === 'string' ? answer.mode : t('编辑')) + t('完成'));
-    else ports.flash(answer.message ?? '');
+    else ports.flash(engineText(answer.message ?? ''));
     ports.render();
   }
 

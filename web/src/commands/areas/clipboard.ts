@@ -3,13 +3,13 @@
 // at an offset of 10, 10 drawing units. The text outlives a document switch,
 // so a copy can be pasted into another open document.
 import type { EngineResult } from '../../bridge/types';
-import { t } from '../../i18n';
+import { engineText, t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea } from '../dispatcher';
 
 export const PASTE_OFFSET = { x: 10, y: 10 } as const;
 
-const messageText = (result: EngineResult): string => (typeof result.message === 'string' ? result.message : '');
+const messageText = (result: EngineResult): string => (typeof result.message === 'string' ? engineText(result.message) : '');
 
 /** The selection as interchange text with its ids and count, or null after printing why not. */
 function exportSelection(context: CommandContext, failure: string): { ids: string[]; text: string; count: number } | null {

@@ -3,7 +3,7 @@
 // dispatcher), their variants that add a step of their own, and the
 // fall-through that hands every other word to the engine.
 import type { EngineResult } from '../../bridge/types';
-import { t } from '../../i18n';
+import { engineText, t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { CommandWords } from '../commandWords';
 import type { HandlerArea, HandlerRow } from '../dispatcher';
@@ -11,9 +11,9 @@ import { printExchangeNote } from '../info/printInfo';
 import { commandActive } from '../../input/inputPorts';
 
 export const messageOf = (result: EngineResult): string | null =>
-  typeof result.message === 'string' && result.message !== '' ? result.message : null;
+  typeof result.message === 'string' && result.message !== '' ? engineText(result.message) : null;
 
-/** The engine's message, or the command word and " 启动失败". */
+/** The engine's message (in the page's language), or the command word and " 启动失败". */
 const startFailure = (result: EngineResult, word: string): string => messageOf(result) ?? t`${word} 启动失败`;
 
 /** Begins an engine command; an "error" start prints its failure, any other is shown. */
@@ -199,7 +199,7 @@ export function engineFallThrough(words: CommandWords, context: CommandContext):
   if (BARE_EDITS.has(word)) {
     const result = beginOk(context, word, word);
     if (!result) return;
-    if (typeof result.prompt === 'string') context.setPrompt(result.prompt);
+    if (typeof result.prompt === 'string') context.setPrompt(engineText(result.prompt));
     context.render();
     return;
   }

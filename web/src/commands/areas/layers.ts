@@ -3,7 +3,7 @@
 // of the selection (read from each entity's record in one pass) or on every
 // layer, changes each layer once through the engine's layer properties, and
 // then refreshes the layer display once.
-import { t } from '../../i18n';
+import { engineText, t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { HandlerArea, HandlerRow } from '../dispatcher';
 
@@ -123,7 +123,7 @@ function laymcur(context: CommandContext): void {
   }
   const result = context.bridge.setCurrentLayer(name);
   if (result.status === 'error') {
-    context.flash(t('图层属性更新失败: ') + (result.message ?? ''));
+    context.flash(t('图层属性更新失败: ') + engineText(result.message ?? ''));
     return;
   }
   context.flash(t('LAYMCUR: 已将当前图层设为 ') + name);

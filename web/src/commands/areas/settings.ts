@@ -102,7 +102,7 @@ export function switchSpace(context: CommandContext, tileMode: 0 | 1): void {
 function getvar({ upper }: CommandWords, context: CommandContext): void {
   const name = upper[1];
   if (name === undefined) {
-    context.flash('GETVAR <变量名>');
+    context.flash(t('GETVAR <变量名>'));
     return;
   }
   let value: unknown;
@@ -122,7 +122,7 @@ function setvar({ upper, typed }: CommandWords, context: CommandContext): void {
   const name = upper[1];
   let value = typed[2];
   if (name === undefined || value === undefined) {
-    context.flash('SETVAR <变量名> <值>');
+    context.flash(t('SETVAR <变量名> <值>'));
     return;
   }
   if (name === 'TILEMODE' && (value === '0' || value === '1')) switchSpace(context, value === '1' ? 1 : 0);

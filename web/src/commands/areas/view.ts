@@ -1,7 +1,7 @@
 // The view commands: ZOOM with its options, PAN, REGEN, the visual styles and
 // the notes of the view features this page does not offer.
 import type { EngineResult } from '../../bridge/types';
-import { t } from '../../i18n';
+import { engineText, t } from '../../i18n';
 import type { CommandContext } from '../commandContext';
 import type { CommandWords } from '../commandWords';
 import type { HandlerArea } from '../dispatcher';
@@ -89,7 +89,7 @@ function pan(context: CommandContext): void {
 }
 
 const flashMessageOr = (result: EngineResult, fallback: string, context: CommandContext): void =>
-  context.flash(typeof result.message === 'string' && result.message !== '' ? result.message : t(fallback));
+  context.flash(typeof result.message === 'string' && result.message !== '' ? engineText(result.message) : t(fallback));
 
 export const viewCommands: HandlerArea<CommandContext> = {
   name: 'view',

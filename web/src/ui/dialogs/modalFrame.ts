@@ -3,7 +3,7 @@
 // and "×"), a scrolling body, a note and a footer with "关闭". Every closing
 // path (button, "×", a press on the backdrop) goes through one callback.
 // `FramedDialog` is such a dialog whose body is rebuilt from the engine.
-import { t } from '../../i18n';
+import { engineText, t } from '../../i18n';
 import { makeElement } from '../dom';
 import { mountOverlay } from './dialogOverlay';
 
@@ -95,7 +95,7 @@ export type DialogResult = { status: string; message?: unknown };
 
 /** The engine's message of a refusal, else the fixed text (translated). */
 export const refusalText = (result: DialogResult, fallback: string): string =>
-  typeof result.message === 'string' && result.message !== '' ? result.message : t(fallback);
+  typeof result.message === 'string' && result.message !== '' ? engineText(result.message) : t(fallback);
 
 /**
  * A dialog in the shared frame whose body is rebuilt from the engine after

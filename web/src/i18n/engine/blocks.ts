@@ -1,0 +1,57 @@
+// English of the block, attribute and external-reference commands' prompts
+// and messages, keyed by the engine's Chinese text; "{}" marks a value,
+// "{*}" one of the engine's own words.
+export const BLOCKS_TRANSLATIONS: Readonly<Record<string, string>> = {
+  // ATTDEF
+  '输入属性标签 (TAG): ': 'Enter attribute tag (TAG): ',
+  '输入提示 (Prompt): ': 'Enter attribute prompt (Prompt): ',
+  '输入默认值 (Default): ': 'Enter default value (Default): ',
+  '标签不能为空': 'The tag cannot be empty',
+
+  // XREF
+  '[XREF 错误] {}': '[XREF error] {}',
+  '输入 XREF 名称=路径（或仅路径）': 'Enter XREF name=path (or the path alone)',
+  '输入要{*}的 XREF 名称': 'Enter the name of the XREF to {}',
+  '附加': 'attach',
+  '分离': 'detach',
+  '卸载': 'unload',
+  '重载': 'reload',
+  '[OK] 已附加 {} ← {}': '[OK] Attached {} ← {}',
+  '[OK] 已附加: {}': '[OK] Attached: {}',
+  '[OK] 已分离: {}': '[OK] Detached: {}',
+  '[OK] 已卸载: {}': '[OK] Unloaded: {}',
+  '[OK] 已重载: {}': '[OK] Reloaded: {}',
+  'XREF 名称不能为空': 'The XREF name cannot be empty',
+  '外部参照列表: (无)': 'External references: (none)',
+  '外部参照列表:': 'External references:',
+  '  {} [{}|{}] {} — {} 个实体': '  {} [{}|{}] {} — {} entities',
+
+  // XCLIP
+  '多边形顶点不足（至少 3 个）': 'Not enough polygon vertices (at least 3)',
+  '剪裁边界点不完整': 'The clip boundary points are incomplete',
+  '选择要剪裁的外部参照': 'Select the external reference to clip',
+  '输入选项 [选择边界(S)/新建矩形(NR)/新建多边形(NP)/反转(I)/开(ON)/关(OFF)/删除(D)]':
+    'Enter an option [Select boundary(S)/New rectangle(NR)/New polygon(NP)/Invert(I)/ON/OFF/Delete(D)]',
+  '选择边界(S)': 'Select boundary(S)',
+  '新建矩形(NR)': 'New rectangle(NR)',
+  '新建多边形(NP)': 'New polygon(NP)',
+  '反转(I)': 'Invert(I)',
+  '开(ON)': 'On(ON)',
+  '关(OFF)': 'Off(OFF)',
+  '指定第一角点': 'Specify first corner',
+  '指定多边形顶点 ({}/3 最少)': 'Specify polygon vertex ({}/3 at least)',
+  '指定下一点或 [闭合(C)]': 'Specify next point or [Close(C)]',
+  '选择多段线作为剪裁边界': 'Select a polyline as the clip boundary',
+  '未选择外部参照': 'No external reference selected',
+  '缺少第一角点': 'The first corner is missing',
+  '未选择块参照': 'No block reference selected',
+  '所选对象不是块参照': 'The selected object is not a block reference',
+  '未找到外部参照记录': 'No external reference record found',
+  '未找到对应的外部参照记录': 'No matching external reference record found',
+  '[OK] 已设置矩形剪裁边界: {}': '[OK] Rectangular clip boundary set: {}',
+  '[OK] 已设置多边形剪裁边界: {}': '[OK] Polygonal clip boundary set: {}',
+  '[OK] 已切换剪裁反转: {}': '[OK] Clip inversion switched: {}',
+  '[OK] 已启用剪裁: {}': '[OK] Clipping on: {}',
+  '[OK] 已禁用剪裁: {}': '[OK] Clipping off: {}',
+  '[OK] 已删除剪裁边界: {}': '[OK] Clip boundary deleted: {}',
+};
