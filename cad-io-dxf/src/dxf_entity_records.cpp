@@ -268,12 +268,22 @@ std::optional<EntityRecord> dimension(const Record& r) {
   const auto ordinate_axis = along_y ? dimension::Ordinate::Axis::Y : dimension::Ordinate::Axis::X;
   // Only the kinds measured between two points can have them all meet: a
   // radius, diameter or angle has its text where its definition point is.
+  // A radius, diameter or ordinate keeps its text position as its definition
+  // point, as it does when read with its geometry block: their group 10 is a
+  // centre or an origin, and a save writes it so.
   switch (t % 8) {
     case 2: d.dimension_type = dimension::Angular{center, r.angle_or(50, 0.0), r.angle_or(51, 0.0)}; return d;
-    case 3: d.dimension_type = dimension::Radial{center, r.real_or(40, reach)}; break;
-    case 4: d.dimension_type = dimension::Diametric{center, r.real_or(40, reach)}; break;
+    case 3:
+      d.dimension_type = dimension::Radial{center, r.real_or(40, reach)};
+      d.definition_point = d.text_position;
+      break;
+    case 4:
+      d.dimension_type = dimension::Diametric{center, r.real_or(40, reach)};
+      d.definition_point = d.text_position;
+      break;
     default:
       if (degenerate(d, first, second)) return std::nullopt;
+      if (t % 8 == 6) d.definition_point = d.text_position;
       if (t % 8 == 6) d.dimension_type = dimension::Ordinate{first, second, ordinate_axis};
       else if (t % 8 == 1) d.dimension_type = dimension::Aligned{first, second};
       else d.dimension_type = dimension::Linear{first, second};
