@@ -2,10 +2,14 @@
 
 namespace cad {
 
+bool is_dimension_block_name(std::string_view name) {
+  return name.size() >= 2 && name[0] == '*' && (name[1] == 'D' || name[1] == 'd');
+}
+
 BlockDefinition BlockDefinition::named(std::string name) {
   BlockDefinition block;
   if (name.starts_with("*U")) block.kind = Kind::Anonymous;
-  else if (name.starts_with("*D")) block.kind = Kind::Dimension;
+  else if (is_dimension_block_name(name)) block.kind = Kind::Dimension;
   block.anonymous = block.kind != Kind::Normal;
   block.name = std::move(name);
   return block;

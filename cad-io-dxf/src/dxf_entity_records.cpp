@@ -136,19 +136,117 @@ EntityRecord insert(const Record& r) {
 
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-10; }
 
+double planar_distance(const Point3D& a, const Point3D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double direction(const Point3D& from, const Point3D& to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+bool has_class(const Record& r, std::string_view subclass) {
+  for (const Pair& p : r.body())
+    if (p.code == 100 && p.value == subclass) return true;
+  return false;
+}
+
+// The vertex of an angle given by two lines (13→14 and 10→15), and the
+// directions of both legs away from it; the first line's start when they
+// are parallel.
+dimension::Angular two_line_angle(const Point3D& a1, const Point3D& a2, const Point3D& b1, const Point3D& b2) {
+  const double ux = a2.x - a1.x, uy = a2.y - a1.y, vx = b2.x - b1.x, vy = b2.y - b1.y;
+  const double cross = ux * vy - uy * vx;
+  Point3D vertex = a1;
+  if (std::fabs(cross) > 1e-12) {
+    const double t = ((b1.x - a1.x) * vy - (b1.y - a1.y) * vx) / cross;
+    vertex = {a1.x + t * ux, a1.y + t * uy, a1.z};
+  }
+  const auto farther = [&](const Point3D& p, const Point3D& q) {
+    return planar_distance(vertex, p) >= planar_distance(vertex, q) ? p : q;
+  };
+  return {vertex, direction(vertex, farther(a1, a2)), direction(vertex, farther(b1, b2))};
+}
+
+// Linear, aligned and ordinate dimensions whose points all meet measure
+// nothing and are dropped.
+bool degenerate(const DimensionEntity& d, const Point3D& first, const Point3D& second) {
+  return near(d.definition_point.x, d.text_position.x) && near(d.definition_point.y, d.text_position.y) &&
+         near(first.x, second.x) && near(first.y, second.y) && near(first.z, second.z);
+}
+
+// A dimension with its geometry block (group 2) carries the DXF type
+// numbers and the points DXF gives each type.
+std::optional<EntityRecord> dimension_of_type(const Record& r, DimensionEntity& d, std::int32_t t) {
+  const Point3D at10 = r.point_or(10, kOrigin);
+  const Point3D first = r.point_or(13, kOrigin);
+  const Point3D second = r.point_or(14, kOrigin);
+  const Point3D at15 = r.point_or(15, kOrigin);
+  d.rotation = r.angle_or(50, 0.0);
+  // The kinds that measure from a circle or a vertex keep no point on
+  // their dimension line: their text stands for it.
+  d.definition_point = d.text_position;
+  switch (t & 15) {
+    case 0:
+    case 1:
+    case 6: {
+      // An ordinate's group 10 is the origin it measures from.
+      if ((t & 15) != 6) d.definition_point = at10;
+      if (degenerate(d, first, second)) return std::nullopt;
+      if ((t & 15) == 6)
+        d.dimension_type = dimension::Ordinate{
+            first, second, (t & 64) != 0 ? dimension::Ordinate::Axis::X : dimension::Ordinate::Axis::Y};
+      else if ((t & 15) == 1) d.dimension_type = dimension::Aligned{first, second};
+      else d.dimension_type = dimension::Linear{first, second};
+      return d;
+    }
+    case 2:
+      d.definition_point = r.point_or(16, d.text_position);
+      d.dimension_type = two_line_angle(first, second, at10, at15);
+      d.rotation = 0.0;
+      return d;
+    case 5:
+      d.definition_point = at10;
+      d.dimension_type = dimension::Angular{at15, direction(at15, first), direction(at15, second)};
+      d.rotation = 0.0;
+      return d;
+    case 3: {
+      const Point3D center{(at10.x + at15.x) / 2, (at10.y + at15.y) / 2, (at10.z + at15.z) / 2};
+      d.dimension_type = dimension::Diametric{center, planar_distance(at10, at15) / 2};
+      return d;
+    }
+    case 4:
+      if (has_class(r, "AcDbRadialDimensionLarge"))
+        d.dimension_type =
+            dimension::Jogged{at10, planar_distance(at10, at15), r.real_or(52, 0.0), r.real_or(41, 0.0)};
+      else d.dimension_type = dimension::Radial{at10, planar_distance(at10, at15)};
+      return d;
+    case 8: {
+      d.definition_point = at10;
+      dimension::ArcLength arc{at15, r.angle_or(50, 0.0), r.angle_or(51, 0.0), r.real_or(40, 0.0)};
+      if (!r.has(42)) d.actual_measurement = arc.radius * std::fabs(arc.end_angle - arc.start_angle);
+      d.dimension_type = arc;
+      d.rotation = 0.0;
+      return d;
+    }
+    default:
+      d.definition_point = at10;
+      if (degenerate(d, first, second)) return std::nullopt;
+      d.dimension_type = dimension::Linear{first, second};
+      return d;
+  }
+}
+
 std::optional<EntityRecord> dimension(const Record& r) {
   DimensionEntity d;
   d.props = EntityProperties::fresh();
   d.definition_point = r.point_or(10, kOrigin);
   d.text_position = r.point_or(11, kOrigin);
-  const Point3D first = r.point_or(13, d.definition_point);
-  const Point3D second = r.point_or(14, d.text_position);
   if (auto style = r.text_of(3)) d.style_name = *style;
   d.text_override = r.text_or(1, "");
   const auto measurement = r.real_of(42);
   d.actual_measurement = measurement.value_or(0.0);
-  const Point3D center{r.real_or(15, 0.0), r.real_or(25, 0.0), 0.0};
   const std::int32_t t = r.int_or(70, 0);
+  if (r.has(2)) return dimension_of_type(r, d, t);
+  // Files this program wrote before dimensions had their geometry blocks
+  // number the kinds its own way.
+  const Point3D first = r.point_or(13, d.definition_point);
+  const Point3D second = r.point_or(14, d.text_position);
+  const Point3D center{r.real_or(15, 0.0), r.real_or(25, 0.0), 0.0};
   if (t == 5) {
     const double value = r.has(40) ? r.real_or(40, 0.0) : r.real_or(42, 0.0);
     d.dimension_type = dimension::Jogged{center, value, r.real_or(52, 0.0), r.real_or(41, 0.0)};
@@ -161,9 +259,6 @@ std::optional<EntityRecord> dimension(const Record& r) {
     d.dimension_type = arc;
     return d;
   }
-  const bool degenerate = near(d.definition_point.x, d.text_position.x) && near(d.definition_point.y, d.text_position.y) &&
-                          near(first.x, second.x) && near(first.y, second.y) && near(first.z, second.z);
-  if (degenerate) return std::nullopt;
   // Radius of a radial or diametric dimension when the file gives none: the
   // distance from its centre to the definition point.
   const double reach = std::hypot(d.definition_point.x - center.x, d.definition_point.y - center.y);
@@ -171,17 +266,29 @@ std::optional<EntityRecord> dimension(const Record& r) {
   // has 64 set measures along x.
   const bool along_y = (t & 128) != 0 && (t & 64) == 0;
   const auto ordinate_axis = along_y ? dimension::Ordinate::Axis::Y : dimension::Ordinate::Axis::X;
+  // Only the kinds measured between two points can have them all meet: a
+  // radius, diameter or angle has its text where its definition point is.
+  // A radius, diameter or ordinate keeps its text position as its definition
+  // point, as it does when read with its geometry block: their group 10 is a
+  // centre or an origin, and a save writes it so.
   switch (t % 8) {
-    case 6: d.dimension_type = dimension::Ordinate{first, second, ordinate_axis}; break;
-    case 1: d.dimension_type = dimension::Aligned{first, second}; break;
-    // Angular, radial and diametric dimensions come back as the kinds they were saved from.
-    case 2: d.dimension_type = dimension::Angular{center, r.angle_or(50, 0.0), r.angle_or(51, 0.0)}; break;
-    case 3: d.dimension_type = dimension::Radial{center, r.real_or(40, reach)}; break;
-    case 4: d.dimension_type = dimension::Diametric{center, r.real_or(40, reach)}; break;
-    default: d.dimension_type = dimension::Linear{first, second};
+    case 2: d.dimension_type = dimension::Angular{center, r.angle_or(50, 0.0), r.angle_or(51, 0.0)}; return d;
+    case 3:
+      d.dimension_type = dimension::Radial{center, r.real_or(40, reach)};
+      d.definition_point = d.text_position;
+      break;
+    case 4:
+      d.dimension_type = dimension::Diametric{center, r.real_or(40, reach)};
+      d.definition_point = d.text_position;
+      break;
+    default:
+      if (degenerate(d, first, second)) return std::nullopt;
+      if (t % 8 == 6) d.definition_point = d.text_position;
+      if (t % 8 == 6) d.dimension_type = dimension::Ordinate{first, second, ordinate_axis};
+      else if (t % 8 == 1) d.dimension_type = dimension::Aligned{first, second};
+      else d.dimension_type = dimension::Linear{first, second};
   }
-  // 50 of an angular dimension is its start angle, not a rotation.
-  if (t % 8 != 2) d.rotation = r.angle_or(50, 0.0);
+  d.rotation = r.angle_or(50, 0.0);
   return d;
 }
 

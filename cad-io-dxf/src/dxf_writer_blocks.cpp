@@ -9,26 +9,6 @@
 namespace cad::dxf {
 namespace {
 
-void begin_block(WriteContext& ctx, std::uint64_t record, std::string_view name, int flags, const Point3D& base) {
-  DxfOut& out = ctx.out;
-  out.set_record("BLOCK", nullptr, name);
-  out.literal("  0\nBLOCK\n");
-  out.hex(5, ctx.take_handle());
-  out.hex(330, record);
-  out.literal("100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n");
-  out.text(2, name);
-  out.integer(70, flags);
-  out.point(10, base);
-}
-
-void end_block(WriteContext& ctx, std::uint64_t record) {
-  DxfOut& out = ctx.out;
-  out.literal("  0\nENDBLK\n");
-  out.hex(5, ctx.take_handle());
-  out.hex(330, record);
-  out.literal("100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n");
-}
-
 void write_members(WriteContext& ctx, const BlockDefinition& block) {
   for (const EntityId& id : block.members)
     if (const EntityRecord* member = ctx.doc.get_entity(id)) write_entity(ctx, *member);
@@ -84,6 +64,26 @@ void gather_layout_entities(WriteContext& ctx) {
 
 }  // namespace
 
+void begin_block(WriteContext& ctx, std::uint64_t record, std::string_view name, int flags, const Point3D& base) {
+  DxfOut& out = ctx.out;
+  out.set_record("BLOCK", nullptr, name);
+  out.literal("  0\nBLOCK\n");
+  out.hex(5, ctx.take_handle());
+  out.hex(330, record);
+  out.literal("100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n");
+  out.text(2, name);
+  out.integer(70, flags);
+  out.point(10, base);
+}
+
+void end_block(WriteContext& ctx, std::uint64_t record) {
+  DxfOut& out = ctx.out;
+  out.literal("  0\nENDBLK\n");
+  out.hex(5, ctx.take_handle());
+  out.hex(330, record);
+  out.literal("100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n");
+}
+
 void write_blocks(WriteContext& ctx) {
   ctx.out.literal("  0\nSECTION\n  2\nBLOCKS\n");
   gather_layout_entities(ctx);
@@ -93,8 +93,9 @@ void write_blocks(WriteContext& ctx) {
   // The drawing's blocks in their order, a kept layout block in its place.
   for (const BlockDefinition& block : blocks) {
     if (const LayoutSpace* space = ctx.layout_space_of(block)) write_layout_block(ctx, *space, &block);
-    else write_block(ctx, block);
+    else if (block.kind != BlockDefinition::Kind::Dimension) write_block(ctx, block);
   }
+  write_dimension_blocks(ctx);
   ctx.out.literal("  0\nENDSEC\n");
 }
 

@@ -167,15 +167,19 @@ class EntityWriter {
   }
   void operator()(const DimensionEntity& e) {
     begin("DIMENSION", e.props, "AcDbDimension");
-    out_.point(10, e.definition_point);
+    // The codes every dimension shares, its geometry block first; then the
+    // kind's own points under its class, in the groups DXF gives the kind.
+    const DimensionBlock* block = dimension_block_of(ctx_, e.props.id);
+    if (block) out_.text(2, block->name);
+    const Point3D on_dimension = std::visit([&](const auto& d) { return dimension_point(d, e); }, e.dimension_type);
+    out_.point(10, on_dimension);
     out_.point(11, e.text_position);
-    // The type and texts belong to the class every dimension shares; the
-    // kind's own points follow under its class.
     const int type = std::visit([](const auto& d) { return dimension_type_number(d); }, e.dimension_type);
-    out_.integer(70, type);
+    out_.integer(70, type | (block ? kBlockOfThisDimensionOnly : 0));
     if (std::abs(e.actual_measurement) > 1e-12) out_.real(42, e.actual_measurement);
     if (!e.text_override.empty()) out_.text(1, e.text_override);
-    std::visit([&](const auto& d) { dimension_codes(d, e.rotation); }, e.dimension_type);
+    out_.text(3, e.style_name);
+    std::visit([&](const auto& d) { dimension_codes(d, e); }, e.dimension_type);
   }
   void operator()(const Hatch& e) {
     begin("HATCH", e.props, "AcDbHatch");
@@ -373,70 +377,100 @@ class EntityWriter {
     sub_entity("SEQEND", owner);
   }
 
-  // The type number (70) of each kind of dimension.
+  // The type number (70) of each kind of dimension: the DXF numbers, an
+  // arc length as 8 and a jogged radius as a radius of the large class.
+  static constexpr int kBlockOfThisDimensionOnly = 32;
+  static constexpr int kOrdinateAlongX = 64;
   static int dimension_type_number(const dimension::Linear&) { return 0; }
   static int dimension_type_number(const dimension::Aligned&) { return 1; }
-  static int dimension_type_number(const dimension::Angular&) { return 2; }
-  static int dimension_type_number(const dimension::Radial&) { return 3; }
-  static int dimension_type_number(const dimension::Diametric&) { return 4; }
+  static int dimension_type_number(const dimension::Angular&) { return 5; }
+  static int dimension_type_number(const dimension::Diametric&) { return 3; }
+  static int dimension_type_number(const dimension::Radial&) { return 4; }
+  static int dimension_type_number(const dimension::Jogged&) { return 4; }
   static int dimension_type_number(const dimension::Ordinate& d) {
-    return d.axis == dimension::Ordinate::Axis::X ? 6 : 134;
+    return d.axis == dimension::Ordinate::Axis::X ? 6 | kOrdinateAlongX : 6;
   }
   static int dimension_type_number(const dimension::ArcLength&) { return 8; }
-  static int dimension_type_number(const dimension::Jogged&) { return 5; }
+
+  // The point on the circle of a radius or diameter toward the text (side
+  // 1) or across from it (side -1); along x when the text is at the centre.
+  static Point3D on_circle(const Point3D& center, double radius, const Point3D& toward, double side = 1.0) {
+    const double dx = toward.x - center.x, dy = toward.y - center.y;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0 ? dx / length : 1.0, uy = length > 0 ? dy / length : 0.0;
+    return {center.x + side * radius * ux, center.y + side * radius * uy, center.z};
+  }
+  // Where a first or second leg of an angle ends: on the dimension arc.
+  static Point3D on_leg(const dimension::Angular& d, const Point3D& arc_point, double angle) {
+    double reach = std::hypot(arc_point.x - d.center.x, arc_point.y - d.center.y);
+    if (!(reach > 1e-9)) reach = 1.0;
+    return {d.center.x + reach * std::cos(angle), d.center.y + reach * std::sin(angle), d.center.z};
+  }
+
+  // Group 10: the point on the dimension line for most kinds; the centre
+  // of a radius, the far side of a diameter and the origin for an ordinate.
+  template <class Kind>
+  static Point3D dimension_point(const Kind&, const DimensionEntity& e) {
+    return e.definition_point;
+  }
+  static Point3D dimension_point(const dimension::Radial& d, const DimensionEntity&) { return d.center; }
+  static Point3D dimension_point(const dimension::Jogged& d, const DimensionEntity&) { return d.center; }
+  static Point3D dimension_point(const dimension::Diametric& d, const DimensionEntity& e) {
+    return on_circle(d.center, d.radius, e.text_position, -1.0);
+  }
+  static Point3D dimension_point(const dimension::Ordinate&, const DimensionEntity&) { return {0, 0, 0}; }
 
   // The codes of each kind of dimension, under its class.
-  void dimension_codes(const dimension::Linear& d, double rotation) {
+  void dimension_codes(const dimension::Linear& d, const DimensionEntity& e) {
     out_.literal("100\nAcDbAlignedDimension\n");
-    out_.point2(13, d.start.x, d.start.y);
-    out_.point2(14, d.end.x, d.end.y);
+    out_.point(13, d.start);
+    out_.point(14, d.end);
     out_.literal("100\nAcDbRotatedDimension\n");
-    out_.degrees(50, rotation);
+    out_.degrees(50, e.rotation);
   }
-  void dimension_codes(const dimension::Aligned& d, double rotation) {
+  void dimension_codes(const dimension::Aligned& d, const DimensionEntity& e) {
     out_.literal("100\nAcDbAlignedDimension\n");
-    out_.point2(13, d.start.x, d.start.y);
-    out_.point2(14, d.end.x, d.end.y);
-    out_.degrees(50, rotation);
+    out_.point(13, d.start);
+    out_.point(14, d.end);
+    out_.degrees(50, e.rotation);
   }
-  void dimension_codes(const dimension::Angular& d, double) {
-    out_.literal("100\nAcDb2LineAngularDimension\n");
-    out_.point2(15, d.center.x, d.center.y);
-    out_.degrees(50, d.start_angle);
-    out_.degrees(51, d.end_angle);
+  void dimension_codes(const dimension::Angular& d, const DimensionEntity& e) {
+    out_.literal("100\nAcDb3PointAngularDimension\n");
+    out_.point(13, on_leg(d, e.definition_point, d.start_angle));
+    out_.point(14, on_leg(d, e.definition_point, d.end_angle));
+    out_.point(15, d.center);
   }
-  void dimension_codes(const dimension::Radial& d, double rotation) {
+  void dimension_codes(const dimension::Radial& d, const DimensionEntity& e) {
     out_.literal("100\nAcDbRadialDimension\n");
-    out_.point2(15, d.center.x, d.center.y);
-    out_.real(40, d.radius);
-    out_.degrees(50, rotation);
+    out_.point(15, on_circle(d.center, d.radius, e.text_position));
+    out_.real(40, 0.0);
+    out_.degrees(50, e.rotation);
   }
-  void dimension_codes(const dimension::Diametric& d, double rotation) {
+  void dimension_codes(const dimension::Diametric& d, const DimensionEntity& e) {
     out_.literal("100\nAcDbDiametricDimension\n");
-    out_.point2(15, d.center.x, d.center.y);
-    out_.real(40, d.radius);
-    out_.degrees(50, rotation);
+    out_.point(15, on_circle(d.center, d.radius, e.text_position));
+    out_.real(40, 0.0);
+    out_.degrees(50, e.rotation);
   }
-  void dimension_codes(const dimension::Ordinate& d, double rotation) {
+  void dimension_codes(const dimension::Ordinate& d, const DimensionEntity& e) {
     out_.literal("100\nAcDbOrdinateDimension\n");
-    out_.point2(13, d.feature.x, d.feature.y);
-    out_.point2(14, d.leader_end.x, d.leader_end.y);
-    out_.degrees(50, rotation);
+    out_.point(13, d.feature);
+    out_.point(14, d.leader_end);
+    out_.degrees(50, e.rotation);
   }
-  void dimension_codes(const dimension::ArcLength& d, double) {
+  void dimension_codes(const dimension::ArcLength& d, const DimensionEntity&) {
     out_.literal("100\nAcDbArcDimension\n");
     out_.point2(15, d.center.x, d.center.y);
     out_.real(40, d.radius);
     out_.degrees(50, d.start_angle);
     out_.degrees(51, d.end_angle);
   }
-  void dimension_codes(const dimension::Jogged& d, double rotation) {
+  void dimension_codes(const dimension::Jogged& d, const DimensionEntity& e) {
     out_.literal("100\nAcDbRadialDimensionLarge\n");
-    out_.real(40, d.radius);
-    out_.point2(15, d.center.x, d.center.y);
+    out_.point(15, on_circle(d.center, d.radius, e.text_position));
     out_.real(52, d.jog_angle);
     out_.real(41, d.jog_distance);
-    out_.degrees(50, rotation);
+    out_.degrees(50, e.rotation);
   }
 
   // The clip a reference shows, or keeps aside while switched off, and

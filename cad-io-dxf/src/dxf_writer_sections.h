@@ -39,6 +39,14 @@ struct ReferenceClipRecord {
   bool switched_off = false;
 };
 
+// A dimension's geometry block: an anonymous block (*D1, *D2, ...) holding
+// what the dimension draws, for readers that draw dimensions from it.
+struct DimensionBlock {
+  const DimensionEntity* dimension = nullptr;
+  std::string name;
+  std::uint64_t record = 0;
+};
+
 struct WriteContext {
   const Document& doc;
   const DxfFileExtras* extras;  // may be null
@@ -63,6 +71,10 @@ struct WriteContext {
   std::unordered_map<EntityId, std::uint64_t> group_member_handles;
   // Clips of the references written so far.
   std::vector<ReferenceClipRecord> reference_clips;
+  // The geometry block of every dimension of the drawing, and where each
+  // dimension's is in that list.
+  std::vector<DimensionBlock> dimension_blocks;
+  std::unordered_map<EntityId, std::size_t> dimension_block_of;
 
   WriteContext(const Document& d, const DxfFileExtras* e);
   // The name entities on this layer id are written with ("0" for an id that
@@ -93,6 +105,16 @@ void write_own_tables(WriteContext& ctx);
 void write_blocks(WriteContext& ctx);
 void write_entities(WriteContext& ctx);
 void write_objects(WriteContext& ctx);
+
+// Names and block records for the geometry blocks of the drawing's
+// dimensions; before the block records are written.
+void gather_dimension_blocks(WriteContext& ctx);
+void write_dimension_blocks(WriteContext& ctx);
+// A block's BLOCK record, which its members follow, and its ENDBLK.
+void begin_block(WriteContext& ctx, std::uint64_t record, std::string_view name, int flags, const Point3D& base);
+void end_block(WriteContext& ctx, std::uint64_t record);
+// The dimension's geometry block, or null when it has none.
+const DimensionBlock* dimension_block_of(const WriteContext& ctx, const EntityId& id);
 
 // One entity record: type, handle, owner, common properties, then its own codes.
 void write_entity(WriteContext& ctx, const EntityRecord& entity);

@@ -296,29 +296,33 @@ void write_layout_page_setups(WriteContext& ctx) {
 void write_block_records(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   const auto& blocks = ctx.doc.blocks().definitions.records();
+  // A dimension block the drawing holds is left out: each dimension gets
+  // its geometry block afresh.
+  const auto own_block = [&](const BlockDefinition& block) {
+    return !ctx.layout_space_of(block) && block.kind != BlockDefinition::Kind::Dimension;
+  };
   std::size_t own = 0;
-  for (const BlockDefinition& block : blocks) own += ctx.layout_space_of(block) ? 0 : 1;
-  const std::uint64_t table = open_table(ctx, "BLOCK_RECORD", ctx.spaces.size() + own);
-  for (const LayoutSpace& space : ctx.spaces) {
-    out.set_record("BLOCK_RECORD", nullptr, space.block_name);
-    out.literal("  0\nBLOCK_RECORD\n");
-    out.hex(5, space.block_record);
-    out.hex(330, table);
-    out.literal("100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n");
-    out.text(2, space.block_name);
-    if (space.layout_object) out.hex(340, space.layout_object);
-  }
-  for (const BlockDefinition& block : blocks) {
-    if (ctx.layout_space_of(block)) continue;
-    const std::uint64_t handle = ctx.take_handle();
-    ctx.block_records.emplace(block.name, handle);
-    out.set_record("BLOCK_RECORD", nullptr, block.name);
+  for (const BlockDefinition& block : blocks) own += own_block(block) ? 1 : 0;
+  gather_dimension_blocks(ctx);
+  const std::uint64_t table =
+      open_table(ctx, "BLOCK_RECORD", ctx.spaces.size() + own + ctx.dimension_blocks.size());
+  const auto record = [&](std::uint64_t handle, std::string_view name, std::uint64_t layout_object) {
+    out.set_record("BLOCK_RECORD", nullptr, name);
     out.literal("  0\nBLOCK_RECORD\n");
     out.hex(5, handle);
     out.hex(330, table);
     out.literal("100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n");
-    out.text(2, block.name);
+    out.text(2, name);
+    if (layout_object) out.hex(340, layout_object);
+  };
+  for (const LayoutSpace& space : ctx.spaces) record(space.block_record, space.block_name, space.layout_object);
+  for (const BlockDefinition& block : blocks) {
+    if (!own_block(block)) continue;
+    const std::uint64_t handle = ctx.take_handle();
+    ctx.block_records.emplace(block.name, handle);
+    record(handle, block.name, 0);
   }
+  for (const DimensionBlock& block : ctx.dimension_blocks) record(block.record, block.name, 0);
   close_table(out);
 }
 

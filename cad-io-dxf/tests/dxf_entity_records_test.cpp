@@ -170,6 +170,58 @@ TEST(DxfEntityRecords, Dimensions) {
   EXPECT_EQ(entities_of({{0, "DIMENSION"}, {70, "5"}}).size(), 1u);
 }
 
+// With its geometry block named (2), a dimension carries the DXF type
+// numbers and each type's points in its standard groups.
+TEST(DxfEntityRecords, DimensionsWithTheirGeometryBlock) {
+  using D = DimensionEntity;
+  const auto read = [](std::string type, PairList points) {
+    const std::string text = pairs_text({{0, "DIMENSION"}, {2, "*D1"}, {70, std::move(type)}, {11, "7"}, {21, "8"}}) +
+                             pairs_text(points);
+    const auto out = read_ok(section_text("ENTITIES", text));
+    const auto entities = out.document.ordered_entities();
+    if (entities.size() != 1 || !entity_is<D>(*entities[0])) throw std::runtime_error("not one dimension read");
+    return entity_as<D>(*entities[0]);
+  };
+  const D linear = read("32", {{10, "0"}, {20, "5"}, {13, "1"}, {23, "0"}, {14, "9"}, {24, "0"}, {50, "90"}});
+  EXPECT_EQ(std::get<dimension::Linear>(linear.dimension_type), (dimension::Linear{{1, 0, 0}, {9, 0, 0}}));
+  EXPECT_DOUBLE_EQ(linear.definition_point.y, 5);
+  EXPECT_DOUBLE_EQ(linear.rotation, 90 * kDeg);
+  EXPECT_TRUE(std::holds_alternative<dimension::Aligned>(
+      read("33", {{13, "1"}, {23, "0"}, {14, "9"}, {24, "0"}}).dimension_type));
+
+  const D three_point = read("37", {{10, "3"}, {20, "3"}, {13, "2"}, {23, "1"}, {14, "1"}, {24, "4"}, {15, "1"}, {25, "1"}});
+  const auto& angle = std::get<dimension::Angular>(three_point.dimension_type);
+  EXPECT_EQ(angle.center, (Point3D{1, 1, 0}));
+  EXPECT_NEAR(angle.start_angle, 0, 1e-12);
+  EXPECT_NEAR(angle.end_angle, 90 * kDeg, 1e-12);
+  EXPECT_EQ(three_point.definition_point, (Point3D{3, 3, 0})) << "the point on the dimension arc";
+
+  const D two_line = read("34", {{13, "1"}, {23, "0"}, {14, "5"}, {24, "0"}, {10, "0"}, {20, "5"}, {15, "0"}, {25, "1"}, {16, "2"}, {26, "2"}});
+  const auto& legs = std::get<dimension::Angular>(two_line.dimension_type);
+  EXPECT_NEAR(legs.center.x, 0, 1e-12);
+  EXPECT_NEAR(legs.center.y, 0, 1e-12);
+  EXPECT_NEAR(legs.start_angle, 0, 1e-12);
+  EXPECT_NEAR(legs.end_angle, 90 * kDeg, 1e-12);
+
+  const D diameter = read("35", {{10, "-5"}, {20, "0"}, {15, "5"}, {25, "0"}});
+  EXPECT_EQ(std::get<dimension::Diametric>(diameter.dimension_type), (dimension::Diametric{{0, 0, 0}, 5}));
+  EXPECT_EQ(diameter.definition_point, (Point3D{7, 8, 0})) << "the text stands for it";
+  const D radius = read("36", {{10, "1"}, {20, "1"}, {15, "4"}, {25, "5"}});
+  EXPECT_EQ(std::get<dimension::Radial>(radius.dimension_type), (dimension::Radial{{1, 1, 0}, 5}));
+  const D jogged = read("36", {{10, "1"}, {20, "1"}, {100, "AcDbRadialDimensionLarge"}, {15, "4"}, {25, "5"}, {52, "30"}, {41, "2"}});
+  EXPECT_EQ(std::get<dimension::Jogged>(jogged.dimension_type), (dimension::Jogged{{1, 1, 0}, 5, 30, 2}));
+
+  const D along_x = read("102", {{10, "0"}, {20, "0"}, {13, "4"}, {23, "2"}, {14, "9"}, {24, "2"}});
+  EXPECT_EQ(std::get<dimension::Ordinate>(along_x.dimension_type).axis, dimension::Ordinate::Axis::X);
+  EXPECT_EQ(along_x.definition_point, (Point3D{7, 8, 0})) << "10 is the origin measured from";
+  const D along_y = read("38", {{13, "4"}, {23, "2"}, {14, "4"}, {24, "9"}});
+  EXPECT_EQ(std::get<dimension::Ordinate>(along_y.dimension_type).axis, dimension::Ordinate::Axis::Y);
+
+  const D arc = read("40", {{15, "0"}, {25, "0"}, {40, "2"}, {50, "0"}, {51, "90"}});
+  EXPECT_DOUBLE_EQ(std::get<dimension::ArcLength>(arc.dimension_type).radius, 2);
+  EXPECT_DOUBLE_EQ(arc.actual_measurement, 2 * 90 * kDeg);
+}
+
 TEST(DxfEntityRecords, MlineRegionPfaceWipeoutTolerance) {
   const MlineEntity m = only<MlineEntity>({{0, "MLINE"}, {70, "7"}, {10, "1"}, {11, "9"}, {20, "2"}, {10, "3"}});
   EXPECT_EQ(m.justification, 2);

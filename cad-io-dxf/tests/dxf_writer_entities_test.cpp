@@ -171,25 +171,32 @@ const std::vector<EntityCase>& cases() {
          return d;
        },
        record("DIMENSION",
-              " 10\n10\n 20\n5\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n 70\n0\n 42\n10\n  1\n<>\n 13\n0\n 23\n0\n 14\n10\n"
-              " 24\n0\n 50\n90\n")},
+              "  2\n*D1\n 10\n10\n 20\n5\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n 70\n32\n 42\n10\n  1\n<>\n  3\nStandard\n"
+              " 13\n0\n 23\n0\n 33\n0\n 14\n10\n 24\n0\n 34\n0\n 50\n90\n")},
       {"AngularDimension",
        [] {
          DimensionEntity d;
          d.props = plain();
-         d.dimension_type = dimension::Angular{{1, 2, 0}, 0, std::numbers::pi};
+         d.dimension_type = dimension::Angular{{1, 2, 0}, 0, std::numbers::pi / 2};
+         d.definition_point = d.text_position = {1, 5, 0};
          return d;
        },
+       // Three points: the legs end on the dimension arc, through the definition point.
        record("DIMENSION",
-              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n2\n 15\n1\n 25\n2\n 50\n0\n 51\n180\n")},
+              "  2\n*D1\n 10\n1\n 20\n5\n 30\n0\n 11\n1\n 21\n5\n 31\n0\n 70\n37\n  3\nStandard\n 13\n4\n 23\n2\n 33\n0\n"
+              " 14\n1.0000000000000002\n 24\n5\n 34\n0\n 15\n1\n 25\n2\n 35\n0\n")},
       {"DiametricDimension",
        [] {
          DimensionEntity d;
          d.props = plain();
          d.dimension_type = dimension::Diametric{{1, 2, 0}, 3};
+         d.definition_point = d.text_position = {4, 2, 0};
          return d;
        },
-       record("DIMENSION", " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n4\n 15\n1\n 25\n2\n 40\n3\n 50\n0\n")},
+       // The two ends of the diameter, the one toward the text in 15.
+       record("DIMENSION",
+              "  2\n*D1\n 10\n-2\n 20\n2\n 30\n0\n 11\n4\n 21\n2\n 31\n0\n 70\n35\n  3\nStandard\n 15\n4\n 25\n2\n 35\n0\n"
+              " 40\n0\n 50\n0\n")},
       {"OrdinateDimensionAlongY",
        [] {
          DimensionEntity d;
@@ -198,7 +205,8 @@ const std::vector<EntityCase>& cases() {
          return d;
        },
        record("DIMENSION",
-              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n134\n 13\n1\n 23\n2\n 14\n3\n 24\n4\n 50\n0\n")},
+              "  2\n*D1\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n38\n  3\nStandard\n 13\n1\n 23\n2\n 33\n0\n"
+              " 14\n3\n 24\n4\n 34\n0\n 50\n0\n")},
       {"ArcLengthDimension",
        [] {
          DimensionEntity d;
@@ -207,17 +215,20 @@ const std::vector<EntityCase>& cases() {
          return d;
        },
        record("DIMENSION",
-              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n8\n 15\n0\n 25\n0\n 40\n4\n 50\n0\n 51\n90\n")},
+              "  2\n*D1\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n40\n  3\nStandard\n 15\n0\n 25\n0\n 40\n4\n"
+              " 50\n0\n 51\n90\n")},
       {"JoggedDimension",
        [] {
          DimensionEntity d;
          d.props = plain();
          d.dimension_type = dimension::Jogged{{1, 1, 0}, 5, 0.75, 2};
+         d.definition_point = d.text_position = {6, 1, 0};
          return d;
        },
+       // A radius (4) of the large class: centre in 10, the point on the circle in 15.
        record("DIMENSION",
-              " 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n0\n 31\n0\n 70\n5\n 40\n5\n 15\n1\n 25\n1\n 52\n0.75\n 41\n2\n"
-              " 50\n0\n")},
+              "  2\n*D1\n 10\n1\n 20\n1\n 30\n0\n 11\n6\n 21\n1\n 31\n0\n 70\n36\n  3\nStandard\n 15\n6\n 25\n1\n 35\n0\n"
+              " 52\n0.75\n 41\n2\n 50\n0\n")},
       {"Hatch",
        [] {
          Hatch h;
@@ -375,7 +386,7 @@ TEST(EntityRecords, SubclassMarkersOfEachKind) {
       {"MTextWithWidth", "AcDbEntity AcDbMText"},
       {"InsertWithAttributes", "AcDbEntity AcDbBlockReference AcDbEntity AcDbText AcDbAttribute AcDbEntity"},
       {"LinearDimensionWithRotation", "AcDbEntity AcDbDimension AcDbAlignedDimension AcDbRotatedDimension"},
-      {"AngularDimension", "AcDbEntity AcDbDimension AcDb2LineAngularDimension"},
+      {"AngularDimension", "AcDbEntity AcDbDimension AcDb3PointAngularDimension"},
       {"DiametricDimension", "AcDbEntity AcDbDimension AcDbDiametricDimension"},
       {"OrdinateDimensionAlongY", "AcDbEntity AcDbDimension AcDbOrdinateDimension"},
       {"ArcLengthDimension", "AcDbEntity AcDbDimension AcDbArcDimension"},

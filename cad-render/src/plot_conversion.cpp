@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cad/geom/bulge_arc.h"
+#include "cad/geom/dimension_value.h"
 #include "plot_hatch.h"
 #include "cad/geom/vec.h"
 
@@ -105,7 +106,7 @@ void solid(const SolidEntity& s, std::vector<PlotPrimitive>& out) {
   line(out, p4, p1);
 }
 
-void dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out) {
+void dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out, int decimals) {
   const Point2D c = geom::to_2d(d.definition_point);
   Point2D a = c, b = c;
   bool two_points = false;
@@ -131,6 +132,7 @@ void dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out) {
   } else {
     for (int i = 0; i < 3; ++i) line(out, a, c);
   }
+  out.push_back(PlotText{geom::to_2d(d.text_position), d.text_height * d.scale, geom::dimension_text(d, decimals)});
   const double length = std::hypot(b.x - a.x, b.y - a.y);
   if (!(length > kArrowlessLength)) return;
   const Point2D u{(b.x - a.x) / length, (b.y - a.y) / length}, v{-u.y, u.x};
@@ -145,7 +147,7 @@ void dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out) {
 
 }  // namespace
 
-bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out) {
+bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out, int dimension_decimals) {
   switch (kind_of(entity)) {
     case EntityKind::Line: {
       const auto& e = entity_as<Line>(entity);
@@ -194,7 +196,7 @@ bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out
     case EntityKind::PolyMesh: polymesh(entity_as<PolyMesh>(entity), out); break;
     case EntityKind::Solid: solid(entity_as<SolidEntity>(entity), out); break;
     case EntityKind::Hatch: return plot_hatch(entity_as<Hatch>(entity), out);
-    case EntityKind::Dimension: dimension(entity_as<DimensionEntity>(entity), out); break;
+    case EntityKind::Dimension: dimension(entity_as<DimensionEntity>(entity), out, dimension_decimals); break;
     case EntityKind::Block:
     case EntityKind::Ellipse:
     case EntityKind::XLine:

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cad/geom/dimension_value.h"
 #include "cad/render/plot_conversion.h"
 #include "cad/render/plot_extents.h"
 #include "cad/render/plot_pens.h"
@@ -27,6 +28,7 @@ std::variant<SvgPlot, OpResult> plot_to_svg(const Document& doc) {
   for (const Layer& layer : doc.layers().records()) layers.emplace(layer.id, &layer);
   const bool show_lineweights = doc.sysvars().get_int("LWDISPLAY").value_or(1) != 0;
   const PlotStyleTable& pens = PlotStyleTable::defaults();
+  const int dimension_decimals = geom::dimension_decimals(doc.sysvars());
 
   SvgWriter writer(frame.sheet, frame.transform, 256 + doc.entity_count() * kBytesPerEntity);
   std::vector<PlotPrimitive> primitives;
@@ -37,7 +39,7 @@ std::variant<SvgPlot, OpResult> plot_to_svg(const Document& doc) {
     const Layer* layer = found == layers.end() ? nullptr : found->second;
     if (layer && (!layer->on || layer->frozen || !layer->plot)) return;
     primitives.clear();
-    if (!plot_primitives(entity, primitives)) return;
+    if (!plot_primitives(entity, primitives, dimension_decimals)) return;
     writer.write_entity(primitives, plot_style(pens, p, layer, show_lineweights));
   });
   return SvgPlot{std::move(writer).finish()};

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "cad/core/current_properties.h"
+#include "cad/geom/dimension_value.h"
 #include "cad/geom/measure.h"
 #include "cad/geom/pick.h"
 #include "inquiry/area_command.h"
@@ -21,7 +22,14 @@ using geom::degrees;
 std::string xy(const Point3D& p) { return "(" + fixed(p.x, 4) + "," + fixed(p.y, 4) + ")"; }
 const char* yes_no(bool value) { return value ? "是" : "否"; }
 
-std::string kind_lines(const EntityRecord& e) {
+// The kind name of a dimension, as its display record names it.
+const char* dimension_kind_name(const DimensionType& type) {
+  static constexpr const char* kNames[] = {"Linear", "Aligned", "Angular", "Radial",
+                                           "Diametric", "Ordinate", "ArcLength", "Jogged"};
+  return kNames[type.index()];
+}
+
+std::string kind_lines(const Document& doc, const EntityRecord& e) {
   if (const auto* l = entity_if<Line>(e)) {
     const double length = std::hypot(l->end.x - l->start.x, l->end.y - l->start.y, l->end.z - l->start.z);
     return fmt::format("\n  起点: {}  终点: {}\n  长度: {}", xy(l->start), xy(l->end), fixed(length, 4));
@@ -44,6 +52,9 @@ std::string kind_lines(const EntityRecord& e) {
     return fmt::format("\n  图案: {}  比例: {}  角度: {}°  关联: {}  边界数: {}", h->pattern_name,
                        fixed(h->pattern_scale, 4), fixed(degrees(h->pattern_angle), 2), yes_no(h->associative),
                        h->boundaries.size());
+  if (const auto* d = entity_if<DimensionEntity>(e))
+    return fmt::format("\n  标注类型: {}  样式: {}\n  标注文字: {}", dimension_kind_name(d->dimension_type), d->style_name,
+                       geom::dimension_text(*d, geom::dimension_decimals(doc.sysvars())));
   if (const auto* w = entity_if<WipeoutEntity>(e))
     return fmt::format("\n  顶点数: {}  边框: {}", w->boundary.size(), yes_no(w->draw_frame));
   return {};
@@ -59,7 +70,7 @@ std::string list_entity(const Document& doc, const EntityId& id) {
   std::string out = fmt::format("LIST {}\n  类型: {}\n  图层: {}\n  颜色: {}\n  线型: {}", id.to_string(),
                                 entity_kind_name(kind_of(*e)), layer ? layer->name : "0",
                                 settings::color_text(p.color), linetype_name(p.linetype));
-  out += kind_lines(*e);
+  out += kind_lines(doc, *e);
   if (const auto box = doc.store().box_of(id))
     out += fmt::format("\n  包围盒: ({},{})-({},{})", fixed(box->min.x, 4), fixed(box->min.y, 4), fixed(box->max.x, 4),
                        fixed(box->max.y, 4));

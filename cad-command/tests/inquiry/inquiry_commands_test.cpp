@@ -48,6 +48,17 @@ TEST_F(InquiryTest, ListLineAndArc) {
   EXPECT_EQ(undo_steps(), 0u);
 }
 
+TEST_F(InquiryTest, ListShowsADimensionsValueWithDimdecDecimals) {
+  DimensionEntity radius = make::dimension(dimension::Radial{{0, 0, 0}, 10});
+  radius.definition_point = radius.text_position = {15, 5, 0};
+  const EntityId id = add(radius);
+  drawing.doc().sysvars().set_int("DIMDEC", 3);
+  selection.ids = {id};
+  begin("LIST");
+  const std::string report = message_of(type(""));
+  EXPECT_NE(report.find("\n  标注类型: Radial  样式: Standard\n  标注文字: R10.000"), std::string::npos) << report;
+}
+
 TEST_F(InquiryTest, AreaSquareMinusCircle) {
   add(make::polyline({{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, true));
   add(make::circle({50, 50, 0}, 1));

@@ -8,7 +8,8 @@
 // inverted, one switched off) and two named groups, is saved beside them as
 // "made-here__sheets.dxf", and one whose layer, block, text and attribute
 // names go beyond ASCII as "made-here__unicode.dxf" (ezdxf_interop.py knows
-// what it holds), also when the source folder is absent.
+// what it holds), and one dimension of each kind as
+// "made-here__dimensions.dxf", also when the source folder is absent.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,36 @@ cad::Document drawing_in_unicode() {
   return doc;
 }
 
+// One dimension of each kind, as the dimension commands make them: no
+// stored measurement except where the command names one, so each shows the
+// value worked out from its geometry (ezdxf_interop.py knows the values).
+cad::Document drawing_of_dimensions() {
+  using namespace cad;
+  namespace k = dimension;
+  constexpr double kQuarter = 1.5707963267948966;
+  Document doc;
+  const auto place = [&](DimensionType type, Point3D definition, Point3D text, double measurement = 0.0,
+                         double rotation = 0.0) {
+    DimensionEntity dim = make::dimension(type);
+    dim.props.layer = LayerId{};
+    dim.definition_point = definition;
+    dim.text_position = text;
+    dim.actual_measurement = measurement;
+    dim.rotation = rotation;
+    doc.add_entity(std::move(dim));
+  };
+  place(k::Linear{{0, 0, 0}, {120, 0, 0}}, {60, 10, 0}, {60, 10, 0}, 120.0);
+  place(k::Aligned{{60, 80, 0}, {30, 40, 0}}, {30, 70, 0}, {30, 70, 0});
+  place(k::Angular{{0, 0, 0}, 0.0, kQuarter}, {15, 15, 0}, {15, 15, 0});
+  place(k::Radial{{200, 0, 0}, 10}, {215, 5, 0}, {215, 5, 0});
+  place(k::Diametric{{300, 0, 0}, 5}, {310, 5, 0}, {310, 5, 0});
+  place(k::Ordinate{{40, 25, 0}, {40, 60, 0}, k::Ordinate::Axis::Y}, {40, 60, 0}, {40, 60, 0}, 25.0);
+  place(k::ArcLength{{0, 100, 0}, 0.0, kQuarter, 10}, {12, 112, 0}, {12, 112, 0}, 10 * kQuarter);
+  place(k::Jogged{{100, 100, 0}, 7.5, 38.66, 10}, {115, 105, 0}, {115, 105, 0}, 7.5);
+  place(k::Aligned{{0, -20, 0}, {0, -50, 0}}, {0, -50, 0}, {0, -50, 0});
+  return doc;
+}
+
 bool save_made_here(const fs::path& path, const cad::Document& doc, const char* what) {
   auto made = cad::dxf::save_dxf_to_string(doc);
   if (const auto* error = std::get_if<cad::dxf::WriteError>(&made)) {
@@ -127,7 +158,8 @@ int main(int argc, char** argv) {
   fs::remove_all(out);
   fs::create_directories(out);
   if (!save_made_here(out / "made-here__sheets.dxf", drawing_on_sheets(), "the drawing on sheets") ||
-      !save_made_here(out / "made-here__unicode.dxf", drawing_in_unicode(), "the drawing in Unicode"))
+      !save_made_here(out / "made-here__unicode.dxf", drawing_in_unicode(), "the drawing in Unicode") ||
+      !save_made_here(out / "made-here__dimensions.dxf", drawing_of_dimensions(), "the drawing of dimensions"))
     return 1;
   if (!fs::is_directory(source)) {
     std::printf("no folder %s: only the drawings made here saved\n", source.c_str());

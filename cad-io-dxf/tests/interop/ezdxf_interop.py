@@ -3,8 +3,10 @@
 audit, with no error; that each entity keeps in ezdxf the layout and the
 true colour its record gives (67 and 410, 420); that each named group
 keeps its members, description and selectable flag; that each clipped
-block reference leads to its clip record; and that the names and texts of
-the drawing dxf_resave makes in Unicode read back as their characters.
+block reference leads to its clip record; that the names and texts of
+the drawing dxf_resave makes in Unicode read back as their characters; and
+that its drawing of dimensions keeps every DIMENSION through the audit,
+each with its geometry block showing the value the page shows.
 
     ezdxf_interop.py FOLDER [--originals SOURCE_FOLDER] [--report FILE]
 
@@ -140,6 +142,51 @@ UNICODE_ENTITIES = (  # type, layer, text (or the block's name)
     ("POLYLINE", "Wände", None),
 )
 UNICODE_ATTRIBUTE = ("编号", "甲-1")
+
+
+# The drawing dxf_resave makes with one dimension of each kind, and for
+# each, in order, its DXF type and the value its geometry block shows: the
+# value the page shows.
+DIMENSION_DRAWING = "made-here__dimensions.dxf"
+DIMENSIONS = (  # type (70 without its flags), text of the block's MTEXT
+    (0, "120.00"),
+    (1, "50.00"),
+    (5, "90.00°"),
+    (4, "R10.00"),
+    (3, "⌀10.00"),
+    (6, "25.00"),
+    (8, "15.71"),
+    (4, "R7.50"),
+    (1, "30.00"),
+)
+BLOCK_OF_THIS_DIMENSION_ONLY = 32
+
+
+def dimension_errors(doc):
+    """What ezdxf, after its audit, reads otherwise than the drawing of
+    dimensions holds: every DIMENSION kept, with its type and a geometry
+    block whose text is the value shown."""
+    errors = []
+    dimensions = [e for e in doc.modelspace() if e.dxftype() == "DIMENSION"]
+    if len(dimensions) != len(DIMENSIONS):
+        errors.append(f"{len(dimensions)} DIMENSION records after the audit, not {len(DIMENSIONS)}")
+    for dim, (dimtype, value) in zip(dimensions, DIMENSIONS):
+        flags = dim.dxf.dimtype
+        if flags & 15 != dimtype or not flags & BLOCK_OF_THIS_DIMENSION_ONLY:
+            errors.append(f"DIMENSION {dim.dxf.handle}: type {flags}, not {dimtype} with its own block")
+        name = dim.dxf.get("geometry")
+        block = doc.blocks.get(name) if name else None
+        if block is None:
+            errors.append(f"DIMENSION {dim.dxf.handle}: no geometry block {name}")
+            continue
+        texts = [e.text for e in block if e.dxftype() == "MTEXT"]
+        if texts != [value]:
+            errors.append(f"DIMENSION {dim.dxf.handle}: block {name} shows {texts}, not {value}")
+        if not any(e.dxftype() == "LINE" for e in block):
+            errors.append(f"DIMENSION {dim.dxf.handle}: block {name} draws no line")
+        if dim.dxf.get("dimstyle") != "Standard":
+            errors.append(f"DIMENSION {dim.dxf.handle}: style {dim.dxf.get('dimstyle')}")
+    return errors
 
 
 def unicode_errors(doc, path):
@@ -309,8 +356,9 @@ def main():
         print(f"no saved files in {folder}; skipped")
         return 77
     failures = []
-    if any(n.startswith("made-here__") for n in names) and UNICODE_DRAWING not in names:
-        failures.append(f"{UNICODE_DRAWING}: not saved")
+    for made in (UNICODE_DRAWING, DIMENSION_DRAWING):
+        if any(n.startswith("made-here__") for n in names) and made not in names:
+            failures.append(f"{made}: not saved")
     kept_names = collections.Counter()
     fixes = collections.Counter()
     example = {}
@@ -355,6 +403,8 @@ def main():
                 example.setdefault(key, f"{name}: {entry.message}")
                 continue
             failures.append(f"{name}: audit error {key}: {entry.message}")
+        if name == DIMENSION_DRAWING:
+            failures += [f"{name}: {problem}" for problem in dimension_errors(doc)]
         for entry in auditor.fixes:
             key = AuditError(entry.code).name
             fixes[key] += 1

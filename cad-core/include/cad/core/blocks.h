@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/core/geometry_types.h"
@@ -13,6 +14,10 @@
 #include "cad/core/uuid.h"
 
 namespace cad {
+
+// A dimension's geometry block (*D1, *D2, ...): the picture a file gives a
+// dimension, which this program draws from the dimension itself.
+bool is_dimension_block_name(std::string_view name);
 
 struct BlockDefinition {
   enum class Kind : std::uint8_t { Normal, Anonymous, Dimension };

@@ -34,7 +34,7 @@ struct PlotPath {
 struct PlotText {
   Point2D position;
   double height = 0.0;
-  std::string_view content;
+  std::string content;
 };
 
 using PlotPrimitive = std::variant<PlotLine, PlotCircle, PlotArc, PlotPath, PlotText>;
@@ -46,7 +46,8 @@ inline constexpr int kBulgeChords = 16;
 
 // Appends the entity's primitives to `out`. False when the entity cannot be
 // plotted at all (a hatch with a value that is not a finite number); `out`
-// then holds whatever was appended and the caller drops it.
-bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out);
+// then holds whatever was appended and the caller drops it. A dimension's
+// value shows with `dimension_decimals` decimals (DIMDEC).
+bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out, int dimension_decimals = 2);
 
 }  // namespace cad::render

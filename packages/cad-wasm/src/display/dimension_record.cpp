@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "cad/core/number_text.h"
+#include "cad/geom/dimension_value.h"
 #include "record_keys.h"
 
 namespace cad::display {
@@ -118,6 +119,12 @@ void add_dimension_keys(const DisplayContext& ctx, const DimensionEntity& dim, J
   keys["defPoint"] = point_json(dim.definition_point);
   keys["textPoint"] = point_json(dim.text_position);
   keys["measurement"] = dim.actual_measurement;
+  // The value shown, worked out once here; the renderers only format it
+  // with the precision of the frame.
+  const geom::DimensionValue shown = geom::dimension_value(dim);
+  keys["shownValue"] = shown.value;
+  keys["valuePrefix"] = shown.prefix;
+  keys["valueSuffix"] = shown.suffix;
   keys["styleName"] = dim.style_name;
   keys["rotation"] = dim.rotation;
   if (!dim.text_override.empty()) keys["textOverride"] = dim.text_override;

@@ -224,6 +224,9 @@ TEST(DisplayRecord, DimensionKeysAndStyle) {
   EXPECT_EQ(json_text(r["p1"]), R"({"x":0.0,"y":0.0})");
   EXPECT_EQ(json_text(r["p2"]), R"({"x":10.0,"y":0.0})");
   EXPECT_EQ(r["measurement"], 10.0);
+  EXPECT_EQ(r["shownValue"], 10.0);
+  EXPECT_EQ(r["valuePrefix"], "");
+  EXPECT_EQ(r["valueSuffix"], "");
   EXPECT_EQ(r["dimclrd"], "#ff0000");
   EXPECT_EQ(r["dimclre"], "#ff0000");
   EXPECT_EQ(r["dimclrt"], "#ffffff");
@@ -244,6 +247,8 @@ TEST(DisplayRecord, DimensionKeysAndStyle) {
   EXPECT_FALSE(jogged.contains("arrowSize")) << "no style, no arrow size";
   EXPECT_EQ(jogged["jogged"], true);
   EXPECT_EQ(jogged["radius"], 4.0);
+  EXPECT_EQ(jogged["shownValue"], 10.0) << "the stored measurement stands";
+  EXPECT_EQ(jogged["valuePrefix"], "R");
   EXPECT_EQ(jogged["textOverride"], "<>");
 }
 

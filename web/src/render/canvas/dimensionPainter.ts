@@ -1,5 +1,5 @@
 // Dimension records: extension and dimension lines, end marks and the
-// measurement text, with settings from the record or the frame's variables.
+// value text, with settings from the record or the frame's variables.
 // The pieces are made in world units, so the Canvas2D painter and the WebGL
 // back-end draw the same construction.
 import type { XY } from '../../geometry/spaces';
@@ -20,12 +20,22 @@ export function readableAngle(angle: number): number {
   return a;
 }
 
-export function dimensionText(g: Geometry, precision: number, measurement: number): string {
-  const override = typeof g.textOverride === 'string' ? g.textOverride : '';
+const text = (value: unknown): string => (typeof value === 'string' ? value : '');
+
+/**
+ * The text a dimension record shows: its override, else the value the engine
+ * worked out from its geometry (`shownValue` with its sign) or, for records
+ * without one, the stored measurement, between the style's prefix and suffix.
+ */
+export function dimensionText(g: Geometry, precision: number): string {
+  const override = text(g.textOverride);
   if (override !== '' && override !== '<>') return decodeTextCodes(override);
-  const prefix = typeof g.dimPost === 'string' ? g.dimPost : typeof g.textPrefix === 'string' ? g.textPrefix : '';
-  const suffix = typeof g.dimPostSuffix === 'string' ? g.dimPostSuffix : typeof g.textSuffix === 'string' ? g.textSuffix : '';
-  return `${prefix}${measurement.toFixed(precision)}${suffix}`;
+  const prefix = typeof g.dimPost === 'string' ? g.dimPost : text(g.textPrefix);
+  const suffix = typeof g.dimPostSuffix === 'string' ? g.dimPostSuffix : text(g.textSuffix);
+  const value = typeof g.shownValue === 'number' ? g.shownValue : num(g.measurement);
+  // A value that rounds to zero shows no minus sign.
+  const shown = Math.abs(value) < 0.5 * 10 ** -precision ? 0 : value;
+  return `${prefix}${text(g.valuePrefix)}${shown.toFixed(precision)}${text(g.valueSuffix)}${suffix}`;
 }
 
 function colorOr(value: unknown, fallback: string | null, base: string): string {
@@ -68,7 +78,6 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
   const lineColor = selected ? base : colorOr(g.dimclrd, dim.colorLine, base);
   const extColor = selected ? base : colorOr(g.dimclre, dim.colorExtension, base);
   const textColor = selected ? base : colorOr(g.dimclrt, dim.colorText, base);
-  const measurement = num(g.measurement);
   const kind = typeof g.dimType === 'string' ? g.dimType : '';
 
   const segment = (a: XY, b: XY, color: string, alpha = 1) => pieces.lines.push({ a, b, color, alpha });
@@ -98,7 +107,7 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
   const p2 = point(g.p2);
   const def = point(g.defPoint);
   const textPoint = point(g.textPoint);
-  const text = dimensionText(g, dim.precision, measurement);
+  const shown = dimensionText(g, dim.precision);
 
   if ((kind.startsWith('Linear') || kind.startsWith('Aligned')) && p1 && p2) {
     const rot = num(g.rotation);
@@ -118,7 +127,7 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
     endMark(q1, q2);
     endMark(q2, q1);
     const at = textPoint ?? { x: (q1.x + q2.x) / 2, y: (q1.y + q2.y) / 2 };
-    label(text, at, -Math.atan2(q2.y - q1.y, q2.x - q1.x));
+    label(shown, at, -Math.atan2(q2.y - q1.y, q2.x - q1.x));
     return pieces;
   }
   const center = point(g.center);
@@ -136,9 +145,8 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
         previous = p;
       }
       const mid = (a0 + a1) / 2;
-      const value = measurement > 0 ? measurement : radius * Math.abs(a1 - a0);
       const at = textPoint ?? { x: center.x + radius * Math.cos(mid), y: center.y + radius * Math.sin(mid) };
-      label(dimensionText(g, dim.precision, value), at, -mid - Math.PI / 2);
+      label(shown, at, -mid - Math.PI / 2);
       return pieces;
     }
     const diametric = kind.startsWith('Diametric');
@@ -147,16 +155,14 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
     const end = { x: start.x + reach * Math.cos(angle), y: start.y + reach * Math.sin(angle) };
     segment(start, end, lineColor);
     endMark(end, start);
-    const overridden = typeof g.textOverride === 'string' && g.textOverride !== '' && g.textOverride !== '<>';
-    const value = overridden ? text : diametric ? `⌀${(2 * measurement).toFixed(dim.precision)}` : `R${measurement.toFixed(dim.precision)}`;
-    label(value, textPoint ?? end, -angle);
+    label(shown, textPoint ?? end, -angle);
     return pieces;
   }
   if (def && textPoint) {
     segment(def, textPoint, lineColor);
-    label(text, textPoint, 0);
+    label(shown, textPoint, 0);
   } else if (textPoint) {
-    label(text, textPoint, 0);
+    label(shown, textPoint, 0);
   }
   return pieces;
 }

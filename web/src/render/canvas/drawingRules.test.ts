@@ -131,8 +131,13 @@ describe('small rules', () => {
     [{ measurement: 3, textOverride: '<>' }, 1, '3.0'],
     [{ measurement: 3, textOverride: '%%c5' }, 1, '⌀5'],
     [{ measurement: 3, dimPost: 'L=', textSuffix: ' mm' }, 0, 'L=3 mm'],
+    [{ measurement: 0, shownValue: 10, valuePrefix: 'R', valueSuffix: '' }, 2, 'R10.00'],
+    [{ measurement: 0, shownValue: 90, valuePrefix: '', valueSuffix: '°' }, 1, '90.0°'],
+    [{ measurement: 5, shownValue: 10, valuePrefix: '⌀', dimPost: 'M ' }, 0, 'M ⌀10'],
+    [{ measurement: 0, shownValue: -0.001 }, 2, '0.00'],
+    [{ shownValue: 10, valuePrefix: 'R', textOverride: 'TYP' }, 2, 'TYP'],
   ])('dimension text of %o', (g, precision, text) => {
-    expect(dimensionText(g, precision, (g as { measurement: number }).measurement)).toBe(text);
+    expect(dimensionText(g, precision)).toBe(text);
   });
 
   it.each([
