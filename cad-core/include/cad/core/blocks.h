@@ -14,6 +14,9 @@
 
 namespace cad {
 
+// Deepest nesting of block references that is still drawn and measured.
+inline constexpr int kMaxBlockDepth = 16;
+
 struct BlockDefinition {
   enum class Kind : std::uint8_t { Normal, Anonymous, Dimension };
   std::string name;
