@@ -145,25 +145,23 @@ bool piece_crosses(const EntityRecord& piece, const Box2& r) {
   return true;  // the boxes overlap: what fills a box is taken as meeting it
 }
 
-// False where the reference's clip hides what it draws: outside its
-// boundary, or inside it when the clip is inverted. Two points name the
-// corners of a rectangle.
+// False outside the boundary of the reference's clip, where it draws
+// nothing (two points name the corners of a rectangle). An inverted clip
+// hides what lies inside instead; its reference is met as if unclipped, as
+// its box is, so that one hidden whole can still be chosen to switch back.
 bool clip_shows(const Document& doc, const BlockEntity& ref, Point2D p) {
   const std::vector<Point3D>& b = ref.clip_boundary;
   if (b.size() < 2) return true;
-  bool in = false;
-  if (b.size() == 2) {
-    in = std::min(b[0].x, b[1].x) <= p.x && p.x <= std::max(b[0].x, b[1].x) && std::min(b[0].y, b[1].y) <= p.y &&
-         p.y <= std::max(b[0].y, b[1].y);
-  } else {
-    for (std::size_t i = 0, j = b.size() - 1; i < b.size(); j = i++)
-      if ((b[i].y > p.y) != (b[j].y > p.y) &&
-          p.x < b[i].x + (p.y - b[i].y) * (b[j].x - b[i].x) / (b[j].y - b[i].y))
-        in = !in;
-  }
   const auto clip = doc.blocks().clips.find(ref.props.id);
-  const bool inverted = clip != doc.blocks().clips.end() && clip->second.inverted;
-  return in != inverted;
+  if (clip != doc.blocks().clips.end() && clip->second.inverted) return true;
+  if (b.size() == 2)
+    return std::min(b[0].x, b[1].x) <= p.x && p.x <= std::max(b[0].x, b[1].x) && std::min(b[0].y, b[1].y) <= p.y &&
+           p.y <= std::max(b[0].y, b[1].y);
+  bool in = false;
+  for (std::size_t i = 0, j = b.size() - 1; i < b.size(); j = i++)
+    if ((b[i].y > p.y) != (b[j].y > p.y) && p.x < b[i].x + (p.y - b[i].y) * (b[j].x - b[i].x) / (b[j].y - b[i].y))
+      in = !in;
+  return in;
 }
 
 }  // namespace drawn_pieces_detail
