@@ -129,7 +129,7 @@ TEST(HatchPick, AnInteriorPickShowsNoSnapMarker) {
   engine.zoom_extents();
   engine.begin_command("HATCH");
   const Json moved = Json::parse(engine.pointer_move(20, 19));
-  EXPECT_TRUE(!moved.contains("snap") || moved["snap"].is_null()) << moved.dump();
+  EXPECT_EQ(moved["snap"]["found"], false) << moved.dump();
   EXPECT_EQ(moved["effective"]["x"], 20.0);
   EXPECT_EQ(moved["effective"]["y"], 19.0);
 }
