@@ -110,8 +110,9 @@ CommandAnswer CommandSession::click(double x, double y, bool shift, double view_
   const Point2D raw{x, y};
   if (!active_) return PickRequested{raw, shift};
 
+  const bool snaps = snapper_ && !active_->picks_interior_points();
   const PointResolution resolved =
-      snapper_ ? snapper_->resolve(raw, drawing_.doc(), view_scale) : PointResolution{raw, std::nullopt};
+      snaps ? snapper_->resolve(raw, drawing_.doc(), view_scale) : PointResolution{raw, std::nullopt};
   const Point2D effective = resolved.point;
   last_point_ = effective;
 
@@ -207,7 +208,7 @@ PointerMoveAnswer CommandSession::pointer_move(double x, double y, double view_s
   const StepOutcome outcome = active_->handle_input(CommandInput::move(constrained.point), drawing_.doc());
   if (outcome.kind == StepOutcome::Kind::Continue) answer.rubber_band = active_->preview_geometry();
 
-  if (snapper_) {
+  if (snapper_ && !active_->picks_interior_points()) {
     const PointResolution resolved = snapper_->resolve(constrained.point, doc, view_scale);
     answer.snap = resolved.snap;
     answer.effective = resolved.point;

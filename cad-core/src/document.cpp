@@ -26,7 +26,50 @@ static_assert(std::is_same_v<std::variant_alternative_t<kXrefs, TableImage>, Xre
 static_assert(std::is_same_v<std::variant_alternative_t<kReferenceClips, TableImage>, ReferenceClipTable>);
 }  // namespace
 
-Document::Document() = default;
+Document::Document() { store_.set_reference_box_source(this); }
+
+Document::Document(Document&& other) noexcept
+    : store_(std::move(other.store_)),
+      object_refs_(std::move(other.object_refs_)),
+      block_members_(std::move(other.block_members_)),
+      settings_(std::move(other.settings_)),
+      modified_(other.modified_),
+      extents_stale_(other.extents_stale_),
+      definition_boxes_(std::move(other.definition_boxes_)),
+      reference_boxes_stale_(other.reference_boxes_stale_),
+      journal_(std::move(other.journal_)),
+      frames_(std::move(other.frames_)),
+      step_marks_(std::move(other.step_marks_)),
+      table_entries_(other.table_entries_) {
+  store_.set_reference_box_source(this);
+  other.store_.set_reference_box_source(&other);
+}
+
+Document& Document::operator=(Document&& other) noexcept {
+  if (this == &other) return *this;
+  store_ = std::move(other.store_);
+  object_refs_ = std::move(other.object_refs_);
+  block_members_ = std::move(other.block_members_);
+  settings_ = std::move(other.settings_);
+  modified_ = other.modified_;
+  extents_stale_ = other.extents_stale_;
+  definition_boxes_ = std::move(other.definition_boxes_);
+  reference_boxes_stale_ = other.reference_boxes_stale_;
+  journal_ = std::move(other.journal_);
+  frames_ = std::move(other.frames_);
+  step_marks_ = std::move(other.step_marks_);
+  table_entries_ = other.table_entries_;
+  store_.set_reference_box_source(this);
+  other.store_.set_reference_box_source(&other);
+  return *this;
+}
+
+void Document::refresh_reference_boxes() {
+  if (!reference_boxes_stale_) return;
+  reference_boxes_stale_ = false;
+  definition_boxes_.forget();
+  store_.rebox_references();
+}
 
 EntityId Document::add_entity(EntityRecord entity) {
   const EntityId id = id_of(entity);
@@ -36,6 +79,7 @@ EntityId Document::add_entity(EntityRecord entity) {
       journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
     journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
   }
+  touched_if_member(id);
   const EntityStore::Placement placement = store_.insert(std::move(entity));
   if (journaling()) journal_.back().placement = placement;
   touched();
@@ -113,6 +157,7 @@ void Document::restore_entity(EntityRecord entity, EntityStore::Placement placem
       journal({JournalEntry::Kind::Removed, id, *old, store_.placement_of(id), std::nullopt, false, std::nullopt});
     journal({JournalEntry::Kind::Added, id, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt});
   }
+  touched_if_member(id);
   store_.restore(std::move(entity), placement);
   touched();
 }
@@ -122,6 +167,7 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
   auto removed = store_.erase(id);
   if (!removed) return std::nullopt;
   extents_stale_ = true;
+  touched_if_member(id);
   // The before-image is copied only when a step or transaction keeps it.
   if (journaling())
     journal({JournalEntry::Kind::Removed, id, removed->first, removed->second, std::nullopt, false, std::nullopt});
@@ -131,6 +177,7 @@ std::optional<EntityRecord> Document::remove_entity(const EntityId& id) {
 std::size_t Document::remove_entities(const std::vector<EntityId>& ids) {
   if (ids.empty()) return 0;
   modified_ = true;
+  for (const EntityId& id : ids) touched_if_member(id);
   const bool keep = journaling();
   if (keep) reserve_journal(ids.size());
   std::size_t removed = 0;
@@ -178,6 +225,7 @@ void Document::set_draw_positions(const DrawPositions& positions) {
 }
 
 std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityRecord entity) {
+  touched_if_member(id);
   auto previous = store_.replace(id, std::move(entity));
   if (!previous) return std::nullopt;
   touched();
@@ -188,6 +236,8 @@ std::optional<EntityRecord> Document::replace_entity(const EntityId& id, EntityR
 
 std::size_t Document::replace_entities(std::vector<EntityRecord> entities) {
   if (entities.empty()) return 0;
+  if (!block_members_.empty())
+    for (const EntityRecord& entity : entities) touched_if_member(id_of(entity));
   const bool keep = journaling();
   if (keep) reserve_journal(entities.size());
   std::size_t replaced = 0;
@@ -204,6 +254,7 @@ std::size_t Document::replace_entities(std::vector<EntityRecord> entities) {
 }
 
 void Document::reindex_entity(const EntityId& id) {
+  touched_if_member(id);
   store_.reindex(id);
   touched();
 }
@@ -281,6 +332,7 @@ void Document::set_object_refs(const EntityId& id, std::vector<ObjectRef> refs) 
 void Document::set_block_member(const EntityId& id, bool member) {
   const bool was = block_members_.count(id) != 0;
   if (was == member) return;
+  definitions_touched();
   journal({JournalEntry::Kind::MembershipChanged, id, std::nullopt, std::nullopt, std::nullopt, was, std::nullopt});
   if (member) block_members_.insert(id);
   else block_members_.erase(id);
@@ -296,10 +348,12 @@ bool Document::commit_transaction() {
   if (frames_.empty()) return false;
   frames_.pop_back();
   release_journal_if_idle();
+  refresh_reference_boxes();
   return true;
 }
 
 void Document::undo_entry(JournalEntry& e) {
+  touched_if_member(e.id);
   switch (e.kind) {
     case JournalEntry::Kind::Added:
       store_.erase(e.id);
@@ -315,6 +369,7 @@ void Document::undo_entry(JournalEntry& e) {
       else object_refs_.erase(e.id);
       break;
     case JournalEntry::Kind::MembershipChanged:
+      definitions_touched();
       if (e.was_member) block_members_.insert(e.id);
       else block_members_.erase(e.id);
       break;
@@ -322,6 +377,7 @@ void Document::undo_entry(JournalEntry& e) {
       store_.set_positions(*e.positions_before);
       break;
     case JournalEntry::Kind::TableChanged:
+      definitions_touched();
       std::visit(
           [this](auto& image) {
             using T = std::decay_t<decltype(image)>;
@@ -353,6 +409,9 @@ void Document::rollback_transaction() {
   modified_ = frame.modified;
   extents_stale_ = frame.extents_stale;
   release_journal_if_idle();
+  // The definitions and clips may be back to what they were.
+  definitions_touched();
+  refresh_reference_boxes();
 }
 
 std::vector<ChangeRecord> Document::transaction_changes() const {
@@ -378,6 +437,7 @@ JournalMark Document::begin_step() {
 std::vector<NetChange> Document::end_step(JournalMark mark) { return close_step(mark).entities; }
 
 StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
+  refresh_reference_boxes();
   StepChanges out;
   std::vector<NetChange>& changes = out.entities;
   // The outermost step's journal is dropped once it closes: its images are
@@ -522,6 +582,7 @@ LayerTable& Document::change_layers() {
 
 BlockTable& Document::change_block_definitions() {
   journal_table(kBlockDefinitions);
+  definitions_touched();
   return settings_.blocks.definitions;
 }
 
@@ -553,6 +614,7 @@ XrefTable& Document::change_xrefs() {
 
 ReferenceClipTable& Document::change_reference_clips() {
   journal_table(kReferenceClips);
+  definitions_touched();
   return settings_.blocks.clips;
 }
 

@@ -147,6 +147,7 @@ void Drawing::undo() {
   undo_stack.pop_back();
   std::reverse(step.ops.begin(), step.ops.end());
   for (UndoOp& op : step.ops) apply(op, true);
+  doc_.refresh_reference_boxes();
   note_display_changes(step);
   history_.redo_stack().push_back(std::move(step));
   ++data_version_;
@@ -159,6 +160,7 @@ void Drawing::redo() {
   redo_stack.pop_back();
   std::reverse(step.ops.begin(), step.ops.end());
   for (UndoOp& op : step.ops) apply(op, false);
+  doc_.refresh_reference_boxes();
   note_display_changes(step);
   history_.undo_stack().push_back(std::move(step));
   ++data_version_;
@@ -173,6 +175,7 @@ void Drawing::clear() {
 
 void Drawing::replace_document(Document doc) {
   doc_ = std::move(doc);
+  doc_.refresh_reference_boxes();
   history_.clear();
   raise_version_full_resync();
 }

@@ -80,7 +80,7 @@ EntityStore::SlotNumber EntityStore::make_slot(EntityRecord&& entity, std::uint6
   // Built where it will live, from the record itself: entity records are
   // large, and a load moves hundreds of thousands of them into fresh memory,
   // where every byte written twice costs.
-  const Box3 box = entity_bounds(entity);
+  const Box3 box = box_for(entity);
   const SlotNumber s = slots_.emplace(std::move(entity), box, handle, seq);
   by_id_.insert_at(probe, id_hash, s);
   file_handle(s);
@@ -257,7 +257,7 @@ EntityStore::Placement EntityStore::insert(EntityRecord entity) {
   if (bulk_loading_) {
     const Placement placement{take_handle(), next_seq_};
     next_seq_ += kSeqSpacing;
-    const Box3 box = entity_bounds(entity);
+    const Box3 box = box_for(entity);
     const SlotNumber s = slots_.emplace(std::move(entity), box, placement.handle, placement.seq);
     order_.push_back({placement.seq, s});
     index_slot(s);
@@ -405,7 +405,7 @@ std::optional<EntityRecord> EntityStore::replace(const EntityId& id, EntityRecor
   unindex_slot(s);
   EntityRecord previous = std::move(slot.entity);
   props(entity).id = id;
-  slot.box = entity_bounds(entity);
+  slot.box = box_for(entity);
   slot.entity = std::move(entity);
   index_slot(s);
   return previous;
@@ -437,7 +437,7 @@ void EntityStore::replace_batch(std::vector<EntityRecord> entities,
     const EntityId* followed_after = followed_entity(entity);
     const bool refollow = followed_before ? !followed_after || !(*followed_before == *followed_after) : !!followed_after;
     if (refollow) unfollow(s);
-    const Box3 box = entity_bounds(entity);
+    const Box3 box = box_for(entity);
     if (!(box == slot.box) && moved_ids.insert(slot.id())) moved.emplace_back(s, slot.box);
     EntityRecord previous = std::move(slot.entity);
     slot.entity = std::move(entity);
@@ -445,6 +445,10 @@ void EntityStore::replace_batch(std::vector<EntityRecord> entities,
     if (refollow) follow(s);
     replaced(std::move(previous));
   }
+  move_boxes(moved);
+}
+
+void EntityStore::move_boxes(const std::vector<std::pair<SlotNumber, Box3>>& moved) {
   if (moved.empty()) return;
   if (!repacks(moved.size(), index_->tree.size())) {
     for (const auto& [s, indexed] : moved) {
@@ -468,11 +472,33 @@ void EntityStore::replace_batch(std::vector<EntityRecord> entities,
   index_->tree = packed(std::move(values));
 }
 
+Box3 EntityStore::box_for(const EntityRecord& entity) const {
+  if (reference_boxes_ && !bulk_loading_)
+    if (const auto* reference = entity_if<BlockEntity>(entity)) return reference_boxes_->reference_box(*reference);
+  return entity_bounds(entity);
+}
+
+void EntityStore::rebox_references() {
+  if (!reference_boxes_ || bulk_loading_) return;
+  file_unfiled();
+  std::vector<std::pair<SlotNumber, Box3>> moved;  // with the box the index holds
+  for (const OrderEntry& entry : order_) {
+    if (!entry_is_live(entry)) continue;
+    Slot& slot = slots_[entry.slot];
+    if (!entity_is<BlockEntity>(slot.entity)) continue;
+    const Box3 box = box_for(slot.entity);
+    if (box == slot.box) continue;
+    moved.emplace_back(entry.slot, slot.box);
+    slot.box = box;
+  }
+  move_boxes(moved);
+}
+
 bool EntityStore::reindex(const EntityId& id) {
   const SlotNumber s = find(id);
   if (s == SlotTable::kNone) return false;
   unindex_slot(s);
-  slots_[s].box = entity_bounds(slots_[s].entity);
+  slots_[s].box = box_for(slots_[s].entity);
   index_slot(s);
   return true;
 }
@@ -605,6 +631,27 @@ void EntityStore::end_bulk_load() {
   if (!bulk_loading_) return;
   file_unfiled();
   bulk_loading_ = false;
+  if (reference_boxes_) {
+    // The references loaded were boxed by their insertion points: only now
+    // is every definition they draw read. Each definition's box is computed
+    // once, on its first reference.
+    reference_boxes_->bulk_load_ending(index_->pending_complete && index_->tree.empty());
+    if (index_->pending_complete) {
+      for (IndexValue& value : index_->pending) {
+        Slot& slot = slots_[value.second];
+        if (!entity_is<BlockEntity>(slot.entity)) continue;
+        // Indexed already, so its place is kept whatever the new box is.
+        const Box3 box = box_for(slot.entity);
+        if (!indexable(box)) continue;
+        slot.box = box;
+        value.first = index_box(box);
+      }
+    } else {
+      for (const OrderEntry& entry : order_)
+        if (entry_is_live(entry) && entity_is<BlockEntity>(slots_[entry.slot].entity))
+          slots_[entry.slot].box = box_for(slots_[entry.slot].entity);
+    }
+  }
   if (index_->pending_complete) {
     // The index still holds exactly what was indexed before the load: its
     // values join those gathered, read from its packed nodes rather than

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/geom/distance.h"
+#include "cad/geom/drawn_pieces.h"
 #include "cad/geom/vec.h"
 
 namespace cad::geom {
@@ -33,6 +34,9 @@ double edit_distance(const Document& doc, const EntityRecord& entity, Point2D po
           return point_polyline_distance(point, e.vertices, e.closed);
         } else if constexpr (std::is_same_v<T, PointEntity>) {
           return distance(point, to_2d(e.location));
+        } else if constexpr (std::is_same_v<T, BlockEntity>) {
+          // Its box holds much it does not draw.
+          return drawn_distance(doc, entity, point).value_or(kInfinity);
         } else {
           return box_distance_of(doc, e.props.id, point);
         }

@@ -5,7 +5,6 @@
 
 #include "cad/geom/dimension_value.h"
 #include "cad/render/plot_conversion.h"
-#include "cad/render/plot_extents.h"
 #include "cad/render/plot_pens.h"
 #include "cad/render/plot_transform.h"
 #include "cad/render/svg_writer.h"
@@ -19,7 +18,7 @@ constexpr std::size_t kBytesPerEntity = 128;
 }  // namespace
 
 std::variant<SvgPlot, OpResult> plot_to_svg(const Document& doc) {
-  auto fitted = fit_to_sheet(doc.layouts().current().page_setup, plot_extents(doc));
+  auto fitted = fit_to_sheet(doc.layouts().current().page_setup, drawing_extents(doc));
   if (auto* refused = std::get_if<OpResult>(&fitted)) return *refused;
   const PlotFrame& frame = std::get<PlotFrame>(fitted);
 

@@ -65,7 +65,8 @@ describe('clipped block references on the page', () => {
     expect(await blockLineShown(d)).toEqual([false, true, false]);
 
     await d.enter('XCLIP');
-    await click(d, d.at(0, 0));
+    // On the part of the line the clip still shows: a reference is chosen by what it draws.
+    await click(d, d.at(5, 0));
     await d.enter('I');
     expect(await blockLineShown(d)).toEqual([true, false, true]);
   });

@@ -16,6 +16,7 @@ class EnclosingPolylineCommand : public DrawingCommand {
   std::optional<CommandPrompt> current_prompt() const override;
   void reset_command() override { status_ = 4; }
   std::optional<EntityId> last_point() const override { return created_; }
+  bool picks_interior_points() const override { return true; }
 
  protected:
   virtual std::string_view prompt_text() const = 0;

@@ -15,6 +15,7 @@ class HatchCommand final : public DrawingCommand {
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { status_ = 4; }
   std::optional<EntityId> last_point() const override { return created_; }
+  bool picks_interior_points() const override { return true; }
 
  private:
   StepOutcome take_point(Point2D point, Document& doc) override;

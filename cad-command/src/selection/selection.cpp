@@ -7,6 +7,7 @@
 #include "cad/core/json_text.h"
 #include "cad/geom/distance.h"
 #include "cad/geom/vec.h"
+#include "cad/geom/drawn_pieces.h"
 
 namespace cad {
 
@@ -40,18 +41,8 @@ double pick_tolerance(double view_scale) {
 
 namespace {
 
-// Distance from the point to a pickable entity; none for kinds a click cannot pick.
-std::optional<double> pick_distance(const EntityRecord& entity, Point2D p) {
-  using geom::to_2d;
-  if (const auto* e = entity_if<Line>(entity))
-    return geom::point_segment_distance(p, to_2d(e->start), to_2d(e->end), 1e-5);
-  if (const auto* e = entity_if<Circle>(entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
-  if (const auto* e = entity_if<Arc>(entity)) return geom::point_circle_distance(p, to_2d(e->center), e->radius);
-  if (const auto* e = entity_if<Polyline>(entity)) return geom::point_polyline_distance(p, e->vertices, e->closed);
-  if (const auto* e = entity_if<PointEntity>(entity)) return geom::distance(p, to_2d(e->location));
-  if (const auto* e = entity_if<TextEntity>(entity)) return geom::distance(p, to_2d(e->position));
-  if (const auto* e = entity_if<BlockEntity>(entity)) return geom::distance(p, to_2d(e->insert_point));
-  return std::nullopt;
+bool box_within(const Box3& box, const Box2& rect) {
+  return box.min.x >= rect.min_x && box.max.x <= rect.max_x && box.min.y >= rect.min_y && box.max.y <= rect.max_y;
 }
 
 DrawSeq seq_of(const Document& doc, const EntityId& id) {
@@ -93,8 +84,12 @@ std::optional<EntityId> nearest_box_centre(const Document& doc, const std::vecto
 std::optional<EntityId> pick_by_box(const Document& doc, Point2D p, double margin,
                                     const std::function<bool(const EntityRecord&)>& accept) {
   const auto near = doc.store().query_intersecting({p.x - margin, p.y - margin, p.x + margin, p.y + margin});
+  // A reference's box holds much it does not draw: the click has to meet
+  // a drawn piece of it.
   return nearest_box_centre(doc, near, p, margin, [&](const EntityId& id, const EntityRecord& e) {
-    return !doc.is_block_member(id) && (!accept || accept(e));
+    if (doc.is_block_member(id) || (accept && !accept(e))) return false;
+    const auto* ref = entity_if<BlockEntity>(e);
+    return !ref || geom::reference_drawn_near(doc, *ref, p, margin);
   });
 }
 
@@ -114,7 +109,7 @@ std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double t
   for (const EntityId& id : candidates) {
     const EntityRecord* entity = doc.get_entity(id);
     if (!entity || doc.is_block_member(id) || hidden.count(props(*entity).layer)) continue;
-    const auto d = pick_distance(*entity, point);
+    const auto d = geom::drawn_distance(doc, *entity, point);
     if (!d || !(*d <= tolerance)) continue;
     const DrawSeq seq = seq_of(doc, id);
     if (*d < best_distance || (*d == best_distance && seq < best_seq)) {
@@ -144,6 +139,11 @@ std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b
     if ((any_members && doc.is_block_member(id)) || (!hidden.empty() && hidden.count(props(*stored->entity).layer)))
       continue;
     if (crossing && !(stored->box->min.z <= 0 && 0 <= stored->box->max.z)) continue;
+    // A reference whose box only overlaps the window is crossed when one of
+    // its drawn pieces is.
+    if (const auto* ref = crossing ? entity_if<BlockEntity>(*stored->entity) : nullptr;
+        ref && !box_within(*stored->box, rect) && !geom::reference_crosses(doc, *ref, rect))
+      continue;
     chosen.emplace_back(stored->seq, id);
   }
   std::sort(chosen.begin(), chosen.end(), [](const auto& l, const auto& r) { return l.first < r.first; });

@@ -105,7 +105,12 @@ TEST_F(BlockCommandsTest, EachBlockIsABlockOfItsOwn) {
 }
 
 TEST_F(BlockCommandsTest, BlockTakesOnlyShownEntitiesOfTheCurrentSpaceOutsideDefinitions) {
-  door_with_reference();  // its line (0,0)-(10,0) is a member now
+  // The door's line (0,0)-(10,0) is a member now; its reference, which
+  // draws that line and could be chosen by it, stands far away.
+  const EntityId door = door_with_reference();
+  BlockEntity moved = entity_as<BlockEntity>(*entity(door));
+  moved.insert_point = {0, -100, 0};
+  drawing.doc().replace_entity(door, moved);
   ASSERT_TRUE(create_layer(drawing.doc(), "OFF").ok);
   drawing.doc().change_layers().find("OFF")->on = false;
   EntityRecord hidden = make::line({0, 20, 0}, {10, 20, 0});

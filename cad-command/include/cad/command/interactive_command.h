@@ -153,6 +153,10 @@ class InteractiveCommand {
   // True when a step that both changes and adds entities is one undo step
   // (an entity replaced by its parts), not changes then additions.
   virtual bool records_one_step() const { return false; }
+  // True when a click names a point inside an outline rather than on
+  // something drawn: object snaps and tracking would move it onto the
+  // outline it is looking for, so the point is taken as clicked.
+  virtual bool picks_interior_points() const { return false; }
 };
 
 }  // namespace cad

@@ -19,6 +19,9 @@ namespace cad {
 // dimension, which this program draws from the dimension itself.
 bool is_dimension_block_name(std::string_view name);
 
+// Deepest nesting of block references that is still drawn and measured.
+inline constexpr int kMaxBlockDepth = 16;
+
 struct BlockDefinition {
   enum class Kind : std::uint8_t { Normal, Anonymous, Dimension };
   std::string name;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cad/core/blocks.h"
+#include "cad/core/definition_boxes.h"
 #include "cad/core/entity_store.h"
 #include "cad/core/groups.h"
 #include "cad/core/journal.h"
@@ -44,13 +45,16 @@ struct DocumentSettings {
   bool operator==(const DocumentSettings&) const = default;
 };
 
-class Document {
+class Document : private ReferenceBoxSource {
  public:
   Document();
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
-  Document(Document&&) = default;
-  Document& operator=(Document&&) = default;
+  // The store asks its document for the boxes of block references: a moved
+  // document points its store at its new self.
+  Document(Document&& other) noexcept;
+  Document& operator=(Document&& other) noexcept;
+  ~Document() override = default;
 
   // --- entity store -------------------------------------------------------
   EntityId add_entity(EntityRecord entity);
@@ -105,6 +109,11 @@ class Document {
   bool is_block_member(const EntityId& id) const { return block_members_.count(id) != 0; }
   void set_block_member(const EntityId& id, bool member);
   const std::unordered_set<EntityId>& block_members() const { return block_members_; }
+  // Boxes block references anew when a definition, a member or a clip
+  // changed since they were boxed (the changed boxes move in the index as
+  // one batch). Closing a step or a transaction does it; so must a caller
+  // that changes definitions outside both and then asks the index.
+  void refresh_reference_boxes();
 
   // --- tables and settings ------------------------------------------------
   // Tables whose changes undo records are changed through these: while a
@@ -174,6 +183,24 @@ class Document {
   };
 
   void touched() { modified_ = extents_stale_ = true; }
+  // What references draw may have changed: boxes are recomputed on the next
+  // refresh, and definitions measured anew.
+  void definitions_touched() {
+    definition_boxes_.forget();
+    reference_boxes_stale_ = true;
+  }
+  void touched_if_member(const EntityId& id) {
+    if (!block_members_.empty() && block_members_.count(id)) definitions_touched();
+  }
+  Box3 reference_box(const BlockEntity& reference) const override {
+    return definition_boxes_.reference_box(*this, reference);
+  }
+  // A load that boxed every reference leaves none to box anew; the
+  // definitions it read are measured once, by its first references.
+  void bulk_load_ending(bool all_reboxed) override {
+    definition_boxes_.forget();
+    if (all_reboxed) reference_boxes_stale_ = false;
+  }
   bool journaling() const { return !frames_.empty() || !step_marks_.empty(); }
   void journal(JournalEntry entry) {
     if (journaling()) journal_.push_back(std::move(entry));
@@ -195,6 +222,8 @@ class Document {
   DocumentSettings settings_;
   bool modified_ = false;
   bool extents_stale_ = true;
+  DefinitionBoxes definition_boxes_;
+  bool reference_boxes_stale_ = false;
 
   std::vector<JournalEntry> journal_;
   std::vector<Frame> frames_;

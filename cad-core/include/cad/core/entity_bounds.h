@@ -1,6 +1,8 @@
-// Axis-aligned bounding boxes of entities, as the spatial index, extents,
-// selection and zoom use them. Deliberately coarse for some kinds (an arc
-// counts as its whole circle, a block reference as its insertion point).
+// Axis-aligned bounding boxes of entities from their own records, as the
+// spatial index, extents, selection and zoom use them. Deliberately coarse
+// for some kinds (an arc counts as its whole circle). A block reference's
+// record alone gives only its insertion point: the store boxes references
+// by what their definitions draw (definition_boxes.h).
 #pragma once
 
 #include "cad/core/entities.h"

@@ -37,6 +37,18 @@ struct Box2 {
 // nearly every engine source includes this one.
 struct SpatialIndex;
 
+// Where the boxes of block references come from: what a reference draws is
+// its definition's members, which the store holds but cannot tell apart.
+class ReferenceBoxSource {
+ public:
+  virtual ~ReferenceBoxSource() = default;
+  // The box of what the reference draws.
+  virtual Box3 reference_box(const BlockEntity& reference) const = 0;
+  // A bulk load ended, which may have read definitions; `all_reboxed` when
+  // every reference of the store was loaded by it and boxed just now.
+  virtual void bulk_load_ending(bool all_reboxed) = 0;
+};
+
 class EntityStore {
  public:
   EntityStore();
@@ -88,6 +100,13 @@ class EntityStore {
   void set_positions(const DrawPositions& positions);
   // Recomputes the entity's box and moves it in the spatial index.
   bool reindex(const EntityId& id);
+  // Block references take their boxes from the source from now on (without
+  // one, a reference's box is its insertion point). The source outlives the
+  // store or is replaced first.
+  void set_reference_box_source(ReferenceBoxSource* source) { reference_boxes_ = source; }
+  // Recomputes the box of every block reference, after their definitions
+  // changed; the boxes that moved go into the index as one batch.
+  void rebox_references();
 
   const EntityRecord* get(const EntityId& id) const;
   bool contains(const EntityId& id) const { return find(id) != SlotTable::kNone; }
@@ -185,6 +204,13 @@ class EntityStore {
   std::vector<EntityId> ids_of(const std::vector<SlotNumber>& found) const;
   void index_slot(SlotNumber s);
   void unindex_slot(SlotNumber s);
+  // The box the entity is indexed by: a block reference's comes from the
+  // reference box source, except while bulk loading, when its definition
+  // may not be read yet (ending the load boxes it anew).
+  Box3 box_for(const EntityRecord& entity) const;
+  // Moves the slots' boxes in the index, each listed with the box the index
+  // holds; past a share of the index it is packed anew instead.
+  void move_boxes(const std::vector<std::pair<SlotNumber, Box3>>& moved);
   static bool entry_is_live(const OrderEntry& entry) { return entry.slot != SlotTable::kNone; }
   // The draw-order entry with this sequence number, or where it would go.
   std::vector<OrderEntry>::iterator order_position(DrawSeq seq);
@@ -208,6 +234,7 @@ class EntityStore {
   // look-up for a holder (new entities mostly take such handles).
   Handle highest_filed_ = 0;
   std::unique_ptr<SpatialIndex> index_;
+  ReferenceBoxSource* reference_boxes_ = nullptr;
   bool bulk_loading_ = false;
   // A bulk load's newest slots, not yet filed under their ids and handles:
   // each is filed a few entities after it was made, once the table buckets

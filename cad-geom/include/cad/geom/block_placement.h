@@ -6,13 +6,15 @@
 
 #include <cstddef>
 
+#include "cad/core/blocks.h"
 #include "cad/core/entities.h"
 #include "cad/geom/matrix.h"
 
 namespace cad::geom {
 
-// Deepest nesting of block references that is still expanded.
-inline constexpr int kMaxBlockDepth = 16;
+// Deepest nesting of block references that is still expanded (the boxes of
+// references count to the same depth).
+using cad::kMaxBlockDepth;
 
 // Records and nested references one expansion may produce: a definition that
 // references itself (read from a file) would otherwise multiply without end.

@@ -1,0 +1,25 @@
+// What a click or a selection window meets of an entity: the distance from
+// a point to what it draws, and whether it crosses a rectangle. A block
+// reference is met by its drawn pieces, its definition's members placed
+// where it shows them (nested references expanded to the display's depth)
+// and its shown attributes, never by the empty room inside its box.
+#pragma once
+
+#include <optional>
+
+#include "cad/core/document.h"
+
+namespace cad::geom {
+
+// The distance from the point to what the entity draws; none for kinds a
+// click does not pick. A reference whose definition draws nothing is met at
+// its insertion point.
+std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point);
+
+// True when some drawn piece of the reference lies within `reach` of the point.
+bool reference_drawn_near(const Document& doc, const BlockEntity& reference, Point2D point, double reach);
+
+// True when some drawn piece of the reference crosses the rectangle or lies in it.
+bool reference_crosses(const Document& doc, const BlockEntity& reference, const Box2& rect);
+
+}  // namespace cad::geom

@@ -1,0 +1,195 @@
+#include "cad/geom/drawn_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+
+#include "cad/geom/block_placement.h"
+#include "cad/geom/distance.h"
+#include "cad/geom/transform.h"
+#include "cad/geom/vec.h"
+
+namespace cad::geom {
+// Named rather than anonymous: the library builds as one unit, and these
+// plain names are taken elsewhere in it.
+namespace drawn_pieces_detail {
+
+
+// Distance to the kinds a click picks by their curves; none for the rest.
+std::optional<double> curve_distance(const EntityRecord& entity, Point2D p) {
+  if (const auto* e = entity_if<Line>(entity))
+    return point_segment_distance(p, to_2d(e->start), to_2d(e->end), 1e-5);
+  if (const auto* e = entity_if<Circle>(entity)) return point_circle_distance(p, to_2d(e->center), e->radius);
+  if (const auto* e = entity_if<Arc>(entity)) return point_circle_distance(p, to_2d(e->center), e->radius);
+  if (const auto* e = entity_if<Polyline>(entity)) return point_polyline_distance(p, e->vertices, e->closed);
+  if (const auto* e = entity_if<PointEntity>(entity)) return distance(p, to_2d(e->location));
+  if (const auto* e = entity_if<TextEntity>(entity)) return distance(p, to_2d(e->position));
+  return std::nullopt;
+}
+
+// A placed piece inside a reference: its curve where the click knows one,
+// else its box (text, hatches, dimensions and the like are met anywhere on
+// what they cover).
+double piece_distance(const EntityRecord& piece, Point2D p) {
+  if (!entity_is<TextEntity>(piece))
+    if (const auto d = curve_distance(piece, p)) return *d;
+  return point_box_distance(p, entity_bounds(piece));
+}
+
+// Every drawn piece of the reference in drawing coordinates, to `visit`
+// until it answers true; answers whether it did.
+class PieceWalk {
+ public:
+  PieceWalk(const Document& doc, const std::function<bool(const EntityRecord&)>& visit) : doc_(doc), visit_(visit) {}
+
+  bool walk(const BlockEntity& ref, int depth, const Mat4& parent) {
+    if (depth > kMaxBlockDepth) return false;
+    const BlockDefinition* block = doc_.blocks().definitions.find(ref.name);
+    if (block) {
+      const Mat4 m = block_placement(parent, ref, block->base_point);
+      for (const EntityId& member : block->members) {
+        const EntityRecord* original = doc_.get_entity(member);
+        if (!original || !props(*original).visible || budget_ == 0) continue;
+        --budget_;
+        if (const auto* nested = entity_if<BlockEntity>(*original)) {
+          if (walk(*nested, depth + 1, m)) return true;
+          continue;
+        }
+        EntityRecord copy = *original;
+        // A placement that squashes the plane leaves nothing drawn.
+        if (!transform_entity(copy, m)) continue;
+        if (visit_(copy)) return true;
+      }
+    }
+    for (const AttributeRef& attribute : ref.attributes) {
+      if ((attribute.flags & 1) != 0) continue;
+      TextEntity text;
+      text.position = apply_point(parent, attribute.position);
+      text.text = attribute.value;
+      text.height = attribute.height;
+      if (visit_(EntityRecord{std::move(text)})) return true;
+    }
+    return false;
+  }
+
+ private:
+  const Document& doc_;
+  const std::function<bool(const EntityRecord&)>& visit_;
+  std::size_t budget_ = kBlockExpansionBudget;
+};
+
+bool any_piece(const Document& doc, const BlockEntity& ref, const std::function<bool(const EntityRecord&)>& visit) {
+  return PieceWalk(doc, visit).walk(ref, 0, Mat4{});
+}
+
+bool draws_anything(const Document& doc, const BlockEntity& ref) {
+  return any_piece(doc, ref, [](const EntityRecord&) { return true; });
+}
+
+bool inside(const Box2& r, Point2D p) { return r.min_x <= p.x && p.x <= r.max_x && r.min_y <= p.y && p.y <= r.max_y; }
+
+// Liang–Barsky: the segment meets the rectangle.
+bool segment_meets(const Box2& r, Point2D a, Point2D b) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.min_x, r.max_x - a.x, a.y - r.min_y, r.max_y - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool points_meet(const Box2& r, const std::vector<Point2D>& points, bool closed) {
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    if (segment_meets(r, points[i], points[i + 1])) return true;
+  if (closed && points.size() > 2) return segment_meets(r, points.back(), points.front());
+  return points.size() == 1 && inside(r, points[0]);
+}
+
+// An arc as the chords of its sweep, fine enough for a selection window.
+std::vector<Point2D> arc_points(Point2D c, double radius, double start, double end) {
+  double sweep = std::fmod(end - start, 2 * std::numbers::pi);
+  if (sweep <= 0) sweep += 2 * std::numbers::pi;
+  constexpr int kChords = 64;
+  std::vector<Point2D> out;
+  for (int k = 0; k <= kChords; ++k) {
+    const double a = start + sweep * k / kChords;
+    out.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
+  }
+  return out;
+}
+
+bool piece_crosses(const EntityRecord& piece, const Box2& r) {
+  const Box3 box = entity_bounds(piece);
+  if (box.max.x < r.min_x || box.min.x > r.max_x || box.max.y < r.min_y || box.min.y > r.max_y) return false;
+  if (box.min.x >= r.min_x && box.max.x <= r.max_x && box.min.y >= r.min_y && box.max.y <= r.max_y) return true;
+  if (const auto* e = entity_if<Line>(piece)) return segment_meets(r, to_2d(e->start), to_2d(e->end));
+  if (const auto* e = entity_if<Polyline>(piece)) {
+    std::vector<Point2D> points;
+    for (const Point3D& v : e->vertices) points.push_back(to_2d(v));
+    return points_meet(r, points, e->closed);
+  }
+  if (const auto* e = entity_if<Circle>(piece)) return points_meet(r, arc_points(to_2d(e->center), e->radius, 0, 0), false);
+  if (const auto* e = entity_if<Arc>(piece))
+    return points_meet(r, arc_points(to_2d(e->center), e->radius, e->start_angle, e->end_angle), false);
+  return true;  // the boxes overlap: what fills a box is taken as meeting it
+}
+
+// False outside the boundary of the reference's clip, where it draws
+// nothing (two points name the corners of a rectangle). An inverted clip
+// hides what lies inside instead; its reference is met as if unclipped, as
+// its box is, so that one hidden whole can still be chosen to switch back.
+bool clip_shows(const Document& doc, const BlockEntity& ref, Point2D p) {
+  const std::vector<Point3D>& b = ref.clip_boundary;
+  if (b.size() < 2) return true;
+  const auto clip = doc.blocks().clips.find(ref.props.id);
+  if (clip != doc.blocks().clips.end() && clip->second.inverted) return true;
+  if (b.size() == 2)
+    return std::min(b[0].x, b[1].x) <= p.x && p.x <= std::max(b[0].x, b[1].x) && std::min(b[0].y, b[1].y) <= p.y &&
+           p.y <= std::max(b[0].y, b[1].y);
+  bool in = false;
+  for (std::size_t i = 0, j = b.size() - 1; i < b.size(); j = i++)
+    if ((b[i].y > p.y) != (b[j].y > p.y) && p.x < b[i].x + (p.y - b[i].y) * (b[j].x - b[i].x) / (b[j].y - b[i].y))
+      in = !in;
+  return in;
+}
+
+}  // namespace drawn_pieces_detail
+
+
+bool reference_drawn_near(const Document& doc, const BlockEntity& ref, Point2D point, double reach) {
+  if (!drawn_pieces_detail::clip_shows(doc, ref, point)) return false;
+  if (drawn_pieces_detail::any_piece(doc, ref, [&](const EntityRecord& piece) { return drawn_pieces_detail::piece_distance(piece, point) <= reach; }))
+    return true;
+  return !drawn_pieces_detail::draws_anything(doc, ref) && distance(point, to_2d(ref.insert_point)) <= reach;
+}
+
+bool reference_crosses(const Document& doc, const BlockEntity& ref, const Box2& rect) {
+  if (drawn_pieces_detail::any_piece(doc, ref, [&](const EntityRecord& piece) { return drawn_pieces_detail::piece_crosses(piece, rect); })) return true;
+  return !drawn_pieces_detail::draws_anything(doc, ref) && drawn_pieces_detail::inside(rect, to_2d(ref.insert_point));
+}
+
+std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point) {
+  const auto* ref = entity_if<BlockEntity>(entity);
+  if (!ref) return drawn_pieces_detail::curve_distance(entity, point);
+  if (!drawn_pieces_detail::clip_shows(doc, *ref, point)) return std::nullopt;
+  double nearest = std::numeric_limits<double>::infinity();
+  drawn_pieces_detail::any_piece(doc, *ref, [&](const EntityRecord& piece) {
+    nearest = std::min(nearest, drawn_pieces_detail::piece_distance(piece, point));
+    return nearest == 0.0;
+  });
+  if (std::isinf(nearest) && !drawn_pieces_detail::draws_anything(doc, *ref)) return distance(point, to_2d(ref->insert_point));
+  return nearest;
+}
+
+}  // namespace cad::geom
