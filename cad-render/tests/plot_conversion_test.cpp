@@ -225,8 +225,9 @@ TEST(PlotConversion, AHatchUsesItsOwnLinesAndLeavesItsIslandOpen) {
     std::size_t inside_island = 0;
     for (const PlotPrimitive& p : out)
       if (const auto* line = std::get_if<PlotLine>(&p)) {
-        const double mx = (line->start.x + line->end.x) / 2, my = (line->start.y + line->end.y) / 2;
-        if (mx > 2 && mx < 4 && my > 2 && my < 4) ++inside_island;
+        // A horizontal line across the island's middle (x = 3, 2 < y < 4).
+        const double lo = std::min(line->start.x, line->end.x), hi = std::max(line->start.x, line->end.x);
+        if (line->start.y > 2 && line->start.y < 4 && lo < 3 && hi > 3) ++inside_island;
       }
     EXPECT_EQ(inside_island, style == 2 ? 1u : 0u) << "style " << style;
     EXPECT_EQ(count_of(out, 3), 2u);
