@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -28,6 +29,10 @@ constexpr double kMinDashedLength = 1e-6;
 struct Hit {
   double t;
   Point2D point;
+  // The edge met and where along it (0 at its start, 1 at its end); none
+  // for an end of the line itself.
+  std::size_t edge = SIZE_MAX;
+  double u = 0.0;
 };
 
 double floored_spacing(double spacing) {
@@ -35,51 +40,65 @@ double floored_spacing(double spacing) {
   return spacing;
 }
 
-// The boundary loop, its box, and its edges found by the height they span
-// (for the inside test of a line's ends).
-class Loop {
+// The loops that bound the hatched area, their common box, and their edges
+// found by the height they span (for the inside test of a line's ends).
+// Edge k runs from a to b; the loops' own closing edges are included.
+class Area {
  public:
-  explicit Loop(const std::vector<Point3D>& points) {
-    points_.reserve(points.size());
-    for (const Point3D& p : points) points_.push_back(to_2d(p));
-    min_x = max_x = points_[0].x;
-    min_y = max_y = points_[0].y;
-    for (const Point2D& p : points_) {
-      min_x = std::min(min_x, p.x);
-      max_x = std::max(max_x, p.x);
-      min_y = std::min(min_y, p.y);
-      max_y = std::max(max_y, p.y);
+  struct Edge {
+    Point2D a, b;
+    std::size_t next;  // the edge that starts where this one ends
+  };
+
+  Area(const Hatch& hatch, const std::vector<std::size_t>& loops) {
+    for (std::size_t index : loops) {
+      // A point repeated (edge paths repeat each joint, and some loops their
+      // first point at the end) makes an edge of no length, which no line
+      // meets: the edges either side of it would not be known as
+      // neighbours at their common corner.
+      std::vector<Point2D> loop;
+      for (const Point3D& p : hatch.boundaries[index])
+        if (loop.empty() || !(to_2d(p) == loop.back())) loop.push_back(to_2d(p));
+      while (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
+      if (loop.size() < 3) continue;
+      const std::size_t first = edges_.size();
+      for (std::size_t i = 0; i < loop.size(); ++i) {
+        const bool last = i + 1 == loop.size();
+        edges_.push_back({loop[i], loop[last ? 0 : i + 1], last ? first : edges_.size() + 1});
+      }
+    }
+    for (const Edge& e : edges_) {
+      min_x = std::min(min_x, e.a.x);
+      max_x = std::max(max_x, e.a.x);
+      min_y = std::min(min_y, e.a.y);
+      max_y = std::max(max_y, e.a.y);
     }
     scale = std::max({1.0, std::abs(min_x), std::abs(max_x), std::abs(min_y), std::abs(max_y)});
     std::vector<IntervalIndex::Interval> spans;
-    spans.reserve(points_.size());
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      const double a = point(i).y, b = before(i).y;
-      spans.push_back({std::min(a, b), std::max(a, b), i});
-    }
+    spans.reserve(edges_.size());
+    for (std::size_t i = 0; i < edges_.size(); ++i)
+      spans.push_back({std::min(edges_[i].a.y, edges_[i].b.y), std::max(edges_[i].a.y, edges_[i].b.y), i});
     by_height_.emplace(std::move(spans));
   }
 
-  std::size_t size() const { return points_.size(); }
-  Point2D point(std::size_t i) const { return points_[i]; }
-  Point2D before(std::size_t i) const { return points_[i == 0 ? points_.size() - 1 : i - 1]; }
-  Point2D after(std::size_t i) const { return points_[i + 1 == points_.size() ? 0 : i + 1]; }
+  std::size_t size() const { return edges_.size(); }
+  const Edge& edge(std::size_t i) const { return edges_[i]; }
 
-  // The even-odd rule over every edge; edges that do not span p's height
-  // cannot count, so only those that do are asked.
+  // The even-odd rule over the edges of every loop; edges that do not span
+  // p's height cannot count, so only those that do are asked.
   bool contains(Point2D p) const {
     by_height_->find_containing(p.y, found_);
     bool inside = false;
     for (std::size_t i : found_)
-      if (even_odd::edge_crosses_ray(point(i), before(i), p, kInsideBias)) inside = !inside;
+      if (even_odd::edge_crosses_ray(edges_[i].b, edges_[i].a, p, kInsideBias)) inside = !inside;
     return inside;
   }
 
-  double min_x, max_x, min_y, max_y;
-  double scale;  // the largest coordinate magnitude, at least 1
+  double min_x = HUGE_VAL, max_x = -HUGE_VAL, min_y = HUGE_VAL, max_y = -HUGE_VAL;
+  double scale = 1.0;  // the largest coordinate magnitude, at least 1
 
  private:
-  std::vector<Point2D> points_;
+  std::vector<Edge> edges_;
   std::optional<IntervalIndex> by_height_;
   mutable std::vector<std::size_t> found_;
 };
@@ -89,7 +108,7 @@ class Loop {
 // the loop edges it may cut are those whose range of that value holds it.
 class Family {
  public:
-  Family(const Loop& loop, const PatternLineDef& def, double spacing, double direction)
+  Family(const Area& loop, const PatternLineDef& def, double spacing, double direction)
       : loop_(loop), def_(def), c_(std::cos(direction)), n_(std::sin(direction)) {
     if (std::abs(n_) <= kAxisLimit && std::abs(c_) > kAxisLimit) {
       kind_ = Kind::Horizontal;
@@ -118,7 +137,7 @@ class Family {
     std::vector<IntervalIndex::Interval> spans;
     spans.reserve(loop.size());
     for (std::size_t i = 0; i < loop.size(); ++i) {
-      const double a = value_of(loop.point(i)), b = value_of(loop.after(i));
+      const double a = value_of(loop.edge(i).a), b = value_of(loop.edge(i).b);
       spans.push_back({std::min(a, b) - slack, std::max(a, b) + slack, i});
     }
     edges_.emplace(std::move(spans));
@@ -170,8 +189,7 @@ class Family {
     return std::pair{kept[0], kept[1]};
   }
 
-  // The edges (by the index of their first point) that may cut the line at
-  // `v`, in loop order.
+  // The edges (by their index) that may cut the line at `v`, in loop order.
   void edges_near(double v, std::vector<std::size_t>& out) const {
     edges_->find_containing(v, out);
     std::sort(out.begin(), out.end());
@@ -187,7 +205,7 @@ class Family {
     return offset(p);
   }
 
-  const Loop& loop_;
+  const Area& loop_;
   const PatternLineDef& def_;
   double c_, n_;
   Kind kind_ = Kind::Oblique;
@@ -215,11 +233,36 @@ void emit_dashes(Point2D a, Point2D b, const std::vector<double>& dashes, std::v
   }
 }
 
-bool all_finite(const Hatch& hatch) {
+// A line through a corner meets both edges there. Where the loop crosses
+// the line at that corner (the edges' far ends lie on opposite sides) it is
+// one crossing, not two, or the stretches after it would pair up wrongly;
+// where it only touches the line both hits stay, and pair with each other.
+void drop_doubled_vertices(const Area& area, Point2D p, Point2D q, std::vector<Hit>& hits) {
+  constexpr double kAtEnd = 1e-12;
+  const Point2D along = q - p;
+  const auto side = [&](Point2D x) { return cross(along, x - p); };
+  std::size_t kept = 0;
+  for (std::size_t h = 0; h < hits.size(); ++h) {
+    const Hit& hit = hits[h];
+    bool doubled = false;
+    if (hit.edge != SIZE_MAX && hit.u >= 1.0 - kAtEnd) {
+      const Area::Edge& edge = area.edge(hit.edge);
+      const Area::Edge& next = area.edge(edge.next);
+      for (const Hit& other : hits)
+        if (other.edge == edge.next && other.u <= kAtEnd) doubled = side(edge.a) * side(next.b) < 0.0;
+    }
+    if (!doubled) hits[kept++] = hit;
+  }
+  hits.resize(kept);
+}
+
+bool all_finite(const Hatch& hatch, const std::vector<PatternLineDef>& defs,
+                const std::vector<std::size_t>& loops) {
   if (!std::isfinite(hatch.pattern_angle) || !std::isfinite(hatch.pattern_scale)) return false;
-  for (const Point3D& p : hatch.boundaries[0])
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  for (const PatternLineDef& def : hatch.pattern_defs) {
+  for (std::size_t index : loops)
+    for (const Point3D& p : hatch.boundaries[index])
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  for (const PatternLineDef& def : defs) {
     if (!std::isfinite(def.angle) || !std::isfinite(def.base_x) || !std::isfinite(def.base_y) ||
         !std::isfinite(def.spacing))
       return false;
@@ -229,12 +272,60 @@ bool all_finite(const Hatch& hatch) {
   return true;
 }
 
+struct LoopBox {
+  double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
+  explicit LoopBox(const std::vector<Point3D>& loop) {
+    for (const Point3D& p : loop) {
+      min_x = std::min(min_x, p.x);
+      min_y = std::min(min_y, p.y);
+      max_x = std::max(max_x, p.x);
+      max_y = std::max(max_y, p.y);
+    }
+  }
+  bool holds(const LoopBox& other) const {
+    return min_x <= other.min_x && min_y <= other.min_y && max_x >= other.max_x && max_y >= other.max_y;
+  }
+};
+
+// Whether `inner` lies inside `outer`: its box within outer's and its first
+// point inside outer by the even-odd rule. Loops of one hatch do not cross,
+// so one point tells.
+bool loop_inside(const std::vector<Point3D>& inner, const LoopBox& inner_box, const std::vector<Point3D>& outer,
+                 const LoopBox& outer_box) {
+  if (!outer_box.holds(inner_box)) return false;
+  std::vector<Point2D> points;
+  points.reserve(outer.size());
+  for (const Point3D& p : outer) points.push_back(to_2d(p));
+  return even_odd::contains(points, to_2d(inner[0]), kInsideBias);
+}
+
 }  // namespace
 
-PatternLines hatch_pattern_lines(const Hatch& hatch) {
+std::vector<std::size_t> hatch_area_loops(const Hatch& hatch) {
+  std::vector<std::size_t> loops;
+  for (std::size_t i = 0; i < hatch.boundaries.size(); ++i)
+    if (hatch.boundaries[i].size() >= 3) loops.push_back(i);
+  if (hatch.hatch_style != kHatchStyleIgnore || loops.size() < 2) return loops;
+  std::vector<LoopBox> boxes;
+  boxes.reserve(loops.size());
+  for (std::size_t index : loops) boxes.emplace_back(hatch.boundaries[index]);
+  std::vector<std::size_t> outermost;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    bool inside_another = false;
+    for (std::size_t j = 0; j < loops.size() && !inside_another; ++j)
+      inside_another = j != i && loop_inside(hatch.boundaries[loops[i]], boxes[i], hatch.boundaries[loops[j]], boxes[j]);
+    if (!inside_another) outermost.push_back(loops[i]);
+  }
+  return outermost;
+}
+
+PatternLines hatch_pattern_lines(const Hatch& hatch) { return hatch_pattern_lines(hatch, hatch.pattern_defs); }
+
+PatternLines hatch_pattern_lines(const Hatch& hatch, const std::vector<PatternLineDef>& defs) {
   PatternLines out;
-  if (hatch.pattern_defs.empty() || hatch.boundaries.empty() || hatch.boundaries[0].size() < 3) return out;
-  if (!all_finite(hatch)) {
+  const std::vector<std::size_t> loops = hatch_area_loops(hatch);
+  if (defs.empty() || loops.empty()) return out;
+  if (!all_finite(hatch, defs, loops)) {
     out.outcome = PatternLines::Outcome::NotFinite;
     return out;
   }
@@ -243,14 +334,15 @@ PatternLines hatch_pattern_lines(const Hatch& hatch) {
     out.outcome = PatternLines::Outcome::TooMany;
     return out;
   };
-  const Loop loop(hatch.boundaries[0]);
+  const Area area(hatch, loops);
+  if (area.size() == 0) return out;  // every loop folds onto a line
   std::vector<std::size_t> edges;
   std::vector<Hit> hits;
-  for (const PatternLineDef& def : hatch.pattern_defs) {
+  for (const PatternLineDef& def : defs) {
     const double spacing = floored_spacing(def.spacing * hatch.pattern_scale);
     double direction = std::fmod(def.angle + hatch.pattern_angle, std::numbers::pi);
     if (direction < 0) direction += std::numbers::pi;
-    const Family family(loop, def, spacing, direction);
+    const Family family(area, def, spacing, direction);
     const double lines = family.line_count();
     if (lines > static_cast<double>(kMaxPatternFamilyLines)) return too_many();
     for (std::size_t k = 0; k < static_cast<std::size_t>(lines); ++k) {
@@ -260,12 +352,13 @@ PatternLines hatch_pattern_lines(const Hatch& hatch) {
       if (!line) continue;
       const auto [p, q] = *line;
       hits.clear();
-      if (loop.contains(p)) hits.push_back({0.0, p});
-      if (loop.contains(q)) hits.push_back({1.0, q});
+      if (area.contains(p)) hits.push_back({0.0, p});
+      if (area.contains(q)) hits.push_back({1.0, q});
       family.edges_near(v, edges);
       for (std::size_t i : edges)
-        if (const auto hit = segment_intersection(p, q, loop.point(i), loop.after(i), kClipParallelLimit))
-          hits.push_back({hit->s, hit->point});
+        if (const auto hit = segment_intersection(p, q, area.edge(i).a, area.edge(i).b, kClipParallelLimit))
+          hits.push_back({hit->s, hit->point, i, hit->u});
+      drop_doubled_vertices(area, p, q, hits);
       if (hits.size() < 2) continue;
       std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.t < b.t; });
       for (std::size_t h = 0; h + 1 < hits.size(); h += 2)

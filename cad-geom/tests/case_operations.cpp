@@ -310,7 +310,7 @@ OperationResult boundary(const GeometryCase& c) {
   return out;
 }
 
-// hatch [scale S] [angle DEG] then one "def DEG BX BY SPACING [dash D ...]"
+// hatch [scale S] [angle DEG] [style N] then one "def DEG BX BY SPACING [dash D ...]"
 // per pattern line, then [too_many|not_finite]: the input polylines' vertices
 // are the hatch's loops; the segments come out as lines. The outcome must be
 // the one named (complete when none is).
@@ -327,6 +327,8 @@ OperationResult hatch(const GeometryCase& c) {
       h.pattern_scale = number(i++);
     } else if (word == "angle") {
       h.pattern_angle = degrees(i++);
+    } else if (word == "style") {
+      h.hatch_style = static_cast<std::int32_t>(number(i++));
     } else if (word == "def") {
       PatternLineDef& def = h.pattern_defs.emplace_back();
       def.angle = degrees(i);

@@ -489,7 +489,13 @@ EntityRecord hatch(const Record& r) {
   h.associative = r.int_of(71) == 1;
   h.pattern_angle = r.angle_or(52, 0.0);
   h.pattern_scale = r.real_or(41, 1.0);
-  h.boundaries = hatch_boundaries(r);
+  HatchLoops loops = hatch_boundaries(r);
+  h.boundaries = std::move(loops.loops);
+  h.boundary_flags = std::move(loops.flags);
+  // Styles other programs may add later are hatched as normal.
+  const std::int32_t style = r.int_or(75, 0);
+  h.hatch_style = style >= 0 && style <= 2 ? style : 0;
+  h.pattern_defs = hatch_pattern_defs(r, h.pattern_angle, h.pattern_scale);
   return h;
 }
 

@@ -1,6 +1,6 @@
 // Boundary loops of a HATCH record as point lists: polyline paths with their
 // bulged segments sampled, edge paths from lines, arcs, elliptic arcs and
-// splines.
+// splines; and the pattern lines the record carries.
 #include <cmath>
 
 #include "dxf_read_context.h"
@@ -139,8 +139,8 @@ std::vector<Point3D> edge_path(Pairs path) {
 
 }  // namespace
 
-std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record) {
-  std::vector<std::vector<Point3D>> loops;
+HatchLoops hatch_boundaries(const Record& record) {
+  HatchLoops out;
   const Pairs body = record.body();
   std::size_t i = 0;
   while (i < body.size()) {
@@ -153,10 +153,40 @@ std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record) {
     while (j < body.size() && !ends_path(body[j].code)) ++j;
     const Pairs path = body.subspan(i + 1, j - i - 1);
     auto loop = (kind & 2) ? polyline_path(path) : edge_path(path);
-    if (loop.size() >= 2) loops.push_back(std::move(loop));
+    if (loop.size() >= 2) {
+      out.loops.push_back(std::move(loop));
+      out.flags.push_back(kind);
+    }
     i = j;
   }
-  return loops;
+  return out;
+}
+
+std::vector<PatternLineDef> hatch_pattern_defs(const Record& record, double pattern_angle, double pattern_scale) {
+  // The file gives each line already turned by the hatch's angle and scaled
+  // by its scale, and its spacing as an offset vector from one line to the
+  // next; the entity keeps the pattern's own angle and spacing.
+  std::vector<PatternLineDef> defs;
+  std::vector<double> file_angles;
+  for (const Pair& p : record.body()) {
+    if (p.code == 53) {
+      file_angles.push_back(real_at(p) * kDegreesToRadians);
+      defs.emplace_back().angle = file_angles.back() - pattern_angle;
+    } else if (!defs.empty()) {
+      PatternLineDef& def = defs.back();
+      if (p.code == 43) def.base_x = real_at(p);
+      else if (p.code == 44) def.base_y = real_at(p);
+      else if (p.code == 45) def.offset_x = real_at(p);
+      else if (p.code == 46) def.offset_y = real_at(p);
+    }
+  }
+  const bool scaled = std::isfinite(pattern_scale) && pattern_scale != 0.0;
+  for (std::size_t k = 0; k < defs.size(); ++k) {
+    PatternLineDef& def = defs[k];
+    const double across = std::fabs(-std::sin(file_angles[k]) * def.offset_x + std::cos(file_angles[k]) * def.offset_y);
+    def.spacing = scaled ? across / std::fabs(pattern_scale) : across;
+  }
+  return defs;
 }
 
 }  // namespace cad::dxf

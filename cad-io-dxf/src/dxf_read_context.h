@@ -64,7 +64,17 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
 // notes its file handle and the layout it names.
 void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement);
 
-// The boundary loops of a HATCH record.
-std::vector<std::vector<Point3D>> hatch_boundaries(const Record& record);
+// The boundary loops of a HATCH record, with the boundary path flags (92) of
+// each loop kept.
+struct HatchLoops {
+  std::vector<std::vector<Point3D>> loops;
+  std::vector<std::int32_t> flags;
+};
+HatchLoops hatch_boundaries(const Record& record);
+
+// The pattern lines of a HATCH record (53, 43-46), as the pattern's own:
+// angles less the hatch's angle, spacing divided by its scale. Dash lengths
+// (49) are not kept.
+std::vector<PatternLineDef> hatch_pattern_defs(const Record& record, double pattern_angle, double pattern_scale);
 
 }  // namespace cad::dxf

@@ -186,13 +186,19 @@ class EntityWriter {
     out_.text(2, e.pattern_name);
     out_.flag(70, equals_ignoring_ascii_case(e.pattern_name, "SOLID"));
     out_.integer(91, static_cast<std::int64_t>(e.boundaries.size()));
-    for (const auto& loop : e.boundaries) {
-      out_.literal(" 92\n6\n");
-      out_.integer(97, static_cast<std::int64_t>(loop.size()));
-      for (const Point3D& p : loop) out_.point2(10, p.x, p.y);
+    for (std::size_t k = 0; k < e.boundaries.size(); ++k) {
+      // Loops are written as polylines whatever they were read as; the other
+      // flags (outer, outermost) are the file's own.
+      if (k < e.boundary_flags.size()) out_.integer(92, e.boundary_flags[k] | 2);
+      else out_.literal(" 92\n6\n");
+      out_.integer(97, static_cast<std::int64_t>(e.boundaries[k].size()));
+      for (const Point3D& p : e.boundaries[k]) out_.point2(10, p.x, p.y);
     }
+    out_.integer(75, e.hatch_style);
+    out_.integer(76, 1);
     out_.degrees(52, e.pattern_angle);
     out_.real(41, e.pattern_scale);
+    write_pattern_lines(e);
   }
   void operator()(const MlineEntity& e) {
     begin("MLINE", e.props, "AcDbMline");
@@ -308,6 +314,24 @@ class EntityWriter {
   }
 
  private:
+  // Each pattern line as files hold it: turned by the hatch's angle, and its
+  // spacing as the offset from one line to the next, scaled by the hatch's
+  // scale. A "SOLID" hatch carries none.
+  void write_pattern_lines(const Hatch& e) {
+    if (e.pattern_defs.empty() || equals_ignoring_ascii_case(e.pattern_name, "SOLID")) return;
+    out_.integer(78, static_cast<std::int64_t>(e.pattern_defs.size()));
+    for (const PatternLineDef& def : e.pattern_defs) {
+      const double angle = def.angle + e.pattern_angle;
+      const double across = def.spacing * e.pattern_scale;
+      out_.degrees(53, angle);
+      out_.real(43, def.base_x);
+      out_.real(44, def.base_y);
+      out_.real(45, -std::sin(angle) * across);
+      out_.real(46, std::cos(angle) * across);
+      out_.integer(79, 0);
+    }
+  }
+
   // Type, handle, owner, common properties, then the kind's class marker
   // (none for an attribute definition: its fields open their own classes).
   void begin(std::string_view type, const EntityProperties& props, std::string_view subclass = {}) {

@@ -240,7 +240,7 @@ const std::vector<EntityCase>& cases() {
        },
        record("HATCH",
               "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 97\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n 20\n1\n"
-              " 52\n45\n 41\n1\n")},
+              " 75\n0\n 76\n1\n 52\n45\n 41\n1\n")},
       {"Mline",
        [] {
          return MlineEntity{plain(), {{0, 0, 0}, {2, 0, 0}}, 1.5, 2, "Wall"};

@@ -1,4 +1,5 @@
-// A hatch's primitives: its pattern lines loop by loop and its outlines.
+// A hatch's primitives: its pattern lines over its area, islands left open,
+// and its outlines.
 #pragma once
 
 #include <vector>
@@ -7,10 +8,6 @@
 #include "cad/render/plot_conversion.h"
 
 namespace cad::render {
-
-// The lines of a built-in pattern, by its upper-cased name; none for any
-// other name.
-const std::vector<PatternLineDef>* builtin_hatch_pattern(std::string_view upper_name);
 
 bool plot_hatch(const Hatch& hatch, std::vector<PlotPrimitive>& out);
 

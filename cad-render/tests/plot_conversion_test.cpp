@@ -209,18 +209,30 @@ TEST(PlotConversion, HatchesDrawPatternLinesAndOutlines) {
   EXPECT_EQ(describe(out.back()), "path 0,0 1,0 1,1 0,1 0,0");
 }
 
-TEST(PlotConversion, AHatchUsesItsOwnLinesAndExpandsEachLoopAlone) {
+TEST(PlotConversion, AHatchUsesItsOwnLinesAndLeavesItsIslandOpen) {
   Hatch hatch = square_hatch("ANSI31", 10);
-  // An island inside the square, filled as a loop of its own.
   hatch.boundaries.push_back({{2, 2, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}});
   PatternLineDef horizontal;
   horizontal.spacing = 1;
   hatch.pattern_defs = {horizontal};
-  std::vector<PlotPrimitive> out;
-  ASSERT_TRUE(plot_primitives(hatch, out));
-  EXPECT_EQ(count_of(out, 0), 11u + 3u);
-  EXPECT_EQ(count_of(out, 3), 2u);
-  EXPECT_EQ(describe(out.back()), "path 2,2 4,2 4,4 2,4 2,2");
+  for (const std::int32_t style : {0, 1, 2}) {
+    hatch.hatch_style = style;
+    std::vector<PlotPrimitive> out;
+    ASSERT_TRUE(plot_primitives(hatch, out));
+    // Lines at y = 2, 3 and 4 meet the island: two stretches each, unless
+    // the style hatches over islands.
+    EXPECT_EQ(count_of(out, 0), style == 2 ? 11u : 8u + 3u * 2u) << "style " << style;
+    std::size_t inside_island = 0;
+    for (const PlotPrimitive& p : out)
+      if (const auto* line = std::get_if<PlotLine>(&p)) {
+        // A horizontal line across the island's middle (x = 3, 2 < y < 4).
+        const double lo = std::min(line->start.x, line->end.x), hi = std::max(line->start.x, line->end.x);
+        if (line->start.y > 2 && line->start.y < 4 && lo < 3 && hi > 3) ++inside_island;
+      }
+    EXPECT_EQ(inside_island, style == 2 ? 1u : 0u) << "style " << style;
+    EXPECT_EQ(count_of(out, 3), 2u);
+    EXPECT_EQ(describe(out.back()), "path 2,2 4,2 4,4 2,4 2,2");
+  }
 }
 
 TEST(PlotConversion, AHatchTooFineForItsBoundaryPlotsItsOutlinesOnly) {

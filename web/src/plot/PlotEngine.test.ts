@@ -143,6 +143,22 @@ describe('the preview SVG', () => {
     ]);
   });
 
+  it('draws a hatch as the screen does: its clipped pattern lines, or its area filled even-odd with the holes open', () => {
+    const outer = [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }];
+    const hole = [{ x: 4, y: 4 }, { x: 6, y: 4 }, { x: 6, y: 6 }, { x: 4, y: 6 }];
+    const pattern = record('Hatch', { boundaries: [outer, hole], areaLoops: [0, 1], solidFill: false, patternSegments: [0, 5, 4, 5, 6, 5, 10, 5] });
+    const solid = record('Hatch', { boundaries: [outer, hole], areaLoops: [0, 1], solidFill: true, patternSegments: [] });
+    const ignored = record('Hatch', { boundaries: [outer, hole], areaLoops: [0], solidFill: true, patternSegments: [] });
+    const stroke = 'stroke="black" stroke-width="0.5" fill="none" vector-effect="non-scaling-stroke"';
+    const fill = 'fill="black" fill-rule="evenodd" stroke="none"';
+    expect(body(new PlotEngine().exportSVG([pattern, solid, ignored]))).toEqual([
+      `  <line x1="0" y1="5" x2="4" y2="5" ${stroke}/>`,
+      `  <line x1="6" y1="5" x2="10" y2="5" ${stroke}/>`,
+      `  <path d="M 0 10 L 10 10 L 10 0 L 0 0 Z M 4 6 L 6 6 L 6 4 L 4 4 Z" ${fill}/>`,
+      `  <path d="M 0 10 L 10 10 L 10 0 L 0 0 Z" ${fill}/>`,
+    ]);
+  });
+
   it.each([
     ['a quarter from 0° to 90°', 0, 90, 0],
     ['the long way from 100° to 20°', 100, 20, 1],
@@ -212,6 +228,14 @@ describe('the PDF', () => {
     expect(ops[3]).toBe('279.21 226.77 283.46 141.73 re S');
     expect(ops[4]).toBe('279.21 226.77 m 307.56 226.77 l h S');
     expect(Number(/\/Length (\d+)/.exec(text)![1])).toBe(content(text).length);
+  });
+
+  it('fills a hatch by the even-odd rule before any line, so its hole stays open', () => {
+    const outer = [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }];
+    const hole = [{ x: 4, y: 4 }, { x: 6, y: 4 }, { x: 6, y: 6 }, { x: 4, y: 6 }];
+    const ops = content(pdf([record('LINE', { x1: 0, y1: 0, x2: 10, y2: 10 }), record('HATCH', { boundaries: [outer, hole], areaLoops: [0, 1], solidFill: true })])).split('\n');
+    expect(ops[1]).toMatch(/^(?:[\d.]+ [\d.]+ m(?: [\d.]+ [\d.]+ l){3} h ?){2}f\*$/);
+    expect(ops[2]).toMatch(/ l S$/);
   });
 
   it('leaves out rectangles wider and taller than 100 drawing units', () => {

@@ -1,6 +1,7 @@
 // The plot as a one-page PDF 1.4 file: catalogue, page tree, page and one
-// content stream drawing the plot elements in points, lines first, then
-// circles, rectangles and paths, with two decimals; the cross-reference
+// content stream drawing the plot elements in points, hatch fills first (so
+// lines stay on top), then lines, circles, rectangles and paths, with two
+// decimals; the cross-reference
 // table gives each object's byte offset.
 import type { PlotPoint } from './pageSetup';
 import type { PlotElement } from './plotElements';
@@ -51,6 +52,7 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
   const circles: string[] = [];
   const rects: string[] = [];
   const paths: string[] = [];
+  const fills: string[] = [];
   for (const element of elements) {
     switch (element.kind) {
       case 'line':
@@ -89,11 +91,17 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
         paths.push(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`);
         break;
       }
+      case 'fill': {
+        // f*: filled by the even-odd rule, as on screen.
+        const commands = element.loops.map((loop) => [...loop.map((point, i) => `${map(point)} ${i === 0 ? 'm' : 'l'}`), 'h'].join(' '));
+        fills.push(`${commands.join(' ')} f*`);
+        break;
+      }
       case 'other':
         break;
     }
   }
-  return [...lines, ...circles, ...rects, ...paths];
+  return [...fills, ...lines, ...circles, ...rects, ...paths];
 }
 
 const byteLength = (text: string): number => new TextEncoder().encode(text).length;

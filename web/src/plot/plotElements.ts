@@ -4,6 +4,8 @@
 // work from these, so the SVG and the PDF always draw the same thing.
 import type { Box } from '../geometry/spaces';
 import type { PlotPoint } from './pageSetup';
+import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
+import { isObject } from '../values/jsonValues';
 import { circleOf, field, lineEnds, num, rectOf, upperType, verticesOf, type PlotEntity } from './plotEntity';
 
 export type PlotElement =
@@ -13,6 +15,8 @@ export type PlotElement =
   | { kind: 'arc'; center: PlotPoint; r: number; start: number; sweep: number; from: PlotPoint; to: PlotPoint }
   | { kind: 'polyline'; points: PlotPoint[]; closed: boolean }
   | { kind: 'rect'; x: number; y: number; width: number; height: number }
+  /** A hatch's fill: the loops filled together by the even-odd rule, so islands stay open. */
+  | { kind: 'fill'; loops: PlotPoint[][] }
   | { kind: 'other'; type: string };
 
 const TWO_PI = 2 * Math.PI;
@@ -28,10 +32,24 @@ export function plotElements(entities: readonly PlotEntity[], area: Box): PlotEl
   const at = (p: PlotPoint): PlotPoint => ({ x: p.x, y: flip - p.y });
   const elements: PlotElement[] = [];
   for (const entity of entities) {
+    if (upperType(entity) === 'HATCH') {
+      elements.push(...hatchElements(entity, at));
+      continue;
+    }
     const element = elementOf(entity, at, flip);
     if (element) elements.push(element);
   }
   return elements;
+}
+
+/** A hatch as the screen shows it: the fill of its area, or the pattern lines the engine clipped to it. */
+function hatchElements(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint): PlotElement[] {
+  const g = { ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity };
+  if (hatchIsFilled(g)) {
+    const loops = hatchLoops(g).filter((loop) => loop.length >= 3);
+    return loops.length > 0 ? [{ kind: 'fill', loops: loops.map((loop) => loop.map(at)) }] : [];
+  }
+  return hatchPatternSegments(g).map(([a, b]) => ({ kind: 'line', from: at(a), to: at(b) }));
 }
 
 function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: number): PlotElement | null {

@@ -3,6 +3,7 @@
 // cx, cy, r), on the record itself or in its geometry; both forms are read
 // everywhere, so a box and an element never disagree about a record.
 import type { Box } from '../geometry/spaces';
+import { hatchLoops } from '../render/canvas/hatchPainter';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { PlotPoint } from './pageSetup';
 
@@ -72,6 +73,17 @@ export function rectOf(entity: PlotEntity): { x: number; y: number; width: numbe
   return x == null || y == null || width == null || height == null ? null : { x, y, width, height };
 }
 
+function boxOf(points: readonly PlotPoint[]): Box {
+  const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+  for (const p of points) {
+    box.minX = Math.min(box.minX, p.x);
+    box.minY = Math.min(box.minY, p.y);
+    box.maxX = Math.max(box.maxX, p.x);
+    box.maxY = Math.max(box.maxY, p.y);
+  }
+  return box;
+}
+
 /** The box a record takes on the sheet, by its upper-cased type; null for kinds the plot does not measure. */
 export function computeEntityBBox(entity: PlotEntity): Box | null {
   switch (upperType(entity)) {
@@ -91,19 +103,15 @@ export function computeEntityBBox(entity: PlotEntity): Box | null {
     case 'LWPOLYLINE':
     case 'POLYLINE': {
       const points = verticesOf(entity);
-      if (!points || points.length === 0) return null;
-      const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
-      for (const p of points) {
-        box.minX = Math.min(box.minX, p.x);
-        box.minY = Math.min(box.minY, p.y);
-        box.maxX = Math.max(box.maxX, p.x);
-        box.maxY = Math.max(box.maxY, p.y);
-      }
-      return box;
+      return !points || points.length === 0 ? null : boxOf(points);
     }
     case 'RECTANGLE': {
       const rect = rectOf(entity);
       return rect ? { minX: rect.x, minY: rect.y, maxX: rect.x + rect.width, maxY: rect.y + rect.height } : null;
+    }
+    case 'HATCH': {
+      const all = hatchLoops({ ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity }).flat();
+      return all.length === 0 ? null : boxOf(all);
     }
     case 'POINT': {
       const x = num(entity, 'x');

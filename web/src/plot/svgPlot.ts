@@ -27,6 +27,10 @@ function elementSvg(element: PlotElement): string {
     }
     case 'rect':
       return `<rect x="${element.x}" y="${element.y}" width="${element.width}" height="${element.height}" ${STROKE}/>`;
+    case 'fill': {
+      const d = element.loops.map((loop) => loop.map((p, i) => `${i === 0 ? 'M' : 'L'} ${p.x} ${p.y}`).join(' ') + ' Z').join(' ');
+      return `<path d="${d}" fill="black" fill-rule="evenodd" stroke="none"/>`;
+    }
     case 'other':
       // A comment may not hold "--".
       return `<!-- ${element.type.replace(/-+/g, '-')} -->`;

@@ -194,6 +194,13 @@ struct Hatch {
   std::vector<PatternLineDef> pattern_defs;
   double pattern_angle = 0.0;
   double pattern_scale = 1.0;
+  // How islands are hatched, as drawing files store it: 0 (normal) and 1
+  // (outer) hatch the even-odd area of all loops, 2 (ignore) everything
+  // inside the outermost loops.
+  std::int32_t hatch_style = 0;
+  // The boundary path flags of each loop as a drawing file gave them, so that
+  // a save writes them back; empty for a hatch made here.
+  std::vector<std::int32_t> boundary_flags;
   bool operator==(const Hatch&) const = default;
 };
 

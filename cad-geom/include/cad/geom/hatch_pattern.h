@@ -1,9 +1,12 @@
 // Hatch pattern expansion: the straight dashes that a hatch's pattern line
-// definitions lay over its first boundary loop, family after family in the
-// order of the definitions. Reads the hatch only.
+// definitions lay over the area its boundary loops enclose, family after
+// family in the order of the definitions. Reads the hatch only. Every view
+// of a hatch (screen, plots) takes its lines and its area from here, so all
+// of them leave the same islands open.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "cad/core/entities.h"
@@ -36,12 +39,31 @@ struct PatternLines {
   Outcome outcome = Outcome::Complete;
 };
 
-// The segments of every pattern line definition inside the hatch's first
-// boundary loop (at least three points; islands are not cut out). Spacing is
-// the definition's times `pattern_scale`, at least 0.001; directions are the
-// definition's angle plus `pattern_angle`; dash offsets are fractions of
-// their largest value, laid along each inside stretch of a line. Nothing
-// without definitions.
+// `Hatch::hatch_style` that hatches everything inside the outermost loops.
+inline constexpr std::int32_t kHatchStyleIgnore = 2;
+
+// The loops (by index, each of three or more points) whose even-odd area the
+// hatch covers: a point is hatched when a ray from it crosses these loops an
+// odd number of times. All loops, so that islands stay open; with the style
+// that ignores islands, only the loops that lie inside no other loop.
+std::vector<std::size_t> hatch_area_loops(const Hatch& hatch);
+
+// The segments of every pattern line definition inside the hatch's area
+// (`hatch_area_loops`). Spacing is the definition's times `pattern_scale`,
+// at least 0.001; directions are the definition's angle plus
+// `pattern_angle`; dash offsets are fractions of their largest value, laid
+// along each inside stretch of a line. Nothing without definitions.
 PatternLines hatch_pattern_lines(const Hatch& hatch);
+// The same with other definitions than the hatch's own.
+PatternLines hatch_pattern_lines(const Hatch& hatch, const std::vector<PatternLineDef>& defs);
+
+// The lines of a built-in pattern, by its upper-cased name; none for any
+// other name.
+const std::vector<PatternLineDef>* builtin_hatch_pattern(std::string_view upper_name);
+
+// What a hatch is drawn with: nothing for a "SOLID" hatch (it is filled),
+// else its own definitions, else those of the built-in pattern of its name
+// (none for an unknown name).
+const std::vector<PatternLineDef>* drawn_pattern_defs(const Hatch& hatch);
 
 }  // namespace cad::geom

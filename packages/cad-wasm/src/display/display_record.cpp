@@ -11,7 +11,6 @@
 namespace cad::display {
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 Json edge_json(const Point3D& a, const Point3D& b) {
   Json e = Json::object();
@@ -162,12 +161,7 @@ void add_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, Json& 
           k["dx"] = e.direction.x;
           k["dy"] = e.direction.y;
         } else if constexpr (std::is_same_v<T, Hatch>) {
-          Json loops = Json::array();
-          for (const auto& loop : e.boundaries) loops.push_back(points_json(loop));
-          k["boundaries"] = std::move(loops);
-          k["pattern"] = e.pattern_name;
-          k["patternScale"] = e.pattern_scale;
-          k["patternAngleDeg"] = e.pattern_angle * kDegreesPerRadian;
+          add_hatch_keys(e, k);
         } else if constexpr (std::is_same_v<T, DimensionEntity>) {
           add_dimension_keys(ctx, e, k);
         } else if constexpr (std::is_same_v<T, MlineEntity>) {

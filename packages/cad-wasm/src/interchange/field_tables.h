@@ -266,7 +266,8 @@ CAD_FIELDS(Hatch, required("props", &Hatch::props), required("pattern_name", &Ha
            required("boundaries", &Hatch::boundaries), required("associative", &Hatch::associative),
            absent_ok("boundary_refs", &Hatch::boundary_refs), absent_ok("dirty", &Hatch::dirty),
            absent_ok("annotative_data", &Hatch::annotative_data), absent_ok("pattern_defs", &Hatch::pattern_defs),
-           absent_ok("pattern_angle", &Hatch::pattern_angle), absent_ok("pattern_scale", &Hatch::pattern_scale));
+           absent_ok("pattern_angle", &Hatch::pattern_angle), absent_ok("pattern_scale", &Hatch::pattern_scale),
+           absent_ok("hatch_style", &Hatch::hatch_style), absent_ok("boundary_flags", &Hatch::boundary_flags));
 CAD_FIELDS(Ray, required("props", &Ray::props), required("origin", &Ray::origin),
            required("direction", &Ray::direction));
 CAD_FIELDS(DimensionEntity, required("props", &DimensionEntity::props),

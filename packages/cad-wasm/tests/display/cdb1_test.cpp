@@ -110,8 +110,9 @@ TEST(Cdb1, KindNumbersAndCounts) {
     EXPECT_EQ(hatch["n"], 0);
     EXPECT_EQ(hatch["o"], 22);
     EXPECT_EQ(json_text(hatch["g"]),
-              R"({"boundaries":[[{"x":0.0,"y":0.0},{"x":1.0,"y":0.0},{"x":0.0,"y":1.0}]],"linetype_scale":1.0,)"
-              R"("pattern":"SOLID","patternAngleDeg":0.0,"patternScale":1.0})")
+              R"({"areaLoops":[0],"boundaries":[[{"x":0.0,"y":0.0},{"x":1.0,"y":0.0},{"x":0.0,"y":1.0}]],)"
+              R"("hatchStyle":0,"linetype_scale":1.0,"pattern":"SOLID","patternAngleDeg":0.0,"patternScale":1.0,)"
+              R"("patternSegments":[],"solidFill":true})")
         << name;
   }
 }

@@ -206,6 +206,60 @@ TEST(DisplayRecord, HatchSolidAndBlockKeys) {
             R"({"x":1.0,"y":1.0},{"x":0.0,"y":1.0}]})");
 }
 
+TEST(DisplayRecord, AHatchCarriesItsAreaAndItsPatternClippedToIt) {
+  DisplayDrawing d;
+  const std::vector<Point3D> outer = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  const std::vector<Point3D> hole = {{4, 4, 0}, {6, 4, 0}, {6, 6, 0}, {4, 6, 0}};
+  PatternLineDef horizontal;
+  horizontal.spacing = 1;
+  struct Case {
+    const char* what;
+    std::string pattern;
+    std::int32_t style;
+    double scale;
+    std::vector<std::size_t> area;
+    bool solid;
+    std::size_t segments, in_hole;
+  } cases[] = {
+      {"a pattern leaves the hole open", "USER", 0, 1, {0, 1}, false, 11 + 3, 0},
+      {"so does the outer style", "USER", 1, 1, {0, 1}, false, 11 + 3, 0},
+      {"the ignore style hatches over it", "USER", 2, 1, {0}, false, 11, 1},
+      {"a solid hatch is filled even-odd", "SOLID", 0, 1, {0, 1}, true, 0, 0},
+      {"a solid hatch ignoring islands fills the outer loop", "solid", 2, 1, {0}, true, 0, 0},
+  };
+  int n = 1;
+  for (const Case& c : cases) {
+    Hatch hatch = make::hatch(c.pattern, {outer, hole});
+    hatch.hatch_style = c.style;
+    hatch.pattern_defs = {horizontal};
+    hatch.pattern_scale = c.scale;
+    const Json h = record_of(d.drawing, d.add(hatch, n++));
+    EXPECT_EQ(h["hatchStyle"], c.style) << c.what;
+    EXPECT_EQ(h["areaLoops"].get<std::vector<std::size_t>>(), c.area) << c.what;
+    EXPECT_EQ(h["solidFill"], c.solid) << c.what;
+    const auto flat = h["patternSegments"].get<std::vector<double>>();
+    ASSERT_EQ(flat.size(), 4 * c.segments) << c.what;
+    std::size_t in_hole = 0;
+    for (std::size_t i = 0; i < flat.size(); i += 4) {
+      const double mx = (flat[i] + flat[i + 2]) / 2, my = (flat[i + 1] + flat[i + 3]) / 2;
+      if (mx > 4 && mx < 6 && my > 4 && my < 6) ++in_hole;
+    }
+    EXPECT_EQ(in_hole, c.in_hole) << c.what;
+    EXPECT_EQ(h["geometry"]["patternSegments"], h["patternSegments"]) << c.what;
+  }
+
+  // Lines 0.001 apart: over 60 units more than a record holds, over 1000
+  // more than a pattern may make. Both read as a fill.
+  for (const double side : {60.0, 1000.0}) {
+    Hatch dense = make::hatch("USER", {{{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}}});
+    dense.pattern_defs = {horizontal};
+    dense.pattern_scale = 1e-3;
+    const Json h = record_of(d.drawing, d.add(dense, n++));
+    EXPECT_EQ(h["solidFill"], true) << side;
+    EXPECT_TRUE(h["patternSegments"].empty()) << side;
+  }
+}
+
 TEST(DisplayRecord, DimensionKeysAndStyle) {
   DisplayDrawing d;
   DimensionEntity dim = make::dimension(dimension::Linear{{0, 0, 0}, {10, 0, 0}});

@@ -116,6 +116,8 @@ std::vector<EntityRecord> rich_entities() {
   hatch.pattern_defs = {{0.1, 1, 2, 3, 4, 5, {0.5, -0.25}}};
   hatch.pattern_angle = 0.5;
   hatch.pattern_scale = 2;
+  hatch.hatch_style = 2;
+  hatch.boundary_flags = {19, 0};
   all.push_back(hatch);
 
   for (const UnderlayType type : {UnderlayType::Dwf, UnderlayType::Dgn}) {
@@ -274,7 +276,7 @@ TEST(InterchangeWriter, EveryKindWritesItsFieldsInTheModelsOrder) {
       {"XLine", {"props", "origin", "direction"}},
       {"Hatch",
        {"props", "pattern_name", "boundaries", "associative", "boundary_refs", "dirty", "annotative_data",
-        "pattern_defs", "pattern_angle", "pattern_scale"}},
+        "pattern_defs", "pattern_angle", "pattern_scale", "hatch_style", "boundary_flags"}},
       {"Ray", {"props", "origin", "direction"}},
       {"Dimension",
        {"props", "dimension_type", "definition_point", "text_position", "association", "actual_measurement",
@@ -362,6 +364,8 @@ TEST(InterchangeReader, FieldsThatMayBeAbsentTakeTheirDefaults) {
   ASSERT_EQ(hatches.size(), 1u);
   EXPECT_EQ(entity_as<Hatch>(hatches[0]).pattern_scale, 1.0);
   EXPECT_FALSE(entity_as<Hatch>(hatches[0]).annotative_data);
+  EXPECT_EQ(entity_as<Hatch>(hatches[0]).hatch_style, 0);
+  EXPECT_TRUE(entity_as<Hatch>(hatches[0]).boundary_flags.empty());
   EXPECT_TRUE(read_ok("[]").empty());
   EXPECT_TRUE(read_ok(" \n[ ]\n").empty());
 }

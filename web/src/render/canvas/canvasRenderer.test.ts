@@ -114,10 +114,11 @@ describe('CanvasRenderer', () => {
     );
   });
 
-  it('keeps pattern hatch segments across redraws within one zoom bucket and version', () => {
+  it('keeps decoded pattern hatch segments across redraws within one version', () => {
     const hatch: DisplayRecord = {
       id: 'h', type: 'Hatch', layer: '0', color: '#00ff00', pattern: 'ANSI31', patternScale: 1, patternAngleDeg: 0,
       boundaries: [[{ x: 0, y: 0 }, { x: 40, y: 0 }, { x: 40, y: 40 }, { x: 0, y: 40 }]],
+      areaLoops: [0], solidFill: false, patternSegments: [0, 0, 40, 40, 0, 20, 20, 40],
     };
     const { bridge } = fakeBridge([hatch]);
     const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);

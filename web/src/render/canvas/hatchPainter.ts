@@ -1,24 +1,18 @@
-// Hatches: solid fills, and pattern lines clipped to the boundary loops,
-// cached per record, pattern, scale, angle and zoom bucket.
+// Hatches as the engine lays them out: a fill of the loops that bound the
+// hatched area by the even-odd rule (islands stay open), or the pattern
+// segments the engine clipped to that area. The GPU path and the plots read
+// the same keys, so every view leaves the same islands open.
 import type { DisplayRecord } from '../../display/displayRecord';
-import type { Box, XY } from '../../geometry/spaces';
-import { hatchLines, hatchPatternFamilies, pointInPolygon } from '../helpers';
+import type { XY } from '../../geometry/spaces';
 import type { FrameContext } from './frameContext';
-import { loops, num, type Geometry } from './recordValues';
-import { worldLenToCss, worldToCss } from './view';
+import { loops, type Geometry } from './recordValues';
+import { worldToCss } from './view';
 
-const SAMPLES = 65;
+export type HatchSegment = [XY, XY];
 
-interface CachedHatch {
-  version: number;
-  bucket: number;
-  /** The world box the segments were made for; a view inside it reuses them. */
-  region: Box;
-  segments: [XY, XY][];
-}
-
+/** The decoded pattern segments of each hatch, kept until the data version changes. */
 export class HatchCache {
-  private readonly entries = new Map<string, CachedHatch>();
+  private readonly entries = new Map<string, HatchSegment[]>();
   private version = -1;
 
   /** Forgets everything when the data version changes. */
@@ -33,104 +27,56 @@ export class HatchCache {
     return this.entries.size;
   }
 
-  get(key: string, bucket: number, needed: Box): [XY, XY][] | null {
-    const entry = this.entries.get(key);
-    if (!entry || entry.version !== this.version || entry.bucket !== bucket) return null;
-    const r = entry.region;
-    const inside = needed.minX >= r.minX && needed.maxX <= r.maxX && needed.minY >= r.minY && needed.maxY <= r.maxY;
-    return inside ? entry.segments : null;
-  }
-
-  set(key: string, bucket: number, region: Box, segments: [XY, XY][]): void {
-    this.entries.set(key, { version: this.version, bucket, region, segments });
-  }
-}
-
-function loopBox(all: XY[][]): Box {
-  const xs = all.flat();
-  return {
-    minX: Math.min(...xs.map((p) => p.x)),
-    minY: Math.min(...xs.map((p) => p.y)),
-    maxX: Math.max(...xs.map((p) => p.x)),
-    maxY: Math.max(...xs.map((p) => p.y)),
-  };
-}
-
-function intersect(a: Box, b: Box): Box {
-  return { minX: Math.max(a.minX, b.minX), minY: Math.max(a.minY, b.minY), maxX: Math.min(a.maxX, b.maxX), maxY: Math.min(a.maxY, b.maxY) };
-}
-
-/** Runs of consecutive samples inside any loop, each as one segment. */
-function clipToLoops(a: XY, b: XY, boundary: XY[][]): [XY, XY][] {
-  const out: [XY, XY][] = [];
-  let runStart: XY | null = null;
-  let last: XY | null = null;
-  for (let i = 0; i < SAMPLES; i++) {
-    const t = i / (SAMPLES - 1);
-    const p = { x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t };
-    if (boundary.some((loop) => pointInPolygon(p, loop))) {
-      runStart ??= p;
-      last = p;
-    } else {
-      if (runStart && last && last !== runStart) out.push([runStart, last]);
-      runStart = null;
-      last = null;
+  /** The record's segments, decoded once per data version. */
+  segments(id: string, g: Geometry): HatchSegment[] {
+    let kept = this.entries.get(id);
+    if (!kept) {
+      kept = hatchPatternSegments(g);
+      this.entries.set(id, kept);
     }
+    return kept;
   }
-  if (runStart && last && last !== runStart) out.push([runStart, last]);
-  return out;
 }
 
-/** A hatch's boundary loops of 2 or more points. */
+/** The raw loops of `boundaries` that bound the hatched area (`areaLoops`; every loop when a record lacks it). */
+export function hatchAreaRaw(g: Geometry): unknown[] {
+  const all = Array.isArray(g.boundaries) ? g.boundaries : [];
+  if (!Array.isArray(g.areaLoops)) return all;
+  return g.areaLoops.filter((i): i is number => Number.isInteger(i) && i >= 0 && i < all.length).map((i) => all[i]);
+}
+
+/** The loops (2 or more points) whose even-odd area the hatch covers. */
 export function hatchLoops(g: Geometry): XY[][] {
-  return loops(g.boundaries).filter((loop) => loop.length >= 2);
+  return loops(hatchAreaRaw(g)).filter((loop) => loop.length >= 2);
 }
 
-/**
- * The pattern lines of a hatch clipped to its loops, in world units, for a
- * view of `perUnit` CSS pixels per unit showing `visible`; cached per record,
- * pattern, scale, angle and zoom bucket. Null when nothing of it shows.
- */
-export function hatchPatternSegments(
-  cache: HatchCache,
-  id: string,
-  g: Geometry,
-  boundary: XY[][],
-  perUnit: number,
-  visible: Box,
-): [XY, XY][] | null {
-  const families = hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '');
-  if (!(perUnit > 0) || !Number.isFinite(perUnit) || boundary.length === 0) return null;
-  const bucket = Math.round(4 * Math.log2(perUnit));
-  const scale = Math.max(1e-6, num(g.patternScale, 1));
-  const angle = num(g.patternAngleDeg);
-  const key = [id, String(g.pattern), String(g.patternScale), String(g.patternAngleDeg), bucket].join('|');
-  const bounds = loopBox(boundary);
-  const needed = intersect(bounds, visible);
-  if (!(needed.minX <= needed.maxX && needed.minY <= needed.maxY)) return null;
-  let segments = cache.get(key, bucket, needed);
-  if (!segments) {
-    // Made for the view grown by its own size each way, so panning reuses them.
-    const w = visible.maxX - visible.minX;
-    const h = visible.maxY - visible.minY;
-    const region = intersect(bounds, { minX: visible.minX - w, minY: visible.minY - h, maxX: visible.maxX + w, maxY: visible.maxY + h });
-    segments = [];
-    for (const family of families) {
-      const spacing = Math.max(family.spacing * scale, 4 / perUnit);
-      for (const line of hatchLines(boundary, spacing, family.angle + angle, region)) {
-        segments.push(...clipToLoops(line.a, line.b, boundary));
-      }
+/** Whether the hatch is drawn as a fill: a solid hatch, or a pattern too dense for lines. */
+export function hatchIsFilled(g: Geometry): boolean {
+  if (typeof g.solidFill === 'boolean') return g.solidFill;
+  return typeof g.pattern !== 'string' || g.pattern === '' || g.pattern.toUpperCase() === 'SOLID';
+}
+
+/** The clipped pattern lines of `patternSegments` (x1, y1, x2, y2 per segment); broken entries are left out. */
+export function hatchPatternSegments(g: Geometry): HatchSegment[] {
+  const flat = Array.isArray(g.patternSegments) ? g.patternSegments : [];
+  const out: HatchSegment[] = [];
+  for (let i = 0; i + 3 < flat.length; i += 4) {
+    const [x1, y1, x2, y2] = flat.slice(i, i + 4);
+    if ([x1, y1, x2, y2].every((v) => typeof v === 'number' && Number.isFinite(v))) {
+      out.push([
+        { x: x1 as number, y: y1 as number },
+        { x: x2 as number, y: y2 as number },
+      ]);
     }
-    cache.set(key, bucket, region, segments);
   }
-  return segments;
+  return out;
 }
 
 export function paintHatch(frame: FrameContext, record: DisplayRecord, g: Geometry): void {
   const { ctx, view } = frame;
-  const boundary = hatchLoops(g);
-  if (boundary.length === 0) return;
-  if (hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '').length === 0) {
+  if (hatchIsFilled(g)) {
+    const boundary = hatchLoops(g);
+    if (boundary.length === 0) return;
     ctx.beginPath();
     for (const loop of boundary) {
       loop.forEach((p, i) => {
@@ -143,8 +89,8 @@ export function paintHatch(frame: FrameContext, record: DisplayRecord, g: Geomet
     ctx.fill('evenodd');
     return;
   }
-  const segments = hatchPatternSegments(frame.hatch, record.id, g, boundary, worldLenToCss(view, 1), frame.visibleWorld);
-  if (!segments) return;
+  const segments = frame.hatch.segments(record.id, g);
+  if (segments.length === 0) return;
   ctx.beginPath();
   for (const [a, b] of segments) {
     const sa = worldToCss(view, a.x, a.y);

@@ -6,7 +6,6 @@
 import Flatbush from 'flatbush';
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
-import { hatchPatternFamilies } from '../helpers';
 import { drawOrder, type ClipPath } from './clipGroups';
 import { polylinePoints } from './entityPainter';
 import { geometryOf, has, loops, num, points, type Geometry } from './recordValues';
@@ -83,15 +82,12 @@ export function recordWorldBox(record: DisplayRecord): Box | null {
 
 /**
  * Kinds drawn from the part of the drawing the canvas shows (lines clipped to
- * it, curves sampled over it, pattern lines made for it): a picture moved by a
- * pan would not be the one drawn for the new view.
+ * it, curves sampled over it): a picture moved by a pan would not be the one
+ * drawn for the new view. Hatch pattern lines come whole from the engine.
  */
 function drawnFromView(record: DisplayRecord): boolean {
   const type = record.type;
-  if (type === 'XLine' || type === 'Ray' || type === 'Ellipse') return true;
-  if (type !== 'Hatch') return false;
-  const pattern = geometryOf(record).pattern;
-  return hatchPatternFamilies(typeof pattern === 'string' ? pattern : '').length > 0;
+  return type === 'XLine' || type === 'Ray' || type === 'Ellipse';
 }
 
 const finiteBox = (b: Box) => Number.isFinite(b.minX) && Number.isFinite(b.minY) && Number.isFinite(b.maxX) && Number.isFinite(b.maxY);

@@ -2,7 +2,7 @@
 export { aciColor } from './aci';
 export { dashPattern } from './dash';
 export { bulgeArcPoints, ellipsePoints, splinePoints } from './curves';
-export { hatchLines, hatchPatternFamilies, pointInPolygon } from './hatch';
+export { pointInPolygon } from './hatch';
 export { decodeTextCodes } from './textCodes';
 export { plainMTextLines, wrapPlain } from './plainText';
 export { richMTextLines, isRich, wrapRich } from './richText';

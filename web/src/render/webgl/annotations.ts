@@ -4,9 +4,9 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
 import { dimensionGeometry, type DimensionLabel } from '../canvas/dimensionPainter';
 import type { DimensionSettings } from '../canvas/frameSettings';
-import { hatchLoops, hatchPatternSegments, type HatchCache } from '../canvas/hatchPainter';
+import { hatchAreaRaw, hatchIsFilled, hatchLoops, type HatchCache } from '../canvas/hatchPainter';
 import { points, type Geometry } from '../canvas/recordValues';
-import { hatchPatternFamilies, multileaderGeometry } from '../helpers';
+import { multileaderGeometry } from '../helpers';
 import { strokePath, type LineStyle, type SegmentSink } from './tessellate';
 import { MAX_FILL_POINTS, type TriangleCache } from './triangulate';
 
@@ -66,23 +66,22 @@ export function drawFill(frame: AnnotationFrame, record: DisplayRecord, g: Geome
     strokePath(frame.lines, pts, true, solidStyle(c, width));
     return true;
   }
-  const solidFill = hatchPatternFamilies(typeof g.pattern === 'string' ? g.pattern : '').length === 0;
-  const kept = solidFill && Array.isArray(g.boundaries) ? frame.triangles.kept(record.id, g.boundaries) : null;
-  if (kept) {
-    fillTriangles(frame.fills, kept, c);
-    return true;
-  }
-  const boundary = hatchLoops(g);
-  if (boundary.length === 0) return true;
-  if (solidFill) {
+  if (hatchIsFilled(g)) {
+    const raw = hatchAreaRaw(g);
+    const kept = frame.triangles.kept(record.id, raw);
+    if (kept) {
+      fillTriangles(frame.fills, kept, c);
+      return true;
+    }
+    const boundary = hatchLoops(g);
+    if (boundary.length === 0) return true;
     const total = boundary.reduce((n, loop) => n + loop.length, 0);
     if (total > MAX_FILL_POINTS) return false;
-    fillTriangles(frame.fills, frame.triangles.triangles(record.id, boundary, Array.isArray(g.boundaries) ? g.boundaries : undefined), c);
+    fillTriangles(frame.fills, frame.triangles.triangles(record.id, boundary, raw), c);
     return true;
   }
-  const segments = hatchPatternSegments(frame.hatch, record.id, g, boundary, frame.perUnitCss, frame.cover);
   const style = solidStyle(c, width);
-  for (const [a, b] of segments ?? []) frame.lines.add_segment(a.x, a.y, b.x, b.y, c.r, c.g, c.b, 0, 0, style.width, 0);
+  for (const [a, b] of frame.hatch.segments(record.id, g)) frame.lines.add_segment(a.x, a.y, b.x, b.y, c.r, c.g, c.b, 0, 0, style.width, 0);
   return true;
 }
 

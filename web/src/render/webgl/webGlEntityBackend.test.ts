@@ -364,7 +364,7 @@ describe('fills and annotations', () => {
     expect(t.triangles).toHaveLength(0);
   });
 
-  it('pattern lines are cached per zoom bucket and drawn anew when the hatch moves', () => {
+  it('pattern lines are the record\'s segments, drawn anew when the hatch moves', () => {
     const t = setup();
     const square = (dx: number) => [
       { x: dx, y: 0 },
@@ -372,12 +372,24 @@ describe('fills and annotations', () => {
       { x: dx + 100, y: 100 },
       { x: dx, y: 100 },
     ];
-    t.draw([rec('Hatch', { pattern: 'ANSI31', patternScale: 1, boundaries: [square(0)] })]);
-    const first = t.segments.map((s) => s.x1);
-    expect(first.length).toBeGreaterThan(10);
-    expect(Math.min(...first)).toBeGreaterThanOrEqual(-1e-9);
-    t.draw([rec('Hatch', { pattern: 'ANSI31', patternScale: 1, boundaries: [square(200)] })], { version: 2 });
-    expect(Math.min(...t.segments.map((s) => s.x1))).toBeGreaterThanOrEqual(200 - 1e-9);
+    const lines = (dx: number) => Array.from({ length: 11 }, (_, i) => [dx, i * 10, dx + 100, i * 10]).flat();
+    const hatch = (dx: number) => rec('Hatch', { pattern: 'ANSI31', boundaries: [square(dx)], areaLoops: [0], solidFill: false, patternSegments: lines(dx) });
+    t.draw([hatch(0)]);
+    expect(t.segments.map((s) => [s.x1, s.y1, s.x2, s.y2]).flat()).toEqual(lines(0));
+    t.draw([hatch(200)], { version: 2 });
+    expect(t.segments.map((s) => [s.x1, s.y1, s.x2, s.y2]).flat()).toEqual(lines(200));
+  });
+
+  it.each([
+    ['every loop', {}, 100 * 100 - 20 * 20],
+    ['the outermost loop alone (islands ignored)', { areaLoops: [0] }, 100 * 100],
+  ])('a solid hatch fills %s by the even-odd rule', (_name, keys, filledArea) => {
+    const t = setup();
+    const outer = [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 100, y: 100 }, { x: 0, y: 100 }];
+    const hole = [{ x: 40, y: 40 }, { x: 60, y: 40 }, { x: 60, y: 60 }, { x: 40, y: 60 }];
+    t.draw([rec('Hatch', { pattern: 'SOLID', solidFill: true, boundaries: [outer, hole], ...keys })]);
+    const area = t.triangles.reduce((sum, tri) => sum + Math.abs((tri[2]! - tri[0]!) * (tri[5]! - tri[1]!) - (tri[4]! - tri[0]!) * (tri[3]! - tri[1]!)) / 2, 0);
+    expect(area).toBeCloseTo(filledArea, 6);
   });
 
   it.each<[string, Record<string, unknown>, string[], number[][]]>([
