@@ -20,6 +20,8 @@ export const INQUIRY_TRANSLATIONS: Readonly<Record<string, string>> = {
   '  内容: "{}"  高度: {}  插入: {}': '  Contents: "{}"  Height: {}  Insertion: {}',
   '  块名: {}  插入点: {}  比例: ({},{})  旋转: {}°': '  Block: {}  Insertion point: {}  Scale: ({},{})  Rotation: {}°',
   '  图案: {}  比例: {}  角度: {}°  关联: {*}  边界数: {}': '  Pattern: {}  Scale: {}  Angle: {}°  Associative: {}  Boundaries: {}',
+  '  标注类型: {}  样式: {}': '  Dimension type: {}  Style: {}',
+  '  标注文字: {}': '  Dimension text: {}',
   '  顶点数: {}  边框: {*}': '  Vertices: {}  Frame: {}',
   '  包围盒: ({},{})-({},{})': '  Bounding box: ({},{})-({},{})',
   '  标注类型: {}  样式: {}': '  Dimension type: {}  Style: {}',
