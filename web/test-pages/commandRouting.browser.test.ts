@@ -123,7 +123,10 @@ describe('every command the page offers runs', () => {
     const faults: string[] = [];
     for (const line of lines) {
       const before = (await d.outputs()).length;
-      await d.enter(line);
+      // The line is put in the field whole (its keys are the routing table's
+      // business); Enter is pressed as a user does.
+      await d.page.fill('#command-input', line);
+      await d.page.press('#command-input', 'Enter');
       const printed = await printedSince(d, before);
       for (const text of printed) if (/requires UI interface|^未知命令/.test(text)) faults.push(`${line}: ${text}`);
       // Whatever it started ends before the next one (Escape in the command-line field).
