@@ -21,6 +21,8 @@ export const INQUIRY_TRANSLATIONS: Readonly<Record<string, string>> = {
   '  块名: {}  插入点: {}  比例: ({},{})  旋转: {}°': '  Block: {}  Insertion point: {}  Scale: ({},{})  Rotation: {}°',
   '  图案: {}  比例: {}  角度: {}°  关联: {*}  边界数: {}': '  Pattern: {}  Scale: {}  Angle: {}°  Associative: {}  Boundaries: {}',
   '  顶点数: {}  边框: {*}': '  Vertices: {}  Frame: {}',
+  '  标注类型: {}  样式: {}': '  Dimension type: {}  Style: {}',
+  '  标注文字: {}': '  Dimension text: {}',
   '  包围盒: ({},{})-({},{})': '  Bounding box: ({},{})-({},{})',
   '是': 'Yes',
   '否': 'No',
