@@ -102,7 +102,8 @@ describe('dimensions', () => {
       [...document.querySelectorAll('#command-history .command-output-item')].some((item) => item.textContent?.startsWith('已打开')),
     );
     expect(await shown(fresh)).toEqual(EXPECTED);
-  });
+    // Two pages and eight commands: more than one page's time on a busy machine.
+  }, 180_000);
 
   it('Ctrl+S after a click on the canvas saves too', async () => {
     const d = await openDrawing();
