@@ -249,8 +249,10 @@ describe('engine commands under fixed names', () => {
     ['XCLIP off', {}, ['beginCommand("XCLIP OFF")', 'enterText("OFF")'], []],
     ['XCLIP N', {}, ['beginCommand("XCLIP NEW")'], []],
     ['XCLIP', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("XCLIP")'], ['XCLIP 启动失败']],
-    ['DIMRADIUS', {}, [], ['请先选择圆/弧']],
-    ['DIMDIAMETER', { selectionIds: () => ['c'], entityJson: () => ({ cx: 1, cy: 2, r: 3 }) }, ['entityJson("c")', 'dimDiameter(1, 2, 6)'], ['标注完成']],
+    ['DIMRADIUS', {}, ['beginCommand("DIMRADIUS")'], []],
+    ['DIMDIAMETER', { beginCommand: () => ({ status: 'error' }) }, ['beginCommand("DIMDIAMETER")'], ['DIMDIAMETER 启动失败']],
+    ['DIMRADIUS', { selectionIds: () => ['c'], entityJson: () => ({ cx: 1, cy: 2, r: 3 }) }, ['entityJson("c")', 'dimRadius(1, 2, 3)'], ['标注完成']],
+    ['DIMDIAMETER', { selectionIds: () => ['c'], entityJson: () => ({ cx: 1, cy: 2, r: 3 }) }, ['entityJson("c")', 'dimDiameter(1, 2, 3)'], ['标注完成']],
   ])('%s', expectLine);
 });
 

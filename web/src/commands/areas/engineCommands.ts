@@ -88,18 +88,25 @@ function xclip({ upper }: CommandWords, context: CommandContext): void {
   begin(context, sub === 'NEW' || sub === 'N' ? 'XCLIP NEW' : 'XCLIP', 'XCLIP');
 }
 
-/** DIMRADIUS and DIMDIAMETER, built by the page from the first selected circle or arc. */
+/**
+ * DIMRADIUS and DIMDIAMETER. With a circle or arc selected the page builds the
+ * dimension from it; with nothing selected the engine's command takes the
+ * centre, a point on the circle and the text position as picks, so a user who
+ * types the command first still gets a dimension instead of a refusal.
+ */
 function circleDimension(diameter: boolean, context: CommandContext): void {
   const id = context.bridge.selectionIds()[0];
   if (id === undefined) {
-    context.flash(t('请先选择圆/弧'));
+    begin(context, diameter ? 'DIMDIAMETER' : 'DIMRADIUS');
     return;
   }
   const entity = context.bridge.entityJson(id) ?? {};
   const num = (key: string): number => (typeof entity[key] === 'number' && Number.isFinite(entity[key]) ? (entity[key] as number) : 0);
   const [cx, cy, r] = [num('cx'), num('cy'), num('r')];
-  const result = diameter ? context.bridge.dimDiameter(cx, cy, 2 * r) : context.bridge.dimRadius(cx, cy, r);
+  // The diametric dimension stores the radius and shows twice it.
+  const result = diameter ? context.bridge.dimDiameter(cx, cy, r) : context.bridge.dimRadius(cx, cy, r);
   context.flash(messageOf(result) ?? t('标注完成'));
+  context.render();
 }
 
 export const engineCommands: HandlerArea<CommandContext> = {

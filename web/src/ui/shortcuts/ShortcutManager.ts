@@ -4,7 +4,7 @@
 // drawing's own key handling never gets it) and announced as the page event
 // "shortcut:command", or runs the binding's action.
 import { inTextField } from '../../input/canvasKeys';
-import { bindingText, defaultBindings, findBinding, passesTextField, removedBy, type Binding, type Modifiers } from './bindings';
+import { bindingText, defaultBindings, findBinding, passesTextField, removedBy, servesTextFields, type Binding, type Modifiers } from './bindings';
 
 /** The command line's input field: the one text field where Delete and Backspace may erase. */
 export const COMMAND_INPUT_ID = 'command-input';
@@ -20,12 +20,12 @@ export class ShortcutManager {
 
   private keyDown(event: KeyboardEvent): void {
     if (!this.enabled) return;
-    if (inTextField(event.target)) {
+    const binding = findBinding(this.bindings, event);
+    if (!binding) return;
+    if (inTextField(event.target) && !servesTextFields(binding)) {
       const field = event.target as HTMLInputElement;
       if (!passesTextField(event.key, { commandLine: field.id === COMMAND_INPUT_ID, empty: !field.value })) return;
     }
-    const binding = findBinding(this.bindings, event);
-    if (!binding) return;
     event.preventDefault();
     event.stopPropagation();
     if (binding.action) binding.action();

@@ -1,8 +1,8 @@
 // The page's key bindings as data and the rules that match a key press to
 // one: the key compared without regard to case, all four modifiers exactly,
 // the first binding in table order winning. Keys typed into a text field stay
-// the field's, except Escape, the function keys, and Delete or Backspace in
-// the empty command-line field.
+// the field's, except Escape, the function keys, the file keys held with Ctrl,
+// and Delete or Backspace in the empty command-line field.
 import { t } from '../../i18n';
 
 export interface Modifiers {
@@ -123,6 +123,16 @@ const FUNCTION_KEY = /^F\d{1,2}$/;
 export function passesTextField(key: string, field: FieldFocus): boolean {
   if (key === 'Escape' || FUNCTION_KEY.test(key)) return true;
   return (key === 'Delete' || key === 'Backspace') && field.commandLine && field.empty;
+}
+
+/**
+ * Whether a binding holds its key in a text field too: the file keys held with
+ * Ctrl (Ctrl+S, Ctrl+O, ...). No field edits with them, the focus is in the
+ * command line nearly all the time, and a field would hand Ctrl+S to the
+ * browser, which saves the page instead of the drawing.
+ */
+export function servesTextFields(binding: Binding): boolean {
+  return binding.category === 'file' && !!binding.ctrl;
 }
 
 /** Whether removing this key (with exactly these modifiers, when given) removes the binding. */

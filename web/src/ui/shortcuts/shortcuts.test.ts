@@ -123,6 +123,19 @@ describe('the shortcut manager', () => {
     expect(p.sent.map((s) => s.command)).toEqual(['TOGGLE_GRID', 'ERASE', 'ERASE']);
   });
 
+  it('holds the file keys held with Ctrl in a text field, and leaves the field its editing keys', () => {
+    const p = page();
+    const commandLine = { tagName: 'INPUT', id: 'command-input', value: 'LI', type: 'text' };
+    expect(p.press({ key: 's', ctrl: true, field: commandLine })).toEqual({ prevented: true, stopped: true });
+    p.press({ key: 'S', ctrl: true, shift: true, field: { tagName: 'TEXTAREA', value: '' } });
+    p.press({ key: 'o', ctrl: true, field: commandLine });
+    expect(p.sent.map((s) => s.command)).toEqual(['SAVE', 'SAVEAS', 'OPEN']);
+    for (const key of ['z', 'c', 'v', 'x', 'a']) {
+      expect(p.press({ key, ctrl: true, field: commandLine })).toEqual({ prevented: false, stopped: false });
+    }
+    expect(p.sent).toHaveLength(3);
+  });
+
   it('adds, removes and looks up bindings', () => {
     const { manager, press, sent } = page();
     expect(manager.getShortcutForCommand('REDO')).toBe('Ctrl+Shift+Z');
