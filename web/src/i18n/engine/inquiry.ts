@@ -23,8 +23,6 @@ export const INQUIRY_TRANSLATIONS: Readonly<Record<string, string>> = {
   '  标注类型: {}  样式: {}': '  Dimension type: {}  Style: {}',
   '  标注文字: {}': '  Dimension text: {}',
   '  顶点数: {}  边框: {*}': '  Vertices: {}  Frame: {}',
-  '  标注类型: {}  样式: {}': '  Dimension type: {}  Style: {}',
-  '  标注文字: {}': '  Dimension text: {}',
   '  包围盒: ({},{})-({},{})': '  Bounding box: ({},{})-({},{})',
   '是': 'Yes',
   '否': 'No',
