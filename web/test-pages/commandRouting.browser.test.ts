@@ -192,7 +192,9 @@ describe('the panels and the status bar follow the engine', () => {
     await d.page.click('#snap-quadrant');
     expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33 | 16);
     await d.enter('LINE');
-    const nearTop = d.at(0.4, 5.3);
+    // Within reach of the top quadrant, and more than the tracking tolerance off
+    // the lines through it once it is tracked.
+    const nearTop = d.at(3, 8);
     await d.page.mouse.move(nearTop.x, nearTop.y);
     await waitForSnap('quadrant');
     expect(await snapShown()).toMatchObject({ x: 0, y: 5, type: 'quadrant' });
@@ -205,8 +207,8 @@ describe('the panels and the status bar follow the engine', () => {
     await click(d, nearTop);
     await d.enter('@10,0');
     const [x, y] = await startOfLastLine();
-    expect(x).toBeCloseTo(0.4, 1);
-    expect(y).toBeCloseTo(5.3, 1);
+    expect(x).toBeCloseTo(3, 1);
+    expect(y).toBeCloseTo(8, 1);
 
     // Endpoint off: a click just beside the line's end stays beside it.
     await d.page.keyboard.press('Escape');
