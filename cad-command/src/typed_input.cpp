@@ -150,4 +150,9 @@ std::optional<Point2D> parse_typed_point(std::string_view text, std::optional<Po
   return pair_of_numbers(text);
 }
 
+bool reads_as_typed_point(std::string_view text) {
+  text = trim_unicode(text);
+  return !parse_real(text) && parse_typed_point(text, Point2D{}, std::nullopt).has_value();
+}
+
 }  // namespace cad

@@ -94,3 +94,11 @@ TEST(TypedInput, ReadsPointsInEveryForm) {
     EXPECT_NEAR(p->y, c.expected->y, 1e-12);
   }
 }
+
+TEST(TypedInput, TellsAPointsFormFromAKeywordOrANumber) {
+  const std::pair<const char*, bool> cases[] = {
+      {"5,0", true},   {" -2.5 , 3 ", true}, {"@1,2", true}, {"@4<30", true}, {"5", false},
+      {"A", false},    {"完成", false},      {"1,2,3", false}, {"@x", false},   {"", false},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(reads_as_typed_point(text), expected) << text;
+}

@@ -23,7 +23,7 @@ void SnapEngine::refresh(const Document& doc, Point2D at) {
 
 std::optional<SnapCandidate> SnapEngine::query_snap(const Document& doc, Point2D at) {
   refresh(doc, at);
-  std::vector<SnapCandidate> found = snap_candidates(scene_, at, SnapKindSet::running());
+  std::vector<SnapCandidate> found = snap_candidates(scene_, at, osmode_kinds_);
   if (found.empty()) return std::nullopt;
   return found.front();
 }
@@ -36,7 +36,7 @@ std::vector<SnapCandidate> SnapEngine::query_snap_candidates(const Document& doc
 PointResolution SnapEngine::resolve_point(const Document& doc, Point2D at) {
   refresh(doc, at);
   PointResolution out{at, std::nullopt};
-  if (std::vector<SnapCandidate> found = snap_candidates(scene_, at, SnapKindSet::running()); !found.empty())
+  if (std::vector<SnapCandidate> found = snap_candidates(scene_, at, osmode_kinds_); !found.empty())
     out.snap = found.front();
 
   if (out.snap) {

@@ -28,7 +28,16 @@ constexpr std::array<KindInfo, kSnapKindCount> kKinds{{
     {"apparentIntersection", 1.0},
 }};
 
-constexpr std::size_t kOsmodeBits = 11;
+struct OsmodeBit {
+  std::uint64_t bit;
+  SnapKind kind;
+};
+constexpr OsmodeBit kOsmodeBits[] = {
+    {1, SnapKind::Endpoint},       {2, SnapKind::Midpoint},  {4, SnapKind::Center},
+    {8, SnapKind::Node},           {16, SnapKind::Quadrant}, {32, SnapKind::Intersection},
+    {64, SnapKind::Insertion},     {128, SnapKind::Perpendicular}, {256, SnapKind::Tangent},
+    {512, SnapKind::Nearest},      {4096, SnapKind::Extension},
+};
 
 }  // namespace
 
@@ -47,7 +56,7 @@ SnapKindSet SnapKindSet::running() {
 SnapKindSet SnapKindSet::from_osmode(std::int64_t bits) {
   const auto value = static_cast<std::uint64_t>(bits);
   SnapKindSet set;
-  for (std::size_t i = 0; i < kOsmodeBits; ++i) set.set(static_cast<SnapKind>(i), ((value >> i) & 1u) != 0);
+  for (const OsmodeBit& b : kOsmodeBits) set.set(b.kind, (value & b.bit) != 0);
   return set;
 }
 

@@ -15,6 +15,8 @@ using snap_test::describe;
 namespace {
 
 using cad::geom::kRadiansPerDegree;
+// Every OSMODE bit that enables a kind.
+constexpr std::int64_t kEveryKind = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 512 | 4096;
 
 std::vector<SnapCandidate> of_kind(const std::vector<SnapCandidate>& all, SnapKind kind) {
   std::vector<SnapCandidate> out;
@@ -38,7 +40,7 @@ TEST(SnapCandidates, LineEndpointBeatsNearestPoint) {
   expect_point(running[0], 100, 0, "endpoint");
   EXPECT_NEAR(running[0].distance, std::sqrt(13.0), 1e-12);
 
-  const auto listed = snap_candidates({line}, {98, 3}, SnapKindSet::from_osmode(65));
+  const auto listed = snap_candidates({line}, {98, 3}, SnapKindSet::from_osmode(513));
   ASSERT_EQ(listed.size(), 2u) << describe(listed);
   EXPECT_EQ(listed[0].kind, SnapKind::Endpoint);
   EXPECT_NEAR(listed[0].score, std::sqrt(13.0), 1e-12);
@@ -71,7 +73,7 @@ TEST(SnapCandidates, IntersectionNamesTheFirstEntityOfThePair) {
 }
 
 TEST(SnapCandidates, OnlyEnabledKindsAreGenerated) {
-  const auto found = snap_candidates({make::line({0, 0, 0}, {10, 0, 0})}, {9, 1}, SnapKindSet::from_osmode(64));
+  const auto found = snap_candidates({make::line({0, 0, 0}, {10, 0, 0})}, {9, 1}, SnapKindSet::from_osmode(512));
   ASSERT_EQ(found.size(), 1u) << describe(found);
   EXPECT_EQ(found[0].kind, SnapKind::Nearest);
   EXPECT_TRUE(snap_candidates({make::line({0, 0, 0}, {10, 0, 0})}, {9, 1}, SnapKindSet{}).empty());
@@ -79,7 +81,7 @@ TEST(SnapCandidates, OnlyEnabledKindsAreGenerated) {
 
 TEST(SnapCandidates, PerpendicularAndExtension) {
   const Line line = make::line({0, 0, 0}, {10, 0, 0});
-  const SnapKindSet kinds = SnapKindSet::from_osmode(16 | 1024);
+  const SnapKindSet kinds = SnapKindSet::from_osmode(128 | 4096);
   struct Case {
     Point2D at;
     std::size_t extensions;
@@ -103,13 +105,13 @@ TEST(SnapCandidates, PerpendicularAndExtension) {
 }
 
 TEST(SnapCandidates, ZeroLengthLineGivesNoFootPoints) {
-  const auto found = snap_candidates({make::line({5, 5, 0}, {5, 5, 0})}, {6, 6}, SnapKindSet::from_osmode(1 | 16 | 64 | 1024));
+  const auto found = snap_candidates({make::line({5, 5, 0}, {5, 5, 0})}, {6, 6}, SnapKindSet::from_osmode(1 | 128 | 512 | 4096));
   for (const SnapCandidate& c : found) EXPECT_EQ(c.kind, SnapKind::Endpoint) << describe(found);
   EXPECT_EQ(found.size(), 2u);
 }
 
 TEST(SnapCandidates, TangentsToCircleAndArc) {
-  const SnapKindSet tangent = SnapKindSet::from_osmode(32);
+  const SnapKindSet tangent = SnapKindSet::from_osmode(256);
   const auto circle = snap_candidates({make::circle({0, 0, 0}, 5)}, {10, 0}, tangent);
   ASSERT_EQ(circle.size(), 2u) << describe(circle);
   // Equal scores: the counter-clockwise touching point comes first.
@@ -134,11 +136,11 @@ TEST(SnapCandidates, ArcPointsAndItsMidpointAcrossAngleZero) {
 
   EXPECT_TRUE(snap_candidates({arc}, {-10, 0}, SnapKindSet::from_osmode(2)).empty());
   // Arcs give neither quadrant nor nearest points.
-  EXPECT_TRUE(snap_candidates({make::arc({0, 0, 0}, 10, 0, 180 * kRadiansPerDegree)}, {0, 9}, SnapKindSet::from_osmode(64 | 128)).empty());
+  EXPECT_TRUE(snap_candidates({make::arc({0, 0, 0}, 10, 0, 180 * kRadiansPerDegree)}, {0, 9}, SnapKindSet::from_osmode(512 | 16)).empty());
 }
 
 TEST(SnapCandidates, PolylineUsesItsOpenChainOfStraightSegments) {
-  const SnapKindSet kinds = SnapKindSet::from_osmode(1 | 2 | 64 | 512);
+  const SnapKindSet kinds = SnapKindSet::from_osmode(1 | 2 | 512 | 8);
   Polyline open = make::polyline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, false);
   open.bulges = {1.0, 1.0, 0.0};  // ignored
   const auto found = snap_candidates({open}, {3, 1}, kinds);
@@ -160,7 +162,7 @@ TEST(SnapCandidates, ReachIsTwelveUnitsInclusive) {
 }
 
 TEST(SnapCandidates, KindsWithASinglePointAndKindsWithNone) {
-  const SnapKindSet all = SnapKindSet::from_osmode(2047);
+  const SnapKindSet all = SnapKindSet::from_osmode(kEveryKind);
   const auto insert = snap_candidates({make::block_reference("B", {1, 1, 0}, {})}, {0, 0}, all);
   ASSERT_EQ(insert.size(), 1u);
   EXPECT_EQ(insert[0].kind, SnapKind::Insertion);
@@ -172,7 +174,7 @@ TEST(SnapCandidates, KindsWithASinglePointAndKindsWithNone) {
 }
 
 TEST(SnapCandidates, CrossingsOfCirclesAndArcs) {
-  const SnapKindSet kinds = SnapKindSet::from_osmode(8);
+  const SnapKindSet kinds = SnapKindSet::from_osmode(32);
   const auto circles = snap_candidates({make::circle({0, 0, 0}, 5), make::circle({8, 0, 0}, 5)}, {4, 2}, kinds);
   ASSERT_EQ(circles.size(), 2u) << describe(circles);
   expect_point(circles[0], 4, 3, "nearer crossing");
@@ -206,6 +208,6 @@ TEST(SnapCandidates, EqualScoresKeepSceneOrder) {
 
 TEST(SnapCandidates, PointerThatIsNotFiniteFindsNothing) {
   const Line line = make::line({0, 0, 0}, {10, 0, 0});
-  EXPECT_TRUE(snap_candidates({line}, {std::nan(""), 0}, SnapKindSet::from_osmode(2047)).empty());
-  EXPECT_TRUE(snap_candidates({line}, {std::numeric_limits<double>::infinity(), 0}, SnapKindSet::from_osmode(2047)).empty());
+  EXPECT_TRUE(snap_candidates({line}, {std::nan(""), 0}, SnapKindSet::from_osmode(kEveryKind)).empty());
+  EXPECT_TRUE(snap_candidates({line}, {std::numeric_limits<double>::infinity(), 0}, SnapKindSet::from_osmode(kEveryKind)).empty());
 }

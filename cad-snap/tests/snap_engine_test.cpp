@@ -7,20 +7,45 @@
 
 using namespace cad;
 
-TEST(SnapEngine, RunningKindsIgnoreOsmode) {
+TEST(SnapEngine, ClicksAndQueriesSearchTheOsmodeKinds) {
   Document doc;
   const EntityId line = snap_test::add(doc, make::line({0, 0, 0}, {100, 0, 0}));
-  doc.sysvars().set_int("OSMODE", 64);
+  snap_test::add(doc, make::circle({0, 200, 0}, 50));
   SnapEngine snaps;
 
-  const auto best = snaps.query_snap(doc, {98, 3});
-  ASSERT_TRUE(best);
-  EXPECT_EQ(best->kind, SnapKind::Endpoint);
-  EXPECT_EQ(best->entity, line);
-
+  struct Case {
+    std::int64_t osmode;
+    Point2D at;
+    std::optional<SnapKind> best;  // nothing: no snap, the point stays
+  } cases[] = {
+      {33, {98, 3}, SnapKind::Endpoint},    // the default: endpoint and intersection
+      {512, {98, 3}, SnapKind::Nearest},    // endpoint off: the nearest point instead
+      {2, {98, 3}, std::nullopt},           // midpoint only: nothing within reach
+      {16, {0, 245}, SnapKind::Quadrant},   // quadrant on
+      {33, {0, 245}, std::nullopt},         // quadrant off: no snap on the circle
+      {0, {98, 3}, std::nullopt},           // no kind at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.osmode);
+    doc.sysvars().set_int("OSMODE", c.osmode);
+    const auto best = snaps.query_snap(doc, c.at);
+    const PointResolution resolved = snaps.resolve_point(doc, c.at);
+    ASSERT_EQ(best.has_value(), c.best.has_value());
+    ASSERT_EQ(resolved.snap.has_value(), c.best.has_value());
+    if (!c.best) {
+      EXPECT_EQ(resolved.point, c.at);
+      continue;
+    }
+    EXPECT_EQ(best->kind, *c.best);
+    EXPECT_EQ(resolved.snap->kind, *c.best);
+    EXPECT_EQ(resolved.point, best->point);
+  }
+  doc.sysvars().set_int("OSMODE", 513);
   const auto listed = snaps.query_snap_candidates(doc, {98, 3});
-  ASSERT_EQ(listed.size(), 1u) << snap_test::describe(listed);
-  EXPECT_EQ(listed[0].kind, SnapKind::Nearest);
+  ASSERT_EQ(listed.size(), 2u) << snap_test::describe(listed);
+  EXPECT_EQ(listed[0].kind, SnapKind::Endpoint);
+  EXPECT_EQ(listed[0].entity, line);
+  EXPECT_EQ(listed[1].kind, SnapKind::Nearest);
 }
 
 TEST(SnapEngine, OsmodeFlagsFollowTheVariable) {
@@ -29,7 +54,7 @@ TEST(SnapEngine, OsmodeFlagsFollowTheVariable) {
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::running()) << "before the first query";
   snaps.query_snap_candidates(doc, {0, 0});
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(33)) << "the default OSMODE";
-  doc.sysvars().set_int("OSMODE", 4 | 4096);
+  doc.sysvars().set_int("OSMODE", 4 | 8192);
   snaps.query_snap(doc, {0, 0});
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(4));
   doc.sysvars().set_text("OSMODE", "junk");
@@ -78,6 +103,7 @@ TEST(SnapEngine, SnapWinsOverAlignment) {
   Document doc;
   snap_test::add(doc, make::line({0, 0, 0}, {10, 0, 0}));
   snap_test::add(doc, make::point({40, 20, 0}));
+  doc.sysvars().set_int("OSMODE", 1 | 8);  // endpoint and node
   SnapEngine snaps;
   ASSERT_TRUE(snaps.tracker().tracking_on());
   EXPECT_EQ(snaps.resolve_point(doc, {10.5, 0.5}).point, (Point2D{10, 0}));
@@ -99,6 +125,7 @@ TEST(SnapEngine, SnapWinsOverAlignment) {
 TEST(SnapEngine, TrackingSettingsFollowTheVariables) {
   Document doc;
   snap_test::add(doc, make::point({0, 0, 0}));
+  doc.sysvars().set_int("OSMODE", 8);  // node
   SnapEngine snaps;
   snaps.resolve_point(doc, {1, 1});
   EXPECT_TRUE(snaps.tracker().tracking_on()) << "AUTOSNAP 63 has bit 16";
@@ -128,6 +155,7 @@ TEST(SnapEngine, SnapIsAcquiredEvenWithTrackingOff) {
   Document doc;
   snap_test::add(doc, make::point({0, 0, 0}));
   doc.sysvars().set_int("AUTOSNAP", 0);
+  doc.sysvars().set_int("OSMODE", 8);  // node
   SnapEngine snaps;
   const PointResolution r = snaps.resolve_point(doc, {1, 1});
   EXPECT_EQ(r.point, (Point2D{0, 0}));

@@ -4,16 +4,16 @@
 
 using namespace cad;
 
-TEST(SnapKindSet, OsmodeBitsFollowTheKindOrder) {
+TEST(SnapKindSet, OsmodeBitsAreTheBitsThePageWrites) {
   struct Case {
     std::int64_t bits;
     std::vector<SnapKind> on;
   } cases[] = {
-      {33, {SnapKind::Endpoint, SnapKind::Tangent}},
-      {65, {SnapKind::Endpoint, SnapKind::Nearest}},
-      {16 | 128 | 256 | 512, {SnapKind::Perpendicular, SnapKind::Quadrant, SnapKind::Insertion, SnapKind::Node}},
-      {2 | 4 | 8 | 1024, {SnapKind::Midpoint, SnapKind::Center, SnapKind::Intersection, SnapKind::Extension}},
-      {2048 | 4096, {}},  // parallel and apparent intersection are never enabled
+      {33, {SnapKind::Endpoint, SnapKind::Intersection}},
+      {513, {SnapKind::Endpoint, SnapKind::Nearest}},
+      {8 | 16 | 64 | 128, {SnapKind::Node, SnapKind::Quadrant, SnapKind::Insertion, SnapKind::Perpendicular}},
+      {2 | 4 | 256 | 4096, {SnapKind::Midpoint, SnapKind::Center, SnapKind::Tangent, SnapKind::Extension}},
+      {1024 | 2048 | 8192, {}},  // parallel and apparent intersection are never enabled
       {0, {}},
   };
   for (const Case& c : cases) {
@@ -28,7 +28,7 @@ TEST(SnapKindSet, OsmodeBitsFollowTheKindOrder) {
 
 TEST(SnapKindSet, RunningKindsAreTheSixDefaults) {
   const SnapKindSet running = SnapKindSet::running();
-  EXPECT_EQ(running, SnapKindSet::from_osmode(1 | 2 | 4 | 8 | 128 | 512));
+  EXPECT_EQ(running, SnapKindSet::from_osmode(1 | 2 | 4 | 8 | 16 | 32));
 }
 
 TEST(SnapKind, NamesAndWeights) {

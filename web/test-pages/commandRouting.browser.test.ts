@@ -49,6 +49,12 @@ async function play(d: Drawing, steps: readonly Step[]): Promise<void> {
   }
 }
 
+/** A line from (0,0) to (10,0), LINE ended. */
+const lineDrawn: Step[] = [enter('LINE'), enter('0,0'), enter('10,0'), { press: 'Escape' }];
+const circleOfRadius2: Step[] = [enter('CIRCLE'), enter('0,0'), enter('2')];
+/** LIST's report of a line: its id, then its kind. */
+const LISTED_LINE = /^LIST [0-9a-f-]{36}\s+类型: Line/;
+
 const ROUTING: [string, Step[], Expected][] = [
   ['an unknown word during LINE is reported once and LINE keeps its prompt', [enter('LINE'), enter('abc')], { printed: '未知命令: ABC（输入 HELP 查看帮助）', prompt: 'engine', command: 'LINE' }],
   ['LINE takes its points after the unknown word', [enter('LINE'), enter('abc'), enter('0,0'), enter('10,0')], { lastLine: [0, 0, 10, 0] }],
@@ -60,6 +66,10 @@ const ROUTING: [string, Step[], Expected][] = [
   ['DI (the engine alias) is DIST, a relative second point from the first', [enter('DI'), enter('1,1'), enter('@3,4')], { printed: 'DIST = 5.0000  (ΔX=3.0000 ΔY=4.0000)' }],
   ['DIST takes a click and then a typed point', [enter('DIST'), { click: [0, 0] }, enter('0,7')], { printed: 'DIST = 7.0000  (ΔX=0.0000 ΔY=7.0000)' }],
   ['ID takes a typed point', [enter('ID'), enter('10,10')], { printed: 'ID: X=10.0000 Y=10.0000', prompt: '命令: ' }],
+  ['AREA takes a typed point as a pick', [...circleOfRadius2, enter('AREA'), enter('2,0')], { printed: '本次 12.566371  累计 = 12.566371  (1 个对象)', command: 'AREA' }],
+  ['LIST, a pick, then Enter on the empty command line lists the picked line', [...lineDrawn, enter('LIST'), { click: [5, 0] }, enter('')], { printed: LISTED_LINE, command: null }],
+  ['LIST, a pick, then a right click on the canvas lists the picked line', [...lineDrawn, enter('LIST'), { click: [5, 0] }, { click: [30, 30], button: 'right' }], { printed: LISTED_LINE, command: null }],
+  ['LIST with nothing picked: Enter reports it and LIST keeps asking', [enter('LIST'), enter('')], { printed: 'LIST: 未选择对象', command: 'LIST', prompt: 'engine' }],
   ['ZOOM W takes two typed corners', [enter('ZOOM'), enter('W'), enter('0,0'), enter('10,10')], { printed: '窗口缩放' }],
   ['LA opens the layer panel', [enter('LA')], { printed: 'LAYER: 已打开图层管理面板（命令行用 -LAYER）', command: null }],
   ['LAYER opens the layer panel', [enter('LAYER')], { printed: 'LAYER: 已打开图层管理面板（命令行用 -LAYER）' }],
@@ -160,5 +170,58 @@ describe('the panels and the status bar follow the engine', () => {
     await d.enter('SETVAR OSMODE 0');
     await frame(d);
     expect(await d.page.isChecked('#osnap-toggle')).toBe(false);
+  });
+  it('a snap kind turned off in the object-snap panel gives no marker and no snap at once', async () => {
+    const d = await openDrawing();
+    const snapShown = () => d.run((h) => h.overlay().snap);
+    const waitForSnap = (type: string | null) =>
+      d.page.waitForFunction(
+        (want) => {
+          const snap = (window as unknown as { __cad_test_hooks: { overlay(): { snap: { type: string } | null } } }).__cad_test_hooks.overlay().snap;
+          return want === null ? snap === null : snap?.type === want;
+        },
+        type,
+      );
+    const startOfLastLine = async () => {
+      const entities = (await d.run((h) => (h as unknown as { getEntities(): unknown[] }).getEntities())) as Entity[];
+      return [entities.at(-1)?.x1 ?? NaN, entities.at(-1)?.y1 ?? NaN];
+    };
+    await d.enter('CIRCLE', '0,0', '5', 'LINE', '20,0', '30,0');
+    await d.page.focus('#command-input');
+    await d.page.keyboard.press('Escape');
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+
+    // Quadrant turned on: the pointer near the circle's top shows its marker.
+    await d.page.click('#snap-quadrant');
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33 | 16);
+    await d.enter('LINE');
+    // Within reach of the top quadrant, and more than the tracking tolerance off
+    // the lines through it once it is tracked.
+    const nearTop = d.at(3, 8);
+    await d.page.mouse.move(nearTop.x, nearTop.y);
+    await waitForSnap('quadrant');
+    expect(await snapShown()).toMatchObject({ x: 0, y: 5, type: 'quadrant' });
+
+    // Turned off again, during the same LINE: no marker, and the click stays where it is.
+    await d.page.click('#snap-quadrant');
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+    await d.page.mouse.move(nearTop.x, nearTop.y);
+    await waitForSnap(null);
+    await click(d, nearTop);
+    await d.enter('@10,0');
+    const [x, y] = await startOfLastLine();
+    expect(x).toBeCloseTo(3, 1);
+    expect(y).toBeCloseTo(8, 1);
+
+    // Endpoint off: a click just beside the line's end stays beside it.
+    await d.page.keyboard.press('Escape');
+    await d.page.click('#snap-endpoint');
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(32);
+    await d.enter('LINE');
+    await click(d, d.at(30.3, 0.3));
+    await d.enter('@0,10');
+    const [ex, ey] = await startOfLastLine();
+    expect(ex).toBeCloseTo(30.3, 1);
+    expect(ey).toBeCloseTo(0.3, 1);
   });
 });

@@ -90,6 +90,8 @@ StepOutcome AreaCommand::take_text(std::string_view text, Document& doc) {
     mode_ = Mode::Object;
     return StepOutcome::notice("AREA: 对象模式");
   }
+  // A typed point is a pick: the session hands it back as a point.
+  if (reads_as_typed_point(text)) return StepOutcome::ignored();
   return StepOutcome::notice("未知选项");
 }
 

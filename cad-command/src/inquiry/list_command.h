@@ -17,6 +17,8 @@ class ListCommand final : public settings::PromptedCommand {
  private:
   StepOutcome take_point(Point2D point, Document& doc) override;
   StepOutcome take_text(std::string_view text, Document& doc) override;
+  // A right click ends the selection as Enter does.
+  StepOutcome take_right_click(Document& doc) override { return take_text("", doc); }
 
   std::vector<EntityId> picked_;
 };

@@ -15,8 +15,10 @@ StepOutcome PromptedCommand::handle_input(const CommandInput& input, Document& d
     case CommandInput::Kind::Cancel:
       reset_command();
       return StepOutcome::cancelled();
-    case CommandInput::Kind::Point: {
-      StepOutcome outcome = take_point(input.point, doc);
+    case CommandInput::Kind::Point:
+    case CommandInput::Kind::RightClick: {
+      StepOutcome outcome =
+          input.kind == CommandInput::Kind::Point ? take_point(input.point, doc) : take_right_click(doc);
       if (outcome.kind != StepOutcome::Kind::Ignored && status_ == CommandStatus::Active)
         status_ = CommandStatus::Running;
       return outcome;
@@ -41,6 +43,8 @@ StepOutcome PromptedCommand::handle_value(double value, Document& doc) {
 }
 
 StepOutcome PromptedCommand::take_point(Point2D, Document&) { return StepOutcome::ignored(); }
+
+StepOutcome PromptedCommand::take_right_click(Document&) { return StepOutcome::ignored(); }
 
 StepOutcome PromptedCommand::take_value(double value, Document& doc) { return take_text(format_real(value), doc); }
 

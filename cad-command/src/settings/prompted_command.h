@@ -1,7 +1,8 @@
 // The input conventions of the commands that are answered by typed words
 // (the view and settings commands): a finished command takes nothing more, a
-// cancel ends it, pointer moves and right clicks do nothing, and a click is
-// offered to the command as a point. Also the small texts these commands
+// cancel ends it, pointer moves do nothing, a right click is left alone
+// unless the command has its own rule for it, and a click is offered to the
+// command as a point. Also the small texts these commands
 // share: the numbers of their reports and the id of a finished setting.
 #pragma once
 
@@ -25,6 +26,8 @@ class PromptedCommand : public InteractiveCommand {
  protected:
   // A click or a typed point; ignored unless the command asks for one.
   virtual StepOutcome take_point(Point2D point, Document& doc);
+  // A right click; ignored unless the command gives it a meaning.
+  virtual StepOutcome take_right_click(Document& doc);
   // Typed text, trimmed; the empty text is Enter.
   virtual StepOutcome take_text(std::string_view text, Document& doc) = 0;
   // A typed number where the prompt expects one; the text it was typed as

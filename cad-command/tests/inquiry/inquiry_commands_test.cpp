@@ -48,6 +48,17 @@ TEST_F(InquiryTest, ListLineAndArc) {
   EXPECT_EQ(undo_steps(), 0u);
 }
 
+TEST_F(InquiryTest, ListEndsItsSelectionOnARightClickAsOnEnter) {
+  const EntityId line = add(make::line({0, 0, 0}, {3, 4, 0}));
+  begin("LIST");
+  EXPECT_EQ(message_of(session.right_click(0, 0)), "LIST: 未选择对象");
+  ASSERT_NE(session.active_command(), nullptr) << "nothing picked: LIST keeps asking";
+  click(1.5, 2);
+  const std::string report = message_of(session.right_click(1.5, 2));
+  EXPECT_EQ(report.rfind("LIST " + line.to_string() + "\n  类型: Line", 0), 0u) << report;
+  EXPECT_EQ(session.active_command(), nullptr);
+}
+
 TEST_F(InquiryTest, ListShowsADimensionsValueWithDimdecDecimals) {
   DimensionEntity radius = make::dimension(dimension::Radial{{0, 0, 0}, 10});
   radius.definition_point = radius.text_position = {15, 5, 0};
@@ -81,6 +92,17 @@ TEST_F(InquiryTest, AreaObjectModeAndKindsWithoutArea) {
   type("O");
   EXPECT_EQ(message_of(click(52, 50)), "面积 = 12.566371");
   EXPECT_EQ(message_of(type("")), "AREA 完成: 累计 = 0.000000");
+}
+
+TEST_F(InquiryTest, AreaTakesTypedPointsAsPicks) {
+  add(make::polyline({{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, true));
+  add(make::line({0, 0, 0}, {10, 0, 0}));
+  begin("AREA");
+  EXPECT_EQ(message_of(type("10,11")), "本次 4.000000  累计 = 4.000000  (1 个对象)");
+  EXPECT_EQ(message_of(type("5,0")), "AREA: 需圆/闭合多段线/填充/遮罩/椭圆");
+  EXPECT_EQ(message_of(type("@0,300")), "未命中可测面积对象") << "relative to the last typed point";
+  EXPECT_EQ(message_of(type("Q")), "未知选项");
+  EXPECT_EQ(message_of(type("")), "AREA 完成: 累计 = 4.000000 (1 次)");
 }
 
 TEST_F(InquiryTest, Measuregeom) {

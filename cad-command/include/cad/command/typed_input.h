@@ -47,4 +47,9 @@ std::optional<TypedNumber> parse_typed_number(std::string_view text);
 std::optional<Point2D> parse_typed_point(std::string_view text, std::optional<Point2D> last_point,
                                          std::optional<Point2D> cursor);
 
+// Whether the text has a typed point's own form, "x,y" or "@…", whatever the
+// last point: a prompt that reads keywords first leaves such text to be
+// taken as a point. A lone number is not counted: it is a value first.
+bool reads_as_typed_point(std::string_view text);
+
 }  // namespace cad

@@ -1,5 +1,8 @@
 // The engine's object-snap state and its queries: the scene around the last
-// queried point, the OSMODE kinds, and the tracker. Every query first
+// queried point, the OSMODE kinds, and the tracker. Clicks, pointer moves and
+// every query search the OSMODE kinds, so the snaps a user turns off in the
+// snap settings stop at once; a drawing without OSMODE searches the running
+// kinds. Every query first
 // refreshes the scene and reloads the settings from the system variables
 // (OSMODE, POLARANG, AUTOSNAP, OTRACKMODE, POLARMODE); a variable that is not
 // set leaves the previous value.
@@ -24,12 +27,12 @@ struct PointResolution {
 
 class SnapEngine {
  public:
-  // The best candidate of the running kinds at `at`, or nothing.
+  // The best candidate of the OSMODE kinds at `at`, or nothing.
   std::optional<SnapCandidate> query_snap(const Document& doc, Point2D at);
   // Every candidate of the OSMODE kinds at `at`, best first.
   std::vector<SnapCandidate> query_snap_candidates(const Document& doc, Point2D at);
   // The point a click or pointer move at `at` (already constrained) gives:
-  // the best snap of the running kinds, else the point the pointer aligns
+  // the best snap of the OSMODE kinds, else the point the pointer aligns
   // with on a tracking line (tracking on), else `at`. The snap found is
   // acquired for tracking.
   PointResolution resolve_point(const Document& doc, Point2D at);

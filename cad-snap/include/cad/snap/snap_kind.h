@@ -1,6 +1,6 @@
 // The kinds of object snap, their names and weights, and the sets of kinds a
-// search enables: the fixed running kinds that clicks and pointer moves use,
-// and the kinds the OSMODE bits choose for the candidate list.
+// search enables: the kinds the OSMODE bits choose, and the running kinds a
+// drawing without OSMODE snaps to.
 #pragma once
 
 #include <bitset>
@@ -10,7 +10,7 @@
 
 namespace cad {
 
-// The order is the kind's code and its OSMODE bit number.
+// The order is the kind's code (the OSMODE bits number the kinds otherwise).
 enum class SnapKind : std::uint8_t {
   Endpoint,
   Midpoint,
@@ -40,8 +40,11 @@ class SnapKindSet {
 
   // Endpoint, midpoint, center, intersection, quadrant and node.
   static SnapKindSet running();
-  // Bit i of OSMODE enables kind i for i = 0 to 10; higher bits are ignored,
-  // so parallel and apparent intersection are never enabled.
+  // The OSMODE bits as the page's snap panel and override menu write them:
+  // endpoint 1, midpoint 2, center 4, node 8, quadrant 16, intersection 32,
+  // insertion 64, perpendicular 128, tangent 256, nearest 512, extension
+  // 4096. Other bits are ignored, so parallel and apparent intersection are
+  // never enabled.
   static SnapKindSet from_osmode(std::int64_t bits);
 
   bool has(SnapKind kind) const { return flags_.test(static_cast<std::size_t>(kind)); }
