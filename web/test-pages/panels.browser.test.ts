@@ -142,6 +142,8 @@ describe('the layer panel on the page', () => {
       el.dispatchEvent(new Event('change', { bubbles: true }));
     });
     expect((await layerOf(d, 'Walls'))?.color).toBe('#FF8000');
+    // The panel takes the engine's layers when the next frame is drawn.
+    await d.run((h) => (h as unknown as { renderSync(): void }).renderSync());
     expect(await page.getAttribute(`${row('Walls')} .layer-color`, 'title')).toBe('颜色: #FF8000'); // as the engine holds it: the panel follows the engine
     expect(await d.outputs()).not.toContainEqual(expect.stringContaining('失败'));
   });
