@@ -29,9 +29,9 @@ std::optional<double> curve_distance(const EntityRecord& entity, Point2D p) {
   return std::nullopt;
 }
 
-// A placed piece inside a reference: its curve where the click knows one,
-// else its box (text, hatches, dimensions and the like are met anywhere on
-// what they cover).
+// Distance to one member placed by a reference: to its curve for the kinds
+// with one, else to its box (a click anywhere on a text, hatch or dimension
+// hits it).
 double piece_distance(const EntityRecord& piece, Point2D p) {
   if (!entity_is<TextEntity>(piece))
     if (const auto d = curve_distance(piece, p)) return *d;
@@ -145,10 +145,10 @@ bool piece_crosses(const EntityRecord& piece, const Box2& r) {
   return true;  // the boxes overlap: what fills a box is taken as meeting it
 }
 
-// False outside the boundary of the reference's clip, where it draws
-// nothing (two points name the corners of a rectangle). An inverted clip
-// hides what lies inside instead; its reference is met as if unclipped, as
-// its box is, so that one hidden whole can still be chosen to switch back.
+// False outside the reference's clip boundary, where nothing is drawn (two
+// points name the corners of a rectangle). An inverted clip is ignored here,
+// as in the reference's box: a reference it hides entirely must stay
+// pickable, or its clip could never be switched back.
 bool clip_shows(const Document& doc, const BlockEntity& ref, Point2D p) {
   const std::vector<Point3D>& b = ref.clip_boundary;
   if (b.size() < 2) return true;

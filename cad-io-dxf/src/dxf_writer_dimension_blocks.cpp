@@ -33,15 +33,10 @@ PictureSizes sizes_of(const Document& doc, const DimensionEntity& dim) {
 // The pairs every member of a dimension block opens with: on layer 0 in the
 // colour of the block, so the dimension's own layer and colour show.
 void open_member(WriteContext& ctx, std::string_view type, std::uint64_t record, std::string_view subclass) {
-  DxfOut& out = ctx.out;
-  out.literal("  0\n");
-  out.literal(type);
-  out.literal("\n");
-  out.hex(5, ctx.take_handle());
-  out.hex(330, record);
-  out.literal("100\nAcDbEntity\n  8\n0\n 62\n0\n100\n");
-  out.literal(subclass);
-  out.literal("\n");
+  ctx.open_owned_record(type, record);
+  ctx.out.literal("  8\n0\n 62\n0\n100\n");
+  ctx.out.literal(subclass);
+  ctx.out.literal("\n");
 }
 
 void write_picture(WriteContext& ctx, const DimensionBlock& block, int decimals) {

@@ -367,14 +367,7 @@ class EntityWriter {
   }
 
   // A VERTEX, ATTRIB or SEQEND: owned by the record it follows.
-  void sub_entity(std::string_view type, std::uint64_t owner) {
-    out_.literal("  0\n");
-    out_.literal(type);
-    out_.literal("\n");
-    out_.hex(5, ctx_.take_handle());
-    out_.hex(330, owner);
-    out_.literal("100\nAcDbEntity\n");
-  }
+  void sub_entity(std::string_view type, std::uint64_t owner) { ctx_.open_owned_record(type, owner); }
 
   void common(const EntityProperties& props) {
     out_.literal("100\nAcDbEntity\n");

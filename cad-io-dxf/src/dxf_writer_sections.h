@@ -81,6 +81,16 @@ struct WriteContext {
   // names no layer).
   std::string_view layer_name(const LayerId& id) const;
   std::uint64_t take_handle() { return next_handle++; }
+  // Opens a record owned by another (a VERTEX, ATTRIB or SEQEND by its
+  // entity, a member by its block record) up to its AcDbEntity marker.
+  void open_owned_record(std::string_view type, std::uint64_t owner) {
+    out.literal("  0\n");
+    out.literal(type);
+    out.literal("\n");
+    out.hex(5, take_handle());
+    out.hex(330, owner);
+    out.literal("100\nAcDbEntity\n");
+  }
   // The block record an entity written now belongs to.
   std::uint64_t owner_of(const EntityProperties& props) const;
   // Index in `spaces` of the space an entity of ENTITIES is drawn in.

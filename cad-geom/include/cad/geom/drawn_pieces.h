@@ -1,8 +1,8 @@
-// What a click or a selection window meets of an entity: the distance from
-// a point to what it draws, and whether it crosses a rectangle. A block
-// reference is met by its drawn pieces, its definition's members placed
-// where it shows them (nested references expanded to the display's depth)
-// and its shown attributes, never by the empty room inside its box.
+// Hit tests against what an entity draws: the distance from a point to it,
+// and whether it crosses a rectangle. For a block reference these walk the
+// definition's members placed by the reference (nested references down to
+// kMaxBlockDepth) and its visible attributes, so a click in the empty part of
+// its box hits nothing.
 #pragma once
 
 #include <optional>
