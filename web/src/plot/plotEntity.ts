@@ -3,9 +3,12 @@
 // cx, cy, r), on the record itself or in its geometry; both forms are read
 // everywhere, so a box and an element never disagree about a record.
 import type { Box } from '../geometry/spaces';
+import { dimensionGeometry, readableAngle } from '../render/canvas/dimensionPainter';
+import { settingsOf } from '../render/canvas/frameSettings';
 import { hatchLoops } from '../render/canvas/hatchPainter';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { PlotPoint } from './pageSetup';
+import { labelLine, textCorners, textRecordLines } from './plotText';
 
 /** A display record as the plot takes it, with the box the controller worked out. */
 export interface PlotEntity {
@@ -20,6 +23,11 @@ export interface PlotEntity {
 export function field(entity: PlotEntity, key: string): unknown {
   if (entity[key] !== undefined) return entity[key];
   return isObject(entity.geometry) ? entity.geometry[key] : undefined;
+}
+
+/** The record's keys over its geometry's, as one object. */
+export function recordGeometry(entity: PlotEntity): Record<string, unknown> {
+  return { ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity };
 }
 
 export function num(entity: PlotEntity, key: string): number | null {
@@ -84,6 +92,12 @@ function boxOf(points: readonly PlotPoint[]): Box {
   return box;
 }
 
+/** Mirrors y: from drawing to sheet and back again, for boxes measured in drawing units. */
+const upright = (p: PlotPoint): PlotPoint => ({ x: p.x, y: -p.y });
+
+/** The dimension variables at their defaults: the plot's own settings change only the sizes of arrowheads and labels. */
+const DEFAULT_DIMENSION = settingsOf({ sysvars: {}, layerLineweights: {} }).dim;
+
 /** The box a record takes on the sheet, by its upper-cased type; null for kinds the plot does not measure. */
 export function computeEntityBBox(entity: PlotEntity): Box | null {
   switch (upperType(entity)) {
@@ -110,8 +124,19 @@ export function computeEntityBBox(entity: PlotEntity): Box | null {
       return rect ? { minX: rect.x, minY: rect.y, maxX: rect.x + rect.width, maxY: rect.y + rect.height } : null;
     }
     case 'HATCH': {
-      const all = hatchLoops({ ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity }).flat();
+      const all = hatchLoops(recordGeometry(entity)).flat();
       return all.length === 0 ? null : boxOf(all);
+    }
+    case 'TEXT':
+    case 'MTEXT': {
+      const lines = textRecordLines(recordGeometry(entity), upright);
+      return lines.length === 0 ? null : boxOf(lines.flatMap(textCorners).map(upright));
+    }
+    case 'DIMENSION': {
+      const pieces = dimensionGeometry(recordGeometry(entity), DEFAULT_DIMENSION, 'black', false, null);
+      const points = [...pieces.lines.flatMap((line) => [line.a, line.b]), ...pieces.arrows.flatMap((arrow) => arrow.triangle)];
+      const labels = pieces.labels.flatMap((label) => textCorners(labelLine(label.text, upright(label.at), readableAngle(label.screenAngle), label.height)).map(upright));
+      return points.length + labels.length === 0 ? null : boxOf([...points, ...labels]);
     }
     case 'POINT': {
       const x = num(entity, 'x');
