@@ -163,6 +163,11 @@ TEST_F(DimensionRoundTrip, SaveAndReopenKeepsEveryDimensionFieldByField) {
   std::vector<std::string> shown;
   for (const DimensionEntity* d : dimensions_of(engine)) shown.push_back(geom::dimension_text(*d, 3));
   EXPECT_EQ(mtext_values(saved), shown) << "each block's text is the value shown, with DIMDEC's decimals";
+  // Readers that write a dimension's value themselves take the decimals from its style, angles too.
+  const std::string standard = saved.substr(saved.find("\n  2\nStandard\n", saved.find("  0\nDIMSTYLE\n")));
+  const std::string style = standard.substr(0, standard.find("  0\n"));
+  EXPECT_EQ(occurrences(style, "\n271\n3\n"), 1u) << style;
+  EXPECT_EQ(occurrences(style, "\n179\n3\n"), 1u) << style;
 
   Engine reopened;
   ASSERT_EQ(Json::parse(reopened.load_dxf(saved)).value("status", ""), "ok");
@@ -182,6 +187,7 @@ TEST_F(DimensionRoundTrip, SaveAndReopenKeepsEveryDimensionFieldByField) {
     EXPECT_NEAR(a.rotation, b.rotation, 1e-12) << what;
     EXPECT_EQ(geom::dimension_text(b, 2), command_cases()[i].shown) << what;
   }
+  EXPECT_EQ(geom::dimension_decimals(reopened.drawing().doc().sysvars()), 3) << "the decimals come back with the drawing";
   // The geometry blocks are not the user's blocks, and do not pile up.
   for (const BlockDefinition& block : reopened.drawing().doc().blocks().definitions.records())
     EXPECT_NE(block.kind, BlockDefinition::Kind::Dimension) << block.name;
