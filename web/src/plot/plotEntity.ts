@@ -3,12 +3,13 @@
 // cx, cy, r), on the record itself or in its geometry; both forms are read
 // everywhere, so a box and an element never disagree about a record.
 import type { Box } from '../geometry/spaces';
-import { dimensionGeometry, readableAngle } from '../render/canvas/dimensionPainter';
 import { settingsOf } from '../render/canvas/frameSettings';
 import { hatchLoops } from '../render/canvas/hatchPainter';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { PlotPoint } from './pageSetup';
-import { labelLine, textCorners, textRecordLines } from './plotText';
+import { dimensionElements } from './plotDimension';
+import type { PlotElement } from './plotElements';
+import { textCorners, textRecordLines } from './plotText';
 
 /** A display record as the plot takes it, with the box the controller worked out. */
 export interface PlotEntity {
@@ -98,6 +99,12 @@ const upright = (p: PlotPoint): PlotPoint => ({ x: p.x, y: -p.y });
 /** The dimension variables at their defaults: the plot's own settings change only the sizes of arrowheads and labels. */
 const DEFAULT_DIMENSION = settingsOf({ sysvars: {}, layerLineweights: {} }).dim;
 
+/** The box of a text's or a dimension's elements, made on a sheet mirrored by `upright`. */
+function annotationBox(elements: readonly PlotElement[]): Box | null {
+  const points = elements.flatMap((e) => (e.kind === 'line' ? [e.from, e.to] : e.kind === 'fill' ? e.loops.flat() : e.kind === 'text' ? textCorners(e) : []));
+  return points.length === 0 ? null : boxOf(points.map(upright));
+}
+
 /** The box a record takes on the sheet, by its upper-cased type; null for kinds the plot does not measure. */
 export function computeEntityBBox(entity: PlotEntity): Box | null {
   switch (upperType(entity)) {
@@ -128,16 +135,10 @@ export function computeEntityBBox(entity: PlotEntity): Box | null {
       return all.length === 0 ? null : boxOf(all);
     }
     case 'TEXT':
-    case 'MTEXT': {
-      const lines = textRecordLines(recordGeometry(entity), upright);
-      return lines.length === 0 ? null : boxOf(lines.flatMap(textCorners).map(upright));
-    }
-    case 'DIMENSION': {
-      const pieces = dimensionGeometry(recordGeometry(entity), DEFAULT_DIMENSION, 'black', false, null);
-      const points = [...pieces.lines.flatMap((line) => [line.a, line.b]), ...pieces.arrows.flatMap((arrow) => arrow.triangle)];
-      const labels = pieces.labels.flatMap((label) => textCorners(labelLine(label.text, upright(label.at), readableAngle(label.screenAngle), label.height)).map(upright));
-      return points.length + labels.length === 0 ? null : boxOf([...points, ...labels]);
-    }
+    case 'MTEXT':
+      return annotationBox(textRecordLines(recordGeometry(entity), upright));
+    case 'DIMENSION':
+      return annotationBox(dimensionElements(recordGeometry(entity), DEFAULT_DIMENSION, upright));
     case 'POINT': {
       const x = num(entity, 'x');
       const y = num(entity, 'y');
