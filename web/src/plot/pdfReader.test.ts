@@ -1,5 +1,6 @@
 // The PDFs the plot writes, opened by a real reader: Debian's poppler-utils
-// (pdfinfo for the page, pdftoppm to render it at one pixel per point).
+// (pdfinfo for the page, pdftoppm to render it at one pixel per point,
+// pdffonts and pdftotext for its text).
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
