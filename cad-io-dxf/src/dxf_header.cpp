@@ -26,7 +26,7 @@ constexpr HeaderVariable kVariables[] = {
     {"$SNAPUNIT_Y", "SNAPUNIT_Y", Kind::Real},  {"$GRIDUNIT_X", "GRIDUNIT_X", Kind::Real},
     {"$GRIDUNIT_Y", "GRIDUNIT_Y", Kind::Real},  {"$LTSCALE", "LTSCALE", Kind::Real},
     {"$CELTSCALE", "CELTSCALE", Kind::Real},    {"$DIMTSZ", "DIMTSZ", Kind::Real},
-    {"$DIMSTYLE", "DIMSTYLE", Kind::Text},
+    {"$DIMSTYLE", "DIMSTYLE", Kind::Text},      {"$DIMDEC", "DIMDEC", Kind::Int},
 };
 
 void set_variable(std::string_view name, std::string_view value, Document& doc, DxfSummary& summary) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "cad/geom/dimension_value.h"
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
@@ -82,6 +83,9 @@ void write_header(WriteContext& ctx) {
     }
   }
   write_integer_variable(ctx, "OSMODE");
+  // The decimals the dimensions' geometry blocks show.
+  variable_name(out, "DIMDEC");
+  out.integer(70, geom::dimension_decimals(ctx.doc.sysvars()));
   if (const auto dimstyle = ctx.doc.sysvars().get_text("DIMSTYLE")) {
     variable_name(out, "DIMSTYLE");
     out.text(2, *dimstyle);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "cad/geom/dimension_value.h"
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
@@ -111,6 +112,9 @@ void write_dim_styles(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   const auto& dim_styles = ctx.doc.tables().dim_styles.records();
   const std::uint64_t table = open_table(ctx, "DIMSTYLE", count_of(dim_styles));
+  // Every dimension here shows DIMDEC's decimals, angles too; each style
+  // says so, for readers that write a dimension's value themselves.
+  const int decimals = geom::dimension_decimals(ctx.doc.sysvars());
   for (const DimStyle& s : dim_styles) {
     // Readers take code 105 of a dimension style for its handle, so the
     // handle is what it carries.
@@ -134,6 +138,8 @@ void write_dim_styles(WriteContext& ctx) {
     out.integer(77, s.text_vertical_placement);
     out.integer(78, s.zero_suppression);
     out.integer(79, s.angular_zero_suppression);
+    out.integer(179, decimals);
+    out.integer(271, decimals);
     out.text(340, s.text_style);
     // An absent arrow block stays absent: an empty value would read back as a name.
     if (s.arrow_block) out.text(341, *s.arrow_block);

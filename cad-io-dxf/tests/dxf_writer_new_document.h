@@ -77,6 +77,10 @@ $OSMODE
  70
 33
   9
+$DIMDEC
+ 70
+2
+  9
 $DIMSTYLE
   2
 Standard
@@ -260,6 +264,10 @@ Standard
 0
  79
 0
+179
+2
+271
+2
 340
 Standard
 371
@@ -320,6 +328,10 @@ ISO-25
 0
  79
 0
+179
+2
+271
+2
 340
 Standard
 371

@@ -1,8 +1,8 @@
 // Dimensions on the built page in headless Chromium against the real
 // engine: the five common dimension commands drawn as a user draws them (typed
 // points, a click for a text position, a circle picked before its command)
-// each show the value of their geometry (the texts the canvas draws), and a
-// drawing saved with Ctrl+S from the command line and opened in a fresh page
+// each show the value of their geometry (the texts the canvas draws), the
+// page's SVG plot shows the same values, and a drawing saved with Ctrl+S from the command line and opened in a fresh page
 // holds the same dimensions, kind by kind, showing the same values.
 import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
@@ -87,6 +87,12 @@ describe('dimensions', () => {
     await recordTexts(d);
     await drawDimensions(d);
     expect(await shown(d)).toEqual(EXPECTED);
+
+    // The page's plot shows the same values.
+    const plotted = d.page.waitForEvent('download');
+    await d.enter('PLOT SVG dimensions.svg');
+    const svg = readFileSync((await (await plotted).path())!, 'utf8');
+    expect([...svg.matchAll(/<text [^>]*>([^<]*)<\/text>/g)].map((m) => m[1]).sort()).toEqual(EXPECTED.texts);
 
     // Ctrl+S with the focus in the command line, where the typing left it.
     await d.page.focus('#command-input');

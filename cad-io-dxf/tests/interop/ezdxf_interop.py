@@ -186,6 +186,16 @@ def dimension_errors(doc):
             errors.append(f"DIMENSION {dim.dxf.handle}: block {name} draws no line")
         if dim.dxf.get("dimstyle") != "Standard":
             errors.append(f"DIMENSION {dim.dxf.handle}: style {dim.dxf.get('dimstyle')}")
+    # A reader that writes the value itself takes the decimals from the
+    # style: the ones the blocks show, for lengths and angles.
+    style = doc.dimstyles.get("Standard") if doc.dimstyles.has_entry("Standard") else None
+    decimals = len(DIMENSIONS[0][1].split(".")[1])
+    if style is None:
+        errors.append("no dimension style Standard")
+    else:
+        for name in ("dimdec", "dimadec"):
+            if style.dxf.get(name) != decimals:
+                errors.append(f"dimension style Standard: {name} {style.dxf.get(name)}, not {decimals}")
     return errors
 
 

@@ -4,7 +4,9 @@
 // no blocks piling up from one save to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,11 @@ TEST_F(DimensionRoundTrip, SaveAndReopenKeepsEveryDimensionFieldByField) {
   std::vector<std::string> shown;
   for (const DimensionEntity* d : dimensions_of(engine)) shown.push_back(geom::dimension_text(*d, 3));
   EXPECT_EQ(mtext_values(saved), shown) << "each block's text is the value shown, with DIMDEC's decimals";
+  // Readers that write a dimension's value themselves take the decimals from its style, angles too.
+  const std::string standard = saved.substr(saved.find("\n  2\nStandard\n", saved.find("  0\nDIMSTYLE\n")));
+  const std::string style = standard.substr(0, standard.find("  0\n"));
+  EXPECT_EQ(occurrences(style, "\n271\n3\n"), 1u) << style;
+  EXPECT_EQ(occurrences(style, "\n179\n3\n"), 1u) << style;
 
   Engine reopened;
   ASSERT_EQ(Json::parse(reopened.load_dxf(saved)).value("status", ""), "ok");
@@ -182,6 +189,7 @@ TEST_F(DimensionRoundTrip, SaveAndReopenKeepsEveryDimensionFieldByField) {
     EXPECT_NEAR(a.rotation, b.rotation, 1e-12) << what;
     EXPECT_EQ(geom::dimension_text(b, 2), command_cases()[i].shown) << what;
   }
+  EXPECT_EQ(geom::dimension_decimals(reopened.drawing().doc().sysvars()), 3) << "the decimals come back with the drawing";
   // The geometry blocks are not the user's blocks, and do not pile up.
   for (const BlockDefinition& block : reopened.drawing().doc().blocks().definitions.records())
     EXPECT_NE(block.kind, BlockDefinition::Kind::Dimension) << block.name;
@@ -206,6 +214,80 @@ TEST_F(DimensionRoundTrip, TextOverrideAndStyleSurvive) {
   EXPECT_EQ(after[0]->text_override, "TYP. <>");
   EXPECT_EQ(after[0]->style_name, "ISO-25");
   EXPECT_EQ(geom::dimension_text(*after[0], 2), "TYP. <>");
+}
+
+// The layout whose paper holds a dimension, by name, or "Model".
+std::string space_of(const Engine& engine, const DimensionEntity& dim) {
+  const auto layout = dim.props.space.paper_layout();
+  if (!layout) return "Model";
+  const Layout* found = engine.drawing().doc().layouts().find(*layout);
+  return found ? found->name : "no layout";
+}
+
+// Each dimension under its space and the value it shows, which tell the dimensions of these drawings apart.
+std::map<std::string, const DimensionEntity*> by_space_and_value(const Engine& engine) {
+  std::map<std::string, const DimensionEntity*> found;
+  for (const DimensionEntity* d : dimensions_of(engine))
+    found.emplace(space_of(engine, *d) + " " + geom::dimension_text(*d, 2), d);
+  return found;
+}
+
+TEST_F(DimensionRoundTrip, DimensionsOnPaperKeepTheirLayoutThroughSaveAndReopen) {
+  const auto id_of = [](const std::string& answer) { return Json::parse(answer).at("id").get<std::uint64_t>(); };
+  const std::uint64_t sheet_a = id_of(engine.layout_create("Sheet A"));
+  const std::uint64_t sheet_b = id_of(engine.layout_create("Sheet B"));
+  const auto draw_linear = [&] {
+    engine.begin_command("DIMLINEAR");
+    for (const Pick& p : {Pick{0, 0}, Pick{120, 0}, Pick{60, 10}}) engine.click(p.x, p.y, false);
+  };
+  // One on model space and one on the first sheet's paper, then every kind on the second sheet's,
+  // whose paper the file holds in a space block of its own. The commands draw on model space; each
+  // dimension is then moved to its paper, as a file read in gives it.
+  draw_linear();
+  draw_linear();
+  draw_every_kind();
+  Document& doc = engine.drawing().doc();
+  const auto made = dimensions_of(engine);
+  ASSERT_EQ(made.size(), command_cases().size() + 2);
+  for (std::size_t i = 1; i < made.size(); ++i) {
+    DimensionEntity dim = *made[i];
+    dim.props.space = Space::paper(i == 1 ? sheet_a : sheet_b);
+    doc.replace_entity(dim.props.id, dim);
+  }
+
+  std::vector<std::string> expected = {"Model 120.00", "Sheet A 120.00"};
+  for (const CommandCase& c : command_cases()) expected.push_back("Sheet B " + c.shown);
+  std::sort(expected.begin(), expected.end());
+  const auto keys = [](const std::map<std::string, const DimensionEntity*>& found) {
+    std::vector<std::string> out;
+    for (const auto& [key, dim] : found) out.push_back(key);
+    return out;
+  };
+  const auto before = by_space_and_value(engine);
+  ASSERT_EQ(keys(before), expected);
+
+  const std::string saved = engine.save_dxf_to_string();
+  EXPECT_EQ(occurrences(saved, "  0\nDIMENSION\n"), expected.size());
+  Engine reopened;
+  ASSERT_EQ(Json::parse(reopened.load_dxf(saved)).value("status", ""), "ok");
+  const auto after = by_space_and_value(reopened);
+  ASSERT_EQ(keys(after), expected);
+  for (const auto& [key, a] : before) {
+    const DimensionEntity& b = *after.at(key);
+    expect_same_kind(a->dimension_type, b.dimension_type, key);
+    expect_near_point(a->definition_point, b.definition_point, key + " definition point");
+    expect_near_point(a->text_position, b.text_position, key + " text position");
+    EXPECT_EQ(a->style_name, b.style_name) << key;
+    EXPECT_NEAR(a->rotation, b.rotation, 1e-12) << key;
+  }
+  for (const BlockDefinition& block : reopened.drawing().doc().blocks().definitions.records())
+    EXPECT_NE(block.kind, BlockDefinition::Kind::Dimension) << block.name;
+  // Saved again, the paper spaces hold the same dimensions and the blocks do not pile up.
+  const std::string again = reopened.save_dxf_to_string();
+  Engine third;
+  ASSERT_EQ(Json::parse(third.load_dxf(again)).value("status", ""), "ok");
+  EXPECT_EQ(keys(by_space_and_value(third)), expected);
+  EXPECT_EQ(occurrences(again, "  0\nBLOCK\n"), occurrences(saved, "  0\nBLOCK\n"));
 }
 
 }  // namespace dimension_round_trip_test

@@ -3,6 +3,7 @@
 // and what an applied page setup prints and tells the engine.
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { PageSetup } from '../plot/pageSetup';
+import { FRAME_VARIABLES, settingsOf } from '../render/canvas/frameSettings';
 import { PlotEngine, type PlotPreview } from '../plot/PlotEngine';
 import type { PlotEntity } from '../plot/plotEntity';
 import { appliedText, PageSetupDialog } from '../ui/pageSetup/PageSetupDialog';
@@ -38,8 +39,17 @@ export class PlotWiring {
     this.plot.activateLayoutPageSetup(name);
   }
 
-  /** The entities a plot takes: the visible records of the drawing. */
+  /**
+   * The entities a plot takes: the visible records of the drawing. The plot
+   * engine takes the drawing's dimension variables with them, so the plot
+   * that follows shows each dimension as the screen does.
+   */
   entities(): PlotEntity[] {
+    try {
+      this.plot.setDimensionSettings(settingsOf(this.ports.bridge.frameState(FRAME_VARIABLES)).dim);
+    } catch {
+      // an engine that cannot answer leaves the variables the plot had
+    }
     return getEntitiesForPlot(this.ports.bridge);
   }
 

@@ -132,6 +132,7 @@ describe('the preview SVG', () => {
       record('Polyline', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 5 }], closed: true }),
       record('Polyline', { vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }], closed: false }),
       record('Text', { x: 1, y: 1, text: 'a--b' }),
+      record('Insert', { x: 1, y: 1, blockName: 'a--b' }),
     ]);
     const stroke = 'stroke="black" stroke-width="0.5" fill="none" vector-effect="non-scaling-stroke"';
     expect(body(svg)).toEqual([
@@ -139,7 +140,8 @@ describe('the preview SVG', () => {
       `  <circle cx="5" cy="5" r="2" ${stroke}/>`,
       `  <path d="M 0 20 L 10 20 L 10 15 Z" ${stroke}/>`,
       `  <path d="M 0 20 L 1 19" ${stroke}/>`,
-      '  <!-- Text -->',
+      '  <text x="1" y="19" font-size="2.5" font-family="Helvetica, Arial, sans-serif" fill="black">a--b</text>',
+      '  <!-- Insert -->',
     ]);
   });
 

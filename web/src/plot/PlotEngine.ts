@@ -1,7 +1,9 @@
 // The page's plotter: the current page setup that every plot uses, the
-// setups stored per layout name, and the preview, SVG and PDF of a list of
-// plot entities laid out on the sheet by the current setup.
+// setups stored per layout name, the dimension variables dimensions are
+// drawn with, and the preview, SVG and PDF of a list of plot entities laid
+// out on the sheet by the current setup.
 import type { Box } from '../geometry/spaces';
+import { settingsOf, type DimensionSettings } from '../render/canvas/frameSettings';
 import { copySetup, defaultPageSetup, findPaper, STANDARD_PAPERS, type PageSetup, type Paper, type PlotArea, type PlotPoint } from './pageSetup';
 import { plotElements } from './plotElements';
 import type { PlotEntity } from './plotEntity';
@@ -19,6 +21,12 @@ export interface PlotPreview {
 export class PlotEngine {
   private current: PageSetup = defaultPageSetup();
   private readonly byLayout = new Map<string, PageSetup>();
+  private dimensions: DimensionSettings = settingsOf({ sysvars: {}, layerLineweights: {} }).dim;
+
+  /** The drawing's dimension variables as the screen reads them, so a plot shows each dimension as the screen does. */
+  setDimensionSettings(dim: DimensionSettings): void {
+    this.dimensions = { ...dim };
+  }
 
   getPageSetup(): PageSetup {
     return copySetup(this.current);
@@ -84,7 +92,7 @@ export class PlotEngine {
 
   generatePreview(entities: readonly PlotEntity[], displayBounds?: Box, limits?: Box): PlotPreview {
     const layout = plotLayout(this.current, entities, displayBounds, limits);
-    return { svg: plotSvg(layout, plotElements(entities, layout.area)), width: layout.width, height: layout.height };
+    return { svg: plotSvg(layout, plotElements(entities, layout.area, this.dimensions)), width: layout.width, height: layout.height };
   }
 
   exportSVG(entities: readonly PlotEntity[]): string {
@@ -94,7 +102,7 @@ export class PlotEngine {
   /** The PDF's text; every byte of it is ASCII. */
   exportPdfText(entities: readonly PlotEntity[]): string {
     const layout = plotLayout(this.current, entities);
-    return plotPdf(layout, plotElements(entities, layout.area));
+    return plotPdf(layout, plotElements(entities, layout.area, this.dimensions));
   }
 
   async exportPDF(entities: readonly PlotEntity[]): Promise<Blob> {

@@ -1,11 +1,12 @@
 // The plot as a one-page PDF 1.4 file: catalogue, page tree, page and one
 // content stream drawing the plot elements in points, hatch fills first (so
-// lines stay on top), then lines, circles, rectangles and paths, with two
-// decimals; the cross-reference
-// table gives each object's byte offset.
+// lines stay on top), then lines, circles, rectangles, paths and texts, with
+// two decimals; a page with text names Helvetica in its resources. The
+// cross-reference table gives each object's byte offset.
 import type { PlotPoint } from './pageSetup';
 import type { PlotElement } from './plotElements';
 import type { PlotLayout } from './plotLayout';
+import type { PlotText } from './plotText';
 
 export const POINTS_PER_MM = 2.834645669;
 /** The control distance of a quarter circle's Bézier curve, per unit of radius. */
@@ -17,6 +18,23 @@ export function fixed2(value: number): string {
   const text = value.toFixed(2);
   return text === '-0.00' ? '0.00' : text;
 }
+
+const fixed4 = (value: number): string => {
+  const text = value.toFixed(4);
+  return text === '-0.0000' ? '0.0000' : text;
+};
+
+/** A character of Helvetica's Windows encoding, which holds Latin-1; a diameter sign is drawn as Ø. */
+function encodedChar(ch: string): string {
+  if (ch === '(' || ch === ')' || ch === '\\') return '\\' + ch;
+  const code = ch === '⌀' ? 0xd8 : ch.codePointAt(0)!;
+  if (code >= 32 && code <= 126) return ch;
+  if (code >= 0xa0 && code <= 0xff) return '\\' + code.toString(8);
+  return '?';
+}
+
+/** A text as a PDF string literal, in ASCII. */
+export const pdfString = (text: string): string => `(${Array.from(text, encodedChar).join('')})`;
 
 /** Maps sheet millimetres of the plot group to PDF points (y up). */
 function pointMapper(layout: PlotLayout, pageHeight: number) {
@@ -43,6 +61,19 @@ function arcCurves(cx: number, cy: number, radius: number, start: number, sweep:
   return parts;
 }
 
+/**
+ * A line of text: Helvetica at its height, its baseline's start, turn and
+ * stretch in the text matrix. The sheet's y points down and the page's up,
+ * so a clockwise turn on the sheet is a clockwise one on the page.
+ */
+function textOperators(text: PlotText, map: (p: PlotPoint) => string, scale: number): string {
+  const c = Math.cos(text.angle);
+  const s = Math.sin(text.angle);
+  const w = text.widthFactor;
+  const matrix = [w * c, -w * s, s, c].map(fixed4).join(' ');
+  return `BT /F1 ${fixed2(text.height * scale)} Tf ${matrix} ${map(text.at)} Tm ${pdfString(text.text)} Tj ET`;
+}
+
 /** The drawing operators, one line per element, kind by kind. */
 export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[], pageHeight: number): string[] {
   const map = pointMapper(layout, pageHeight);
@@ -53,6 +84,7 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
   const rects: string[] = [];
   const paths: string[] = [];
   const fills: string[] = [];
+  const texts: string[] = [];
   for (const element of elements) {
     switch (element.kind) {
       case 'line':
@@ -97,11 +129,14 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
         fills.push(`${commands.join(' ')} f*`);
         break;
       }
+      case 'text':
+        texts.push(textOperators(element, map, scale));
+        break;
       case 'other':
         break;
     }
   }
-  return [...fills, ...lines, ...circles, ...rects, ...paths];
+  return [...fills, ...lines, ...circles, ...rects, ...paths, ...texts];
 }
 
 const byteLength = (text: string): number => new TextEncoder().encode(text).length;
@@ -111,12 +146,15 @@ export function plotPdf(layout: PlotLayout, elements: readonly PlotElement[]): s
   const width = Math.max(1, layout.width * POINTS_PER_MM);
   const height = Math.max(1, layout.height * POINTS_PER_MM);
   const content = `q\n${pdfOperators(layout, elements, height).join('\n')}\nQ`;
+  const withText = elements.some((element) => element.kind === 'text');
+  const resources = withText ? ' /Resources << /Font << /F1 5 0 R >> >>' : '';
   const objects = [
     '1 0 obj<< /Type /Catalog /Pages 2 0 R >>endobj\n',
     '2 0 obj<< /Type /Pages /Kids [3 0 R] /Count 1 >>endobj\n',
-    `3 0 obj<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ${fixed2(width)} ${fixed2(height)}] /Contents 4 0 R >>endobj\n`,
+    `3 0 obj<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ${fixed2(width)} ${fixed2(height)}]${resources} /Contents 4 0 R >>endobj\n`,
     `4 0 obj<< /Length ${byteLength(content)} >>stream\n${content}\nendstream\nendobj\n`,
   ];
+  if (withText) objects.push('5 0 obj<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>endobj\n');
   const parts = ['%PDF-1.4\n'];
   let offset = byteLength(parts[0]!);
   const offsets: number[] = [];
@@ -125,8 +163,9 @@ export function plotPdf(layout: PlotLayout, elements: readonly PlotElement[]): s
     parts.push(object);
     offset += byteLength(object);
   }
-  parts.push('xref\n0 5\n0000000000 65535 f \n');
+  const size = objects.length + 1;
+  parts.push(`xref\n0 ${size}\n0000000000 65535 f \n`);
   for (const at of offsets) parts.push(`${String(at).padStart(10, '0')} 00000 n \n`);
-  parts.push(`trailer<< /Size 5 /Root 1 0 R >>\nstartxref\n${offset}\n%%EOF\n`);
+  parts.push(`trailer<< /Size ${size} /Root 1 0 R >>\nstartxref\n${offset}\n%%EOF\n`);
   return parts.join('');
 }

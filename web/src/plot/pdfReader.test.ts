@@ -1,5 +1,6 @@
 // The PDFs the plot writes, opened by a real reader: Debian's poppler-utils
-// (pdfinfo for the page, pdftoppm to render it at one pixel per point).
+// (pdfinfo for the page, pdftoppm to render it at one pixel per point,
+// pdffonts and pdftotext for its text).
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -54,6 +55,21 @@ const record = (type: string, geometry: Record<string, unknown>): PlotEntity => 
 };
 
 describe('plots read by poppler', () => {
+  it('a plot of dimensions and a text: the reader finds every label and the text in Helvetica', () => {
+    const dimension = (geometry: Record<string, unknown>) => record('Dimension', { measurement: 0, rotation: 0, valuePrefix: '', valueSuffix: '', textHeight: 5, ...geometry });
+    const path = written('labels', [
+      dimension({ dimType: 'Linear', p1: { x: 0, y: 0 }, p2: { x: 120, y: 0 }, defPoint: { x: 60, y: 10 }, shownValue: 120 }),
+      dimension({ dimType: 'Radial', center: { x: 50, y: 60 }, radius: 10, textPoint: { x: 70, y: 60 }, shownValue: 10, valuePrefix: 'R' }),
+      dimension({ dimType: 'Diametric', center: { x: 100, y: 60 }, radius: 5, textPoint: { x: 120, y: 60 }, shownValue: 10, valuePrefix: '⌀' }),
+      dimension({ dimType: 'Angular', center: { x: 0, y: 0 }, defPoint: { x: 0, y: 30 }, textPoint: { x: 15, y: 40 }, shownValue: 90, valueSuffix: '°' }),
+      record('Text', { x: 0, y: 80, text: 'PLAN A', height: 5 }),
+    ]);
+    expect(run('pdffonts', [path])).toMatch(/^Helvetica\s+Type 1\s+WinAnsi/m);
+    // run() reads the output as Latin-1; the reader wrote UTF-8.
+    const words = Buffer.from(run('pdftotext', ['-enc', 'UTF-8', path, '-']), 'latin1').toString('utf8').split(/\s+/).filter((word) => word !== '');
+    expect(new Set(words)).toEqual(new Set(['120.00', 'R10.00', 'Ø10.00', '90.00°', 'PLAN', 'A']));
+  });
+
   it('an empty drawing: one A4 landscape page with nothing drawn', () => {
     const path = written('empty', []);
     const info = run('pdfinfo', [path]);

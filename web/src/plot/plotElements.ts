@@ -3,10 +3,12 @@
 // sheet, whose y axis points down, shows the drawing upright. Both writers
 // work from these, so the SVG and the PDF always draw the same thing.
 import type { Box } from '../geometry/spaces';
+import type { DimensionSettings } from '../render/canvas/frameSettings';
 import type { PlotPoint } from './pageSetup';
 import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
-import { isObject } from '../values/jsonValues';
-import { circleOf, field, lineEnds, num, rectOf, upperType, verticesOf, type PlotEntity } from './plotEntity';
+import { dimensionElements } from './plotDimension';
+import { circleOf, field, lineEnds, num, rectOf, recordGeometry, upperType, verticesOf, type PlotEntity } from './plotEntity';
+import { textRecordLines, type PlotText } from './plotText';
 
 export type PlotElement =
   | { kind: 'line'; from: PlotPoint; to: PlotPoint }
@@ -17,6 +19,7 @@ export type PlotElement =
   | { kind: 'rect'; x: number; y: number; width: number; height: number }
   /** A hatch's fill: the loops filled together by the even-odd rule, so islands stay open. */
   | { kind: 'fill'; loops: PlotPoint[][] }
+  | PlotText
   | { kind: 'other'; type: string };
 
 const TWO_PI = 2 * Math.PI;
@@ -27,14 +30,23 @@ export function ccwSweep(start: number, end: number): number {
   return sweep === 0 ? TWO_PI : sweep;
 }
 
-export function plotElements(entities: readonly PlotEntity[], area: Box): PlotElement[] {
+/** The elements of the records; `dim` holds the dimension variables the screen draws dimensions with. */
+export function plotElements(entities: readonly PlotEntity[], area: Box, dim: DimensionSettings): PlotElement[] {
   const flip = area.minY + area.maxY;
   const at = (p: PlotPoint): PlotPoint => ({ x: p.x, y: flip - p.y });
   const elements: PlotElement[] = [];
   for (const entity of entities) {
-    if (upperType(entity) === 'HATCH') {
-      elements.push(...hatchElements(entity, at));
-      continue;
+    switch (upperType(entity)) {
+      case 'HATCH':
+        elements.push(...hatchElements(entity, at));
+        continue;
+      case 'TEXT':
+      case 'MTEXT':
+        elements.push(...textRecordLines(recordGeometry(entity), at));
+        continue;
+      case 'DIMENSION':
+        elements.push(...dimensionElements(recordGeometry(entity), dim, at));
+        continue;
     }
     const element = elementOf(entity, at, flip);
     if (element) elements.push(element);
@@ -44,7 +56,7 @@ export function plotElements(entities: readonly PlotEntity[], area: Box): PlotEl
 
 /** A hatch as the screen shows it: the fill of its area, or the pattern lines the engine clipped to it. */
 function hatchElements(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint): PlotElement[] {
-  const g = { ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity };
+  const g = recordGeometry(entity);
   if (hatchIsFilled(g)) {
     const loops = hatchLoops(g).filter((loop) => loop.length >= 3);
     return loops.length > 0 ? [{ kind: 'fill', loops: loops.map((loop) => loop.map(at)) }] : [];

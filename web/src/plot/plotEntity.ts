@@ -3,9 +3,13 @@
 // cx, cy, r), on the record itself or in its geometry; both forms are read
 // everywhere, so a box and an element never disagree about a record.
 import type { Box } from '../geometry/spaces';
+import { settingsOf } from '../render/canvas/frameSettings';
 import { hatchLoops } from '../render/canvas/hatchPainter';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { PlotPoint } from './pageSetup';
+import { dimensionElements } from './plotDimension';
+import type { PlotElement } from './plotElements';
+import { textCorners, textRecordLines } from './plotText';
 
 /** A display record as the plot takes it, with the box the controller worked out. */
 export interface PlotEntity {
@@ -20,6 +24,11 @@ export interface PlotEntity {
 export function field(entity: PlotEntity, key: string): unknown {
   if (entity[key] !== undefined) return entity[key];
   return isObject(entity.geometry) ? entity.geometry[key] : undefined;
+}
+
+/** The record's keys over its geometry's, as one object. */
+export function recordGeometry(entity: PlotEntity): Record<string, unknown> {
+  return { ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity };
 }
 
 export function num(entity: PlotEntity, key: string): number | null {
@@ -84,6 +93,18 @@ function boxOf(points: readonly PlotPoint[]): Box {
   return box;
 }
 
+/** Mirrors y: from drawing to sheet and back again, for boxes measured in drawing units. */
+const upright = (p: PlotPoint): PlotPoint => ({ x: p.x, y: -p.y });
+
+/** The dimension variables at their defaults: the plot's own settings change only the sizes of arrowheads and labels. */
+const DEFAULT_DIMENSION = settingsOf({ sysvars: {}, layerLineweights: {} }).dim;
+
+/** The box of a text's or a dimension's elements, made on a sheet mirrored by `upright`. */
+function annotationBox(elements: readonly PlotElement[]): Box | null {
+  const points = elements.flatMap((e) => (e.kind === 'line' ? [e.from, e.to] : e.kind === 'fill' ? e.loops.flat() : e.kind === 'text' ? textCorners(e) : []));
+  return points.length === 0 ? null : boxOf(points.map(upright));
+}
+
 /** The box a record takes on the sheet, by its upper-cased type; null for kinds the plot does not measure. */
 export function computeEntityBBox(entity: PlotEntity): Box | null {
   switch (upperType(entity)) {
@@ -110,9 +131,14 @@ export function computeEntityBBox(entity: PlotEntity): Box | null {
       return rect ? { minX: rect.x, minY: rect.y, maxX: rect.x + rect.width, maxY: rect.y + rect.height } : null;
     }
     case 'HATCH': {
-      const all = hatchLoops({ ...(isObject(entity.geometry) ? entity.geometry : {}), ...entity }).flat();
+      const all = hatchLoops(recordGeometry(entity)).flat();
       return all.length === 0 ? null : boxOf(all);
     }
+    case 'TEXT':
+    case 'MTEXT':
+      return annotationBox(textRecordLines(recordGeometry(entity), upright));
+    case 'DIMENSION':
+      return annotationBox(dimensionElements(recordGeometry(entity), DEFAULT_DIMENSION, upright));
     case 'POINT': {
       const x = num(entity, 'x');
       const y = num(entity, 'y');

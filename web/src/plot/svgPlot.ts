@@ -1,9 +1,22 @@
 // The plot as an SVG document: the white sheet in millimetres and one group,
-// placed by the plot layout, holding the drawing elements.
+// placed by the plot layout, holding the drawing elements and texts.
 import type { PlotElement } from './plotElements';
 import type { PlotLayout } from './plotLayout';
+import type { PlotText } from './plotText';
 
 const STROKE = 'stroke="black" stroke-width="0.5" fill="none" vector-effect="non-scaling-stroke"';
+/** Helvetica first: the font whose widths placed the lines. */
+const FONT = 'font-family="Helvetica, Arial, sans-serif" fill="black"';
+
+const escapeXml = (text: string): string => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+function textSvg(element: PlotText): string {
+  const { at, angle, widthFactor } = element;
+  const turn = angle === 0 ? '' : ` rotate(${(angle * 180) / Math.PI})`;
+  const stretch = widthFactor === 1 ? '' : ` scale(${widthFactor}, 1)`;
+  const place = turn === '' && stretch === '' ? `x="${at.x}" y="${at.y}"` : `transform="translate(${at.x}, ${at.y})${turn}${stretch}"`;
+  return `<text ${place} font-size="${element.height}" ${FONT}>${escapeXml(element.text)}</text>`;
+}
 
 /** The group's transform text, which the PDF writer reads back. */
 export const groupTransform = (layout: PlotLayout): string => `translate(${layout.tx}, ${layout.ty}) scale(${layout.factor})`;
@@ -31,6 +44,8 @@ function elementSvg(element: PlotElement): string {
       const d = element.loops.map((loop) => loop.map((p, i) => `${i === 0 ? 'M' : 'L'} ${p.x} ${p.y}`).join(' ') + ' Z').join(' ');
       return `<path d="${d}" fill="black" fill-rule="evenodd" stroke="none"/>`;
     }
+    case 'text':
+      return textSvg(element);
     case 'other':
       // A comment may not hold "--".
       return `<!-- ${element.type.replace(/-+/g, '-')} -->`;

@@ -68,10 +68,13 @@ export interface DimensionPieces {
 /**
  * The lines, arrow triangles and labels of a dimension record in world units.
  * `base` is the record's colour (the selection colour when selected);
- * `pxPerUnit` is CSS pixels per unit, for the least sizes of the end marks.
+ * `pxPerUnit` is CSS pixels per unit, for the least sizes of the end marks
+ * on a screen; null (a plot) draws them at the sizes the settings give.
  */
-export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: string, selected: boolean, pxPerUnit: number): DimensionPieces {
-  const ppu = pxPerUnit > 0 && Number.isFinite(pxPerUnit) ? pxPerUnit : 1;
+export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: string, selected: boolean, pxPerUnit: number | null): DimensionPieces {
+  const ppu = pxPerUnit === null ? null : pxPerUnit > 0 && Number.isFinite(pxPerUnit) ? pxPerUnit : 1;
+  // A size in world units, kept at least `leastPx` pixels long on a screen.
+  const atLeast = (size: number, leastPx: number) => (ppu === null ? size : Math.max(leastPx, size * ppu) / ppu);
   const pieces: DimensionPieces = { lines: [], arrows: [], labels: [] };
   const arrowSize = num(g.arrowSize) > 0 ? num(g.arrowSize) : dim.arrowSize;
   const textHeight = num(g.textHeight) > 0 ? num(g.textHeight) : dim.textHeight;
@@ -85,13 +88,13 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
   const endMark = (tip: XY, from: XY) => {
     const angle = Math.atan2(tip.y - from.y, tip.x - from.x);
     if (dim.tickSize > 0) {
-      const half = Math.max(3, dim.tickSize * ppu) / 2 / ppu;
+      const half = atLeast(dim.tickSize, 3) / 2;
       // 45° to the line as the screen shows it, whose y runs down.
       const a = angle - Math.PI / 4;
       segment({ x: tip.x - Math.cos(a) * half, y: tip.y - Math.sin(a) * half }, { x: tip.x + Math.cos(a) * half, y: tip.y + Math.sin(a) * half }, lineColor);
       return;
     }
-    const length = Math.max(4, arrowSize * ppu) / ppu;
+    const length = atLeast(arrowSize, 4);
     pieces.arrows.push({
       triangle: [
         tip,
