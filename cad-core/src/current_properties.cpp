@@ -81,6 +81,7 @@ CurrentProperties apply_current_properties(const Document& doc) {
   current.lineweight = weight && *weight >= 0 ? Lineweight::value(static_cast<double>(*weight) / 100.0)
                                               : Lineweight::by_layer();
   current.linetype_scale = vars.get_real("CELTSCALE").value_or(1.0);
+  current.space = working_space(doc.layouts().space());
   return current;
 }
 
@@ -90,6 +91,7 @@ void apply_to(EntityProperties& p, const CurrentProperties& current) {
   p.linetype = current.linetype;
   p.lineweight = current.lineweight;
   p.linetype_scale = current.linetype_scale;
+  p.space = current.space;
 }
 
 }  // namespace cad

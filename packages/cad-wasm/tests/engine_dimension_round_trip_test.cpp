@@ -241,19 +241,14 @@ TEST_F(DimensionRoundTrip, DimensionsOnPaperKeepTheirLayoutThroughSaveAndReopen)
     for (const Pick& p : {Pick{0, 0}, Pick{120, 0}, Pick{60, 10}}) engine.click(p.x, p.y, false);
   };
   // One on model space and one on the first sheet's paper, then every kind on the second sheet's,
-  // whose paper the file holds in a space block of its own. The commands draw on model space; each
-  // dimension is then moved to its paper, as a file read in gives it.
+  // whose paper the file holds in a space block of its own; each drawn while its space is current.
   draw_linear();
+  engine.enter_paper_space(sheet_a);
   draw_linear();
+  engine.enter_paper_space(sheet_b);
   draw_every_kind();
-  Document& doc = engine.drawing().doc();
-  const auto made = dimensions_of(engine);
-  ASSERT_EQ(made.size(), command_cases().size() + 2);
-  for (std::size_t i = 1; i < made.size(); ++i) {
-    DimensionEntity dim = *made[i];
-    dim.props.space = Space::paper(i == 1 ? sheet_a : sheet_b);
-    doc.replace_entity(dim.props.id, dim);
-  }
+  engine.enter_model_space();
+  ASSERT_EQ(dimensions_of(engine).size(), command_cases().size() + 2);
 
   std::vector<std::string> expected = {"Model 120.00", "Sheet A 120.00"};
   for (const CommandCase& c : command_cases()) expected.push_back("Sheet B " + c.shown);

@@ -319,6 +319,35 @@ TEST(Engine, SpaceAnswers) {
   EXPECT_EQ(engine.data_version(), 1u);
 }
 
+// What a command draws lands in the space the user works in: a layout's paper
+// while it is current, model space through a paper-space viewport.
+TEST(Engine, CommandsDrawOnTheSpaceTheUserWorksIn) {
+  struct Case {
+    const char* where;
+    void (*enter)(Engine&);
+    std::optional<LayoutId> paper;
+  };
+  const Case cases[] = {
+      {"model", [](Engine& e) { e.enter_model_space(); }, std::nullopt},
+      {"paper", [](Engine& e) { e.enter_paper_space(1); }, LayoutId{1}},
+      {"viewport", [](Engine& e) { e.enter_viewport(1, 9); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.layout_create("A");
+    engine.register_viewport(1, 9);
+    c.enter(engine);
+    engine.begin_command("LINE");
+    engine.click(0, 0, false);
+    engine.click(5, 0, false);
+    engine.cancel_command();
+    std::vector<std::optional<LayoutId>> spaces;
+    engine.drawing().doc().store().for_each_ordered(
+        [&](const EntityRecord& e) { spaces.push_back(props(e).space.paper_layout()); });
+    EXPECT_EQ(spaces, std::vector<std::optional<LayoutId>>{c.paper}) << c.where;
+  }
+}
+
 TEST(Engine, BlockXrefAndPurgeAnswers) {
   Engine engine;
   const EntityId id = engine.drawing().doc().add_entity(make::point({0, 0, 0}));

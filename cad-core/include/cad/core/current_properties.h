@@ -1,5 +1,6 @@
 // The current properties (CLAYER, CECOLOR, CELTYPE, CELWEIGHT, CELTSCALE)
-// that a command gives every entity it creates.
+// and the space the user works in, which a command gives every entity it
+// creates.
 #pragma once
 
 #include "cad/core/document.h"
@@ -12,6 +13,9 @@ struct CurrentProperties {
   Linetype linetype = Linetype::ByLayer;
   Lineweight lineweight;
   double linetype_scale = 1.0;
+  // A layout's paper space while it is current; model space otherwise, also
+  // when the user works through a paper-space viewport.
+  Space space;
 };
 
 CurrentProperties apply_current_properties(const Document& doc);
