@@ -1,7 +1,8 @@
 // The cached display list and the data version it belongs to, kept up to date
-// by deltas applied in place to its slots (displaySlots.ts). Records are told apart by their id together with the block
-// reference that produced them, because the records of a block's content carry
-// the block entity's own id once for every reference to that block.
+// by deltas applied in place to its slots (displaySlots.ts). Records are told
+// apart by their id together with the block reference that produced them,
+// because the records of a block's content carry the block entity's own id
+// once for every reference to that block.
 import { isObject } from '../values/jsonValues';
 import { cdb1RecordCount, readCdb1 } from './cdb1Reader';
 import type { DisplayDelta, DisplayRecord } from './displayRecord';

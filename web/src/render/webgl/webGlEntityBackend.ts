@@ -334,9 +334,10 @@ export class WebGlEntityBackend {
 
   /**
    * Draws the records the GPU handles; answers the hybrid list, or null when
-   * WebGL is gone. With an index of the list (from its second frame on) only
-   * the records near the view and those left to the canvas are walked, in
-   * list order: the others draw nothing.
+   * WebGL is gone. With an index of the list (the cache's slots at once, a
+   * plain list from its second frame on) only the records near the view and
+   * those left to the canvas are walked, in list order: the others would
+   * draw nothing.
    */
   renderFrame(records: DrawnList, view: ViewSnapshot, options: RenderOptions): DisplayRecord[] | null {
     const layer = this.layer;
