@@ -4,6 +4,7 @@
 // engine build does not have, never throws into the page.
 import { DisplayListCache, type CachedList } from '../display/displayCache';
 import type { DisplayRecord } from '../display/displayRecord';
+import type { DisplaySlots } from '../display/displaySlots';
 import { gatherSettingsValues, type FrameState } from '../display/frameState';
 import type { CadEngine, EngineModule } from '../engine/engineModule';
 import type { EditingOperation, OperationAnswer, OperationArgs, OperationName } from '../engine/operations';
@@ -174,6 +175,11 @@ export class EngineBridge {
   /** The display list for the current data version, from the cache, a delta or a whole fetch. */
   displayList(): DisplayRecord[] {
     return this.display.list();
+  }
+
+  /** The display list as the slots that deltas change in place, which the renderers' indexes follow. */
+  displaySlots(): DisplaySlots {
+    return this.display.slots();
   }
 
   /** How many records the display list holds; a list fetched for this alone is decoded only when drawn. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyDelta, asDelta } from './displayCache';
+import { applyDelta, asDelta, DisplayListCache, type DisplaySource } from './displayCache';
 import type { DisplayRecord } from './displayRecord';
 
 const rec = (id: string, extra: Partial<DisplayRecord> = {}): DisplayRecord => ({ id, type: 'Line', layer: '0', color: '#ffffff', ...extra });
@@ -55,5 +55,61 @@ describe('asDelta', () => {
     ['upserted holding a number', { version: 1, removed: [], upserted: [3] }],
   ])('refuses %s', (_name, value) => {
     expect(asDelta(value)).toBeNull();
+  });
+});
+
+describe('DisplayListCache', () => {
+  /** An engine of `list` at version 1; `edit` raises the version with a delta (or a full resync). */
+  function engine(list: DisplayRecord[]) {
+    let version = 1;
+    let pending: { removed: string[]; upserted: DisplayRecord[] } | 'full' = { removed: [], upserted: [] };
+    let wholeFetches = 0;
+    const source: DisplaySource = {
+      dataVersion: () => version,
+      delta: (since) => (pending === 'full' || since !== version - 1 ? { version, fullResync: true, removed: [], upserted: [] } : { version, fullResync: false, ...pending }),
+      binaryList: () => null,
+      recordCount: () => null,
+      jsonList: () => {
+        wholeFetches++;
+        return list.slice();
+      },
+    };
+    const edit = (change: { removed: string[]; upserted: DisplayRecord[] } | 'full', next: DisplayRecord[]) => {
+      version++;
+      pending = change;
+      list = next;
+    };
+    return { source, edit, wholeFetches: () => wholeFetches };
+  }
+
+  it('applies a delta to the slots it holds: the same slots, one revision on, the removed record gone and the others where they were', () => {
+    const a = rec('a');
+    const e = engine([a, rec('b'), rec('c')]);
+    const cache = new DisplayListCache(e.source);
+    const slots = cache.slots();
+    e.edit({ removed: ['b'], upserted: [rec('c', { x1: 2 }), rec('d')] }, []);
+    expect(cache.slots()).toBe(slots);
+    expect(slots.revision).toBe(1);
+    expect(cache.list().map((r) => [r.id, r.x1])).toEqual([
+      ['a', undefined],
+      ['c', 2],
+      ['d', undefined],
+    ]);
+    expect(cache.list()[0]).toBe(a);
+    expect(cache.count()).toBe(3);
+    expect(cache.cached?.version).toBe(2);
+    expect(e.wholeFetches()).toBe(1);
+  });
+
+  it('a full resync takes the whole list into new slots', () => {
+    const e = engine([rec('a')]);
+    const cache = new DisplayListCache(e.source);
+    const first = cache.slots();
+    e.edit('full', [rec('x'), rec('y')]);
+    const second = cache.slots();
+    expect(second).not.toBe(first);
+    expect(second.epoch).not.toBe(first.epoch);
+    expect(cache.list().map((r) => r.id)).toEqual(['x', 'y']);
+    expect(e.wholeFetches()).toBe(2);
   });
 });

@@ -1,14 +1,12 @@
 // The cached display list and the data version it belongs to, kept up to date
-// by deltas. Records are told apart by their id together with the block
-// reference that produced them, because the records of a block's content carry
-// the block entity's own id once for every reference to that block.
+// by deltas applied in place to its slots (displaySlots.ts). Records are told
+// apart by their id together with the block reference that produced them,
+// because the records of a block's content carry the block entity's own id
+// once for every reference to that block.
 import { isObject } from '../values/jsonValues';
 import { cdb1RecordCount, readCdb1 } from './cdb1Reader';
 import type { DisplayDelta, DisplayRecord } from './displayRecord';
-
-export function recordKey(record: DisplayRecord): string {
-  return `${record.id}\u0000${typeof record.insert_id === 'string' ? record.insert_id : ''}`;
-}
+import { DisplaySlots } from './displaySlots';
 
 /** A delta answer in usable shape, or null. */
 export function asDelta(value: unknown): DisplayDelta | null {
@@ -26,41 +24,11 @@ export function asDelta(value: unknown): DisplayDelta | null {
   };
 }
 
-/**
- * The list with a delta applied: removed ids (and their expansions) dropped,
- * upserts replaced in place or appended. One pass over the list that tests
- * each record's id against the delta's sets: only records the delta names
- * have their key made, so a delta costs little more than walking the list.
- */
+/** The list with a delta applied (a new list; the cache applies deltas to its slots in place). */
 export function applyDelta(list: readonly DisplayRecord[], delta: DisplayDelta): DisplayRecord[] {
-  const removed = new Set(delta.removed);
-  const upserts = new Map<string, DisplayRecord>();
-  const upsertedIds = new Set<string>();
-  for (const record of delta.upserted) {
-    upserts.set(recordKey(record), record);
-    upsertedIds.add(record.id);
-  }
-  const placed = new Set<string>();
-  const kept: DisplayRecord[] = [];
-  for (const record of list) {
-    if (removed.has(record.id)) continue;
-    const insertId = record.insert_id;
-    if (typeof insertId === 'string' && insertId !== '' && removed.has(insertId)) continue;
-    if (!upsertedIds.has(record.id)) {
-      kept.push(record);
-      continue;
-    }
-    const key = recordKey(record);
-    const next = upserts.get(key);
-    if (next === undefined || placed.has(key)) {
-      kept.push(record);
-    } else {
-      kept.push(next);
-      placed.add(key);
-    }
-  }
-  for (const [key, record] of upserts) if (!placed.has(key)) kept.push(record);
-  return kept;
+  const slots = new DisplaySlots(list.slice());
+  slots.apply(delta);
+  return slots.records();
 }
 
 export interface CachedList {
@@ -95,28 +63,46 @@ interface UndecodedList {
  * CDB1 form when it decodes, the JSON list otherwise).
  */
 export class DisplayListCache {
-  cached: CachedList | null = null;
+  private current: { version: number; slots: DisplaySlots } | null = null;
   // Decoding a large stream costs about as much as writing it; a caller that
   // only counts the records leaves that to whoever draws them.
   private undecoded: UndecodedList | null = null;
 
   constructor(private readonly source: DisplaySource) {}
 
+  /** The cached list and its data version, whether current or not. */
+  get cached(): CachedList | null {
+    const current = this.current;
+    return current ? { version: current.version, list: current.slots.records() } : null;
+  }
+
   list(): DisplayRecord[] {
+    return this.slots().records();
+  }
+
+  /**
+   * The list for the current data version as slots: the cached ones while
+   * the version holds, else changed in place by a delta, else filled from a
+   * whole fetch.
+   */
+  slots(): DisplaySlots {
     const version = this.source.dataVersion();
     this.decodeWaitingList(version);
-    const cache = this.cached;
-    if (cache && cache.version === version) return cache.list;
+    const cache = this.current;
+    if (cache && cache.version === version) return cache.slots;
     if (cache) {
       const delta = asDelta(this.source.delta(Math.max(0, cache.version)));
       if (delta && !delta.fullResync) {
-        this.cached = { version: delta.version, list: applyDelta(cache.list, delta) };
-        return this.cached.list;
+        cache.slots.apply(delta);
+        // Mostly empty slots are packed into new ones, which the renderers index anew.
+        if (!cache.slots.sparse) {
+          this.current = { version: delta.version, slots: cache.slots };
+          return cache.slots;
+        }
+        return this.keep(delta.version, cache.slots.records()).slots;
       }
     }
-    const list = readCdb1(this.source.binaryList()) ?? this.jsonList();
-    this.cached = { version, list };
-    return list;
+    return this.keep(version, readCdb1(this.source.binaryList()) ?? this.jsonList()).slots;
   }
 
   /**
@@ -129,15 +115,13 @@ export class DisplayListCache {
   count(): number {
     const version = this.source.dataVersion();
     if (this.undecoded?.version === version) return this.undecoded.count;
-    if (this.cached || this.undecoded) return this.list().length;
+    if (this.current || this.undecoded) return this.slots().size;
     const counted = this.source.recordCount();
     if (counted !== null) return counted;
     const stream = this.source.binaryList();
     const count = cdb1RecordCount(stream);
     if (count === null) {
-      const list = this.jsonList();
-      this.cached = { version, list };
-      return list.length;
+      return this.keep(version, this.jsonList()).slots.size;
     }
     this.undecoded = { version, stream, count };
     return count;
@@ -155,7 +139,7 @@ export class DisplayListCache {
 
   /** Drops the cache without asking the engine anything. */
   forget(): void {
-    this.cached = null;
+    this.current = null;
     this.undecoded = null;
   }
 
@@ -169,7 +153,14 @@ export class DisplayListCache {
     if (!waiting) return;
     this.undecoded = null;
     const records = readCdb1(waiting.stream);
-    if (records) this.cached = { version: waiting.version, list: records };
-    else if (waiting.version === version) this.cached = { version, list: this.jsonList() };
+    if (records) this.keep(waiting.version, records);
+    else if (waiting.version === version) this.keep(version, this.jsonList());
+  }
+
+  private keep(version: number, list: DisplayRecord[]): { version: number; slots: DisplaySlots } {
+    const slots = new DisplaySlots(list);
+    slots.indexSlots();
+    this.current = { version, slots };
+    return this.current;
   }
 }

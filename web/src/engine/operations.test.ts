@@ -137,6 +137,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   dataVersion: (b) => b.dataVersion(),
   displayList: (b) => b.displayList(),
   displayCount: (b) => b.displayCount(),
+  displaySlots: (b) => b.displaySlots(),
   invalidateDisplayCache: (b) => b.invalidateDisplayCache(),
   plotToSvg: (b) => b.plotToSvg(),
   beginCommand: (b) => b.beginCommand('LINE'),

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
-import { recordingCanvas } from '../../testing/recordingCanvas';
+import { DisplaySlots } from '../../display/displaySlots';
+import { recordingCanvas, type RecordedCall } from '../../testing/recordingCanvas';
 import { CanvasRenderer, type RendererBridge } from './canvasRenderer';
 
 function fakeBridge(records: DisplayRecord[]) {
@@ -127,6 +128,25 @@ describe('CanvasRenderer', () => {
     renderer.setOverlay({ selectionIds: ['h'] });
     renderer.render();
     expect(renderer.getHatchCacheSize()).toBe(1);
+  });
+
+  it('draws a delta taken into the cache slots: a removed line gone, a changed one at its new place, a new one drawn', () => {
+    const at = (id: string, x: number, y: number): DisplayRecord => ({ id, type: 'Line', layer: '0', color: '#ff0000', x1: x, y1: y, x2: x + 10, y2: y });
+    const slots = new DisplaySlots([at('a', 10, 10), at('b', 30, 10)]);
+    const { bridge, fetches } = fakeBridge([]);
+    const calls: RecordedCall[] = [];
+    const renderer = new CanvasRenderer(recordingCanvas(200, 100, calls).canvas, { ...bridge, displaySlots: () => slots, dataVersion: () => slots.revision + 1 });
+    const starts = () => calls.filter((c) => c.name === 'moveTo').map((c) => c.args.join(','));
+    renderer.render();
+    expect(starts()).toEqual(expect.arrayContaining(['10,90', '30,90']));
+    slots.apply({ version: 2, fullResync: false, removed: ['a'], upserted: [at('b', 50, 50), at('c', 70, 10)] });
+    calls.length = 0;
+    renderer.render();
+    const drawn = starts();
+    expect(drawn).toEqual(expect.arrayContaining(['50,50', '70,90']));
+    expect(drawn).not.toContain('10,90');
+    expect(drawn).not.toContain('30,90');
+    expect(fetches()).toBe(0);
   });
 
   it('without a page to place the GPU canvas on, the switch answers false and the renderer stays in 2D', async () => {

@@ -7,6 +7,7 @@
 // which draws on a canvas above this one; what the back-end leaves (the
 // hybrid list) is still drawn here, and the overlay goes on a third canvas.
 import type { DisplayRecord } from '../../display/displayRecord';
+import type { DisplaySlots } from '../../display/displaySlots';
 import type { EngineModule } from '../../engine/engineModule';
 import type { WebGlEntityBackend } from '../webgl/webGlEntityBackend';
 import { BACKGROUND } from './colors';
@@ -18,7 +19,8 @@ import { paintGrid } from './gridPainter';
 import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
 import { emptyOverlay, overlayFollowsView, paintOverlay, type Overlay } from './overlayPainter';
-import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
+import { KeptIndex, recordsOf, type DrawnList } from './keptIndex';
+import { INK_MARGIN_CSS, type RecordIndex } from './recordIndex';
 import { SelectionState } from './selectionState';
 import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
 import { inViewport } from './viewportTest';
@@ -27,6 +29,8 @@ import { inViewport } from './viewportTest';
 export interface RendererBridge extends SettingsSource {
   view(): { scale: number; offsetX: number; offsetY: number };
   displayList(): DisplayRecord[];
+  /** The display list as slots that deltas change in place, when the bridge keeps it so: the index then follows the deltas. */
+  displaySlots?(): DisplaySlots;
   dataVersion(): number;
   setCanvasSize(width: number, height: number): unknown;
   screenToWorld(x: number, y: number): { x: number; y: number };
@@ -109,8 +113,7 @@ export class CanvasRenderer {
   /** The canvas a pan draws the moved picture into; then the two change places. */
   private spareCanvas: HTMLCanvasElement | null = null;
   private spareCtx: CanvasRenderingContext2D | null = null;
-  private index: RecordIndex | null = null;
-  private listDrawnOnce: DisplayRecord[] | null = null;
+  private readonly index = new KeptIndex();
   private lastRedraw: EntityRedraw | null = null;
   private readonly hatch = new HatchCache();
   private overlay: Overlay = emptyOverlay();
@@ -246,16 +249,16 @@ export class CanvasRenderer {
     this.hatch.syncVersion(version);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
     this.paintBackground(ctx, settings);
-    let list: DisplayRecord[];
+    let list: DrawnList;
     try {
-      list = hybrid ? hybrid.list : this.bridge.displayList();
+      list = hybrid ? hybrid.list : this.drawnList();
     } catch {
       return;
     }
     const frame = this.frameContext(ctx, settings, version, hybrid);
-    const index = hybrid ? null : this.indexOf(list, false);
+    const index = hybrid ? null : this.index.of(list, false);
     if (!index) {
-      const order = drawOrder(list);
+      const order = drawOrder(recordsOf(list));
       for (const record of order.unclipped) paintRecord(frame, record);
       for (const group of order.groups) {
         ctx.save();
@@ -263,7 +266,7 @@ export class CanvasRenderer {
         for (const record of group.records) paintRecord(frame, record);
         ctx.restore();
       }
-      if (!hybrid) this.lastRedraw = { kind: 'full', records: list.length };
+      if (!hybrid) this.lastRedraw = { kind: 'full', records: recordsOf(list).length };
       return;
     }
     // Only the records the index finds near the canvas: a view of a small part
@@ -293,19 +296,9 @@ export class CanvasRenderer {
     };
   }
 
-  /**
-   * The index of the display list. A list is indexed when a pan needs it or
-   * when it is drawn whole a second time: a list drawn once and replaced (an
-   * edit a step) would pay for an index it never uses.
-   */
-  private indexOf(list: DisplayRecord[], needed: boolean): RecordIndex | null {
-    if (this.index?.list === list) return this.index;
-    if (!needed && this.listDrawnOnce !== list) {
-      this.listDrawnOnce = list;
-      return null;
-    }
-    this.index = new RecordIndex(list);
-    return this.index;
+  /** The display list: the bridge's slots when it keeps them, which the index follows delta by delta. */
+  private drawnList(): DrawnList {
+    return this.bridge.displaySlots?.() ?? this.bridge.displayList();
   }
 
   /** The records at these positions of the paint order, each clip group inside its clip. */
@@ -344,13 +337,13 @@ export class CanvasRenderer {
     const shift = panShift(drawn, v, width, height);
     if (!shift) return false;
     const { sx, sy, strips } = shift;
-    let list: DisplayRecord[];
+    let list: DrawnList;
     try {
-      list = this.bridge.displayList();
+      list = this.drawnList();
     } catch {
       return false;
     }
-    const index = this.indexOf(list, true)!;
+    const index = this.index.of(list, true)!;
     if (index.fromView.some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
     const spare = this.ensureSpareCanvas(width, height);
     if (!spare) return false;
@@ -556,9 +549,9 @@ export class CanvasRenderer {
   private buildWebGlFrame(settings: FrameSettings, view: BuiltFrame['view'], now: Omit<BuiltFrame, 'view'>): boolean {
     const state = this.webgl!;
     this.cancelRebuild();
-    let list: DisplayRecord[];
+    let list: DrawnList;
     try {
-      list = this.bridge.displayList();
+      list = this.drawnList();
     } catch {
       list = [];
     }
@@ -651,8 +644,7 @@ export class CanvasRenderer {
     this.entityCtx = null;
     this.spareCanvas = null;
     this.spareCtx = null;
-    this.index = null;
-    this.listDrawnOnce = null;
+    this.index.forget();
     this.forgetEntityPicture();
   }
 

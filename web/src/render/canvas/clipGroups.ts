@@ -42,7 +42,7 @@ export interface DrawOrder {
   groups: { clip: ClipPath; records: DisplayRecord[] }[];
 }
 
-const isFill = (r: DisplayRecord) => r.type === 'Hatch' || r.type === 'Solid';
+export const isFill = (r: DisplayRecord): boolean => r.type === 'Hatch' || r.type === 'Solid';
 const fillsFirst = (list: DisplayRecord[]) => [...list.filter(isFill), ...list.filter((r) => !isFill(r))];
 
 /** Unclipped records (fills first), then clip groups by reference, each fills first. */

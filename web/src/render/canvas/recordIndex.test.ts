@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
+import { DisplaySlots } from '../../display/displaySlots';
 import { RecordIndex, recordWorldBox } from './recordIndex';
 
 const base = { layer: '0', color: '#ffffff', linetype: 'continuous', visible: true };
@@ -55,5 +56,70 @@ describe('RecordIndex', () => {
 
   it('names the records drawn from the view', () => {
     expect(index.fromView.map((p) => index.sequence[p]!.id)).toEqual(['xline']);
+  });
+});
+
+describe('RecordIndex following the slots a delta changed', () => {
+  const square = (x: number) => [[{ x, y: 0 }, { x: x + 2, y: 0 }, { x: x + 2, y: 2 }]];
+  const list = () => [
+    rec('near', 'Line', { x1: 0, y1: 0, x2: 1, y2: 1 }),
+    rec('fill', 'Hatch', { pattern: 'SOLID', boundaries: square(0) }),
+    rec('far', 'Line', { x1: 1000, y1: 1000, x2: 1001, y2: 1001 }),
+    rec('clipped', 'Line', { x1: 0, y1: 0, x2: 2, y2: 0, insert_id: 'ref', clip_boundary: { type: 'rectangular', vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }] } }),
+  ];
+  const NEAR = { minX: -1, minY: -1, maxX: 3, maxY: 3 };
+  const FAR = { minX: 999, minY: 999, maxX: 1002, maxY: 1002 };
+  const EVERYTHING = { minX: -5000, minY: -5000, maxX: 5000, maxY: 5000 };
+  function indexed() {
+    const slots = new DisplaySlots(list());
+    const index = new RecordIndex(slots.slots);
+    const change = (removed: string[], upserted: DisplayRecord[]) => index.update(slots.apply({ version: 0, fullResync: false, removed, upserted }));
+    const found = (box: typeof NEAR) => [...index.query([box])].map((p) => index.sequence[p]!.id);
+    return { slots, index, change, found };
+  }
+
+  it('finds an added record in the paint order a new index would give: fills first, all before the clip groups', () => {
+    const t = indexed();
+    expect(t.change([], [rec('line2', 'Line', { x1: 0, y1: 1, x2: 1, y2: 0 }), rec('fill2', 'Solid', { vertices: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }] })])).toBe(true);
+    const fresh = new RecordIndex(t.slots.records());
+    const inOrder = (index: RecordIndex, box: typeof NEAR) => [...index.query([box])].map((p) => index.sequence[p]!.id);
+    expect(t.found(NEAR)).toEqual(['fill', 'fill2', 'near', 'line2', 'clipped']);
+    expect(t.found(NEAR)).toEqual(inOrder(fresh, NEAR));
+    expect(t.found(EVERYTHING)).toEqual(inOrder(fresh, EVERYTHING));
+  });
+
+  it('finds a changed record at its new place only, keeping its place in the paint order', () => {
+    const t = indexed();
+    expect(t.change([], [rec('near', 'Line', { x1: 1000, y1: 1000, x2: 1001, y2: 1000 })])).toBe(true);
+    expect(t.found(NEAR)).toEqual(['fill', 'clipped']);
+    expect(t.found(FAR)).toEqual(['near', 'far']);
+    expect(t.index.sequence.filter((r) => r.id === 'near')).toHaveLength(1);
+  });
+
+  it('finds a removed record no more, whatever the box', () => {
+    const t = indexed();
+    expect(t.change(['near', 'far'], [])).toBe(true);
+    expect(t.found(NEAR)).toEqual(['fill', 'clipped']);
+    expect(t.found(FAR)).toEqual([]);
+    expect(t.found(EVERYTHING)).toEqual(['fill', 'clipped']);
+  });
+
+  it.each([
+    ['a clipped record changed', [rec('clipped', 'Line', { x1: 0, y1: 0, x2: 3, y2: 0, insert_id: 'ref', clip_boundary: { type: 'rectangular', vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }] } })]],
+    ['a line turned into a fill', [rec('near', 'Solid', { vertices: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }] })]],
+  ])('cannot follow %s: the index is to be made anew', (_name, upserted) => {
+    expect(indexed().change([], upserted)).toBe(false);
+  });
+
+  it('answers what a box may show in list order, or null for a box over everything', () => {
+    const t = indexed();
+    t.change([], [rec('late', 'Line', { x1: 0, y1: 0, x2: 1, y2: 0 })]);
+    expect(t.index.queryInListOrder([NEAR])!.map((r) => r.id)).toEqual(['near', 'fill', 'clipped', 'late']);
+    expect(t.index.queryInListOrder([EVERYTHING])).toBeNull();
+  });
+
+  it('finds the records `everywhere` picks in every query', () => {
+    const index = new RecordIndex(list(), { everywhere: (r) => r.id === 'far' });
+    expect([...index.query([NEAR])].map((p) => index.sequence[p]!.id)).toContain('far');
   });
 });

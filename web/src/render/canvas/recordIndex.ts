@@ -1,12 +1,13 @@
-// A spatial index of one display list, made once per list: the records that a
-// part of the canvas can show, in paint order, found without a walk of the
-// whole list. A zoomed-in frame and the strips a pan uncovers draw only what
+// A spatial index of one display list, made once per list and kept up to date
+// by the slots each delta changes: the records that a part of the canvas can
+// show, in paint order, found without a walk of the whole list. A zoomed-in frame and the strips a pan uncovers draw only what
 // the index finds; the viewport test still decides each record, so the
 // picture is the one a walk of the list would draw.
 import Flatbush from 'flatbush';
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
-import { drawOrder, type ClipPath } from './clipGroups';
+import type { SlotChange } from '../../display/displaySlots';
+import { isFill, usableClip, type ClipPath } from './clipGroups';
 import { polylinePoints } from './entityPainter';
 import { geometryOf, has, loops, num, points, type Geometry } from './recordValues';
 import { textCorners } from './viewportTest';
@@ -92,11 +93,25 @@ function drawnFromView(record: DisplayRecord): boolean {
 
 const finiteBox = (b: Box) => Number.isFinite(b.minX) && Number.isFinite(b.minY) && Number.isFinite(b.maxX) && Number.isFinite(b.maxY);
 
+/** What else a query finds besides the records near its boxes. */
+export interface IndexOptions {
+  /** Records every query finds, wherever they lie. */
+  everywhere?: (record: DisplayRecord) => boolean;
+}
+
+/** Fractions between two positions of the paint order, for records a delta added there. */
+const ADDED_STEPS = 2 ** 20;
+
 export class RecordIndex {
-  /** Every record in paint order: unclipped fills, the other unclipped records, then each clip group. */
+  /**
+   * Every record in paint order: unclipped fills, the other unclipped
+   * records, then each clip group. Records a delta added come after the
+   * position of their kind (see `keyOf`); a removed record keeps its
+   * position, which no query finds.
+   */
   readonly sequence: DisplayRecord[] = [];
   /** The clip group of each position (-1: none). */
-  readonly groupOf: Int32Array;
+  readonly groupOf: number[] = [];
   readonly clips: ClipPath[] = [];
   private readonly tree: Flatbush | null;
   /** Positions of the records the tree does not hold (tried on every query). */
@@ -104,30 +119,71 @@ export class RecordIndex {
   /** Positions of the records drawn from the view. */
   readonly fromView: number[] = [];
   private readonly positionsOfTree: Uint32Array;
+  /** The slot of the list each position came from, and the position of each slot (-1: none). */
+  private readonly slotOf: number[] = [];
+  private readonly positionOf: number[] = [];
+  /** Positions whose entry in the tree no longer holds: the record changed or went. */
+  private readonly leftTree: Uint8Array;
+  /** Positions of changed and added records with a box, tried on every query. */
+  private readonly moved: { position: number; box: Box }[] = [];
+  private readonly gone = new Set<number>();
+  /** How many positions the index was made with; a position past them belongs to a record a delta added. */
+  private readonly made: number;
+  /** Where each added record lies in the paint order (the others lie at their position). */
+  private readonly addedOrder: number[] = [];
+  private readonly fillsEnd: number;
+  private readonly unclippedEnd: number;
+  private added = 0;
+  private allLive: Uint32Array | null = null;
 
-  constructor(readonly list: readonly DisplayRecord[]) {
-    const order = drawOrder(list);
-    const groupOf: number[] = [];
-    for (const record of order.unclipped) {
-      this.sequence.push(record);
-      groupOf.push(-1);
-    }
-    order.groups.forEach((group, g) => {
-      this.clips.push(group.clip);
-      for (const record of group.records) {
-        this.sequence.push(record);
-        groupOf.push(g);
+  /** `list` holds the records in list order; null entries (empty slots) are skipped. */
+  constructor(
+    readonly list: readonly (DisplayRecord | null)[],
+    private readonly options: IndexOptions = {},
+  ) {
+    const fills: number[] = [];
+    const others: number[] = [];
+    const groups = new Map<string, { clip: ClipPath; fills: number[]; others: number[] }>();
+    list.forEach((record, slot) => {
+      this.positionOf.push(-1);
+      if (!record) return;
+      const clip = usableClip(record.clip_boundary);
+      if (!clip) {
+        (isFill(record) ? fills : others).push(slot);
+        return;
       }
+      const key = typeof record.insert_id === 'string' && record.insert_id !== '' ? record.insert_id : record.id;
+      let group = groups.get(key);
+      if (!group) groups.set(key, (group = { clip, fills: [], others: [] }));
+      (isFill(record) ? group.fills : group.others).push(slot);
     });
-    this.groupOf = Int32Array.from(groupOf);
+    const take = (slots: number[], group: number) => {
+      for (const slot of slots) {
+        this.positionOf[slot] = this.sequence.length;
+        this.slotOf.push(slot);
+        this.sequence.push(list[slot]!);
+        this.groupOf.push(group);
+      }
+    };
+    take(fills, -1);
+    this.fillsEnd = this.sequence.length;
+    take(others, -1);
+    this.unclippedEnd = this.sequence.length;
+    [...groups.values()].forEach((group, g) => {
+      this.clips.push(group.clip);
+      take(group.fills, g);
+      take(group.others, g);
+    });
     const placed: { position: number; box: Box }[] = [];
     this.sequence.forEach((record, position) => {
       if (drawnFromView(record)) this.fromView.push(position);
-      const box = recordWorldBox(record);
-      if (box && finiteBox(box)) placed.push({ position, box });
+      const box = this.boxOf(record);
+      if (box) placed.push({ position, box });
       else this.unplaced.push(position);
     });
     this.positionsOfTree = Uint32Array.from(placed.map((p) => p.position));
+    this.made = this.sequence.length;
+    this.leftTree = new Uint8Array(this.made);
     if (placed.length === 0) {
       this.tree = null;
       return;
@@ -138,25 +194,153 @@ export class RecordIndex {
     this.tree = tree;
   }
 
+  /** The box a query finds the record by, or null when every query is to find it. */
+  private boxOf(record: DisplayRecord): Box | null {
+    if (this.options.everywhere?.(record)) return null;
+    const box = recordWorldBox(record);
+    return box && finiteBox(box) ? box : null;
+  }
+
+  /**
+   * Takes in the slots a delta changed: a replaced record keeps its place in
+   * the paint order, an added one goes after the records of its kind, a
+   * removed one is found no more. False when the index cannot follow them
+   * (a clipped record among them, a record that became or stopped being a
+   * fill, too many changes for the tree to stay useful): it is then made anew.
+   */
+  update(changes: readonly SlotChange[]): boolean {
+    for (const { slot, record } of changes) {
+      const at = this.positionOf[slot] ?? -1;
+      const before = at >= 0 ? this.sequence[at]! : null;
+      if (record && usableClip(record.clip_boundary)) return false;
+      if (before) {
+        if (this.groupOf[at]! >= 0 || (record && isFill(record) !== isFill(before))) return false;
+        this.detach(at);
+      }
+      if (record && before) {
+        this.sequence[at] = record;
+        this.place(at, record);
+      } else if (record) {
+        this.add(slot, record);
+      } else if (before) {
+        this.gone.add(at);
+        this.positionOf[slot] = -1;
+      }
+    }
+    this.allLive = null;
+    const treeSize = this.positionsOfTree.length;
+    return this.added < ADDED_STEPS / 2 && this.moved.length <= 256 + treeSize / 8;
+  }
+
+  private add(slot: number, record: DisplayRecord): void {
+    const position = this.sequence.length;
+    this.added++;
+    // After the last unclipped record of its kind: fills before the other records, all before the clip groups.
+    const after = isFill(record) ? this.fillsEnd : this.unclippedEnd;
+    this.addedOrder.push(after - 1 + this.added / ADDED_STEPS);
+    this.sequence.push(record);
+    this.groupOf.push(-1);
+    this.slotOf.push(slot);
+    while (this.positionOf.length <= slot) this.positionOf.push(-1);
+    this.positionOf[slot] = position;
+    this.place(position, record);
+  }
+
+  private place(position: number, record: DisplayRecord): void {
+    if (drawnFromView(record)) this.fromView.push(position);
+    const box = this.boxOf(record);
+    if (box) this.moved.push({ position, box });
+    else this.unplaced.push(position);
+  }
+
+  /** The position out of the tree and the lists that find it. */
+  private detach(position: number): void {
+    if (position < this.leftTree.length) this.leftTree[position] = 1;
+    dropValue(this.unplaced, position);
+    dropValue(this.fromView, position);
+    const i = this.moved.findIndex((m) => m.position === position);
+    if (i >= 0) this.moved.splice(i, 1);
+  }
+
+  /** Where a position lies in the paint order. */
+  private keyOf(position: number): number {
+    return position < this.made ? position : this.addedOrder[position - this.made]!;
+  }
+
   /** Whether the box holds every record the tree holds. */
   private covers(box: Box): boolean {
     const t = this.tree;
     return t === null || (box.minX <= t.minX && box.minY <= t.minY && box.maxX >= t.maxX && box.maxY >= t.maxY);
   }
 
+  /** Every live position in paint order. */
+  private all(): Uint32Array {
+    if (this.allLive) return this.allLive;
+    // The positions the index was made with are in paint order already; the few added ones are merged in.
+    const added: number[] = [];
+    for (let p = this.made; p < this.sequence.length; p++) if (!this.gone.has(p)) added.push(p);
+    added.sort((a, b) => this.keyOf(a) - this.keyOf(b));
+    const live = new Uint32Array(this.made - this.goneMade() + added.length);
+    let n = 0;
+    let next = 0;
+    for (let p = 0; p < this.made; p++) {
+      if (this.gone.has(p)) continue;
+      while (next < added.length && this.keyOf(added[next]!) < p) live[n++] = added[next++]!;
+      live[n++] = p;
+    }
+    while (next < added.length) live[n++] = added[next++]!;
+    this.allLive = live;
+    return live;
+  }
+
+  /** How many of the positions the index was made with are gone. */
+  private goneMade(): number {
+    let count = 0;
+    for (const p of this.gone) if (p < this.made) count++;
+    return count;
+  }
+
+  private sorted(positions: Uint32Array): Uint32Array {
+    if (this.added === 0) return positions.sort();
+    return Uint32Array.from([...positions].sort((a, b) => this.keyOf(a) - this.keyOf(b)));
+  }
+
   /** Positions in paint order of the records that may draw inside any of the boxes. */
   query(boxes: readonly Box[]): Uint32Array {
-    if (boxes.some((box) => this.covers(box))) return Uint32Array.from(this.sequence.keys());
-    const found: number[] = [...this.unplaced];
+    if (boxes.some((box) => this.covers(box))) return this.all();
+    const found: number[] = [];
+    for (const position of this.unplaced) if (!this.gone.has(position)) found.push(position);
     if (this.tree) {
+      const left = this.leftTree;
       for (const box of boxes) {
-        for (const hit of this.tree.search(box.minX, box.minY, box.maxX, box.maxY)) found.push(this.positionsOfTree[hit]!);
+        for (const hit of this.tree.search(box.minX, box.minY, box.maxX, box.maxY)) {
+          const position = this.positionsOfTree[hit]!;
+          if (left[position] === 0) found.push(position);
+        }
       }
     }
-    const sorted = Uint32Array.from(found).sort();
+    for (const { position, box: b } of this.moved) {
+      if (boxes.some((box) => b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY)) found.push(position);
+    }
+    const byPosition = Uint32Array.from(found).sort();
     // Two boxes can find the same record: keep it once.
     let kept = 0;
-    for (let i = 0; i < sorted.length; i++) if (i === 0 || sorted[i] !== sorted[i - 1]) sorted[kept++] = sorted[i]!;
-    return sorted.subarray(0, kept);
+    for (let i = 0; i < byPosition.length; i++) if (i === 0 || byPosition[i] !== byPosition[i - 1]) byPosition[kept++] = byPosition[i]!;
+    return this.sorted(byPosition.subarray(0, kept));
   }
+
+  /**
+   * The records that may draw inside any of the boxes in list order, or null
+   * when the boxes hold everything (the caller then walks the list).
+   */
+  queryInListOrder(boxes: readonly Box[]): DisplayRecord[] | null {
+    if (boxes.some((box) => this.covers(box))) return null;
+    const slotOf = this.slotOf;
+    return [...this.query(boxes)].sort((a, b) => slotOf[a]! - slotOf[b]!).map((p) => this.sequence[p]!);
+  }
+}
+
+function dropValue(list: number[], value: number): void {
+  const i = list.indexOf(value);
+  if (i >= 0) list.splice(i, 1);
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
+import { DisplaySlots } from '../../display/displaySlots';
 import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
 import { readFrameSettings } from '../canvas/frameSettings';
 import type { ViewSnapshot } from '../canvas/view';
@@ -543,5 +544,43 @@ describe('text on the glyph layer', () => {
     t.draw([text('a', { text: 'A' })]);
     expect(t.backend.presentView({ scale: 2, offsetX: 0, offsetY: 0 })).toBe(true);
     expect(t.backend.frameInfo().textDrawCalls).toBe(1);
+  });
+});
+
+describe('frames of the cache slots', () => {
+  const at = (id: string, x: number, y: number): DisplayRecord => rec('Line', { x1: x, y1: y, x2: x + 10, y2: y }, id);
+  const frame = (t: ReturnType<typeof setup>, slots: DisplaySlots) =>
+    t.backend.renderFrame(slots, VIEW, { selectedIds: new Set(), settings: settingsWith({ LWDISPLAY: 0 }), dataVersion: slots.revision + 1 });
+
+  it('draw a delta: a removed line gone, a changed one at its new place, a new one drawn, and lines off the view left out', () => {
+    const t = setup();
+    const slots = new DisplaySlots([at('a', 0, 0), at('b', 20, 0), at('off', 5000, 5000)]);
+    frame(t, slots);
+    expect(t.segments.map((s) => [s.x1, s.y1])).toEqual([
+      [0, 0],
+      [20, 0],
+    ]);
+    slots.apply({ version: 2, fullResync: false, removed: ['a'], upserted: [at('b', 40, 40), at('c', 60, 0)] });
+    frame(t, slots);
+    expect(t.segments.map((s) => [s.x1, s.y1])).toEqual([
+      [40, 40],
+      [60, 0],
+    ]);
+  });
+
+  it('hand the canvas what it draws wherever it lies, in list order, as a walk of the whole list does', () => {
+    const t = setup({ text: false });
+    const list = [
+      rec('Image', { x: 5000, y: 5000 }, 'image'),
+      at('a', 0, 0),
+      rec('Text', { x: -5000, y: 0, text: 'far', height: 2.5 }, 'text'),
+      rec('Line', { x1: 9000, y1: 0, x2: 9001, y2: 0, insert_id: 'ref', clip_boundary: { type: 'rectangular', vertices: [{ x: 0, y: 0 }, { x: 1, y: 1 }] } }, 'clipped'),
+    ];
+    const walked = t.draw(list)!.map((r) => r.id);
+    const slots = new DisplaySlots(list.slice());
+    expect(frame(t, slots)!.map((r) => r.id)).toEqual(walked);
+    slots.apply({ version: 2, fullResync: false, removed: [], upserted: [at('b', 0, 10)] });
+    expect(frame(t, slots)!.map((r) => r.id)).toEqual(walked);
+    expect(walked).toEqual(['image', 'text', 'clipped']);
   });
 });

@@ -10,7 +10,8 @@ import { dimensionGeometry } from '../canvas/dimensionPainter';
 import { HatchCache } from '../canvas/hatchPainter';
 import { isSelected, lineWidth, normalizeColor, SELECTION_COLOR } from '../canvas/recordStyle';
 import { geometryOf, num } from '../canvas/recordValues';
-import { INK_MARGIN_CSS, RecordIndex } from '../canvas/recordIndex';
+import { KeptIndex, recordsOf, type DrawnList } from '../canvas/keptIndex';
+import { INK_MARGIN_CSS } from '../canvas/recordIndex';
 import { cssRectToWorld, visibleWorldBox, type ViewSnapshot } from '../canvas/view';
 import { inViewport } from '../canvas/viewportTest';
 import { dashPattern } from '../helpers';
@@ -125,8 +126,9 @@ export class WebGlEntityBackend {
   /** What the strip glyph layer holds of the atlas (made on its first upload). */
   private stripAtlas: AtlasCopy | null = null;
   /** The records, view and options of the last built frame, which the strips are drawn from. */
-  private built: { records: readonly DisplayRecord[]; view: ViewSnapshot; options: RenderOptions } | null = null;
-  private index: RecordIndex | null = null;
+  private built: { records: DrawnList; view: ViewSnapshot; options: RenderOptions } | null = null;
+  /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
+  private readonly index = new KeptIndex({ everywhere: (record) => this.leftToCanvas(record) });
   /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
   private textGlyphs = new WeakMap<DisplayRecord, { color: string; worldPerPixel: number; glyphs: { numbers: Float64Array; glyphs: number } | null }>();
 
@@ -281,7 +283,7 @@ export class WebGlEntityBackend {
     const set = built ? this.stripSet() : null;
     if (!built || !set || rects.length === 0) return null;
     const view: ViewSnapshot = { ...built.view, scale: to.scale, offsetX: to.offsetX, offsetY: to.offsetY };
-    const index = (this.index ??= new RecordIndex(built.records));
+    const index = this.index.of(built.records, true)!;
     const dpr = view.dpr;
     const boxes = strips.map((r) => cssRectToWorld(view, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS));
     const found = index.query(boxes);
@@ -330,8 +332,14 @@ export class WebGlEntityBackend {
     return rgb;
   }
 
-  /** Draws the records the GPU handles; answers the hybrid list, or null when WebGL is gone. */
-  renderFrame(records: readonly DisplayRecord[], view: ViewSnapshot, options: RenderOptions): DisplayRecord[] | null {
+  /**
+   * Draws the records the GPU handles; answers the hybrid list, or null when
+   * WebGL is gone. With an index of the list (the cache's slots at once, a
+   * plain list from its second frame on) only the records near the view and
+   * those left to the canvas are walked, in list order: the others would
+   * draw nothing.
+   */
+  renderFrame(records: DrawnList, view: ViewSnapshot, options: RenderOptions): DisplayRecord[] | null {
     const layer = this.layer;
     if (!layer || !this.available()) return null;
     this.kept?.forget();
@@ -341,7 +349,8 @@ export class WebGlEntityBackend {
     this.joinMiter = options.settings.joinMiter;
     const routing = emptyRouting();
     const hybrid: DisplayRecord[] = [];
-    this.drawRecords(set, records, view, options, routing, hybrid);
+    const near = this.index.of(records, false)?.queryInListOrder([visibleWorldBox(view, INK_MARGIN_CSS)]);
+    this.drawRecords(set, near ?? recordsOf(records), view, options, routing, hybrid);
     const atlas = this.text?.atlas;
     const counts = endFrame(set, (textLayer) => atlas?.upload(atlasTarget(textLayer)));
     this.routing = routing;
@@ -359,10 +368,25 @@ export class WebGlEntityBackend {
       fillTriangles: set.fills ? set.fills.triangle_count() : 0,
       shown: 'built',
     };
-    if (this.built?.records !== records) this.index = null;
     this.built = { records, view, options };
     this.kept?.showing(view);
     return hybrid;
+  }
+
+  /**
+   * Whether the frame hands the record to the canvas wherever it lies, as
+   * `drawRecords` does without a viewport test: clipped records, kinds the
+   * GPU does not draw, and text or annotations without the layers for them.
+   */
+  private leftToCanvas(record: DisplayRecord): boolean {
+    if (record.visible === false) return false;
+    if (record.clip_boundary !== undefined && record.clip_boundary !== null) return true;
+    const type = record.type;
+    const text = this.text !== null;
+    if ((type === 'Text' && text) || GPU_LINE_TYPES.has(type)) return false;
+    const fills = this.fillLayer !== null;
+    const annotated = type === 'Dimension' || type === 'MLeader' || (fills && (type === 'Hatch' || type === 'Solid'));
+    return !annotated || (!fills && !text);
   }
 
   /**
@@ -522,7 +546,7 @@ export class WebGlEntityBackend {
     this.strips = null;
     this.main = null;
     this.built = null;
-    this.index = null;
+    this.index.forget();
     const fill = this.fillLayer;
     const layer = this.layer;
     this.fillLayer = null;

@@ -1,0 +1,60 @@
+import { describe, expect, it } from 'vitest';
+import type { DisplayDelta, DisplayRecord } from './displayRecord';
+import { DisplaySlots } from './displaySlots';
+
+const rec = (id: string, extra: Partial<DisplayRecord> = {}): DisplayRecord => ({ id, type: 'Line', layer: '0', color: '#ffffff', ...extra });
+const delta = (removed: string[], upserted: DisplayRecord[]): DisplayDelta => ({ version: 0, fullResync: false, removed, upserted });
+const ids = (slots: DisplaySlots) => slots.slots.map((r) => r?.id ?? null);
+
+describe('DisplaySlots', () => {
+  it('changes the slots a delta names and no other: replaced in place, added at the end, removed left empty', () => {
+    const list = [rec('a'), rec('b'), rec('c')];
+    const slots = new DisplaySlots(list);
+    const c2 = rec('c', { x1: 9 });
+    const changes = slots.apply(delta(['b'], [c2, rec('d')]));
+    expect(ids(slots)).toEqual(['a', null, 'c', 'd']);
+    expect(changes.map((c) => [c.slot, c.record?.id ?? null])).toEqual([
+      [1, null],
+      [2, 'c'],
+      [3, 'd'],
+    ]);
+    expect(slots.slots[2]).toBe(c2);
+    expect(slots.records().map((r) => r.id)).toEqual(['a', 'c', 'd']);
+    expect(slots.size).toBe(3);
+    expect(slots.revision).toBe(1);
+  });
+
+  it('empties the records of an erased block reference and refills a reference under the same ids', () => {
+    const slots = new DisplaySlots([rec('a'), rec('member', { insert_id: 'ref1' }), rec('member', { insert_id: 'ref2' }), rec('attrib', { insert_id: 'ref2' })]);
+    slots.apply(delta(['ref2'], [rec('member', { insert_id: 'ref2', x1: 5 })]));
+    expect(slots.slots.map((r) => (r ? [r.id, r.insert_id, r.x1] : null))).toEqual([
+      ['a', undefined, undefined],
+      ['member', 'ref1', undefined],
+      null,
+      null,
+      ['member', 'ref2', 5],
+    ]);
+  });
+
+  it('tells a reader what changed since its revision, and null once it cannot', () => {
+    const slots = new DisplaySlots([rec('a'), rec('b')]);
+    slots.apply(delta([], [rec('c')]));
+    slots.apply(delta(['a'], []));
+    expect(slots.changesSince(2)).toEqual([]);
+    expect(slots.changesSince(1)!.map((c) => [c.slot, c.record?.id ?? null])).toEqual([[0, null]]);
+    expect(slots.changesSince(0)!.map((c) => [c.slot, c.record?.id ?? null])).toEqual([
+      [2, 'c'],
+      [0, null],
+    ]);
+    expect(slots.changesSince(3)).toBeNull();
+  });
+
+  it('a new record after the slots were emptied takes a new slot, and a record replaced twice counts once per delta', () => {
+    const slots = new DisplaySlots([rec('a')]);
+    slots.apply(delta(['a'], []));
+    slots.apply(delta([], [rec('a', { x1: 1 }), rec('a', { x1: 2 })]));
+    expect(ids(slots)).toEqual([null, 'a']);
+    expect(slots.slots[1]?.x1).toBe(2);
+    expect(slots.changesSince(1)).toHaveLength(1);
+  });
+});

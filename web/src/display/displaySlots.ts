@@ -1,0 +1,186 @@
+// The cached display list as numbered slots that deltas change in place: a
+// record replaced keeps its slot, a new one takes the next slot at the end, a
+// removed one leaves its slot empty. Applying a delta then costs what the
+// delta holds, not what the drawing holds, and the slots a delta changed are
+// kept for the renderers, whose indexes follow the list by them. The slots,
+// empty ones skipped, are the list in the order a whole fetch would give.
+import type { DisplayDelta, DisplayRecord } from './displayRecord';
+
+/** One slot a delta changed, and what it holds now (null: emptied). */
+export interface SlotChange {
+  slot: number;
+  record: DisplayRecord | null;
+}
+
+/** How many changed slots are kept for readers that are behind; an older reader starts again from the whole list. */
+const KEPT_CHANGES = 65_536;
+const KEPT_REVISIONS = 1024;
+
+const insertOf = (record: DisplayRecord): string => (typeof record.insert_id === 'string' ? record.insert_id : '');
+
+let epochs = 0;
+
+export class DisplaySlots {
+  private readonly held: (DisplayRecord | null)[];
+  /** Changes only with a new set of slots (a whole list, or the slots packed): what was learnt of older slots no longer holds. */
+  readonly epoch = ++epochs;
+  /** How many deltas the slots have taken. */
+  revision = 0;
+  private empty = 0;
+  /** The packed copy of the slots while some are empty. */
+  private dense: DisplayRecord[] | null = null;
+  /** The changed slots of each revision, oldest first. */
+  private log: { revision: number; changes: SlotChange[] }[] = [];
+  private loggedChanges = 0;
+  /** Slots by record id, and by the block reference that made them (see `indexSlots`). */
+  private byId: Map<string, number | number[]> | null = null;
+  private byInsert: Map<string, number[]> | null = null;
+
+  /** The slots take the list itself, which the deltas then change. */
+  constructor(list: DisplayRecord[]) {
+    this.held = list;
+  }
+
+  /** The slots, empty ones as null; read only. */
+  get slots(): readonly (DisplayRecord | null)[] {
+    return this.held;
+  }
+
+  /** How many records the slots hold. */
+  get size(): number {
+    return this.held.length - this.empty;
+  }
+
+  /**
+   * The records in list order: the slots themselves while none is empty
+   * (which the next delta changes), else a packed copy kept until then.
+   */
+  records(): DisplayRecord[] {
+    if (this.empty === 0) return this.held as DisplayRecord[];
+    this.dense ??= this.held.filter((record): record is DisplayRecord => record !== null);
+    return this.dense;
+  }
+
+  /**
+   * Whether the slots should be packed into a new set: when more than half
+   * are empty, readers walking them would pay for the empty ones.
+   */
+  get sparse(): boolean {
+    return this.empty > 1024 && this.empty * 2 > this.held.length;
+  }
+
+  /**
+   * The delta applied: removed ids (and the records their block references
+   * made) emptied; each upsert replaces the first record of its id and
+   * reference, or takes a new slot (a key named twice counts with its last
+   * record, in the place of its first).
+   */
+  apply(delta: DisplayDelta): SlotChange[] {
+    this.indexSlots();
+    const changes: SlotChange[] = [];
+    for (const id of delta.removed) {
+      // Copies: emptying a slot takes it out of these lists.
+      for (const slot of [...this.slotsOf(id)]) this.put(slot, null, changes);
+      for (const slot of [...(this.byInsert!.get(id) ?? [])]) this.put(slot, null, changes);
+    }
+    const upserts = new Map<string, DisplayRecord>();
+    for (const record of delta.upserted) upserts.set(`${record.id}\u0000${insertOf(record)}`, record);
+    for (const record of upserts.values()) {
+      const insert = insertOf(record);
+      const slot = this.slotsOf(record.id).find((s) => insertOf(this.held[s]!) === insert);
+      if (slot !== undefined) this.put(slot, record, changes);
+      else {
+        this.held.push(null);
+        this.empty++;
+        this.put(this.held.length - 1, record, changes);
+      }
+    }
+    this.revision++;
+    this.log.push({ revision: this.revision, changes });
+    this.loggedChanges += changes.length;
+    while ((this.loggedChanges > KEPT_CHANGES || this.log.length > KEPT_REVISIONS) && this.log.length > 1) {
+      this.loggedChanges -= this.log.shift()!.changes.length;
+    }
+    return changes;
+  }
+
+  /** The slots changed since a revision of these slots, in the order they changed; null when they are no longer known. */
+  changesSince(revision: number): SlotChange[] | null {
+    if (revision === this.revision) return [];
+    const oldest = this.log[0]?.revision ?? this.revision + 1;
+    if (revision > this.revision || revision < oldest - 1) return null;
+    return this.log.slice(revision - oldest + 1).flatMap((entry) => entry.changes);
+  }
+
+  private put(slot: number, record: DisplayRecord | null, changes: SlotChange[]): void {
+    const before = this.held[slot] ?? null;
+    if (before === record) return;
+    if (before) this.unlink(before, slot);
+    if (record) this.link(record, slot);
+    if (before && !record) this.empty++;
+    if (!before && record) this.empty--;
+    this.held[slot] = record;
+    this.dense = null;
+    changes.push({ slot, record });
+  }
+
+  private slotsOf(id: string): readonly number[] {
+    const at = this.byId!.get(id);
+    return at === undefined ? [] : typeof at === 'number' ? [at] : at;
+  }
+
+  /**
+   * Finds the slots of every id, so that a delta finds what it names without
+   * a walk of the list. The cache calls it when it takes a whole list (which
+   * costs a walk of the list already); else the first delta does.
+   */
+  indexSlots(): void {
+    if (this.byId) return;
+    this.byId = new Map();
+    this.byInsert = new Map();
+    this.held.forEach((record, slot) => {
+      if (record) this.link(record, slot);
+    });
+  }
+
+  private link(record: DisplayRecord, slot: number): void {
+    const byId = this.byId!;
+    const at = byId.get(record.id);
+    if (at === undefined) byId.set(record.id, slot);
+    else if (typeof at === 'number') byId.set(record.id, at < slot ? [at, slot] : [slot, at]);
+    else insertSorted(at, slot);
+    const insert = insertOf(record);
+    if (insert !== '') {
+      const list = this.byInsert!.get(insert);
+      if (list) insertSorted(list, slot);
+      else this.byInsert!.set(insert, [slot]);
+    }
+  }
+
+  private unlink(record: DisplayRecord, slot: number): void {
+    const byId = this.byId!;
+    const at = byId.get(record.id);
+    if (at === slot) byId.delete(record.id);
+    else if (Array.isArray(at)) {
+      removeValue(at, slot);
+      if (at.length === 1) byId.set(record.id, at[0]!);
+    }
+    const insert = insertOf(record);
+    const list = insert !== '' ? this.byInsert!.get(insert) : undefined;
+    if (list) {
+      removeValue(list, slot);
+      if (list.length === 0) this.byInsert!.delete(insert);
+    }
+  }
+}
+
+function insertSorted(list: number[], value: number): void {
+  let i = list.length;
+  while (i > 0 && list[i - 1]! > value) i--;
+  list.splice(i, 0, value);
+}
+
+function removeValue(list: number[], value: number): void {
+  const i = list.indexOf(value);
+  if (i >= 0) list.splice(i, 1);
+}
