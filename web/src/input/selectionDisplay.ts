@@ -91,7 +91,10 @@ export class SelectionDisplay {
     const inWindow = this.windowContents(a, b, crossing, before);
     if (inWindow === null) return null;
     const pickadd = pickaddValue(this.ports.bridge.getSysvarNumber('PICKADD'));
-    return this.setSelection(selectionAfterWindow(pickadd, shift, before, inWindow));
+    const next = selectionAfterWindow(pickadd, shift, before, inWindow);
+    // The engine holds the window's own entities now: a selection of just those need not be sent back.
+    if (sameIds(next, unique(inWindow))) return this.showSelection();
+    return this.setSelection(next);
   }
 
   /** The first entity within the pick radius of a point (a crossing square), or null. */
@@ -110,6 +113,9 @@ export class SelectionDisplay {
     this.setSelection(selectionAfterPick(pickadd, shift, before, hit));
   }
 }
+
+const unique = (ids: readonly string[]) => (new Set(ids).size === ids.length ? ids : [...new Set(ids)]);
+const sameIds = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((id, at) => id === b[at]);
 
 /** Grips from the engine's numbers, five a grip: x, y, index, kind code, the place of its id. */
 function gripsFromNumbers(numbers: Float64Array, ids: readonly string[]): EntityGrip[] {

@@ -20,6 +20,7 @@ import { FRAME_VARIABLES, settingsOf, type FrameSettings, type SettingsSource } 
 import { paintGrid } from './gridPainter';
 import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
+import { GripPicture } from './gripPicture';
 import { HighlightPicture, type HighlightRedraw } from './highlightPicture';
 import { emptyOverlay, overlayFollowsView, paintOverlay, type Overlay } from './overlayPainter';
 import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
@@ -123,6 +124,7 @@ export class CanvasRenderer {
   private overlay: Overlay = emptyOverlay();
   private readonly selection = new SelectionState();
   private readonly highlight: HighlightPicture;
+  private readonly grips: GripPicture;
   /** The display list this frame already fetched, for the highlight. */
   private frameList: DisplayRecord[] | null = null;
   private snapshot: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 0, dpr: 1, widthCss: 1, heightCss: 1 };
@@ -139,6 +141,7 @@ export class CanvasRenderer {
     if (!ctx) throw new Error('Canvas 2D context unavailable');
     this.ctx = ctx;
     this.highlight = new HighlightPicture(() => canvas.ownerDocument.createElement('canvas'));
+    this.grips = new GripPicture(() => canvas.ownerDocument.createElement('canvas'));
   }
 
   // ---- sizing -----------------------------------------------------------------
@@ -215,7 +218,7 @@ export class CanvasRenderer {
     if (this.entityCanvas) ctx.drawImage(this.entityCanvas, 0, 0);
     if (highlight) ctx.drawImage(highlight, 0, 0);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
-    paintOverlay(ctx, this.snapshot, this.overlay);
+    paintOverlay(ctx, this.snapshot, this.overlay, this.grips);
   }
 
   /**
@@ -607,7 +610,7 @@ export class CanvasRenderer {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
-    paintOverlay(ctx, v, this.overlay);
+    paintOverlay(ctx, v, this.overlay, this.grips);
     state.overlayShown = { overlay: this.overlay, view: v };
   }
 

@@ -547,7 +547,9 @@ describe('text on the glyph layer', () => {
 });
 
 describe("the selection's highlight", () => {
-  const CYAN = [0, 229 / 255, 1];
+  const CYAN = JSON.stringify([0, 229 / 255, 1]);
+  /** A highlighted line at y: 2 px wide, as two one-pixel lines half a pixel either side (VIEW: a unit a pixel). */
+  const highlightAt = (y: number) => [`${y - 0.5} ${CYAN} 1`, `${y + 0.5} ${CYAN} 1`];
   const records = [rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0 }, 'a'), rec('Line', { x1: 0, y1: 5, x2: 10, y2: 5, color: '#00ff00' }, 'b')];
 
   /** The main layers keep their picture (a context that copies it); each layer set made later is a fake of its own. */
@@ -571,13 +573,13 @@ describe("the selection's highlight", () => {
     t.draw(['a']);
     expect(t.drawn(t.main)).toEqual(['0 [1,0,0] 1', '5 [0,1,0] 1']);
     expect(t.made).toHaveLength(1);
-    expect(t.drawn(t.made[0]!)).toEqual([`0 ${JSON.stringify(CYAN)} 2`]);
+    expect(t.drawn(t.made[0]!)).toEqual(highlightAt(0));
     expect(t.backend.frameInfo()).toMatchObject({ shown: 'built', highlighted: 1 });
   });
 
   it.each<[string, string[], string[]]>([
-    ['another record', ['b'], [`5 ${JSON.stringify(CYAN)} 2`]],
-    ['both records', ['a', 'b'], [`0 ${JSON.stringify(CYAN)} 2`, `5 ${JSON.stringify(CYAN)} 2`]],
+    ['another record', ['b'], highlightAt(5)],
+    ['both records', ['a', 'b'], [...highlightAt(0), ...highlightAt(5)]],
     ['nothing', [], []],
   ])('a change of selection to %s draws the highlight alone and leaves the frame\'s batches', (_name, selection, highlighted) => {
     const t = highlightSetup();
@@ -588,7 +590,7 @@ describe("the selection's highlight", () => {
     expect(mainBegins).not.toHaveBeenCalled();
     expect(t.drawn(t.main)).toEqual(mainSegments);
     expect(t.drawn(t.made[0]!)).toEqual(highlighted);
-    expect(t.backend.frameInfo()).toMatchObject({ shown: 'selection', highlighted: highlighted.length });
+    expect(t.backend.frameInfo()).toMatchObject({ shown: 'selection', highlighted: selection.length });
   });
 
   it('a pan or zoom shows the kept highlight again over the kept picture', () => {
@@ -605,7 +607,7 @@ describe("the selection's highlight", () => {
   it('without layers for the highlight the selection is drawn in place, and a change of it needs a new frame', () => {
     const t = highlightSetup(false);
     t.draw(['a']);
-    expect(t.drawn(t.main)).toEqual([`0 ${JSON.stringify(CYAN)} 2`, '5 [0,1,0] 1']);
+    expect(t.drawn(t.main)).toEqual([`0 ${CYAN} 2`, '5 [0,1,0] 1']);
     expect(t.backend.showSelection(new Set(['b']), VIEW)).toBe(false);
   });
 });

@@ -26,7 +26,8 @@ import { QuadList } from './glyphText';
 import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
 import { KeptPicture, type BufferRect } from './keptPicture';
 import { addCounts, beginFrame, beginOver, endFrame, freeSet, layerSet, presentOver, presentSet, type DrawCounts, type LayerSet } from './layerSet';
-import { GPU_LINE_TYPES, tessellateRecord, type TessellationView } from './tessellate';
+import { GPU_LINE_TYPES, tessellateRecord, type SegmentSink, type TessellationView } from './tessellate';
+import { ThinStrokes } from './highlightStrokes';
 import { TriangleCache } from './triangulate';
 
 export interface FrameInfo {
@@ -456,7 +457,8 @@ export class WebGlEntityBackend {
     if (selected.size > 0) for (const record of built.records) if (isSelected(record, selected)) records.push(record);
     if (records.length > 0 && !this.kept?.hasBase(view)) this.kept?.keepBase(view);
     beginOver(set, view);
-    this.drawRecords(set, records, view, { ...built.options, selectedIds: selected }, emptyRouting(), []);
+    const strokes = new ThinStrokes(set.lines, 1 / Math.max(view.scale, 1e-9));
+    this.drawRecords(set, records, view, { ...built.options, selectedIds: selected }, emptyRouting(), [], strokes);
     const counts = endFrame(set, (textLayer) => {
       const atlas = this.text?.atlas;
       if (atlas) atlas.upload(atlasTarget(textLayer), (this.highlightAtlas ??= atlas.copy()));
@@ -477,9 +479,10 @@ export class WebGlEntityBackend {
     options: RenderOptions,
     routing: FrameRouting,
     hybrid: DisplayRecord[],
+    lines: SegmentSink = set.lines,
   ): void {
     const { settings } = options;
-    const { lines, triangles, glyphs } = set;
+    const { triangles, glyphs } = set;
     const textFrame: TextFrame | null =
       this.text && glyphs
         ? { atlas: this.text.atlas, quads: this.quads, batch: glyphs, worldPerPixel: 1 / Math.max(view.scale, 1e-9), color: (text) => this.parseColor(text) }
