@@ -41,9 +41,13 @@ export class SelectionDisplay {
     return grips;
   }
 
-  /** Pushes the engine's selection to the overlay and the property panel; answers it. */
-  syncSelectionUi(): string[] {
-    const ids = this.ports.bridge.selectionIds();
+  /**
+   * Pushes the engine's selection to the overlay and the property panel;
+   * answers it. `known` is the selection as the engine just answered it,
+   * which need not be asked for again (tens of thousands of ids cost).
+   */
+  syncSelectionUi(known?: readonly string[]): string[] {
+    const ids = known ? [...known] : this.ports.bridge.selectionIds();
     this.lastSyncedKey = ids.join(',');
     this.ports.view()?.setOverlay({ selectionIds: ids, grips: this.collectGrips(ids) });
     this.ports.feedPropertyPanel(ids);
@@ -51,8 +55,8 @@ export class SelectionDisplay {
   }
 
   /** The selection shown and announced. */
-  showSelection(): string[] {
-    const ids = this.syncSelectionUi();
+  showSelection(known?: readonly string[]): string[] {
+    const ids = this.syncSelectionUi(known);
     this.ports.selectionChanged(ids);
     return ids;
   }
@@ -93,7 +97,8 @@ export class SelectionDisplay {
     const pickadd = pickaddValue(this.ports.bridge.getSysvarNumber('PICKADD'));
     const next = selectionAfterWindow(pickadd, shift, before, inWindow);
     // The engine holds the window's own entities now: a selection of just those need not be sent back.
-    if (sameIds(next, unique(inWindow))) return this.showSelection();
+    const own = unique(inWindow);
+    if (sameIds(next, own)) return this.showSelection(own);
     return this.setSelection(next);
   }
 
