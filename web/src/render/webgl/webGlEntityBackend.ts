@@ -84,7 +84,7 @@ export interface TextGpu {
   atlas: GlyphAtlas;
 }
 
-/** New layers of their own on the back-end's canvas and context, or null when the engine cannot make them. */
+/** New layers of their own on the back-end's canvas and context (for pan strips, for the highlight), or null when the engine cannot make them. */
 export type StripLayerFactory = () => { layer: WebGlEntityLayer; fills: WebGlFillLayer | null; text: WebGlTextLayer | null } | null;
 
 export interface BackendOptions {
@@ -147,6 +147,8 @@ export class WebGlEntityBackend {
   private selectionInPlace = false;
   /** The highlight layers hold geometry that is on the picture. */
   private highlightShown = false;
+  /** Records the highlight layers hold. */
+  private highlightedCount = 0;
   /** The records, view and options of the last built frame, which the strips are drawn from. */
   private built: { records: readonly DisplayRecord[]; view: ViewSnapshot; options: RenderOptions } | null = null;
   private index: RecordIndex | null = null;
@@ -415,8 +417,6 @@ export class WebGlEntityBackend {
     this.kept?.showing(view);
     return hybrid;
   }
-
-  private highlightedCount = 0;
 
   /**
    * Shows another selection over the picture the GPU canvas shows with
