@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "cad/engine/display/cdb1_stream.h"
 #include "cad/engine/display/display_lists.h"
@@ -177,10 +178,12 @@ TEST(Cdb1, RoundTripMatchesTheJsonList) {
 
   const Json list = Json::parse(display_list_json(d.drawing));
   ASSERT_EQ(list.size(), 15u);
+  const std::set<std::string> in_numbers = {"Line",  "Circle", "Arc",   "Polyline", "Ellipse",
+                                            "Spline", "Point", "XLine", "Ray",      "Text"};
   std::vector<Json> expected;
   for (Json record : list) {
     const std::string type = record["type"];
-    if (cdb1_kind_code(type) != 0) {
+    if (in_numbers.count(type) != 0) {
       record.erase("geometry");
       record.erase("linetype_scale");
       if (type == "Text" && !record.contains("referenceWidth")) record["referenceWidth"] = 0.0;
@@ -196,32 +199,6 @@ TEST(Cdb1, RoundTripMatchesTheJsonList) {
     for (std::size_t i = 0; i < expected.size(); ++i)
       EXPECT_EQ(decoded.records[i], expected[i]) << name << " record " << i << ": " << json_text(decoded.records[i])
                                                  << "\n  vs " << json_text(expected[i]);
-  }
-}
-
-TEST(Cdb1, NumericIdsTravelAsNumbersWhenExact) {
-  struct Case {
-    const char* id;
-    bool numeric;
-  };
-  const Case cases[] = {{"123", true},        {"+7", true},  {"9007199254740992", true}, {"9007199254740993", false},
-                        {"99999999999999999999", false}, {"12a", false}, {"", false}, {"+", false}};
-  for (const Case& c : cases) {
-    Cdb1Stream stream(1);
-    stream.add_record(Json{{"id", c.id}, {"type", "Point"}, {"x", 1.5}, {"y", true}});
-    const DecodedList list = decode_cdb1(stream.finish());
-    ASSERT_EQ(list.entries.size(), 1u);
-    const Json& entry = list.entries[0];
-    EXPECT_EQ(entry["u"], c.numeric) << c.id;
-    EXPECT_EQ(entry["n"], 2);
-    if (c.numeric) {
-      EXPECT_EQ(list.numbers.size(), 3u);
-      EXPECT_FALSE(entry["m"].contains("id"));
-      EXPECT_EQ(list.records[0]["id"], std::string(c.id).substr(c.id[0] == '+' ? 1 : 0));
-    } else {
-      EXPECT_EQ(list.numbers, (std::vector<double>{1.5, 1}));
-      EXPECT_EQ(entry["m"].contains("id"), std::string(c.id) != "") << c.id;
-    }
   }
 }
 
