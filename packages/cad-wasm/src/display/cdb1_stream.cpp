@@ -182,6 +182,8 @@ void append_entry_tail(Out& out, int kind, std::size_t first, std::size_t count)
   out += ",\"u\":false}";
 }
 
+constexpr std::string_view kDefaultLinetype = "continuous";
+
 void put_u32(std::uint8_t* out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -270,19 +272,18 @@ void Cdb1Stream::write_listed(const DisplayRecord& record, int kind) {
 }
 
 void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
-  const std::size_t first = numbers_.size();
   JsonFields& extra = *extra_;
   extra.clear();
   Cdb1Fields fields(numbers_, extra, true, true);
   describe_keys(record.keys, fields);
-  const std::size_t count = numbers_.size() - first;
   const EntityLook& look = *record.look;
 
+  // What the reader supplies is left out: the type (the kind code names
+  // it), the common keys at their defaults, and o, n and u (the numbers
+  // follow the previous entry's, and no id travels as a number).
   ByteText out(text_);
   out += "{\"m\":{\"id\":\"";
   append_uuid(out, record.id);
-  out += "\",\"type\":\"";
-  out += entity_kind_name(record.kind);
   out += "\",\"layer\":";
   append_json_string_to(out, record.layer);
   out += ",\"color\":\"";
@@ -292,12 +293,17 @@ void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
     out += ",\"handle\":";
     append_unsigned(out, *look.handle);
   }
-  out += ",\"linetype\":\"";
-  out += look.linetype;
-  out += "\",\"lineweight\":";
-  if (look.lineweight) append_plain_real(out, *look.lineweight);
-  else out += "null";
-  out += look.visible ? ",\"visible\":true}" : ",\"visible\":false}";
+  if (look.linetype != kDefaultLinetype) {
+    out += ",\"linetype\":\"";
+    out += look.linetype;
+    out += '"';
+  }
+  if (look.lineweight) {
+    out += ",\"lineweight\":";
+    append_plain_real(out, *look.lineweight);
+  }
+  if (!look.visible) out += ",\"visible\":false";
+  out += '}';
   // Only Text has keys beyond its numbers: its texts and flags, in the
   // order they are described.
   if (kind == 10) {
@@ -311,11 +317,14 @@ void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
       out += "\":";
       if (e.type == JsonFields::Type::Text)
         append_json_string_to(out, std::string_view(static_cast<const char*>(e.data), e.size));
-      else out += e.integer ? "true" : "false";
+      else
+        out += e.integer ? "true" : "false";
     }
     out += '}';
   }
-  append_entry_tail(out, kind, first, count);
+  out += ",\"k\":";
+  append_unsigned(out, static_cast<std::uint64_t>(kind));
+  out += '}';
 }
 
 std::vector<std::uint8_t> Cdb1Stream::finish() {

@@ -22,10 +22,12 @@ class JsonFields;
 void append_json_string(std::string& out, std::string_view text);
 
 // How an entry is written. Listed: as the normal writer writes every record
-// (every common key the record has, `g` always). Direct: as the fast writer
-// writes an entity of a kind carried in numbers at the top level (id first,
-// `handle` only when there is one, the lineweight in plain decimals, `g` only
-// for Text).
+// (every common key the record has, `g`, `o`, `n` and `u` always). Direct:
+// as the fast writer writes an entity of a kind carried in numbers at the
+// top level, leaving out what the reader supplies: `type` (the kind code
+// names it), `linetype` "continuous", `lineweight` null and `visible` true,
+// `handle` when there is none, `o` (its numbers follow the previous entry's),
+// `n` and `u`; the lineweight in plain decimals, `g` only for Text.
 enum class Cdb1Entry { Listed, Direct };
 
 class Cdb1Stream {
