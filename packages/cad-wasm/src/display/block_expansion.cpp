@@ -119,7 +119,14 @@ void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
 }
 
 void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget, const RecordSink& emit) {
-  for_each_shown_entity(ctx, budget, [&](const EntityRecord& entity) { emit(display_record(ctx, entity)); }, emit);
+  DisplayRecord record;
+  for_each_shown_entity(
+      ctx, budget,
+      [&](const EntityRecord& entity) {
+        build_display_record(ctx, entity, record);
+        emit(record);
+      },
+      emit);
 }
 
 std::vector<DisplayRecord> shown_records(const DisplayContext& ctx) {

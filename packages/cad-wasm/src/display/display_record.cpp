@@ -46,8 +46,15 @@ std::vector<RecordEdge> polymesh_edges(const PolyMesh& mesh) {
   return edges;
 }
 
-TextKeys text_keys(const DisplayContext& ctx, const TextEntity& t) {
-  TextKeys k;
+// The keys of kind T in `keys`, kept when they are already of that kind so
+// that their strings and lists keep their storage.
+template <class T>
+T& keys_of(KindKeys& keys) {
+  if (T* k = std::get_if<T>(&keys)) return *k;
+  return keys.emplace<T>();
+}
+
+void fill_text_keys(const DisplayContext& ctx, const TextEntity& t, TextKeys& k) {
   k.at = record_point(t.position);
   k.text = t.text;
   k.height = t.height;
@@ -58,7 +65,8 @@ TextKeys text_keys(const DisplayContext& ctx, const TextEntity& t) {
   k.style_name = t.style_name();
   k.reference_width = t.reference_width;
   if (const std::string* font = ctx.font_file(t.style_name())) k.font_file = *font;
-  return k;
+  else k.font_file.reset();
+  k.attribute_tag.reset();
 }
 
 MLeaderKeys mleader_keys(const MLeader& ml) {
@@ -77,70 +85,70 @@ MLeaderKeys mleader_keys(const MLeader& ml) {
   return k;
 }
 
-KindKeys kind_keys(const DisplayContext& ctx, const EntityRecord& entity) {
-  return visit_entity(
-      [&](const auto& e) -> KindKeys {
+void fill_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, KindKeys& keys) {
+  visit_entity(
+      [&](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {
-          return LineKeys{record_point(e.start), record_point(e.end)};
+          keys_of<LineKeys>(keys) = LineKeys{record_point(e.start), record_point(e.end)};
         } else if constexpr (std::is_same_v<T, Circle>) {
-          return CircleKeys{record_point(e.center), e.radius};
+          keys_of<CircleKeys>(keys) = CircleKeys{record_point(e.center), e.radius};
         } else if constexpr (std::is_same_v<T, Arc>) {
-          return ArcKeys{record_point(e.center), e.radius, e.start_angle, e.end_angle};
+          keys_of<ArcKeys>(keys) = ArcKeys{record_point(e.center), e.radius, e.start_angle, e.end_angle};
         } else if constexpr (std::is_same_v<T, Polyline>) {
-          PolylineKeys k;
+          PolylineKeys& k = keys_of<PolylineKeys>(keys);
+          k.vertices.clear();
           k.vertices.reserve(e.vertices.size());
           for (std::size_t i = 0; i < e.vertices.size(); ++i)
             k.vertices.push_back({e.vertices[i].x, e.vertices[i].y, i < e.bulges.size() ? e.bulges[i] : 0.0});
           k.closed = e.closed;
-          return k;
         } else if constexpr (std::is_same_v<T, PointEntity>) {
-          return PointKeys{record_point(e.location)};
+          keys_of<PointKeys>(keys) = PointKeys{record_point(e.location)};
         } else if constexpr (std::is_same_v<T, TextEntity>) {
-          return text_keys(ctx, e);
+          fill_text_keys(ctx, e, keys_of<TextKeys>(keys));
         } else if constexpr (std::is_same_v<T, BlockEntity>) {
-          return BlockKeys{e.name, record_point(e.insert_point), e.scale_x, e.scale_y, e.rotation,
+          keys = BlockKeys{e.name, record_point(e.insert_point), e.scale_x, e.scale_y, e.rotation,
                            clip_boundary(e.clip_boundary, clip_inverted(ctx.doc(), e.props.id))};
         } else if constexpr (std::is_same_v<T, Ellipse>) {
-          return EllipseKeys{record_point(e.center), record_point(e.major_axis), e.radius_ratio, e.start_param,
+          keys_of<EllipseKeys>(keys) = EllipseKeys{record_point(e.center), record_point(e.major_axis), e.radius_ratio, e.start_param,
                              e.end_param};
         } else if constexpr (std::is_same_v<T, Spline>) {
-          return SplineKeys{record_loop(e.control_points), record_loop(e.fit_points), e.degree};
+          keys = SplineKeys{record_loop(e.control_points), record_loop(e.fit_points), e.degree};
         } else if constexpr (std::is_same_v<T, XLine> || std::is_same_v<T, Ray>) {
-          return InfiniteLineKeys{record_point(e.origin), record_point(e.direction)};
+          keys_of<InfiniteLineKeys>(keys) = InfiniteLineKeys{record_point(e.origin), record_point(e.direction)};
         } else if constexpr (std::is_same_v<T, Hatch>) {
-          return hatch_keys(e);
+          keys = hatch_keys(e);
         } else if constexpr (std::is_same_v<T, DimensionEntity>) {
-          return dimension_keys(ctx, e);
+          keys = dimension_keys(ctx, e);
         } else if constexpr (std::is_same_v<T, MlineEntity>) {
-          return MlineKeys{record_loop(e.vertices)};
+          keys = MlineKeys{record_loop(e.vertices)};
         } else if constexpr (std::is_same_v<T, RegionEntity>) {
           RegionKeys k{record_loop(e.outer_loop), {}};
           for (const auto& loop : e.inner_loops) k.inner_loops.push_back(record_loop(loop));
-          return k;
+          keys = std::move(k);
         } else if constexpr (std::is_same_v<T, WipeoutEntity>) {
-          return WipeoutKeys{record_loop(e.boundary), e.draw_frame};
+          keys = WipeoutKeys{record_loop(e.boundary), e.draw_frame};
         } else if constexpr (std::is_same_v<T, ToleranceEntity>) {
-          return ToleranceKeys{record_point(e.insertion), e.rotation, e.geom_char, e.tolerance_values, e.datum_refs};
+          keys = ToleranceKeys{record_point(e.insertion), e.rotation, e.geom_char, e.tolerance_values, e.datum_refs};
         } else if constexpr (std::is_same_v<T, UnderlayEntity>) {
-          return UnderlayKeys{record_point(e.insertion), e.path, e.scale, e.rotation, record_loop(e.clip_boundary)};
+          keys = UnderlayKeys{record_point(e.insertion), e.path, e.scale, e.rotation, record_loop(e.clip_boundary)};
         } else if constexpr (std::is_same_v<T, ViewportEntity>) {
-          return ViewportKeys{record_point(e.center), e.width, e.height, e.view_height, e.status};
+          keys = ViewportKeys{record_point(e.center), e.width, e.height, e.view_height, e.status};
         } else if constexpr (std::is_same_v<T, AttDefEntity>) {
-          return AttDefKeys{record_point(e.position), e.tag, e.prompt, e.default_value, e.height, e.rotation};
+          keys = AttDefKeys{record_point(e.position), e.tag, e.prompt, e.default_value, e.height, e.rotation};
         } else if constexpr (std::is_same_v<T, PolyFaceMesh>) {
-          return PolyFaceKeys{polyface_edges(e)};
+          keys = PolyFaceKeys{polyface_edges(e)};
         } else if constexpr (std::is_same_v<T, PolyMesh>) {
-          return PolyMeshKeys{polymesh_edges(e), e.m_count, e.n_count};
+          keys = PolyMeshKeys{polymesh_edges(e), e.m_count, e.n_count};
         } else if constexpr (std::is_same_v<T, SolidEntity>) {
           SolidKeys k{{record_point(e.pt1), record_point(e.pt2), record_point(e.pt3)}, std::nullopt};
           if (e.pt4) k.pt4 = record_point(*e.pt4);
-          return k;
+          keys = k;
         } else if constexpr (std::is_same_v<T, MLeader>) {
-          return mleader_keys(e);
+          keys = mleader_keys(e);
         } else {
           static_assert(std::is_same_v<T, TableEntity>);  // a table carries no per-kind keys
-          return TableKeys{};
+          keys = TableKeys{};
         }
       },
       entity);
@@ -164,20 +172,26 @@ bool clip_inverted(const Document& doc, const EntityId& reference) {
   return found != clips.end() && found->second.inverted;
 }
 
-DisplayRecord display_record(const DisplayContext& ctx, const EntityRecord& entity) {
+void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, DisplayRecord& into) {
   const EntityProperties& p = props(entity);
-  DisplayRecord record;
-  record.id = p.id;
-  record.kind = kind_of(entity);
-  record.layer = ctx.layer_name(p.layer);
-  record.color = ctx.color(p);
-  EntityLook& look = record.look.emplace();
+  into.id = p.id;
+  into.kind = kind_of(entity);
+  into.layer = ctx.layer_name(p.layer);
+  into.color = ctx.color(p);
+  EntityLook& look = into.look ? *into.look : into.look.emplace();
   look.handle = ctx.doc().handle_of(p.id);
   look.linetype = linetype_name(p.linetype);
   look.linetype_scale = display_linetype_scale(p.linetype_scale);
   look.lineweight = ctx.lineweight(p);
   look.visible = p.visible;
-  record.keys = kind_keys(ctx, entity);
+  fill_kind_keys(ctx, entity, into.keys);
+  into.insert_id.reset();
+  into.clip.reset();
+}
+
+DisplayRecord display_record(const DisplayContext& ctx, const EntityRecord& entity) {
+  DisplayRecord record;
+  build_display_record(ctx, entity, record);
   return record;
 }
 

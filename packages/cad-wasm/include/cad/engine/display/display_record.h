@@ -234,6 +234,9 @@ using RecordSink = std::function<void(const DisplayRecord&)>;
 
 // The record of one entity; a block reference gives its own Block record.
 DisplayRecord display_record(const DisplayContext& ctx, const EntityRecord& entity);
+// The same, written over `into`: its strings and lists keep their storage,
+// so a walk over a whole drawing can build every record in one.
+void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, DisplayRecord& into);
 
 // Hands over the records of a block reference's content and of its visible
 // attributes. `nested_refs`, when given, collects the ids of the nested
