@@ -1,6 +1,7 @@
 // Block expansion: the records a block reference stands for, its content
 // placed by the reference (nested references in turn, to a fixed depth) and
 // its visible attributes; and the walk over the whole drawing built on it.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -119,10 +120,13 @@ void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
 }
 
 void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget, const RecordSink& emit) {
-  DisplayRecord record;
+  // One record per kind, each built over the last of its kind: their strings
+  // and lists keep their storage however the kinds alternate.
+  std::array<DisplayRecord, kEntityKindCount> records;
   for_each_shown_entity(
       ctx, budget,
       [&](const EntityRecord& entity) {
+        DisplayRecord& record = records[static_cast<std::size_t>(kind_of(entity))];
         build_display_record(ctx, entity, record);
         emit(record);
       },
