@@ -13,6 +13,20 @@ const records: DisplayRecord[] = [
   { id: 'f', type: 'Line', ...meta, insert_id: 'ref-1', x1: 0, y1: 0, x2: 1, y2: 0, clip_boundary: { type: 'polygonal', vertices: [], inverted: false } },
 ];
 
+/** A stream of the given entries over the given numbers. */
+function streamOf(entries: unknown[], numbers: number[]): Uint8Array {
+  const json = new TextEncoder().encode(JSON.stringify(entries));
+  const out = new Uint8Array(16 + numbers.length * 8 + json.length);
+  const view = new DataView(out.buffer);
+  view.setUint32(0, 0x31424443, true);
+  view.setUint32(4, entries.length, true);
+  view.setUint32(8, numbers.length * 8, true);
+  view.setUint32(12, json.length, true);
+  numbers.forEach((n, i) => view.setFloat64(16 + 8 * i, n, true));
+  out.set(json, 16 + numbers.length * 8);
+  return out;
+}
+
 function corrupt(stream: Uint8Array, change: (view: DataView, bytes: Uint8Array) => void): Uint8Array {
   const copy = stream.slice();
   change(new DataView(copy.buffer), copy);
@@ -85,5 +99,43 @@ describe('readCdb1', () => {
     view.setUint32(12, json.length, true);
     out.set(json, 24);
     expect(readCdb1(out)).toBeNull();
+  });
+
+  // The engine leaves out what the reader supplies; each entry must read as
+  // the record written in full would.
+  const full = { id: 'a', type: 'Line', layer: 'Walls', color: '#ff0000', handle: 7, linetype: 'continuous', lineweight: null, visible: true };
+  it.each([
+    ['every key written', { m: full, k: 1, o: 0, n: 4, u: false }],
+    ['visible, linetype and lineweight at their defaults left out', { m: { id: 'a', type: 'Line', layer: 'Walls', color: '#ff0000', handle: 7 }, k: 1, o: 0 }],
+    ['the type left to the kind code', { m: { id: 'a', layer: 'Walls', color: '#ff0000', handle: 7, linetype: 'continuous', lineweight: null }, k: 1, o: 0 }],
+    ['o, n and u left out', { m: full, k: 1 }],
+  ])('reads an entry with %s', (_name, entry) => {
+    expect(readCdb1(streamOf([entry], [0, 1, 2, 3]))).toEqual([{ ...full, geometry: {}, x1: 0, y1: 1, x2: 2, y2: 3 }]);
+  });
+
+  it('keeps values that differ from the defaults', () => {
+    const entry = { m: { id: 'a', layer: '0', color: '#ffffff', linetype: 'dashed', lineweight: 0.25, visible: false }, k: 7 };
+    expect(readCdb1(streamOf([entry], [4, 5]))?.[0]).toMatchObject({ type: 'Point', linetype: 'dashed', lineweight: 0.25, visible: false });
+  });
+
+  it('gives block content and attributes no entity defaults', () => {
+    const attribute = { m: { id: 'attrib-r-T', type: 'Text', layer: '0', color: '#ffffff', insert_id: 'r' }, g: { text: 'v', isAttrib: true, tag: 'T' }, k: 10 };
+    const [read] = readCdb1(streamOf([attribute], [1, 2, 2.5, 0, 1, 0, 0, 0]))!;
+    expect(read).not.toHaveProperty('linetype');
+    expect(read).not.toHaveProperty('lineweight');
+    expect(read).toMatchObject({ id: 'attrib-r-T', type: 'Text', x: 1, y: 2, text: 'v', insert_id: 'r' });
+  });
+
+  it('reads an entry without o from where the previous entry ended', () => {
+    const entries = [
+      { m: { id: 'p' }, k: 4 },
+      { m: { id: 'l' }, k: 1 },
+      { m: { id: 'q' }, k: 7, o: 0 },
+    ];
+    const numbers = [1, 2, 0, 0, 0, 5, 5, 0.5, 10, 11, 12, 13];
+    const [poly, line, point] = readCdb1(streamOf(entries, numbers))!;
+    expect(poly).toMatchObject({ type: 'Polyline', closed: true, vertices: [{ x: 0, y: 0, bulge: 0 }, { x: 5, y: 5, bulge: 0.5 }] });
+    expect(line).toMatchObject({ type: 'Line', x1: 10, y1: 11, x2: 12, y2: 13 });
+    expect(point).toMatchObject({ type: 'Point', x: 1, y: 2 });
   });
 });

@@ -2,6 +2,12 @@
 // floats holding the common kinds' geometry, and a JSON array of small entry
 // objects. Any stream that fails a check gives null, and the caller uses the
 // JSON list instead.
+//
+// An entry may leave out what the reader can supply: `o` when its numbers
+// follow the previous entry's, `u` when false, `n` (never read), `type` when
+// its kind code names it, and, for an entity drawn at the top level (no
+// `insert_id`), the common keys that hold their defaults: `visible` true,
+// `linetype` "continuous", `lineweight` null.
 import { isObject } from '../values/jsonValues';
 import type { DisplayRecord } from './displayRecord';
 
@@ -16,6 +22,11 @@ class NumberCursor {
     private readonly numbers: Float64Array,
     private index: number,
   ) {}
+
+  /** Where the next number would be read. */
+  position(): number {
+    return this.index;
+  }
 
   next(): number {
     if (this.index >= this.numbers.length) throw new RangeError('past the number section');
@@ -43,6 +54,11 @@ export const NUMBER_KEYS: Record<number, readonly string[]> = {
   8: ['ox', 'oy', 'dx', 'dy'],
   9: ['ox', 'oy', 'dx', 'dy'],
   10: ['x', 'y', 'height', 'rotation', 'widthFactor', 'alignmentH', 'alignmentV', 'referenceWidth'],
+};
+
+/** The type each kind code stands for, when an entry leaves its type out. */
+const KIND_TYPES: Record<number, string> = {
+  1: 'Line', 2: 'Circle', 3: 'Arc', 4: 'Polyline', 5: 'Ellipse', 6: 'Spline', 7: 'Point', 8: 'XLine', 9: 'Ray', 10: 'Text',
 };
 
 function readKind(kind: number, cursor: NumberCursor, record: DisplayRecord): void {
@@ -123,13 +139,19 @@ export function readCdb1(input: unknown): DisplayRecord[] | null {
 
   const numbers = numberSection(bytes, numberBytes);
   const records: DisplayRecord[] = [];
+  let next = 0; // where the numbers after the last entry read begin
   try {
     for (const entry of entries) {
       if (!isObject(entry)) return null;
-      const { m, g, k, o, u } = entry;
+      const { m, g, k, u } = entry;
+      const o = entry.o ?? next;
       if (!isObject(m) || (g !== undefined && !isObject(g))) return null;
       if (typeof k !== 'number' || typeof o !== 'number' || !Number.isInteger(o) || o < 0 || o > numbers.length) return null;
-      const record: DisplayRecord = { id: '', type: '', layer: '', color: null, visible: true, geometry: {} };
+      const record: DisplayRecord = { id: '', type: KIND_TYPES[k] ?? '', layer: '', color: null, visible: true, geometry: {} };
+      if (m.insert_id === undefined) {
+        record.linetype = 'continuous';
+        record.lineweight = null;
+      }
       const cursor = new NumberCursor(numbers, o);
       if (u === true) {
         const numericId = cursor.next();
@@ -138,6 +160,7 @@ export function readCdb1(input: unknown): DisplayRecord[] | null {
       }
       Object.assign(record, m, g ?? {});
       readKind(k, cursor, record);
+      next = cursor.position();
       records.push(record);
     }
   } catch {

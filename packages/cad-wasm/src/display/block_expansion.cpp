@@ -1,7 +1,9 @@
 // Block expansion: the records a block reference stands for, its content
 // placed by the reference (nested references in turn, to a fixed depth) and
 // its visible attributes; and the walk over the whole drawing built on it.
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <variant>
 
@@ -25,54 +27,51 @@ void keep_text_readable(const DisplayContext& ctx, EntityRecord& copy) {
   }
 }
 
-Json attribute_record(const DisplayContext& ctx, const BlockEntity& ref, const AttributeRef& attribute,
-                      const Mat4& parent, const Json& clip) {
-  const Point3D at = geom::apply_point(parent, attribute.position);
-  Json r = Json::object();
-  r["id"] = "attrib-" + ref.props.id.to_string() + "-" + attribute.tag;
-  r["type"] = "Text";
-  r["layer"] = ctx.layer_name(ref.props.layer);
-  r["color"] = color_hex(ctx.color(ref.props));
-  r["x"] = at.x;
-  r["y"] = at.y;
-  r["text"] = attribute.value;
-  r["height"] = attribute.height;
-  r["rotation"] = 0.0;
-  r["widthFactor"] = 1.0;
-  r["mirrorX"] = false;
-  r["alignmentH"] = 0;
-  r["alignmentV"] = 0;
-  r["isAttrib"] = true;
-  r["tag"] = attribute.tag;
-  r["insert_id"] = ref.props.id.to_string();
-  if (!clip.is_null()) r["clip_boundary"] = clip;
+DisplayRecord attribute_record(const DisplayContext& ctx, const BlockEntity& ref, const AttributeRef& attribute,
+                               const Mat4& parent, const std::shared_ptr<const ClipBoundary>& clip) {
+  DisplayRecord r;
+  r.id = ref.props.id;
+  r.kind = EntityKind::Text;
+  r.layer = ctx.layer_name(ref.props.layer);
+  r.color = ctx.color(ref.props);
+  TextKeys& text = r.keys.emplace<TextKeys>();
+  text.at = record_point(geom::apply_point(parent, attribute.position));
+  text.text = attribute.value;
+  text.height = attribute.height;
+  text.attribute_tag = attribute.tag;
+  r.insert_id = ref.props.id;
+  r.clip = clip;
   return r;
 }
 
 // The reference's clip polygon in world coordinates: a nested reference
 // stores it in its block's coordinates, so it follows the parent placement.
-Json world_clip(const Document& doc, const BlockEntity& ref, const Mat4& parent) {
+std::shared_ptr<const ClipBoundary> world_clip(const Document& doc, const BlockEntity& ref, const Mat4& parent) {
+  std::optional<ClipBoundary> clip;
   const bool inverted = clip_inverted(doc, ref.props.id);
-  if (ref.clip_boundary.size() < 2 || parent == Mat4{}) return clip_boundary_json(ref.clip_boundary, inverted);
-  std::vector<Point3D> placed;
-  placed.reserve(ref.clip_boundary.size());
-  for (const Point3D& p : ref.clip_boundary) placed.push_back(geom::apply_point(parent, p));
-  return clip_boundary_json(placed, inverted);
+  if (ref.clip_boundary.size() < 2 || parent == Mat4{}) {
+    clip = clip_boundary(ref.clip_boundary, inverted);
+  } else {
+    std::vector<Point3D> placed;
+    placed.reserve(ref.clip_boundary.size());
+    for (const Point3D& p : ref.clip_boundary) placed.push_back(geom::apply_point(parent, p));
+    clip = clip_boundary(placed, inverted);
+  }
+  if (!clip) return nullptr;
+  return std::make_shared<const ClipBoundary>(std::move(*clip));
 }
 
 }  // namespace
 
 void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, int depth, const Mat4& parent,
-                            ExpansionBudget& budget, const std::function<void(Json&&)>& emit,
-                            std::vector<EntityId>* nested_refs) {
+                            ExpansionBudget& budget, const RecordSink& emit, std::vector<EntityId>* nested_refs) {
   if (depth > kMaxBlockDepth) return;
   const Document& doc = ctx.doc();
   const BlockDefinition* block = doc.blocks().definitions.find(ref.name);
   if (!block) return;
 
   const Mat4 m = geom::block_placement(parent, ref, block->base_point);
-  const Json clip = world_clip(doc, ref, parent);
-  const std::string insert_id = ref.props.id.to_string();
+  const std::shared_ptr<const ClipBoundary> clip = world_clip(doc, ref, parent);
 
   for (const EntityId& member : block->members) {
     const EntityRecord* original = doc.get_entity(member);
@@ -91,10 +90,10 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
     if (!geom::transform_entity(copy, m)) continue;
     keep_text_readable(ctx, copy);
     if (ctx.hidden(props(copy)) || !budget.take()) continue;
-    Json record = display_record(ctx, copy);
-    record["insert_id"] = insert_id;
-    if (!clip.is_null()) record["clip_boundary"] = clip;
-    emit(std::move(record));
+    DisplayRecord record = display_record(ctx, copy);
+    record.insert_id = ref.props.id;
+    record.clip = clip;
+    emit(record);
   }
 
   for (const AttributeRef& attribute : ref.attributes) {
@@ -110,7 +109,7 @@ bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity) {
 
 void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
                            const std::function<void(const EntityRecord&)>& entity,
-                           const std::function<void(Json&&)>& emit) {
+                           const RecordSink& emit) {
   ctx.doc().store().for_each_ordered([&](const EntityRecord& shown) {
     if (!shown_at_top_level(ctx, shown)) return;
     if (const auto* ref = entity_if<BlockEntity>(shown))
@@ -120,15 +119,24 @@ void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
   });
 }
 
-void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget,
-                           const std::function<void(Json&&)>& emit) {
-  for_each_shown_entity(ctx, budget, [&](const EntityRecord& entity) { emit(display_record(ctx, entity)); }, emit);
+void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget, const RecordSink& emit) {
+  // One record per kind, each built over the last of its kind: their strings
+  // and lists keep their storage however the kinds alternate.
+  std::array<DisplayRecord, kEntityKindCount> records;
+  for_each_shown_entity(
+      ctx, budget,
+      [&](const EntityRecord& entity) {
+        DisplayRecord& record = records[static_cast<std::size_t>(kind_of(entity))];
+        build_display_record(ctx, entity, record);
+        emit(record);
+      },
+      emit);
 }
 
-std::vector<Json> shown_records(const DisplayContext& ctx) {
-  std::vector<Json> out;
+std::vector<DisplayRecord> shown_records(const DisplayContext& ctx) {
+  std::vector<DisplayRecord> out;
   ExpansionBudget budget;
-  for_each_shown_record(ctx, budget, [&out](Json&& record) { out.push_back(std::move(record)); });
+  for_each_shown_record(ctx, budget, [&out](const DisplayRecord& record) { out.push_back(record); });
   return out;
 }
 

@@ -1,12 +1,15 @@
 #include "cad/engine/display/cdb1_stream.h"
 
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <limits>
-#include <optional>
 
+#include "cad/core/json_text.h"
 #include "cad/core/number_text.h"
 #include "cad/engine/display/display_lists.h"
+#include "json_fields.h"
+#include "record_fields.h"
 
 namespace cad::display {
 namespace {
@@ -37,126 +40,6 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
     if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
   return length;
 }
-
-double number_of(const Json& value) {
-  if (value.is_number()) return value.get<double>();
-  if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-  return 0.0;
-}
-
-double number_at(const Json& object, const char* key) {
-  if (!object.is_object()) return 0.0;
-  auto it = object.find(key);
-  return it == object.end() ? 0.0 : number_of(*it);
-}
-
-const Json& list_at(const Json& record, const char* key) {
-  static const Json kEmpty = Json::array();
-  auto it = record.find(key);
-  return it != record.end() && it->is_array() ? *it : kEmpty;
-}
-
-void push_points(std::vector<double>& numbers, const Json& points) {
-  numbers.push_back(static_cast<double>(points.size()));
-  for (const Json& p : points) {
-    numbers.push_back(number_at(p, "x"));
-    numbers.push_back(number_at(p, "y"));
-  }
-}
-
-void push_kind_numbers(int kind, const Json& record, std::vector<double>& numbers) {
-  static const char* const kFixed[11][8] = {
-      {},
-      {"x1", "y1", "x2", "y2"},
-      {"cx", "cy", "r"},
-      {"cx", "cy", "r", "startAngle", "endAngle"},
-      {},
-      {"cx", "cy", "mx", "my", "ratio", "startParam", "endParam"},
-      {},
-      {"x", "y"},
-      {"ox", "oy", "dx", "dy"},
-      {"ox", "oy", "dx", "dy"},
-      {"x", "y", "height", "rotation", "widthFactor", "alignmentH", "alignmentV", "referenceWidth"},
-  };
-  if (kind == 4) {
-    numbers.push_back(number_at(record, "closed"));
-    const Json& vertices = list_at(record, "vertices");
-    numbers.push_back(static_cast<double>(vertices.size()));
-    for (const Json& v : vertices) {
-      numbers.push_back(number_at(v, "x"));
-      numbers.push_back(number_at(v, "y"));
-      numbers.push_back(number_at(v, "bulge"));
-    }
-    return;
-  }
-  if (kind == 6) {
-    numbers.push_back(number_at(record, "degree"));
-    push_points(numbers, list_at(record, "controlPoints"));
-    push_points(numbers, list_at(record, "fitPoints"));
-    return;
-  }
-  for (const char* key : kFixed[kind]) {
-    if (!key) break;
-    numbers.push_back(number_at(record, key));
-  }
-}
-
-// A record id made only of decimal digits travels as a number. Only values a
-// binary64 holds exactly qualify: a larger one would come back as another id.
-std::optional<double> numeric_id(const Json& record) {
-  auto it = record.find("id");
-  if (it == record.end() || !it->is_string()) return std::nullopt;
-  std::string_view text = it->get_ref<const std::string&>();
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  if (value > (std::uint64_t{1} << 53)) return std::nullopt;
-  return static_cast<double>(value);
-}
-
-bool is_meta_key(const std::string& key) {
-  static const char* const kMeta[] = {"id",         "type",    "layer",     "color",    "handle",       "linetype",
-                                      "lineweight", "visible", "insert_id", "geometry", "clip_boundary"};
-  for (const char* meta : kMeta)
-    if (key == meta) return true;
-  return false;
-}
-
-Json g_object(int kind, const Json& record) {
-  Json g = Json::object();
-  if (kind == 0) {
-    for (auto it = record.begin(); it != record.end(); ++it)
-      if (!is_meta_key(it.key())) g[it.key()] = it.value();
-  } else if (kind == 10) {
-    for (const char* key : {"text", "styleName", "mirrorX", "isAttrib", "tag", "fontFile"})
-      if (auto it = record.find(key); it != record.end()) g[key] = *it;
-  }
-  if (auto it = record.find("clip_boundary"); it != record.end()) g["clip_boundary"] = *it;
-  return g;
-}
-
-void put_u32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-}  // namespace
-
-int cdb1_kind_code(std::string_view type) {
-  static constexpr std::pair<std::string_view, int> kCodes[] = {
-      {"Line", 1}, {"Circle", 2}, {"Arc", 3}, {"Polyline", 4}, {"Ellipse", 5},
-      {"Spline", 6}, {"Point", 7}, {"XLine", 8}, {"Ray", 9}, {"Text", 10}};
-  for (const auto& [name, code] : kCodes)
-    if (name == type) return code;
-  return 0;
-}
-
-namespace {
 
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text) {
@@ -194,64 +77,254 @@ void append_json_string_to(Out& out, std::string_view text) {
   out.push_back('"');
 }
 
+
+// Where a record's keys go in its entry: the kind's numbers into the number
+// section, every other key into the `g` object.
+class Cdb1Fields {
+ public:
+  // `as_stored`: a real the record leaves out still travels as it is stored
+  // (the fast writer's entries), instead of as 0.
+  Cdb1Fields(std::vector<double>& numbers, JsonFields& extra, bool carries_numbers, bool as_stored)
+      : n_(numbers), extra_(extra), numbers_(carries_numbers), as_stored_(as_stored) {}
+
+  void real(std::string_view key, double value) {
+    if (numbers_) n_.push_back(value);
+    else extra_.real(key, value);
+  }
+  void integer(std::string_view key, std::int64_t value) {
+    if (numbers_) n_.push_back(static_cast<double>(value));
+    else extra_.integer(key, value);
+  }
+  void count(std::string_view key, std::uint64_t value) {
+    if (numbers_) n_.push_back(static_cast<double>(value));
+    else extra_.count(key, value);
+  }
+  void flag(std::string_view key, bool value) {
+    if (numbers_) n_.push_back(value ? 1.0 : 0.0);
+    else extra_.flag(key, value);
+  }
+  void real_if(bool carried, std::string_view key, double value) {
+    if (numbers_) n_.push_back(carried || as_stored_ ? value : 0.0);
+    else extra_.real_if(carried, key, value);
+  }
+  void points(std::string_view key, std::span<const RecordPoint> list) {
+    if (!numbers_) return extra_.points(key, list);
+    n_.push_back(static_cast<double>(list.size()));
+    for (const RecordPoint& p : list) n_.insert(n_.end(), {p.x, p.y});
+  }
+  void vertices(std::string_view key, const std::vector<BulgeVertex>& list) {
+    if (!numbers_) return extra_.vertices(key, list);
+    n_.push_back(static_cast<double>(list.size()));
+    for (const BulgeVertex& v : list) n_.insert(n_.end(), {v.x, v.y, v.bulge});
+  }
+  void text(std::string_view key, std::string_view value) { extra_.text(key, value); }
+  void point(std::string_view key, RecordPoint p) { extra_.point(key, p); }
+  void loops(std::string_view key, const std::vector<RecordLoop>& list) { extra_.loops(key, list); }
+  void edges(std::string_view key, const std::vector<RecordEdge>& list) { extra_.edges(key, list); }
+  void texts(std::string_view key, const std::vector<std::string>& list) { extra_.texts(key, list); }
+  void reals(std::string_view key, const std::vector<double>& list) { extra_.reals(key, list); }
+  void counts(std::string_view key, const std::vector<std::size_t>& list) { extra_.counts(key, list); }
+  void leaders(std::string_view key, const std::vector<LeaderKeys>& list) { extra_.leaders(key, list); }
+  void clip(std::string_view key, const ClipBoundary& clip) { extra_.clip(key, clip); }
+  void rest() { numbers_ = false; }
+
+ private:
+  std::vector<double>& n_;
+  JsonFields& extra_;
+  bool numbers_;
+  bool as_stored_;
+};
+
+// The stream's text, written in place: the fast writer's entries go
+// straight into it.
+class ByteText {
+ public:
+  explicit ByteText(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  void push_back(char c) { bytes_.push_back(static_cast<std::uint8_t>(c)); }
+  ByteText& operator+=(char c) {
+    push_back(c);
+    return *this;
+  }
+  ByteText& operator+=(std::string_view text) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(text.data());
+    bytes_.insert(bytes_.end(), first, first + text.size());
+    return *this;
+  }
+
+ private:
+  std::vector<std::uint8_t>& bytes_;
+};
+
+template <class Out>
+void append_unsigned(Out& out, std::uint64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out += std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+// Plain decimal, never an exponent; a whole number keeps ".0" as the JSON
+// writer prints reals.
+void append_plain_real(ByteText& out, double value) {
+  std::string text = format_real_fixed(value);
+  if (text.find('.') == std::string::npos) text += ".0";
+  out += text;
+}
+
+// ,"k":…,"o":…,"n":…,"u":false}
+template <class Out>
+void append_entry_tail(Out& out, int kind, std::size_t first, std::size_t count) {
+  out += ",\"k\":";
+  append_unsigned(out, static_cast<std::uint64_t>(kind));
+  out += ",\"o\":";
+  append_unsigned(out, first);
+  out += ",\"n\":";
+  append_unsigned(out, count);
+  out += ",\"u\":false}";
+}
+
+constexpr std::string_view kDefaultLinetype = "continuous";
+
+void put_u32(std::uint8_t* out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
-void append_json_string(Cdb1Text& out, std::string_view text) { append_json_string_to(out, text); }
 
-Cdb1Stream::Cdb1Stream(std::size_t expected_records) {
-  // An entry's text is mostly its id, colour and meta keys: a little over 200
-  // bytes; the header and numbers join the text's buffer at the end.
+Cdb1Stream::Cdb1Stream(std::size_t expected_records)
+    : extra_(std::make_unique<JsonFields>()), clip_(std::make_unique<JsonFields>()) {
+  // An entry's text is mostly its id, colour and common keys: a little over
+  // 200 bytes; the header and numbers join the text's buffer at the end.
   numbers_.reserve(expected_records * 6);
-  text_.bytes().reserve(16 + expected_records * (256 + 6 * 8) + 2);
+  text_.reserve(16 + expected_records * (256 + 6 * 8) + 2);
   text_.push_back('[');
 }
 
-Cdb1Text& Cdb1Stream::begin_entry() {
+Cdb1Stream::~Cdb1Stream() = default;
+
+void Cdb1Stream::add_record(const DisplayRecord& record, Cdb1Entry form) {
+  const int kind = cdb1_kind_code(record.kind);
   if (entries_ > 0) text_.push_back(',');
   ++entries_;
-  return text_;
+  if (form == Cdb1Entry::Direct && kind != 0 && record.look && !record.insert_id && !record.clip) {
+    write_direct(record, kind);
+  } else {
+    entry_.clear();
+    write_listed(record, kind);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry_.data());
+    text_.insert(text_.end(), bytes, bytes + entry_.size());
+  }
 }
 
-void Cdb1Stream::add_record(const Json& record) {
-  if (!record.is_object()) return;
-  auto type = record.find("type");
-  const int kind = type != record.end() && type->is_string() ? cdb1_kind_code(type->get_ref<const std::string&>()) : 0;
+void Cdb1Stream::write_listed(const DisplayRecord& record, int kind) {
   const std::size_t first = numbers_.size();
-  const auto id_number = numeric_id(record);
-  if (id_number) numbers_.push_back(*id_number);
-  const std::size_t geometry_start = numbers_.size();
-  push_kind_numbers(kind, record, numbers_);
-  const std::size_t count = numbers_.size() - geometry_start;
+  JsonFields& extra = *extra_;
+  extra.clear();
+  Cdb1Fields fields(numbers_, extra, kind != 0, false);
+  describe_keys(record.keys, fields);
+  const std::size_t count = numbers_.size() - first;
+  if (kind == 0 && record.look) extra.real("linetype_scale", record.look->linetype_scale);
+  extra.sort();
+  JsonFields& clip = *clip_;
+  clip.clear();
+  if (record.clip) clip.clip("clip_boundary", *record.clip);
 
-  Cdb1Text& out = begin_entry();
-  out += "{\"m\":{";
-  bool first_key = true;
-  auto key = [&](std::string_view name) {
-    if (!first_key) out.push_back(',');
-    first_key = false;
-    out.push_back('"');
-    out += name;
-    out += "\":";
-  };
-  for (const char* name : {"type", "layer", "color", "handle", "linetype", "lineweight", "visible", "insert_id"}) {
-    if (auto it = record.find(name); it != record.end()) {
-      key(name);
-      out += json_text(*it);
-    }
+  std::string& out = entry_;
+  out += "{\"m\":{\"type\":";
+  write_json_string(out, entity_kind_name(record.kind));
+  out += ",\"layer\":";
+  write_json_string(out, record.layer);
+  out += ",\"color\":\"";
+  append_color_hex(out, record.color);
+  out += '"';
+  if (const EntityLook* look = record.look ? &*record.look : nullptr) {
+    out += ",\"handle\":";
+    if (look->handle) append_unsigned(out, *look->handle);
+    else out += "null";
+    out += ",\"linetype\":";
+    write_json_string(out, look->linetype);
+    out += ",\"lineweight\":";
+    if (look->lineweight) write_json_real(out, *look->lineweight);
+    else out += "null";
+    out += look->visible ? ",\"visible\":true" : ",\"visible\":false";
   }
-  if (!id_number) {
-    if (auto it = record.find("id"); it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-      key("id");
-      out += json_text(*it);
-    }
+  if (record.insert_id) {
+    out += ",\"insert_id\":\"";
+    append_uuid(out, *record.insert_id);
+    out += '"';
+  }
+  out += ",\"id\":";
+  if (const std::string* tag = attribute_tag(record)) {
+    std::string id = "attrib-";
+    append_uuid(id, record.id);
+    id.push_back('-');
+    id += *tag;
+    write_json_string(out, id);
+  } else {
+    out += '"';
+    append_uuid(out, record.id);
+    out += '"';
   }
   out += "},\"g\":";
-  out += json_text(g_object(kind, record));
-  out += ",\"k\":" + std::to_string(kind);
-  out += ",\"o\":" + std::to_string(first);
-  out += ",\"n\":" + std::to_string(count);
-  out += id_number ? ",\"u\":true}" : ",\"u\":false}";
+  write_json_fields_merged(out, extra, clip);
+  append_entry_tail(out, kind, first, count);
+}
+
+void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
+  JsonFields& extra = *extra_;
+  extra.clear();
+  Cdb1Fields fields(numbers_, extra, true, true);
+  describe_keys(record.keys, fields);
+  const EntityLook& look = *record.look;
+
+  // What the reader supplies is left out: the type (the kind code names
+  // it), the common keys at their defaults, and o, n and u (the numbers
+  // follow the previous entry's, and no id travels as a number).
+  ByteText out(text_);
+  out += "{\"m\":{\"id\":\"";
+  append_uuid(out, record.id);
+  out += "\",\"layer\":";
+  append_json_string_to(out, record.layer);
+  out += ",\"color\":\"";
+  append_color_hex(out, record.color);
+  out += '"';
+  if (look.handle) {
+    out += ",\"handle\":";
+    append_unsigned(out, *look.handle);
+  }
+  if (look.linetype != kDefaultLinetype) {
+    out += ",\"linetype\":\"";
+    out += look.linetype;
+    out += '"';
+  }
+  if (look.lineweight) {
+    out += ",\"lineweight\":";
+    append_plain_real(out, *look.lineweight);
+  }
+  if (!look.visible) out += ",\"visible\":false";
+  out += '}';
+  // Only Text has keys beyond its numbers: its texts and flags, in the
+  // order they are described.
+  if (kind == 10) {
+    out += ",\"g\":{";
+    bool first_key = true;
+    for (const JsonFields::Entry& e : extra.entries()) {
+      if (!first_key) out.push_back(',');
+      first_key = false;
+      out.push_back('"');
+      out += e.key;
+      out += "\":";
+      if (e.type == JsonFields::Type::Text)
+        append_json_string_to(out, std::string_view(static_cast<const char*>(e.data), e.size));
+      else
+        out += e.integer ? "true" : "false";
+    }
+    out += '}';
+  }
+  out += ",\"k\":";
+  append_unsigned(out, static_cast<std::uint64_t>(kind));
+  out += '}';
 }
 
 std::vector<std::uint8_t> Cdb1Stream::finish() {
@@ -261,7 +334,7 @@ std::vector<std::uint8_t> Cdb1Stream::finish() {
   const std::size_t text_bytes = text_.size();
   if (number_bytes > kMax || text_bytes > kMax) return {};
 
-  std::vector<std::uint8_t> out = std::move(text_.bytes());
+  std::vector<std::uint8_t> out = std::move(text_);
   out.insert(out.begin(), static_cast<std::size_t>(16 + number_bytes), std::uint8_t{0});
   put_u32(out.data(), kCdb1Magic);
   put_u32(out.data() + 4, entries_);

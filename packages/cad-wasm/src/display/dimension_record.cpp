@@ -50,35 +50,35 @@ std::string dim_type_text(const DimensionType& type) {
       type);
 }
 
-void add_kind_keys(const DimensionType& type, Json& keys) {
+void add_kind_keys(const DimensionType& type, DimensionKeys& keys) {
   std::visit(
       [&keys](const auto& d) {
         using T = std::decay_t<decltype(d)>;
         namespace dim = dimension;
         if constexpr (std::is_same_v<T, dim::Linear> || std::is_same_v<T, dim::Aligned>) {
-          keys["p1"] = point_json(d.start);
-          keys["p2"] = point_json(d.end);
+          keys.p1 = record_point(d.start);
+          keys.p2 = record_point(d.end);
         } else if constexpr (std::is_same_v<T, dim::Angular>) {
-          keys["center"] = point_json(d.center);
-          keys["startAngle"] = d.start_angle;
-          keys["endAngle"] = d.end_angle;
+          keys.center = record_point(d.center);
+          keys.start_angle = d.start_angle;
+          keys.end_angle = d.end_angle;
         } else if constexpr (std::is_same_v<T, dim::Radial> || std::is_same_v<T, dim::Diametric>) {
-          keys["center"] = point_json(d.center);
-          keys["radius"] = d.radius;
+          keys.center = record_point(d.center);
+          keys.radius = d.radius;
         } else if constexpr (std::is_same_v<T, dim::Ordinate>) {
-          keys["p1"] = point_json(d.feature);
-          keys["p2"] = point_json(d.leader_end);
+          keys.p1 = record_point(d.feature);
+          keys.p2 = record_point(d.leader_end);
         } else if constexpr (std::is_same_v<T, dim::ArcLength>) {
-          keys["center"] = point_json(d.center);
-          keys["radius"] = d.radius;
-          keys["startAngle"] = d.start_angle;
-          keys["endAngle"] = d.end_angle;
+          keys.center = record_point(d.center);
+          keys.radius = d.radius;
+          keys.start_angle = d.start_angle;
+          keys.end_angle = d.end_angle;
         } else {
-          keys["center"] = point_json(d.center);
-          keys["radius"] = d.radius;
-          keys["jogAngle"] = d.jog_angle;
-          keys["jogDistance"] = d.jog_distance;
-          keys["jogged"] = true;
+          keys.center = record_point(d.center);
+          keys.radius = d.radius;
+          keys.jog_angle = d.jog_angle;
+          keys.jog_distance = d.jog_distance;
+          keys.jogged = true;
         }
       },
       type);
@@ -91,13 +91,13 @@ std::string style_color_hex(int index) {
   return color_hex(aci_rgb(static_cast<std::uint8_t>(wrapped)));
 }
 
-void add_style_keys(const DimStyle& style, Json& keys) {
-  if (style.dimension_line_color > 0) keys["dimclrd"] = style_color_hex(style.dimension_line_color);
-  if (style.extension_line_color > 0) keys["dimclre"] = style_color_hex(style.extension_line_color);
-  if (style.text_color > 0) keys["dimclrt"] = style_color_hex(style.text_color);
+void add_style_keys(const DimStyle& style, DimensionKeys& keys) {
+  if (style.dimension_line_color > 0) keys.line_color = style_color_hex(style.dimension_line_color);
+  if (style.extension_line_color > 0) keys.extension_color = style_color_hex(style.extension_line_color);
+  if (style.text_color > 0) keys.text_color = style_color_hex(style.text_color);
   const double scale = style.overall_scale > 1e-9 ? style.overall_scale : 1.0;
-  keys["textHeight"] = style.text_height * scale;
-  keys["arrowSize"] = style.arrow_size * scale;
+  keys.text_height = style.text_height * scale;
+  keys.arrow_size = style.arrow_size * scale;
 }
 
 // The greatest Text height in the dimension's own block, or 0.
@@ -114,24 +114,26 @@ double block_text_height(const Document& doc, const std::string& block_name) {
 
 }  // namespace
 
-void add_dimension_keys(const DisplayContext& ctx, const DimensionEntity& dim, Json& keys) {
-  keys["dimType"] = dim_type_text(dim.dimension_type);
-  keys["defPoint"] = point_json(dim.definition_point);
-  keys["textPoint"] = point_json(dim.text_position);
-  keys["measurement"] = dim.actual_measurement;
+DimensionKeys dimension_keys(const DisplayContext& ctx, const DimensionEntity& dim) {
+  DimensionKeys keys;
+  keys.dim_type = dim_type_text(dim.dimension_type);
+  keys.def_point = record_point(dim.definition_point);
+  keys.text_point = record_point(dim.text_position);
+  keys.measurement = dim.actual_measurement;
   // The value shown, worked out once here; the renderers only format it
   // with the precision of the frame.
   const geom::DimensionValue shown = geom::dimension_value(dim);
-  keys["shownValue"] = shown.value;
-  keys["valuePrefix"] = shown.prefix;
-  keys["valueSuffix"] = shown.suffix;
-  keys["styleName"] = dim.style_name;
-  keys["rotation"] = dim.rotation;
-  if (!dim.text_override.empty()) keys["textOverride"] = dim.text_override;
+  keys.shown_value = shown.value;
+  keys.value_prefix = shown.prefix;
+  keys.value_suffix = shown.suffix;
+  keys.style_name = dim.style_name;
+  keys.rotation = dim.rotation;
+  keys.text_override = dim.text_override;
   add_kind_keys(dim.dimension_type, keys);
   if (const DimStyle* style = ctx.doc().tables().dim_styles.find(dim.style_name)) add_style_keys(*style, keys);
   const double from_block = block_text_height(ctx.doc(), dim.block_name);
-  if (from_block > 1e-6) keys["textHeight"] = from_block;
+  if (from_block > 1e-6) keys.text_height = from_block;
+  return keys;
 }
 
 }  // namespace cad::display

@@ -6,19 +6,25 @@
 #include <unordered_set>
 #include <variant>
 
+#include "cad/core/json_text.h"
+#include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/display/display_record.h"
 
 namespace cad::display {
 namespace {
 
-std::string delta_answer(std::uint64_t version, bool full_resync, Json removed, Json upserted) {
-  Json answer = Json::object();
-  answer["version"] = version;
-  answer["fullResync"] = full_resync;
-  answer["removed"] = std::move(removed);
-  answer["upserted"] = std::move(upserted);
-  return json_text(answer);
+// {"fullResync","removed","upserted","version"}: the keys in ascending order.
+std::string delta_answer(std::uint64_t version, bool full_resync, const std::string& removed,
+                         const std::string& upserted) {
+  std::string out = full_resync ? "{\"fullResync\":true,\"removed\":[" : "{\"fullResync\":false,\"removed\":[";
+  out += removed;
+  out += "],\"upserted\":[";
+  out += upserted;
+  out += "],\"version\":";
+  out += std::to_string(version);
+  out.push_back('}');
+  return out;
 }
 
 // The set describes the changes since the last delta only. A page asking from
@@ -34,11 +40,11 @@ std::string display_list_delta(Drawing& drawing, std::uint64_t since) {
   const std::uint64_t version = drawing.data_version();
   if (needs_full_list(drawing, since)) {
     drawing.take_display_changes();
-    return delta_answer(version, true, Json::array(), Json::array());
+    return delta_answer(version, true, {}, {});
   }
   if (since == version) {
     drawing.take_display_changes();
-    return delta_answer(version, false, Json::array(), Json::array());
+    return delta_answer(version, false, {}, {});
   }
 
   std::vector<std::string> ids;
@@ -49,13 +55,18 @@ std::string display_list_delta(Drawing& drawing, std::uint64_t since) {
   const Document& doc = drawing.doc();
   const DisplayContext ctx(doc);
   ExpansionBudget budget;
-  Json removed = Json::array();
-  Json upserted = Json::array();
+  std::string removed, upserted;
   std::unordered_set<std::string> removed_ids;
   auto remove = [&](std::string id) {
-    if (removed_ids.insert(id).second) removed.push_back(std::move(id));
+    if (!removed_ids.insert(id).second) return;
+    if (!removed.empty()) removed.push_back(',');
+    write_json_string(removed, id);
   };
-  auto upsert = [&upserted](Json&& record) { upserted.push_back(std::move(record)); };
+  RecordJsonWriter writer;
+  auto upsert = [&upserted, &writer](const DisplayRecord& record) {
+    if (!upserted.empty()) upserted.push_back(',');
+    writer.write(upserted, record);
+  };
 
   for (const std::string& text : ids) {
     const EntityId id = *Uuid::parse(text);
@@ -65,7 +76,7 @@ std::string display_list_delta(Drawing& drawing, std::uint64_t since) {
     // them all.
     if (entity && doc.is_block_member(id)) {
       drawing.take_display_changes();
-      return delta_answer(version, true, Json::array(), Json::array());
+      return delta_answer(version, true, {}, {});
     }
     if (!entity || ctx.hidden(props(*entity))) {
       remove(text);
@@ -81,7 +92,7 @@ std::string display_list_delta(Drawing& drawing, std::uint64_t since) {
     }
   }
   drawing.take_display_changes();
-  return delta_answer(version, false, std::move(removed), std::move(upserted));
+  return delta_answer(version, false, removed, upserted);
 }
 
 }  // namespace cad::display

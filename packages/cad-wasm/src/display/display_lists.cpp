@@ -1,10 +1,22 @@
 // The whole-drawing display lists and the single-entity query.
 #include "cad/engine/display/display_lists.h"
 
+#include "cad/engine/display/cdb1_stream.h"
+#include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_record.h"
-#include "fast_cdb1_writer.h"
 
 namespace cad::display {
+namespace {
+
+std::vector<std::uint8_t> binary_list(const Drawing& drawing, Cdb1Entry form) {
+  const DisplayContext ctx(drawing.doc());
+  Cdb1Stream stream(drawing.doc().entity_count());
+  ExpansionBudget budget;
+  for_each_shown_record(ctx, budget, [&stream, form](const DisplayRecord& record) { stream.add_record(record, form); });
+  return stream.finish();
+}
+
+}  // namespace
 
 std::string entity_json(const Drawing& drawing, std::string_view id_text) {
   const auto id = Uuid::parse(id_text);
@@ -12,17 +24,18 @@ std::string entity_json(const Drawing& drawing, std::string_view id_text) {
   const EntityRecord* entity = drawing.doc().get_entity(*id);
   if (!entity) return "{}";
   const DisplayContext ctx(drawing.doc());
-  return json_text(display_record(ctx, *entity));
+  return record_json(display_record(ctx, *entity));
 }
 
 std::string entities_json(const Drawing& drawing, const std::vector<EntityId>& ids) {
   const DisplayContext ctx(drawing.doc());
+  RecordJsonWriter writer;
   std::string out = "[";
   for (const EntityId& id : ids) {
     const EntityRecord* entity = drawing.doc().get_entity(id);
     if (!entity) continue;
     if (out.size() > 1) out.push_back(',');
-    out += json_text(display_record(ctx, *entity));
+    writer.write(out, display_record(ctx, *entity));
   }
   out.push_back(']');
   return out;
@@ -31,11 +44,15 @@ std::string entities_json(const Drawing& drawing, const std::vector<EntityId>& i
 std::string display_list_json(const Drawing& drawing) {
   try {
     const DisplayContext ctx(drawing.doc());
+    RecordJsonWriter writer;
     std::string out = "[";
+    // A record of a common kind takes 300 to 400 bytes: growing a list of
+    // millions from nothing would copy it over and over.
+    out.reserve(drawing.doc().entity_count() * 384);
     ExpansionBudget budget;
-    for_each_shown_record(ctx, budget, [&out](Json&& record) {
+    for_each_shown_record(ctx, budget, [&out, &writer](const DisplayRecord& record) {
       if (out.size() > 1) out.push_back(',');
-      out += json_text(record);
+      writer.write(out, record);
     });
     out.push_back(']');
     return out;
@@ -45,28 +62,21 @@ std::string display_list_json(const Drawing& drawing) {
 }
 
 std::vector<std::uint8_t> display_list_binary(const Drawing& drawing) {
-  const DisplayContext ctx(drawing.doc());
-  Cdb1Stream stream(drawing.doc().entity_count());
-  ExpansionBudget budget;
-  for_each_shown_record(ctx, budget, [&stream](Json&& record) { stream.add_record(record); });
-  return stream.finish();
+  return binary_list(drawing, Cdb1Entry::Listed);
 }
 
 std::vector<std::uint8_t> display_list_binary_fast(const Drawing& drawing) {
-  return write_fast_cdb1(DisplayContext(drawing.doc()));
+  return binary_list(drawing, Cdb1Entry::Direct);
 }
 
 std::size_t display_record_count(const Drawing& drawing) {
   const DisplayContext ctx(drawing.doc());
   ExpansionBudget budget;
   std::size_t count = 0;
-  // An entity drawn as it is always makes one entry; an expansion's records
-  // are counted as the streams take them, objects only.
+  // An entity drawn as it is makes one entry, and so does each record of an
+  // expansion.
   for_each_shown_entity(
-      ctx, budget, [&count](const EntityRecord&) { ++count; },
-      [&count](Json&& record) {
-        if (record.is_object()) ++count;
-      });
+      ctx, budget, [&count](const EntityRecord&) { ++count; }, [&count](const DisplayRecord&) { ++count; });
   return count;
 }
 

@@ -1,5 +1,5 @@
-// The record of one entity: the common keys, a `geometry` copy of the
-// per-kind keys, and the per-kind keys read from the entity's fields.
+// The record of one entity: the common values resolved through the display
+// context and the kind's keys read from the entity's fields.
 #include "cad/engine/display/display_record.h"
 
 #include <cstdint>
@@ -11,26 +11,18 @@
 namespace cad::display {
 namespace {
 
-
-Json edge_json(const Point3D& a, const Point3D& b) {
-  Json e = Json::object();
-  e["x1"] = a.x;
-  e["y1"] = a.y;
-  e["x2"] = b.x;
-  e["y2"] = b.y;
-  return e;
-}
+RecordEdge edge(const Point3D& a, const Point3D& b) { return {a.x, a.y, b.x, b.y}; }
 
 // Each face joins its vertices in a ring; numbers count from 1, and a number
 // of 0, a negative one (an invisible edge) or one past the list drops the edge.
-Json polyface_edges(const PolyFaceMesh& mesh) {
-  Json edges = Json::array();
+std::vector<RecordEdge> polyface_edges(const PolyFaceMesh& mesh) {
+  std::vector<RecordEdge> edges;
   const auto count = static_cast<std::int64_t>(mesh.vertices.size());
   auto usable = [count](std::int32_t n) { return n > 0 && n <= count; };
   for (const auto& face : mesh.faces) {
     for (std::size_t i = 0; i < face.size(); ++i) {
       const std::int32_t a = face[i], b = face[(i + 1) % face.size()];
-      if (usable(a) && usable(b)) edges.push_back(edge_json(mesh.vertices[a - 1], mesh.vertices[b - 1]));
+      if (usable(a) && usable(b)) edges.push_back(edge(mesh.vertices[a - 1], mesh.vertices[b - 1]));
     }
   }
   return edges;
@@ -38,184 +30,125 @@ Json polyface_edges(const PolyFaceMesh& mesh) {
 
 // Grid neighbours of the M x N vertices (row by row), along each row and then
 // along each column, wrapping where that direction is closed.
-Json polymesh_edges(const PolyMesh& mesh) {
-  Json edges = Json::array();
+std::vector<RecordEdge> polymesh_edges(const PolyMesh& mesh) {
+  std::vector<RecordEdge> edges;
   const std::uint64_t m = mesh.m_count, n = mesh.n_count;
   if (m == 0 || n == 0 || mesh.vertices.size() < m * n) return edges;
   auto at = [&](std::uint64_t i, std::uint64_t j) -> const Point3D& { return mesh.vertices[i * n + j]; };
   for (std::uint64_t i = 0; i < m; ++i) {
-    for (std::uint64_t j = 0; j + 1 < n; ++j) edges.push_back(edge_json(at(i, j), at(i, j + 1)));
-    if (mesh.n_closed && n > 1) edges.push_back(edge_json(at(i, n - 1), at(i, 0)));
+    for (std::uint64_t j = 0; j + 1 < n; ++j) edges.push_back(edge(at(i, j), at(i, j + 1)));
+    if (mesh.n_closed && n > 1) edges.push_back(edge(at(i, n - 1), at(i, 0)));
   }
   for (std::uint64_t j = 0; j < n; ++j) {
-    for (std::uint64_t i = 0; i + 1 < m; ++i) edges.push_back(edge_json(at(i, j), at(i + 1, j)));
-    if (mesh.m_closed && m > 1) edges.push_back(edge_json(at(m - 1, j), at(0, j)));
+    for (std::uint64_t i = 0; i + 1 < m; ++i) edges.push_back(edge(at(i, j), at(i + 1, j)));
+    if (mesh.m_closed && m > 1) edges.push_back(edge(at(m - 1, j), at(0, j)));
   }
   return edges;
 }
 
-void add_text_keys(const DisplayContext& ctx, const TextEntity& t, Json& k) {
-  k["x"] = t.position.x;
-  k["y"] = t.position.y;
-  k["text"] = t.text;
-  k["height"] = t.height;
-  k["rotation"] = t.rotation;
-  k["widthFactor"] = t.width_factor();
-  k["mirrorX"] = t.width_factor() < 0;
-  k["alignmentH"] = t.alignment_h;
-  k["alignmentV"] = t.alignment_v;
-  k["styleName"] = t.style_name();
-  if (t.reference_width > 0) k["referenceWidth"] = t.reference_width;
-  if (const std::string* font = ctx.font_file(t.style_name())) k["fontFile"] = *font;
+// The keys of kind T in `keys`, kept when they are already of that kind so
+// that their strings and lists keep their storage.
+template <class T>
+T& keys_of(KindKeys& keys) {
+  if (T* k = std::get_if<T>(&keys)) return *k;
+  return keys.emplace<T>();
 }
 
-void add_mleader_keys(const MLeader& ml, Json& k) {
-  Json leaders = Json::array();
-  for (const MLeaderLine& line : ml.leaders) {
-    Json leader = Json::object();
-    leader["arrow"] = point_json(line.arrow_head_position);
-    leader["vertices"] = points_json(line.vertices);
-    leader["dogleg"] = point_json(line.dogleg_vector);
-    leaders.push_back(std::move(leader));
-  }
-  k["leaders"] = std::move(leaders);
-  k["arrowSize"] = ml.style.arrow_size;
-  k["doglegLength"] = ml.style.dogleg_length;
+void fill_text_keys(const DisplayContext& ctx, const TextEntity& t, TextKeys& k) {
+  k.at = record_point(t.position);
+  k.text = t.text;
+  k.height = t.height;
+  k.rotation = t.rotation;
+  k.width_factor = t.width_factor();
+  k.alignment_h = t.alignment_h;
+  k.alignment_v = t.alignment_v;
+  k.style_name = t.style_name();
+  k.reference_width = t.reference_width;
+  if (const std::string* font = ctx.font_file(t.style_name())) k.font_file = *font;
+  else k.font_file.reset();
+  k.attribute_tag.reset();
+}
+
+MLeaderKeys mleader_keys(const MLeader& ml) {
+  MLeaderKeys k;
+  for (const MLeaderLine& line : ml.leaders)
+    k.leaders.push_back({record_point(line.arrow_head_position), record_loop(line.vertices), line.dogleg_vector});
+  k.arrow_size = ml.style.arrow_size;
+  k.dogleg_length = ml.style.dogleg_length;
   if (const auto* mtext = std::get_if<MLeaderMText>(&ml.content); mtext && mtext->text) {
     const TextEntity& t = *mtext->text;
-    k["text"] = t.text;
-    k["textX"] = t.position.x;
-    k["textY"] = t.position.y;
-    k["textHeight"] = t.height;
-    k["textRotation"] = t.rotation;
-    k["textWidthFactor"] = t.width_factor();
-    k["textAlignmentH"] = t.alignment_h;
-    k["textAlignmentV"] = t.alignment_v;
-    k["textStyleName"] = t.style_name();
-    k["textReferenceWidth"] = t.reference_width;
+    k.text = MLeaderTextKeys{t.text,         record_point(t.position), t.height,        t.rotation, t.width_factor(),
+                             t.alignment_h, t.alignment_v,            t.style_name(), t.reference_width};
   } else if (const auto* block = std::get_if<MLeaderBlockContent>(&ml.content); block && block->block) {
-    k["blockName"] = block->block->block_name;
-    k["blockX"] = block->block->insertion_point.x;
-    k["blockY"] = block->block->insertion_point.y;
+    k.block = MLeaderBlockKeys{block->block->block_name, record_point(block->block->insertion_point)};
   }
+  return k;
 }
 
-void add_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, Json& k) {
+void fill_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, KindKeys& keys) {
   visit_entity(
       [&](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Line>) {
-          k["x1"] = e.start.x;
-          k["y1"] = e.start.y;
-          k["x2"] = e.end.x;
-          k["y2"] = e.end.y;
+          keys_of<LineKeys>(keys) = LineKeys{record_point(e.start), record_point(e.end)};
         } else if constexpr (std::is_same_v<T, Circle>) {
-          k["cx"] = e.center.x;
-          k["cy"] = e.center.y;
-          k["r"] = e.radius;
+          keys_of<CircleKeys>(keys) = CircleKeys{record_point(e.center), e.radius};
         } else if constexpr (std::is_same_v<T, Arc>) {
-          k["cx"] = e.center.x;
-          k["cy"] = e.center.y;
-          k["r"] = e.radius;
-          k["startAngle"] = e.start_angle;
-          k["endAngle"] = e.end_angle;
+          keys_of<ArcKeys>(keys) = ArcKeys{record_point(e.center), e.radius, e.start_angle, e.end_angle};
         } else if constexpr (std::is_same_v<T, Polyline>) {
-          Json vertices = Json::array();
-          for (std::size_t i = 0; i < e.vertices.size(); ++i) {
-            Json v = point_json(e.vertices[i]);
-            v["bulge"] = i < e.bulges.size() ? e.bulges[i] : 0.0;
-            vertices.push_back(std::move(v));
-          }
-          k["vertices"] = std::move(vertices);
-          k["closed"] = e.closed;
+          PolylineKeys& k = keys_of<PolylineKeys>(keys);
+          k.vertices.clear();
+          k.vertices.reserve(e.vertices.size());
+          for (std::size_t i = 0; i < e.vertices.size(); ++i)
+            k.vertices.push_back({e.vertices[i].x, e.vertices[i].y, i < e.bulges.size() ? e.bulges[i] : 0.0});
+          k.closed = e.closed;
         } else if constexpr (std::is_same_v<T, PointEntity>) {
-          k["x"] = e.location.x;
-          k["y"] = e.location.y;
+          keys_of<PointKeys>(keys) = PointKeys{record_point(e.location)};
         } else if constexpr (std::is_same_v<T, TextEntity>) {
-          add_text_keys(ctx, e, k);
+          fill_text_keys(ctx, e, keys_of<TextKeys>(keys));
         } else if constexpr (std::is_same_v<T, BlockEntity>) {
-          k["block_name"] = e.name;
-          k["blockName"] = e.name;
-          k["x"] = e.insert_point.x;
-          k["y"] = e.insert_point.y;
-          k["scaleX"] = e.scale_x;
-          k["scaleY"] = e.scale_y;
-          k["rotation"] = e.rotation;
-          if (Json clip = clip_boundary_json(e.clip_boundary, clip_inverted(ctx.doc(), e.props.id)); !clip.is_null())
-            k["clip_boundary"] = std::move(clip);
+          keys = BlockKeys{e.name, record_point(e.insert_point), e.scale_x, e.scale_y, e.rotation,
+                           clip_boundary(e.clip_boundary, clip_inverted(ctx.doc(), e.props.id))};
         } else if constexpr (std::is_same_v<T, Ellipse>) {
-          k["cx"] = e.center.x;
-          k["cy"] = e.center.y;
-          k["mx"] = e.major_axis.x;
-          k["my"] = e.major_axis.y;
-          k["ratio"] = e.radius_ratio;
-          k["startParam"] = e.start_param;
-          k["endParam"] = e.end_param;
+          keys_of<EllipseKeys>(keys) = EllipseKeys{record_point(e.center), record_point(e.major_axis), e.radius_ratio, e.start_param,
+                             e.end_param};
         } else if constexpr (std::is_same_v<T, Spline>) {
-          k["controlPoints"] = points_json(e.control_points);
-          k["fitPoints"] = points_json(e.fit_points);
-          k["degree"] = e.degree;
+          keys = SplineKeys{record_loop(e.control_points), record_loop(e.fit_points), e.degree};
         } else if constexpr (std::is_same_v<T, XLine> || std::is_same_v<T, Ray>) {
-          k["ox"] = e.origin.x;
-          k["oy"] = e.origin.y;
-          k["dx"] = e.direction.x;
-          k["dy"] = e.direction.y;
+          keys_of<InfiniteLineKeys>(keys) = InfiniteLineKeys{record_point(e.origin), record_point(e.direction)};
         } else if constexpr (std::is_same_v<T, Hatch>) {
-          add_hatch_keys(e, k);
+          keys = hatch_keys(e);
         } else if constexpr (std::is_same_v<T, DimensionEntity>) {
-          add_dimension_keys(ctx, e, k);
+          keys = dimension_keys(ctx, e);
         } else if constexpr (std::is_same_v<T, MlineEntity>) {
-          k["vertices"] = points_json(e.vertices);
+          keys = MlineKeys{record_loop(e.vertices)};
         } else if constexpr (std::is_same_v<T, RegionEntity>) {
-          k["outerLoop"] = points_json(e.outer_loop);
-          Json inner = Json::array();
-          for (const auto& loop : e.inner_loops) inner.push_back(points_json(loop));
-          k["innerLoops"] = std::move(inner);
+          RegionKeys k{record_loop(e.outer_loop), {}};
+          for (const auto& loop : e.inner_loops) k.inner_loops.push_back(record_loop(loop));
+          keys = std::move(k);
         } else if constexpr (std::is_same_v<T, WipeoutEntity>) {
-          k["boundary"] = points_json(e.boundary);
-          k["drawFrame"] = e.draw_frame;
+          keys = WipeoutKeys{record_loop(e.boundary), e.draw_frame};
         } else if constexpr (std::is_same_v<T, ToleranceEntity>) {
-          k["x"] = e.insertion.x;
-          k["y"] = e.insertion.y;
-          k["rotation"] = e.rotation;
-          k["geomChar"] = e.geom_char;
-          k["toleranceValues"] = e.tolerance_values;
-          k["datumRefs"] = e.datum_refs;
+          keys = ToleranceKeys{record_point(e.insertion), e.rotation, e.geom_char, e.tolerance_values, e.datum_refs};
         } else if constexpr (std::is_same_v<T, UnderlayEntity>) {
-          k["x"] = e.insertion.x;
-          k["y"] = e.insertion.y;
-          k["path"] = e.path;
-          k["scale"] = e.scale;
-          k["rotation"] = e.rotation;
-          k["clipBoundary"] = points_json(e.clip_boundary);
+          keys = UnderlayKeys{record_point(e.insertion), e.path, e.scale, e.rotation, record_loop(e.clip_boundary)};
         } else if constexpr (std::is_same_v<T, ViewportEntity>) {
-          k["cx"] = e.center.x;
-          k["cy"] = e.center.y;
-          k["width"] = e.width;
-          k["height"] = e.height;
-          k["viewHeight"] = e.view_height;
-          k["status"] = e.status;
+          keys = ViewportKeys{record_point(e.center), e.width, e.height, e.view_height, e.status};
         } else if constexpr (std::is_same_v<T, AttDefEntity>) {
-          k["x"] = e.position.x;
-          k["y"] = e.position.y;
-          k["tag"] = e.tag;
-          k["prompt"] = e.prompt;
-          k["defaultValue"] = e.default_value;
-          k["height"] = e.height;
-          k["rotation"] = e.rotation;
+          keys = AttDefKeys{record_point(e.position), e.tag, e.prompt, e.default_value, e.height, e.rotation};
         } else if constexpr (std::is_same_v<T, PolyFaceMesh>) {
-          k["edges"] = polyface_edges(e);
+          keys = PolyFaceKeys{polyface_edges(e)};
         } else if constexpr (std::is_same_v<T, PolyMesh>) {
-          k["edges"] = polymesh_edges(e);
-          k["mCount"] = e.m_count;
-          k["nCount"] = e.n_count;
+          keys = PolyMeshKeys{polymesh_edges(e), e.m_count, e.n_count};
         } else if constexpr (std::is_same_v<T, SolidEntity>) {
-          k["vertices"] = Json::array({point_json(e.pt1), point_json(e.pt2), point_json(e.pt3)});
-          if (e.pt4) k["pt4"] = point_json(*e.pt4);
+          SolidKeys k{{record_point(e.pt1), record_point(e.pt2), record_point(e.pt3)}, std::nullopt};
+          if (e.pt4) k.pt4 = record_point(*e.pt4);
+          keys = k;
         } else if constexpr (std::is_same_v<T, MLeader>) {
-          add_mleader_keys(e, k);
+          keys = mleader_keys(e);
         } else {
           static_assert(std::is_same_v<T, TableEntity>);  // a table carries no per-kind keys
+          keys = TableKeys{};
         }
       },
       entity);
@@ -223,13 +156,14 @@ void add_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, Json& 
 
 }  // namespace
 
-Json clip_boundary_json(const std::vector<Point3D>& clip, bool inverted) {
-  if (clip.size() < 2) return nullptr;
-  Json out = Json::object();
-  out["type"] = clip.size() == 4 ? "rectangular" : "polygonal";
-  out["vertices"] = points_json(clip);
-  out["inverted"] = inverted;
-  return out;
+const std::string* attribute_tag(const DisplayRecord& record) {
+  const auto* text = std::get_if<TextKeys>(&record.keys);
+  return text && text->attribute_tag ? &*text->attribute_tag : nullptr;
+}
+
+std::optional<ClipBoundary> clip_boundary(const std::vector<Point3D>& clip, bool inverted) {
+  if (clip.size() < 2) return std::nullopt;
+  return ClipBoundary{record_loop(clip), inverted};
 }
 
 bool clip_inverted(const Document& doc, const EntityId& reference) {
@@ -238,24 +172,26 @@ bool clip_inverted(const Document& doc, const EntityId& reference) {
   return found != clips.end() && found->second.inverted;
 }
 
-Json display_record(const DisplayContext& ctx, const EntityRecord& entity) {
+void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, DisplayRecord& into) {
   const EntityProperties& p = props(entity);
-  Json keys = Json::object();
-  add_kind_keys(ctx, entity, keys);
-  keys["linetype_scale"] = display_linetype_scale(p.linetype_scale);
+  into.id = p.id;
+  into.kind = kind_of(entity);
+  into.layer = ctx.layer_name(p.layer);
+  into.color = ctx.color(p);
+  EntityLook& look = into.look ? *into.look : into.look.emplace();
+  look.handle = ctx.doc().handle_of(p.id);
+  look.linetype = linetype_name(p.linetype);
+  look.linetype_scale = display_linetype_scale(p.linetype_scale);
+  look.lineweight = ctx.lineweight(p);
+  look.visible = p.visible;
+  fill_kind_keys(ctx, entity, into.keys);
+  into.insert_id.reset();
+  into.clip.reset();
+}
 
-  Json record = keys;
-  record["geometry"] = std::move(keys);
-  record["id"] = p.id.to_string();
-  record["type"] = entity_kind_name(kind_of(entity));
-  record["layer"] = ctx.layer_name(p.layer);
-  record["color"] = color_hex(ctx.color(p));
-  if (const auto handle = ctx.doc().handle_of(p.id)) record["handle"] = *handle;
-  else record["handle"] = nullptr;
-  record["linetype"] = linetype_name(p.linetype);
-  if (const auto weight = ctx.lineweight(p)) record["lineweight"] = *weight;
-  else record["lineweight"] = nullptr;
-  record["visible"] = p.visible;
+DisplayRecord display_record(const DisplayContext& ctx, const EntityRecord& entity) {
+  DisplayRecord record;
+  build_display_record(ctx, entity, record);
   return record;
 }
 

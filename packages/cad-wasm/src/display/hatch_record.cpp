@@ -2,26 +2,22 @@
 // and plot of the page draws the same hatch: the loops that bound the
 // hatched area (filled by the even-odd rule, islands open) and the pattern
 // lines already clipped to that area.
-#include <cstdint>
-
 #include "cad/core/number_text.h"
 #include "cad/geom/hatch_pattern.h"
 #include "record_keys.h"
 
 namespace cad::display {
 
-void add_hatch_keys(const Hatch& hatch, Json& keys) {
+HatchKeys hatch_keys(const Hatch& hatch) {
   constexpr double kDegreesPerRadian = 57.29577951308232;
-  Json loops = Json::array();
-  for (const auto& loop : hatch.boundaries) loops.push_back(points_json(loop));
-  keys["boundaries"] = std::move(loops);
-  keys["pattern"] = hatch.pattern_name;
-  keys["patternScale"] = hatch.pattern_scale;
-  keys["patternAngleDeg"] = hatch.pattern_angle * kDegreesPerRadian;
-  keys["hatchStyle"] = hatch.hatch_style;
-  keys["areaLoops"] = geom::hatch_area_loops(hatch);
+  HatchKeys keys;
+  for (const auto& loop : hatch.boundaries) keys.boundaries.push_back(record_loop(loop));
+  keys.pattern = hatch.pattern_name;
+  keys.pattern_scale = hatch.pattern_scale;
+  keys.pattern_angle_deg = hatch.pattern_angle * kDegreesPerRadian;
+  keys.hatch_style = hatch.hatch_style;
+  keys.area_loops = geom::hatch_area_loops(hatch);
 
-  Json segments = Json::array();
   bool solid = to_upper_ascii(hatch.pattern_name) == "SOLID";
   if (!solid) {
     if (const std::vector<PatternLineDef>* defs = geom::drawn_pattern_defs(hatch)) {
@@ -30,17 +26,15 @@ void add_hatch_keys(const Hatch& hatch, Json& keys) {
       // in one record, read as a fill.
       solid = lines.outcome == geom::PatternLines::Outcome::TooMany ||
               lines.segments.size() > kMaxRecordPatternSegments;
-      if (!solid)
-        for (const geom::PatternSegment& s : lines.segments) {
-          segments.push_back(s.x1);
-          segments.push_back(s.y1);
-          segments.push_back(s.x2);
-          segments.push_back(s.y2);
-        }
+      if (!solid) {
+        keys.pattern_segments.reserve(4 * lines.segments.size());
+        for (const geom::PatternSegment& s : lines.segments)
+          keys.pattern_segments.insert(keys.pattern_segments.end(), {s.x1, s.y1, s.x2, s.y2});
+      }
     }
   }
-  keys["solidFill"] = solid;
-  keys["patternSegments"] = std::move(segments);
+  keys.solid_fill = solid;
+  return keys;
 }
 
 }  // namespace cad::display

@@ -1,39 +1,34 @@
-// Pieces shared by the record builders: point lists as arrays of {"x","y"}
-// objects and the keys of the kinds with a builder of their own.
+// Pieces shared by the record builders: points in the plane and the keys of
+// the kinds with a builder of their own.
 #pragma once
 
 #include <vector>
 
 #include "cad/core/entities.h"
-#include "cad/core/json_text.h"
 #include "cad/engine/display/display_context.h"
-#include "cad/engine/point_json.h"
+#include "cad/engine/display/display_record.h"
 
 namespace cad::display {
 
-inline Json points_json(const std::vector<Point3D>& points) {
-  Json list = Json::array();
-  for (const Point3D& p : points) list.push_back(point_json(p));
-  return list;
+inline RecordPoint record_point(const Point3D& p) { return {p.x, p.y}; }
+
+inline RecordLoop record_loop(const std::vector<Point3D>& points) {
+  RecordLoop loop;
+  loop.reserve(points.size());
+  for (const Point3D& p : points) loop.push_back(record_point(p));
+  return loop;
 }
 
 // dimType, the measured points, the style's colours and sizes.
-void add_dimension_keys(const DisplayContext& ctx, const DimensionEntity& dim, Json& keys);
+DimensionKeys dimension_keys(const DisplayContext& ctx, const DimensionEntity& dim);
 
 // A hatch record holds at most this many pattern segments; a hatch with more
 // is drawn filled.
 inline constexpr std::size_t kMaxRecordPatternSegments = 50'000;
 
-// boundaries, pattern, patternScale, patternAngleDeg, hatchStyle, areaLoops
-// (indices of the loops whose even-odd area is hatched), solidFill and
-// patternSegments (x1, y1, x2, y2 of each clipped pattern line, one flat list).
-void add_hatch_keys(const Hatch& hatch, Json& keys);
-
-// {"type","vertices","inverted"} of a clip polygon, or null when it has fewer
-// than 2 vertices (then the reference is not clipped).
-Json clip_boundary_json(const std::vector<Point3D>& clip, bool inverted);
-
-// Whether the clip of this block reference shows what lies outside it.
-bool clip_inverted(const Document& doc, const EntityId& reference);
+// The loops, the pattern and its placement, the loops whose even-odd area is
+// hatched, whether it is drawn filled, and the pattern lines clipped to the
+// area (x1, y1, x2, y2 of each, one flat list).
+HatchKeys hatch_keys(const Hatch& hatch);
 
 }  // namespace cad::display

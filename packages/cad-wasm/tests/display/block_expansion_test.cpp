@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/display/display_record.h"
 #include "display_fixture.h"
@@ -13,7 +14,16 @@ using namespace cad::display::testing;
 
 namespace {
 
-std::vector<Json> shown(const Drawing& drawing) { return shown_records(DisplayContext(drawing.doc())); }
+std::vector<Json> shown(const Drawing& drawing) {
+  std::vector<Json> out;
+  for (const DisplayRecord& record : shown_records(DisplayContext(drawing.doc())))
+    out.push_back(Json::parse(record_json(record)));
+  return out;
+}
+
+Json own_record(const Drawing& drawing, const EntityId& id) {
+  return Json::parse(record_json(display_record(DisplayContext(drawing.doc()), *drawing.doc().get_entity(id))));
+}
 
 }  // namespace
 
@@ -175,7 +185,7 @@ TEST(BlockExpansion, ASelfReferencingDefinitionStopsAtTheBudget) {
   std::size_t emitted = 0;
   std::vector<EntityId> nested;
   expand_block_reference(ctx, entity_as<BlockEntity>(*top), 0, geom::Mat4{}, budget,
-                         [&emitted](Json&&) { ++emitted; }, &nested);
+                         [&emitted](const DisplayRecord&) { ++emitted; }, &nested);
   EXPECT_GT(emitted, 0u);
   EXPECT_LE(emitted + nested.size(), 5000u);
 }
@@ -210,8 +220,6 @@ TEST(BlockExpansion, AnInvertedClipSaysSoOnEveryRecordOfItsReference) {
     const bool of_clipped = record["insert_id"] == clipped.to_string();
     EXPECT_EQ(record["clip_boundary"]["inverted"], of_clipped) << json_text(record);
   }
-  const Json own = display_record(DisplayContext(d.drawing.doc()), *d.drawing.doc().get_entity(clipped));
-  EXPECT_EQ(own["clip_boundary"]["inverted"], true) << "the reference's own record too";
-  EXPECT_EQ(display_record(DisplayContext(d.drawing.doc()), *d.drawing.doc().get_entity(plain))["clip_boundary"]["inverted"],
-            false);
+  EXPECT_EQ(own_record(d.drawing, clipped)["clip_boundary"]["inverted"], true) << "the reference's own record too";
+  EXPECT_EQ(own_record(d.drawing, plain)["clip_boundary"]["inverted"], false);
 }

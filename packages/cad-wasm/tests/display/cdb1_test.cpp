@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "cad/engine/display/cdb1_stream.h"
 #include "cad/engine/display/display_lists.h"
@@ -59,9 +60,9 @@ TEST(Cdb1, LineStreamsAreByteExact) {
   EXPECT_EQ(display_list_binary(d.drawing),
             concat(header(1, 32, static_cast<std::uint32_t>(normal_json.size())), doubles({0, 0, 3, 4}), normal_json));
 
+  // The fast writer leaves out what the reader supplies.
   const std::string fast_json =
-      R"([{"m":{"id":"00000000-0000-4000-8000-000000000001","type":"Line","layer":"0","color":"#ffffff",)"
-      R"("handle":1,"linetype":"continuous","lineweight":null,"visible":true},"k":1,"o":0,"n":4,"u":false}])";
+      R"([{"m":{"id":"00000000-0000-4000-8000-000000000001","layer":"0","color":"#ffffff","handle":1},"k":1}])";
   EXPECT_EQ(display_list_binary_fast(d.drawing),
             concat(header(1, 32, static_cast<std::uint32_t>(fast_json.size())), doubles({0, 0, 3, 4}), fast_json));
 }
@@ -76,8 +77,8 @@ TEST(Cdb1, FastTextEntryCarriesItsTextKeysAndPlainLineweight) {
   const DecodedList list = decode_cdb1(bytes);
   EXPECT_EQ(list.numbers, (std::vector<double>{1, 2, 2.5, 0, 1, 0, 0, -1}));
   EXPECT_NE(text_of(bytes, 16 + 64).find(
-                R"("lineweight":0.25,"visible":true},"g":{"text":"say \"hi\"\t\u0001","styleName":"Standard",)"
-                R"("mirrorX":false,"fontFile":"txt.shx"},"k":10,"o":0,"n":8,"u":false})"),
+                R"("lineweight":0.25},"g":{"text":"say \"hi\"\t\u0001","styleName":"Standard",)"
+                R"("mirrorX":false,"fontFile":"txt.shx"},"k":10})"),
             std::string::npos)
       << text_of(bytes, 16 + 64);
   // The normal writer gives 0 for a width the record leaves out.
@@ -94,14 +95,21 @@ TEST(Cdb1, KindNumbersAndCounts) {
     ASSERT_EQ(list.entries.size(), 3u) << name;
     const Json& polyline = list.entries[0];
     EXPECT_EQ(polyline["k"], 4);
-    EXPECT_EQ(polyline["n"], 11) << name;
     EXPECT_EQ(std::vector<double>(list.numbers.begin(), list.numbers.begin() + 11),
               (std::vector<double>{1, 3, 1, 2, 0, 3, 4, 0, 5, 6, 0}))
         << name;
     const Json& spline = list.entries[1];
     EXPECT_EQ(spline["k"], 6);
-    EXPECT_EQ(spline["o"], 11);
-    EXPECT_EQ(spline["n"], 11) << name;
+    // The normal writer says where each entry's numbers lie; the fast one
+    // leaves that to the reader, which counts them.
+    const bool placed = std::string_view(name) == "normal";
+    EXPECT_EQ(polyline.contains("n"), placed) << name;
+    EXPECT_EQ(spline.contains("o"), placed) << name;
+    if (placed) {
+      EXPECT_EQ(polyline["n"], 11);
+      EXPECT_EQ(spline["o"], 11);
+      EXPECT_EQ(spline["n"], 11);
+    }
     EXPECT_EQ(std::vector<double>(list.numbers.begin() + 11, list.numbers.begin() + 22),
               (std::vector<double>{3, 4, 0, 0, 1, 1, 2, 0, 3, 1, 0}))
         << name;
@@ -177,10 +185,12 @@ TEST(Cdb1, RoundTripMatchesTheJsonList) {
 
   const Json list = Json::parse(display_list_json(d.drawing));
   ASSERT_EQ(list.size(), 15u);
+  const std::set<std::string> in_numbers = {"Line",  "Circle", "Arc",   "Polyline", "Ellipse",
+                                            "Spline", "Point", "XLine", "Ray",      "Text"};
   std::vector<Json> expected;
   for (Json record : list) {
     const std::string type = record["type"];
-    if (cdb1_kind_code(type) != 0) {
+    if (in_numbers.count(type) != 0) {
       record.erase("geometry");
       record.erase("linetype_scale");
       if (type == "Text" && !record.contains("referenceWidth")) record["referenceWidth"] = 0.0;
@@ -196,32 +206,6 @@ TEST(Cdb1, RoundTripMatchesTheJsonList) {
     for (std::size_t i = 0; i < expected.size(); ++i)
       EXPECT_EQ(decoded.records[i], expected[i]) << name << " record " << i << ": " << json_text(decoded.records[i])
                                                  << "\n  vs " << json_text(expected[i]);
-  }
-}
-
-TEST(Cdb1, NumericIdsTravelAsNumbersWhenExact) {
-  struct Case {
-    const char* id;
-    bool numeric;
-  };
-  const Case cases[] = {{"123", true},        {"+7", true},  {"9007199254740992", true}, {"9007199254740993", false},
-                        {"99999999999999999999", false}, {"12a", false}, {"", false}, {"+", false}};
-  for (const Case& c : cases) {
-    Cdb1Stream stream(1);
-    stream.add_record(Json{{"id", c.id}, {"type", "Point"}, {"x", 1.5}, {"y", true}});
-    const DecodedList list = decode_cdb1(stream.finish());
-    ASSERT_EQ(list.entries.size(), 1u);
-    const Json& entry = list.entries[0];
-    EXPECT_EQ(entry["u"], c.numeric) << c.id;
-    EXPECT_EQ(entry["n"], 2);
-    if (c.numeric) {
-      EXPECT_EQ(list.numbers.size(), 3u);
-      EXPECT_FALSE(entry["m"].contains("id"));
-      EXPECT_EQ(list.records[0]["id"], std::string(c.id).substr(c.id[0] == '+' ? 1 : 0));
-    } else {
-      EXPECT_EQ(list.numbers, (std::vector<double>{1.5, 1}));
-      EXPECT_EQ(entry["m"].contains("id"), std::string(c.id) != "") << c.id;
-    }
   }
 }
 

@@ -63,7 +63,7 @@ class DisplayDrawing {
 };
 
 // The page's CDB1 reading: header checks, then each entry's meta, `g` and
-// numbers merged into one record.
+// numbers merged into one record over the defaults the reader supplies.
 struct DecodedList {
   std::uint32_t magic = 0, count = 0, number_bytes = 0, json_bytes = 0;
   std::vector<double> numbers;
@@ -108,14 +108,26 @@ inline DecodedList decode_cdb1(const std::vector<std::uint8_t>& bytes) {
       {5, {"cx", "cy", "mx", "my", "ratio", "startParam", "endParam"}}, {7, {"x", "y"}},
       {8, {"ox", "oy", "dx", "dy"}}, {9, {"ox", "oy", "dx", "dy"}},
       {10, {"x", "y", "height", "rotation", "widthFactor", "alignmentH", "alignmentV", "referenceWidth"}}};
+  static const char* const kTypes[] = {"", "Line", "Circle", "Arc", "Polyline", "Ellipse",
+                                      "Spline", "Point", "XLine", "Ray", "Text"};
+  std::size_t next = 0;  // where the numbers after the last entry read begin
   for (const Json& entry : out.entries) {
     Json record = Json::object();
-    std::size_t at = entry.at("o").get<std::size_t>();
-    if (entry.at("u").get<bool>()) record["id"] = std::to_string(static_cast<std::uint64_t>(out.numbers.at(at++)));
-    for (const auto& [key, value] : entry.at("m").items()) record[key] = value;
+    const int kind = entry.at("k").get<int>();
+    // What an entry leaves out, the reader supplies: the type its kind code
+    // names, and for a top-level entity the common keys at their defaults.
+    if (kind >= 1 && kind <= 10) record["type"] = kTypes[kind];
+    const Json& meta = entry.at("m");
+    if (!meta.contains("insert_id")) {
+      record["linetype"] = "continuous";
+      record["lineweight"] = nullptr;
+      record["visible"] = true;
+    }
+    std::size_t at = entry.contains("o") ? entry.at("o").get<std::size_t>() : next;
+    if (entry.value("u", false)) record["id"] = std::to_string(static_cast<std::uint64_t>(out.numbers.at(at++)));
+    for (const auto& [key, value] : meta.items()) record[key] = value;
     if (entry.contains("g"))
       for (const auto& [key, value] : entry.at("g").items()) record[key] = value;
-    const int kind = entry.at("k").get<int>();
     if (kind == 4) {
       record["closed"] = out.numbers.at(at++) != 0;
       const auto count = static_cast<std::size_t>(out.numbers.at(at++));
@@ -130,6 +142,7 @@ inline DecodedList decode_cdb1(const std::vector<std::uint8_t>& bytes) {
     } else if (auto it = kFixed.find(kind); it != kFixed.end()) {
       for (const char* key : it->second) record[key] = out.numbers.at(at++);
     }
+    next = at;
     out.records.push_back(std::move(record));
   }
   return out;

@@ -1,66 +1,58 @@
-// Building a CDB1 stream: the number section and the JSON text of the entries
-// grow side by side, and finish() puts the header in front of them.
+// Building a CDB1 stream from display records: the number section and the
+// JSON text of the entries grow side by side, and finish() puts the header
+// in front of them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/display/display_record.h"
 
 namespace cad::display {
 
-// 1 Line ... 10 Text; 0 for every kind whose geometry travels as JSON.
-int cdb1_kind_code(std::string_view type);
-
-// The entry text, kept in the stream's byte buffer: finish() then puts the
-// header and the numbers in front of it in place instead of copying the text
-// into a second buffer (the text is most of the stream).
-class Cdb1Text {
- public:
-  void push_back(char c) { bytes_.push_back(static_cast<std::uint8_t>(c)); }
-  Cdb1Text& operator+=(char c) {
-    push_back(c);
-    return *this;
-  }
-  Cdb1Text& operator+=(std::string_view text) {
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-    return *this;
-  }
-  std::size_t size() const { return bytes_.size(); }
-  std::vector<std::uint8_t>& bytes() { return bytes_; }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-};
+class JsonFields;
 
 // Appends `text` as a JSON string: `"` and `\` escaped, tab, line feed and
 // carriage return as \t \n \r, other control characters as \u00xx, the rest
 // unchanged (a byte that is not valid UTF-8 becomes U+FFFD, as the JSON
 // writer does, so the page can always decode the section).
 void append_json_string(std::string& out, std::string_view text);
-void append_json_string(Cdb1Text& out, std::string_view text);
+
+// How an entry is written. Listed: as the normal writer writes every record
+// (every common key the record has, `g`, `o`, `n` and `u` always). Direct:
+// as the fast writer writes an entity of a kind carried in numbers at the
+// top level, leaving out what the reader supplies: `type` (the kind code
+// names it), `linetype` "continuous", `lineweight` null and `visible` true,
+// `handle` when there is none, `o` (its numbers follow the previous entry's),
+// `n` and `u`; the lineweight in plain decimals, `g` only for Text.
+enum class Cdb1Entry { Listed, Direct };
 
 class Cdb1Stream {
  public:
   explicit Cdb1Stream(std::size_t expected_records);
+  ~Cdb1Stream();
+  Cdb1Stream(const Cdb1Stream&) = delete;
+  Cdb1Stream& operator=(const Cdb1Stream&) = delete;
 
-  // One entry from a display record, as the normal writer encodes it.
-  void add_record(const Json& record);
-
-  // For writers that write an entry by hand: opens it (the separating comma
-  // included) and gives the section sizes so far.
-  Cdb1Text& begin_entry();
-  std::vector<double>& numbers() { return numbers_; }
+  // One entry; Direct applies only to records of the kinds carried in
+  // numbers that no block reference placed, others are written Listed.
+  void add_record(const DisplayRecord& record, Cdb1Entry form = Cdb1Entry::Listed);
 
   // Header, numbers and JSON text; empty when a section outgrows the header's
   // 32-bit lengths (the page then rejects the stream and reads the JSON list).
   std::vector<std::uint8_t> finish();
 
  private:
+  void write_listed(const DisplayRecord& record, int kind);
+  void write_direct(const DisplayRecord& record, int kind);
+
   std::vector<double> numbers_;
-  Cdb1Text text_;
+  std::vector<std::uint8_t> text_;
+  std::string entry_;  // the normal writer's entry being written
+  std::unique_ptr<JsonFields> extra_, clip_;
   std::uint32_t entries_ = 0;
 };
 

@@ -5,7 +5,9 @@
 // CDB1 stream: a 16-byte little-endian header (magic 0x31424443 "CDB1", the
 // entry count N, the byte length F of the number section and the byte length
 // J of the JSON section, each unsigned 32-bit), then F / 8 binary64 numbers,
-// then a JSON array of N entry objects {"m","g","k","o","n","u"}.
+// then a JSON array of N entry objects {"m","g","k","o","n","u"}; the fast
+// writer's entries of top-level entities leave out what the reader supplies
+// (see Cdb1Entry in cdb1_stream.h).
 #pragma once
 
 #include <cstddef>
