@@ -1,11 +1,12 @@
 // The drawing database: the entity store, the named tables and the system
 // variables of one drawing, with its modified and extents-stale flags. Every
 // change of the entity store goes through add/remove/replace/reindex here, and
-// every change of a table that undo knows (layers, the current layer, block
-// definitions, system variables, coordinate systems, text styles) through its
-// change_ accessor; while a transaction or a
-// recorded step is open each change is journaled with its before-image, so
-// rollback and undo never copy the whole drawing.
+// every change of a table (layers, the current layer, block definitions,
+// system variables, coordinate systems, text, dimension and multiline
+// styles, linetypes, layouts, external references) through its change_
+// accessor; while a transaction or a recorded step is open each change is
+// journaled with its before-image, so rollback and undo never copy the whole
+// drawing.
 #pragma once
 
 #include <array>
@@ -131,8 +132,20 @@ class Document : private ReferenceBoxSource {
   DynamicBlockTable& change_dynamic_blocks();
   XrefTable& change_xrefs();
   ReferenceClipTable& change_reference_clips();
+  // The layouts with their page setups, the current layout and the space
+  // worked in.
+  LayoutList& change_layouts();
+  NamedTable<MlineStyle>& change_mline_styles();
+  void set_current_mline_style(std::string name);
+  LinetypeTable& change_linetypes();
+  DimStyleTable& change_dim_styles();
+  // The block INSERT offers first.
+  void set_last_made_block(std::string name);
   // Sets CLAYER, journaled like a table.
   void set_current_layer_name(std::string name);
+  // Puts a whole table back as an image holds it (undo and redo of a table
+  // kept whole), journaled like any change of it.
+  void put_table(TableImage image);
 
   DrawingTables& tables() { return settings_.tables; }
   const DrawingTables& tables() const { return settings_.tables; }
@@ -209,6 +222,8 @@ class Document : private ReferenceBoxSource {
   void reserve_journal(std::size_t more);
   void release_journal_if_idle();
   void undo_entry(JournalEntry& entry);
+  // Puts a table image in place, unjournaled.
+  void assign_table(TableImage image);
   // Where the innermost open step or frame began.
   JournalMark innermost_mark() const;
   // Journals the before-copy of table `index` (of TableImage) unless the
