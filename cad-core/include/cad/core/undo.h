@@ -99,6 +99,8 @@ class UndoHistory {
     undo_.clear();
     redo_.clear();
   }
+  const std::deque<UndoStep>& undo_stack() const { return undo_; }
+  const std::deque<UndoStep>& redo_stack() const { return redo_; }
   std::deque<UndoStep>& undo_stack() { return undo_; }
   std::deque<UndoStep>& redo_stack() { return redo_; }
 
