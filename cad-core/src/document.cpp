@@ -347,7 +347,7 @@ void Document::set_block_member(const EntityId& id, bool member) {
 // --- transactions and recorded steps -----------------------------------------
 
 void Document::begin_transaction() {
-  frames_.push_back({journal_.size(), settings_, modified_, extents_stale_});
+  frames_.push_back({journal_.size(), step_marks_.size(), settings_, modified_, extents_stale_});
 }
 
 bool Document::commit_transaction() {
@@ -422,6 +422,7 @@ void Document::put_table(TableImage image) {
 
 void Document::rollback_transaction() {
   if (frames_.empty()) return;
+  if (step_marks_.size() > frames_.back().steps_open) return rollback_into_open_step();
   Frame frame = std::move(frames_.back());
   frames_.pop_back();
   while (journal_.size() > frame.mark) {
@@ -433,6 +434,34 @@ void Document::rollback_transaction() {
   extents_stale_ = frame.extents_stale;
   release_journal_if_idle();
   // The definitions and clips may be back to what they were.
+  definitions_touched();
+  refresh_reference_boxes();
+}
+
+void Document::rollback_into_open_step() {
+  Frame frame = std::move(frames_.back());
+  frames_.pop_back();
+  // Steps that closed inside the frame are in the undo history already:
+  // their changes are taken back by new, journaled changes, which the open
+  // step records like any other. Each entry is copied before it is replayed,
+  // since replaying journals more.
+  for (std::size_t i = journal_.size(); i-- > frame.mark;) {
+    JournalEntry e = journal_[i];
+    switch (e.kind) {
+      case JournalEntry::Kind::Added: remove_entity(e.id); break;
+      case JournalEntry::Kind::Modified:
+        replace_entity(e.id, std::move(*e.before));
+        reindex_entity(e.id);
+        break;
+      case JournalEntry::Kind::Removed: restore_entity(std::move(*e.before), *e.placement); break;
+      case JournalEntry::Kind::RefsChanged:
+        set_object_refs(e.id, e.refs_before ? std::move(*e.refs_before) : std::vector<ObjectRef>{});
+        break;
+      case JournalEntry::Kind::MembershipChanged: set_block_member(e.id, e.was_member); break;
+      case JournalEntry::Kind::Reordered: set_draw_positions(*e.positions_before); break;
+      case JournalEntry::Kind::TableChanged: put_table(std::move(*e.table_before)); break;
+    }
+  }
   definitions_touched();
   refresh_reference_boxes();
 }
@@ -559,6 +588,9 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
     return false;
   });
   if (!step_marks_.empty()) step_marks_.pop_back();
+  // A frame opened in this step and still open outlives it: steps opened
+  // from now on are inside the frame.
+  for (Frame& frame : frames_) frame.steps_open = std::min(frame.steps_open, step_marks_.size());
   release_journal_if_idle();
   return out;
 }

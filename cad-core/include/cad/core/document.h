@@ -165,7 +165,11 @@ class Document : private ReferenceBoxSource {
   // Keeps the changes; false when no transaction is open.
   bool commit_transaction();
   // Puts back entities, tables and flags as they were when the innermost
-  // frame opened; does nothing when none is open.
+  // frame opened; does nothing when none is open. A frame that outlived
+  // recorded steps (a command that commits each of its steps and can still
+  // be cancelled whole) is rolled back by changes of the step open now,
+  // which records them: the flags stay, and undo brings the steps' changes
+  // back.
   void rollback_transaction();
   std::size_t transaction_depth() const { return frames_.size(); }
   // What the innermost frame has changed so far, in order.
@@ -190,6 +194,7 @@ class Document : private ReferenceBoxSource {
  private:
   struct Frame {
     std::size_t mark;
+    std::size_t steps_open;  // how many recorded steps were open when it began
     DocumentSettings settings;
     bool modified;
     bool extents_stale;
@@ -222,6 +227,7 @@ class Document : private ReferenceBoxSource {
   void reserve_journal(std::size_t more);
   void release_journal_if_idle();
   void undo_entry(JournalEntry& entry);
+  void rollback_into_open_step();
   // Puts a table image in place, unjournaled.
   void assign_table(TableImage image);
   // Where the innermost open step or frame began.
