@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   Drawing d;
   Document& doc = d.doc();
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   EntityId last;
   for (int i = 0; i < n; ++i) {
     const double x = i % 1000, y = i / 1000;
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const EntityId id = doc.add_entity(std::move(e));
     if (i == n / 2 - (n / 2) % 6) last = id;
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   d.take_display_changes();
   auto t = SteadyClock::now();
   std::string json = display::display_list_json(d);

@@ -24,8 +24,8 @@ TEST_F(Transactions, RollbackRestoresEntitiesTablesAndFlags) {
   const EntityId added = fresh.add_entity(make::line({0, 0, 0}, {1, 1, 0}));
   Layer layer;
   layer.name = "Temp";
-  fresh.layers().add(layer);
-  fresh.sysvars().set_int("OSMODE", 0);
+  fresh.change_layers().add(layer);
+  fresh.change_sysvars().set_int("OSMODE", 0);
   fresh.rollback_transaction();
   EXPECT_FALSE(fresh.get_entity(added));
   EXPECT_FALSE(fresh.layers().find("Temp"));

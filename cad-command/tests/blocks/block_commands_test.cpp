@@ -374,7 +374,7 @@ TEST_F(BlockCommandsTest, DynblockOnAnOrdinaryBlockEnds) {
 
 TEST_F(BlockCommandsTest, DynblockSwitchesStatesByNameOrIndex) {
   door_with_reference();
-  drawing.doc().blocks().dynamic_blocks["door"] = {{"Open", "Closed", "Ajar"}, "Open"};
+  drawing.doc().change_dynamic_blocks()["door"] = {{"Open", "Closed", "Ajar"}, "Open"};
   struct Case {
     std::string typed;
     std::string answer;
@@ -401,7 +401,7 @@ TEST_F(BlockCommandsTest, DynblockSwitchesStatesByNameOrIndex) {
 
 TEST_F(BlockCommandsTest, DynblockStateIsOneUndoStep) {
   door_with_reference();
-  drawing.doc().blocks().dynamic_blocks["door"] = {{"Open", "Closed"}, "Open"};
+  drawing.doc().change_dynamic_blocks()["door"] = {{"Open", "Closed"}, "Open"};
   begin("DYNBLOCK");
   click(0, 0);
   drawing.take_display_changes();

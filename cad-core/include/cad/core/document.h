@@ -47,6 +47,8 @@ struct DocumentSettings {
 };
 
 class Document : private ReferenceBoxSource {
+  friend class DocumentLoading;
+
  public:
   Document();
   Document(const Document&) = delete;
@@ -97,7 +99,6 @@ class Document : private ReferenceBoxSource {
   std::optional<Handle> handle_of(const EntityId& id) const { return store_.handle_of(id); }
   std::size_t entity_count() const { return store_.size(); }
   const EntityStore& store() const { return store_; }
-  EntityStore& store_for_loading() { return store_; }
 
   // Entities in draw order.
   std::vector<const EntityRecord*> ordered_entities() const;
@@ -147,16 +148,12 @@ class Document : private ReferenceBoxSource {
   // kept whole), journaled like any change of it.
   void put_table(TableImage image);
 
-  DrawingTables& tables() { return settings_.tables; }
+  // Read only: changes go through the change_ accessors above.
   const DrawingTables& tables() const { return settings_.tables; }
-  LayerTable& layers() { return settings_.tables.layers; }
   const LayerTable& layers() const { return settings_.tables.layers; }
-  SysvarTable& sysvars() { return settings_.sysvars; }
   const SysvarTable& sysvars() const { return settings_.sysvars; }
-  BlocksState& blocks() { return settings_.blocks; }
   const BlocksState& blocks() const { return settings_.blocks; }
   const GroupTable& groups() const { return settings_.groups; }
-  LayoutList& layouts() { return settings_.layouts; }
   const LayoutList& layouts() const { return settings_.layouts; }
 
   // --- transactions -------------------------------------------------------
@@ -251,6 +248,23 @@ class Document : private ReferenceBoxSource {
   std::vector<JournalMark> step_marks_;
   // Per table of TableImage: the journal position of its latest before-copy.
   std::array<std::size_t, std::variant_size_v<TableImage>> table_entries_{};
+};
+
+// What a file reader fills in the document it is building, before any
+// drawing holds it: the store and the tables whole, unjournaled. Only the
+// readers use it.
+class DocumentLoading {
+ public:
+  explicit DocumentLoading(Document& doc) : doc_(doc) {}
+  EntityStore& store() { return doc_.store_; }
+  DrawingTables& tables() { return doc_.settings_.tables; }
+  LayerTable& layers() { return doc_.settings_.tables.layers; }
+  SysvarTable& sysvars() { return doc_.settings_.sysvars; }
+  BlocksState& blocks() { return doc_.settings_.blocks; }
+  LayoutList& layouts() { return doc_.settings_.layouts; }
+
+ private:
+  Document& doc_;
 };
 
 // True when the entity is invisible, or its layer exists and is off or frozen.
