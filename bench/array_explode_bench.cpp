@@ -69,12 +69,12 @@ double draworder_ms(std::size_t entities) {
   Engine engine;
   Document& doc = engine.drawing().doc();
   std::vector<EntityId> moved;
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < entities; ++i) {
     const EntityId id = doc.add_entity(make::line({double(i % 1000), double(i / 1000), 0}, {0, 0, 0}));
     if (i % (entities / 1000) == 0) moved.push_back(id);
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   const std::string ids = ids_json(moved);
   const int rounds = 5;
   const double start = processor_ms();

@@ -29,13 +29,13 @@ struct Run {
 Run bedit(std::size_t references) {
   Drawing drawing;
   Document& doc = drawing.doc();
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   const EntityId member = doc.add_entity(make::line({0, 0, 0}, {10, 0, 0}));
   for (std::size_t i = 0; i < references; ++i) {
     const double x = static_cast<double>(i % 1000) * 100, y = static_cast<double>(i / 1000) * 100;
     doc.add_entity(make::block_reference("door", {x, y, 0}, {}));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   define_block(doc, "door", {member});
 
   static const CommandRegistry registry = build_command_registry();

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   const bool lines_only = argc > 3 && std::strcmp(argv[3], "lines") == 0;
   Drawing d;
   Document& doc = d.doc();
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   EntityId last;
   for (int i = 0; i < n; ++i) {
     const double x = i % 1000, y = i / 1000;
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     const EntityId id = doc.add_entity(std::move(e));
     if (i == n / 2 - (n / 2) % 6) last = id;
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   d.take_display_changes();
   const auto [t_json, json_bytes] = timed(runs, [&] { return display::display_list_json(d); });
   const auto [t_normal, normal_bytes] = timed(runs, [&] { return display::display_list_binary(d); });

@@ -36,13 +36,13 @@ Document mixed_drawing(std::size_t n) {
     layer.id = Uuid::random_v4();
     layer.name = "Layer " + std::to_string(i);
     layer.color = Color::aci(static_cast<std::uint8_t>(i + 1));
-    doc.layers().add(layer);
+    doc.change_layers().add(layer);
     layers.push_back(layer.id);
   }
   const EntityId pin = doc.add_entity(make::circle({0, 0, 0}, 1));
   define_block(doc, "Pin", {pin});
 
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < n; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     EntityRecord entity;
@@ -62,7 +62,7 @@ Document mixed_drawing(std::size_t n) {
     if (i % 7 == 0) p.lineweight = Lineweight::value(0.35);
     doc.add_entity(std::move(entity));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   return doc;
 }
 

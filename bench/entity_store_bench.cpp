@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
   Document loaded;
   const long rss_before_load = rss_kib();
   t0 = SteadyClock::now();
-  loaded.store_for_loading().begin_bulk_load();
+  DocumentLoading(loaded).store().begin_bulk_load();
   doc.store().for_each_ordered([&loaded](const EntityRecord& e) { loaded.add_entity(e); });
-  loaded.store_for_loading().end_bulk_load();
+  DocumentLoading(loaded).store().end_bulk_load();
   const auto bulk_time = SteadyClock::now() - t0;
   const long rss_after_load = rss_kib();
 

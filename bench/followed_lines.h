@@ -13,7 +13,7 @@ namespace cad::bench {
 inline std::vector<EntityId> add_followed_lines(Document& doc, std::size_t count, double y) {
   std::vector<EntityId> lines;
   lines.reserve(count);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < count; ++i, y += 3.0) {
     const EntityId line = doc.add_entity(make::line({0, y, 0}, {10, y, 0}));
     DimensionEntity dim = make::dimension(dimension::Linear{{0, y, 0}, {10, y, 0}});
@@ -23,7 +23,7 @@ inline std::vector<EntityId> add_followed_lines(Document& doc, std::size_t count
     doc.add_entity(std::move(dim));
     lines.push_back(line);
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   return lines;
 }
 

@@ -38,13 +38,13 @@ double best_microseconds(int rounds, Work work) {
 double pick_microseconds(std::size_t lines) {
   Document doc;
   const auto side = static_cast<std::size_t>(std::sqrt(static_cast<double>(lines)));
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < side; ++i)
     for (std::size_t j = 0; j < side; ++j) {
       const double x = 2.0 * i, y = 2.0 * j;
       doc.add_entity(make::line({x, y, 0}, {x + 1, y + 1, 0}));
     }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   // The square in the middle of the grid, its corners off the grid's ends;
   // the pick inside it, level with the middle of a row of the grid.
   const double c = static_cast<double>(side) + 0.5;

@@ -143,12 +143,12 @@ int main() {
   Document& doc = full.drawing().doc();
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (int i = 0; i < 1'000'000; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   // Best of three, taken in turns, so warming up favours neither drawing.
   double empty_us = 1e300, full_us = 1e300;
   for (int round = 0; round < 3; ++round) {

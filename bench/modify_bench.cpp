@@ -23,7 +23,7 @@ double nanoseconds_per_move(std::size_t entities, int moves, std::size_t dimensi
   Document& doc = engine.drawing().doc();
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   EntityId moved;
   for (std::size_t i = 0; i < entities; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
@@ -37,7 +37,7 @@ double nanoseconds_per_move(std::size_t entities, int moves, std::size_t dimensi
       doc.add_entity(std::move(dim));
     }
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   const std::string ids = "[\"" + moved.to_string() + "\"]";
 
   std::size_t bytes = 0;

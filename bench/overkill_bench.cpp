@@ -25,7 +25,7 @@ void add_lines(Document& doc, std::size_t count) {
   std::mt19937_64 rng(11);
   const double side = 30.0 * std::sqrt(static_cast<double>(count));
   std::uniform_real_distribution<double> coord(0.0, side), unit(0.0, 1.0);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   Point3D a, b;
   for (std::size_t i = 0; i < count; ++i) {
     if (i % 10 == 9) {
@@ -40,7 +40,7 @@ void add_lines(Document& doc, std::size_t count) {
     b = {a.x + length * std::cos(angle), a.y + length * std::sin(angle), 0};
     doc.add_entity(make::line(a, b));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 }
 
 // Processor time: the machine may be shared, and waiting is not work.

@@ -30,7 +30,7 @@ const char* const kPatterns[] = {"ANSI31", "ANSI37", "ANSI38", "ansi33"};
 
 // `count` entities on a 1,000-wide grid, every length times `k`.
 void fill(Document& doc, int count, double k) {
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   const int hatch_every = count / kHatches;
   for (int i = 0; i < count; ++i) {
     const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
@@ -60,7 +60,7 @@ void fill(Document& doc, int count, double k) {
     props(e).layer = LayerId{};
     doc.add_entity(std::move(e));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 }
 
 struct Run {

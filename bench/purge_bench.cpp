@@ -27,14 +27,14 @@ void build(Drawing& drawing, std::size_t entities) {
   for (std::size_t i = 0; i < kLayers; ++i) {
     Layer layer = new_layer("L" + std::to_string(i));
     layers.push_back(layer.id);
-    doc.layers().add(std::move(layer));
+    doc.change_layers().add(std::move(layer));
   }
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < kBlocks; ++i) {
     const EntityId member = doc.add_entity(make::line({0, 0, 0}, {1, 1, 0}));
     BlockDefinition block = BlockDefinition::named("B" + std::to_string(i));
     block.members = {member};
-    doc.blocks().definitions.put(std::move(block));
+    doc.change_block_definitions().put(std::move(block));
     doc.set_block_member(member, true);
   }
   for (std::size_t i = 0; i < entities; ++i) {
@@ -52,7 +52,7 @@ void build(Drawing& drawing, std::size_t entities) {
       doc.add_entity(std::move(line));
     }
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 }
 
 double purge_ms(std::size_t entities, std::size_t* purged) {

@@ -13,12 +13,12 @@ namespace cad::bench {
 inline void add_random_lines(Document& doc, std::size_t count, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < count; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 }
 
 }  // namespace cad::bench

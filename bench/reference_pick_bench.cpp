@@ -50,14 +50,14 @@ Document build(bool references, double& load_ms) {
     define_block(doc, "SYMBOL", members);
   }
   const auto t0 = SteadyClock::now();
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < kSide; ++i)
     for (std::size_t j = 0; j < kSide; ++j) {
       const double x = kCell * static_cast<double>(i), y = kCell * static_cast<double>(j);
       if (references) doc.add_entity(make::block_reference("SYMBOL", {x, y, 0}, {}));
       else doc.add_entity(make::line({x, y, 0}, {x + 4, y + 3, 0}));
     }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   load_ms = ms_since(t0);
   return doc;
 }

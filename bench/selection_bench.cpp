@@ -17,13 +17,13 @@ int main() {
   Document& doc = drawing.doc();
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> coord(0.0, 10'000.0), len(-2.0, 2.0);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < n; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     doc.add_entity(make::line(a, {a.x + len(rng), a.y + len(rng), 0}));
   }
-  doc.store_for_loading().end_bulk_load();
-  doc.sysvars().set_int("PICKADD", 0);  // each window replaces the selection
+  DocumentLoading(doc).store().end_bulk_load();
+  doc.change_sysvars().set_int("PICKADD", 0);  // each window replaces the selection
 
   SelectionController selection;
   for (bool crossing : {false, true}) {

@@ -27,7 +27,7 @@ constexpr double kCell = 10.0;
 // side × side cells, one line per cell, leaning alternately so that
 // neighbouring lines cross.
 void fill_grid(Document& doc, std::size_t side) {
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < side; ++i) {
     for (std::size_t j = 0; j < side; ++j) {
       const double x = kCell * static_cast<double>(i), y = kCell * static_cast<double>(j);
@@ -36,7 +36,7 @@ void fill_grid(Document& doc, std::size_t side) {
       doc.add_entity(std::move(line));
     }
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 }
 
 struct Figures {

@@ -22,12 +22,12 @@ double nanoseconds_per_pick(std::size_t entities, int picks) {
   Document& doc = drawing.doc();
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> coord(0.0, 10'000.0);
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < entities; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0}));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 
   const CommandRegistry registry = build_command_registry();
   CommandSession session(drawing, registry);

@@ -27,12 +27,12 @@ Timing measure(std::size_t n, int rounds) {
   std::vector<EntityId> ids;
   ids.reserve(n);
   Document& doc = drawing.doc();
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   for (std::size_t i = 0; i < n; ++i) {
     const Point3D a{coord(rng), coord(rng), 0};
     ids.push_back(doc.add_entity(make::line(a, {a.x + 1, a.y + 1, 0})));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
 
   SteadyClock::duration edit{}, undo{}, redo{}, transaction{};
   for (int r = 0; r < rounds; ++r) {

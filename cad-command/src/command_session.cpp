@@ -57,6 +57,7 @@ CommandSession::StepRun CommandSession::deliver_point(Point2D point) {
 void CommandSession::drop_if_finished(const std::optional<std::string>& name) {
   if (!active_ || !is_finished(active_->command_status())) return;
   active_.reset();
+  commit_transactions_left_open();
   if (name) last_command_ = *name;
 }
 
@@ -64,6 +65,12 @@ void CommandSession::drop_active() {
   if (!active_) return;
   active_->reset_command();
   active_.reset();
+  commit_transactions_left_open();
+}
+
+void CommandSession::commit_transactions_left_open() {
+  Document& doc = drawing_.doc();
+  while (doc.transaction_depth() > transactions_before_) doc.commit_transaction();
 }
 
 CommandAnswer CommandSession::begin_command(std::string_view text) {
@@ -92,6 +99,7 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
 
   command->on_start(drawing_.doc());
   active_factory_ = *start.factory;
+  transactions_before_ = drawing_.doc().transaction_depth();
   if (command->wants_preselection() || command->completes_immediately()) {
     active_ = std::move(command);
     if (selection_) selection_->clear();

@@ -445,8 +445,8 @@ XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const
   const std::string action = to_lower_ascii(trim(sub_command));
   // Only insert and bind make a block: the reference table's own changes
   // leave the data version alone.
-  if (action != "insert" && action != "bind") return xref_command(drawing.doc(), sub_command, read);
-  RecordedStep step(drawing, StepRecord::NoUndo);
+  const bool makes_block = action == "insert" || action == "bind";
+  RecordedStep step(drawing, makes_block ? StepRecord::NoUndo : StepRecord::NoUndoSameVersion);
   XrefOutcome out = xref_command(drawing.doc(), sub_command, read);
   if (out.result.ok) step.commit();
   else step.cancel();

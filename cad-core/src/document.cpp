@@ -13,7 +13,8 @@ namespace cad {
 namespace {
 // Positions of the tables in TableImage.
 constexpr std::size_t kLayers = 0, kCurrentLayer = 1, kBlockDefinitions = 2, kSysvars = 3, kUcs = 4,
-                      kTextStyles = 5, kGroups = 6, kDynamicBlocks = 7, kXrefs = 8, kReferenceClips = 9;
+                      kTextStyles = 5, kGroups = 6, kDynamicBlocks = 7, kXrefs = 8, kReferenceClips = 9,
+                      kLayouts = 10, kMlineStyles = 11, kLastMadeBlock = 12, kLinetypes = 13, kDimStyles = 14;
 static_assert(std::is_same_v<std::variant_alternative_t<kLayers, TableImage>, LayerTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kCurrentLayer, TableImage>, CurrentLayerName>);
 static_assert(std::is_same_v<std::variant_alternative_t<kBlockDefinitions, TableImage>, BlockTable>);
@@ -24,6 +25,11 @@ static_assert(std::is_same_v<std::variant_alternative_t<kGroups, TableImage>, Gr
 static_assert(std::is_same_v<std::variant_alternative_t<kDynamicBlocks, TableImage>, DynamicBlockTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kXrefs, TableImage>, XrefTable>);
 static_assert(std::is_same_v<std::variant_alternative_t<kReferenceClips, TableImage>, ReferenceClipTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kLayouts, TableImage>, LayoutList>);
+static_assert(std::is_same_v<std::variant_alternative_t<kMlineStyles, TableImage>, MlineStyleImage>);
+static_assert(std::is_same_v<std::variant_alternative_t<kLastMadeBlock, TableImage>, LastMadeBlock>);
+static_assert(std::is_same_v<std::variant_alternative_t<kLinetypes, TableImage>, LinetypeTable>);
+static_assert(std::is_same_v<std::variant_alternative_t<kDimStyles, TableImage>, DimStyleTable>);
 }  // namespace
 
 Document::Document() { store_.set_reference_box_source(this); }
@@ -341,7 +347,7 @@ void Document::set_block_member(const EntityId& id, bool member) {
 // --- transactions and recorded steps -----------------------------------------
 
 void Document::begin_transaction() {
-  frames_.push_back({journal_.size(), settings_, modified_, extents_stale_});
+  frames_.push_back({journal_.size(), step_marks_.size(), settings_, modified_, extents_stale_});
 }
 
 bool Document::commit_transaction() {
@@ -377,28 +383,46 @@ void Document::undo_entry(JournalEntry& e) {
       store_.set_positions(*e.positions_before);
       break;
     case JournalEntry::Kind::TableChanged:
-      definitions_touched();
-      std::visit(
-          [this](auto& image) {
-            using T = std::decay_t<decltype(image)>;
-            if constexpr (std::is_same_v<T, LayerTable>) settings_.tables.layers = std::move(image);
-            else if constexpr (std::is_same_v<T, BlockTable>) settings_.blocks.definitions = std::move(image);
-            else if constexpr (std::is_same_v<T, SysvarTable>) settings_.sysvars = std::move(image);
-            else if constexpr (std::is_same_v<T, UcsTable>) settings_.tables.ucs = std::move(image);
-            else if constexpr (std::is_same_v<T, TextStyleTable>) settings_.tables.text_styles = std::move(image);
-            else if constexpr (std::is_same_v<T, GroupTable>) settings_.groups = std::move(image);
-            else if constexpr (std::is_same_v<T, DynamicBlockTable>) settings_.blocks.dynamic_blocks = std::move(image);
-            else if constexpr (std::is_same_v<T, XrefTable>) settings_.blocks.xrefs = std::move(image);
-            else if constexpr (std::is_same_v<T, ReferenceClipTable>) settings_.blocks.clips = std::move(image);
-            else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
-          },
-          *e.table_before);
+      assign_table(std::move(*e.table_before));
       break;
   }
 }
 
+void Document::assign_table(TableImage image) {
+  definitions_touched();
+  std::visit(
+      [this](auto& image) {
+        using T = std::decay_t<decltype(image)>;
+        if constexpr (std::is_same_v<T, LayerTable>) settings_.tables.layers = std::move(image);
+        else if constexpr (std::is_same_v<T, BlockTable>) settings_.blocks.definitions = std::move(image);
+        else if constexpr (std::is_same_v<T, SysvarTable>) settings_.sysvars = std::move(image);
+        else if constexpr (std::is_same_v<T, UcsTable>) settings_.tables.ucs = std::move(image);
+        else if constexpr (std::is_same_v<T, TextStyleTable>) settings_.tables.text_styles = std::move(image);
+        else if constexpr (std::is_same_v<T, GroupTable>) settings_.groups = std::move(image);
+        else if constexpr (std::is_same_v<T, DynamicBlockTable>) settings_.blocks.dynamic_blocks = std::move(image);
+        else if constexpr (std::is_same_v<T, XrefTable>) settings_.blocks.xrefs = std::move(image);
+        else if constexpr (std::is_same_v<T, ReferenceClipTable>) settings_.blocks.clips = std::move(image);
+        else if constexpr (std::is_same_v<T, LayoutList>) settings_.layouts = std::move(image);
+        else if constexpr (std::is_same_v<T, MlineStyleImage>) {
+          settings_.tables.mline_styles = std::move(image.styles);
+          settings_.tables.current_mline_style = std::move(image.current);
+        } else if constexpr (std::is_same_v<T, LastMadeBlock>) settings_.blocks.last_made = std::move(image.name);
+        else if constexpr (std::is_same_v<T, LinetypeTable>) settings_.tables.linetypes = std::move(image);
+        else if constexpr (std::is_same_v<T, DimStyleTable>) settings_.tables.dim_styles = std::move(image);
+        else if (image.name) settings_.sysvars.set_text("CLAYER", std::move(*image.name));
+      },
+      image);
+}
+
+void Document::put_table(TableImage image) {
+  journal_table(image.index());
+  if (std::holds_alternative<GroupTable>(image) || std::holds_alternative<DynamicBlockTable>(image)) modified_ = true;
+  assign_table(std::move(image));
+}
+
 void Document::rollback_transaction() {
   if (frames_.empty()) return;
+  if (step_marks_.size() > frames_.back().steps_open) return rollback_into_open_step();
   Frame frame = std::move(frames_.back());
   frames_.pop_back();
   while (journal_.size() > frame.mark) {
@@ -410,6 +434,34 @@ void Document::rollback_transaction() {
   extents_stale_ = frame.extents_stale;
   release_journal_if_idle();
   // The definitions and clips may be back to what they were.
+  definitions_touched();
+  refresh_reference_boxes();
+}
+
+void Document::rollback_into_open_step() {
+  Frame frame = std::move(frames_.back());
+  frames_.pop_back();
+  // Steps that closed inside the frame are in the undo history already:
+  // their changes are taken back by new, journaled changes, which the open
+  // step records like any other. Each entry is copied before it is replayed,
+  // since replaying journals more.
+  for (std::size_t i = journal_.size(); i-- > frame.mark;) {
+    JournalEntry e = journal_[i];
+    switch (e.kind) {
+      case JournalEntry::Kind::Added: remove_entity(e.id); break;
+      case JournalEntry::Kind::Modified:
+        replace_entity(e.id, std::move(*e.before));
+        reindex_entity(e.id);
+        break;
+      case JournalEntry::Kind::Removed: restore_entity(std::move(*e.before), *e.placement); break;
+      case JournalEntry::Kind::RefsChanged:
+        set_object_refs(e.id, e.refs_before ? std::move(*e.refs_before) : std::vector<ObjectRef>{});
+        break;
+      case JournalEntry::Kind::MembershipChanged: set_block_member(e.id, e.was_member); break;
+      case JournalEntry::Kind::Reordered: set_draw_positions(*e.positions_before); break;
+      case JournalEntry::Kind::TableChanged: put_table(std::move(*e.table_before)); break;
+    }
+  }
   definitions_touched();
   refresh_reference_boxes();
 }
@@ -536,6 +588,9 @@ StepChanges Document::close_step(JournalMark mark, bool keep_unchanged) {
     return false;
   });
   if (!step_marks_.empty()) step_marks_.pop_back();
+  // A frame opened in this step and still open outlives it: steps opened
+  // from now on are inside the frame.
+  for (Frame& frame : frames_) frame.steps_open = std::min(frame.steps_open, step_marks_.size());
   release_journal_if_idle();
   return out;
 }
@@ -558,6 +613,11 @@ TableImage Document::table_image(std::size_t index) const {
     case kDynamicBlocks: return settings_.blocks.dynamic_blocks;
     case kXrefs: return settings_.blocks.xrefs;
     case kReferenceClips: return settings_.blocks.clips;
+    case kLayouts: return settings_.layouts;
+    case kMlineStyles: return MlineStyleImage{settings_.tables.mline_styles, settings_.tables.current_mline_style};
+    case kLastMadeBlock: return LastMadeBlock{settings_.blocks.last_made};
+    case kLinetypes: return settings_.tables.linetypes;
+    case kDimStyles: return settings_.tables.dim_styles;
     default: return settings_.blocks.definitions;
   }
 }
@@ -622,6 +682,36 @@ GroupTable& Document::change_groups() {
   journal_table(kGroups);
   modified_ = true;
   return settings_.groups;
+}
+
+LayoutList& Document::change_layouts() {
+  journal_table(kLayouts);
+  return settings_.layouts;
+}
+
+NamedTable<MlineStyle>& Document::change_mline_styles() {
+  journal_table(kMlineStyles);
+  return settings_.tables.mline_styles;
+}
+
+void Document::set_current_mline_style(std::string name) {
+  journal_table(kMlineStyles);
+  settings_.tables.current_mline_style = std::move(name);
+}
+
+LinetypeTable& Document::change_linetypes() {
+  journal_table(kLinetypes);
+  return settings_.tables.linetypes;
+}
+
+DimStyleTable& Document::change_dim_styles() {
+  journal_table(kDimStyles);
+  return settings_.tables.dim_styles;
+}
+
+void Document::set_last_made_block(std::string name) {
+  journal_table(kLastMadeBlock);
+  settings_.blocks.last_made = std::move(name);
 }
 
 void Document::set_current_layer_name(std::string name) {

@@ -126,6 +126,8 @@ void Drawing::apply(UndoOp& op, bool undoing) {
           d.change_xrefs() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::ReferenceClipsChanged>) {
           d.change_reference_clips() = (undoing ? o.before : o.after).get();
+        } else if constexpr (std::is_same_v<T, undo_op::TableReplaced>) {
+          d.put_table((undoing ? o.before : o.after).get());
         } else if constexpr (std::is_same_v<T, undo_op::UcsTableChanged>) {
           d.change_ucs() = (undoing ? o.before : o.after).get();
         } else if constexpr (std::is_same_v<T, undo_op::TextStyleAdded> ||

@@ -129,8 +129,10 @@ OpResult create_layer(Drawing& drawing, const std::string& name, std::string* cr
 }
 
 void add_layer(Drawing& drawing, const std::string& name) {
+  // Neither undone nor a new data version, but journaled all the same.
+  RecordedStep step(drawing, StepRecord::NoUndoSameVersion);
+  if (drawing.doc().layers().find(name)) return;
   LayerTable& layers = drawing.doc().change_layers();
-  if (layers.find(name)) return;
   Layer layer = new_layer(name);
   layer.lineweight = 25;
   layers.add(std::move(layer));

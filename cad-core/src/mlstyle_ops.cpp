@@ -12,8 +12,9 @@
 namespace cad {
 namespace {
 
-MlineStyle* find_mutable(Document& doc, const std::string& upper_name) {
-  for (MlineStyle& style : doc.tables().mline_styles.records())
+// Looked up only: the styles change through the document's journaled access.
+const MlineStyle* find_upper(const Document& doc, const std::string& upper_name) {
+  for (const MlineStyle& style : doc.tables().mline_styles.records())
     if (to_upper_ascii(style.name) == upper_name) return &style;
   return nullptr;
 }
@@ -30,7 +31,7 @@ std::int64_t total_order_key(double d) {
 }  // namespace
 
 const MlineStyle* find_mline_style(const Document& doc, const std::string& name) {
-  return find_mutable(const_cast<Document&>(doc), normalized(name));
+  return find_upper(doc, normalized(name));
 }
 
 OpResult mlstyle_set(Document& doc, const std::string& name, const std::string& description,
@@ -58,33 +59,28 @@ OpResult mlstyle_set(Document& doc, const std::string& name, const std::string& 
   style.description = description;
   style.elements = std::move(elements);
   style.fill_color = fill_color;
-  if (MlineStyle* existing = find_mutable(doc, upper)) {
-    style.name = existing->name;  // a replaced style keeps its place and spelling
-    *existing = std::move(style);
-  } else {
-    doc.tables().mline_styles.add(std::move(style));
-  }
+  // A replaced style keeps its place and spelling.
+  if (const MlineStyle* existing = find_upper(doc, upper)) style.name = existing->name;
+  doc.change_mline_styles().put(std::move(style));
   return OpResult::success();
 }
 
 OpResult mlstyle_remove(Document& doc, const std::string& name) {
   const std::string upper = normalized(name);
   if (upper == "STANDARD") return OpResult::refused("cannot remove Standard");
-  MlineStyle* style = find_mutable(doc, upper);
+  const MlineStyle* style = find_upper(doc, upper);
   if (!style) return OpResult::refused("MLineStyle '" + upper + "' not found");
   const std::string stored = style->name;
-  auto& records = doc.tables().mline_styles.records();
-  std::erase_if(records, [&](const MlineStyle& s) { return s.name == stored; });
-  if (equals_ignoring_ascii_case(doc.tables().current_mline_style, stored))
-    doc.tables().current_mline_style = "Standard";
+  std::erase_if(doc.change_mline_styles().records(), [&](const MlineStyle& s) { return s.name == stored; });
+  if (equals_ignoring_ascii_case(doc.tables().current_mline_style, stored)) doc.set_current_mline_style("Standard");
   return OpResult::success();
 }
 
 OpResult mlstyle_set_current(Document& doc, const std::string& name) {
   const std::string upper = normalized(name);
-  MlineStyle* style = find_mutable(doc, upper);
+  const MlineStyle* style = find_upper(doc, upper);
   if (!style) return OpResult::refused("style '" + upper + "' not found");
-  doc.tables().current_mline_style = style->name;
+  doc.set_current_mline_style(style->name);
   return OpResult::success();
 }
 

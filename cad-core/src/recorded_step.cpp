@@ -26,6 +26,7 @@ void RecordedStep::cancel() {
 }
 
 bool RecordedStep::record(StepChanges changes) {
+  if (record_ == StepRecord::NoUndoSameVersion) return false;
   if (record_ == StepRecord::NoUndo) {
     drawing_.raise_version_full_resync();
     return false;

@@ -93,6 +93,8 @@ std::vector<std::vector<UndoOp>> table_ops(const std::vector<TableNetChange>& ta
     else if (auto* styles = std::get_if<TextStyleTable>(&tables[i].before))
       named_record_ops<undo_op::TextStyleAdded, undo_op::TextStyleRemoved>(
           *styles, std::get<TextStyleTable>(tables[i].after), ops[i]);
+    else if (!std::holds_alternative<CurrentLayerName>(tables[i].before))
+      ops[i].push_back(undo_op::TableReplaced{tables[i].before, tables[i].after});
   }
   for (std::size_t i = 0; i < tables.size(); ++i) {
     auto* current = std::get_if<CurrentLayerName>(&tables[i].before);

@@ -102,12 +102,12 @@ TEST(Purge, TextStylesStillInUseAreKept) {
   for (const char* name : {"Notes", "Titles", "DimText"}) {
     TextStyle style;
     style.name = name;
-    d.doc().tables().text_styles.add(style);
+    d.doc().change_text_styles().add(style);
   }
   auto text = make::text({0, 0, 0}, "x", 2.5);
   text.set_style_name("Titles");
   d.doc().add_entity(text);
-  d.doc().tables().dim_styles.find("ISO-25")->text_style = "DimText";
+  d.doc().change_dim_styles().find("ISO-25")->text_style = "DimText";
   const auto out = purge(d, R"(["TextStyle"])");
   ASSERT_EQ(out.purged.size(), 1u);
   EXPECT_EQ(out.purged[0].name, "Notes");
@@ -236,7 +236,7 @@ TEST(Xref, TheRuleInARecordedStepIsUndone) {
 
 TEST(Blocks, DynamicBlockAndClipRecordsAreJournaled) {
   Drawing d;
-  d.doc().blocks().dynamic_blocks["door"] = {{"Open", "Closed"}, "Open"};
+  d.doc().change_dynamic_blocks()["door"] = {{"Open", "Closed"}, "Open"};
   const EntityId ref = d.doc().add_entity(make::block_reference("door", {0, 0, 0}, {}));
   {
     RecordedStep step(d);

@@ -24,12 +24,12 @@ TEST(CurrentProperties, AppliedFromTheSystemVariables) {
   Layer walls;
   walls.id = Uuid::random_v4();
   walls.name = "Walls";
-  doc.layers().add(walls);
-  doc.sysvars().set_text("CLAYER", "Walls");
-  doc.sysvars().set_text("CECOLOR", "RGB:255,0,0");
-  doc.sysvars().set_text("CELTYPE", "Dashed");
-  doc.sysvars().set_int("CELWEIGHT", 35);
-  doc.sysvars().set_real("CELTSCALE", 2.0);
+  doc.change_layers().add(walls);
+  doc.change_sysvars().set_text("CLAYER", "Walls");
+  doc.change_sysvars().set_text("CECOLOR", "RGB:255,0,0");
+  doc.change_sysvars().set_text("CELTYPE", "Dashed");
+  doc.change_sysvars().set_int("CELWEIGHT", 35);
+  doc.change_sysvars().set_real("CELTSCALE", 2.0);
 
   const auto current = apply_current_properties(doc);
   EXPECT_EQ(current.layer, walls.id);
@@ -41,10 +41,10 @@ TEST(CurrentProperties, AppliedFromTheSystemVariables) {
 
 TEST(CurrentProperties, FallBacksForMissingOrMistypedVariables) {
   Document doc;
-  doc.sysvars().set_text("CLAYER", "NoSuchLayer");
-  doc.sysvars().set_text("CELTYPE", "dashed");  // compared exactly
-  doc.sysvars().set_int("CELWEIGHT", -1);
-  doc.sysvars().set_int("CELTSCALE", 3);  // an Int is not a Real
+  doc.change_sysvars().set_text("CLAYER", "NoSuchLayer");
+  doc.change_sysvars().set_text("CELTYPE", "dashed");  // compared exactly
+  doc.change_sysvars().set_int("CELWEIGHT", -1);
+  doc.change_sysvars().set_int("CELTSCALE", 3);  // an Int is not a Real
   const auto current = apply_current_properties(doc);
   EXPECT_TRUE(current.layer.is_nil());  // layer "0"
   EXPECT_EQ(current.linetype, Linetype::ByLayer);
@@ -57,9 +57,9 @@ TEST(CurrentProperties, IntegersStoredInTextVariablesCountAsTheirDigits) {
   Layer two;
   two.id = Uuid::random_v4();
   two.name = "2";
-  doc.layers().add(two);
-  doc.sysvars().set_int("CLAYER", 2);
-  doc.sysvars().set_int("CECOLOR", 5);
+  doc.change_layers().add(two);
+  doc.change_sysvars().set_int("CLAYER", 2);
+  doc.change_sysvars().set_int("CECOLOR", 5);
   const auto current = apply_current_properties(doc);
   EXPECT_EQ(current.layer, two.id);
   EXPECT_EQ(current.color, Color::aci(5));

@@ -47,7 +47,7 @@ TEST(Document, HiddenEntities) {
   off.id = Uuid::random_v4();
   off.name = "Off";
   off.on = false;
-  doc.layers().add(off);
+  doc.change_layers().add(off);
 
   auto shown = make::line({0, 0, 0}, {1, 1, 0});
   shown.props.layer = LayerId{};
@@ -62,8 +62,8 @@ TEST(Document, HiddenEntities) {
   EXPECT_TRUE(is_entity_hidden(doc.layers(), on_off_layer));
   EXPECT_TRUE(is_entity_hidden(doc.layers(), invisible));
   EXPECT_FALSE(is_entity_hidden(doc.layers(), unknown_layer));
-  doc.layers().find("Off")->on = true;
-  doc.layers().find("Off")->frozen = true;
+  doc.change_layers().find("Off")->on = true;
+  doc.change_layers().find("Off")->frozen = true;
   EXPECT_TRUE(is_entity_hidden(doc.layers(), on_off_layer));
 }
 
@@ -73,7 +73,7 @@ TEST(Document, ExtentsSkipHiddenEntitiesAndBlockMembers) {
   off.id = Uuid::random_v4();
   off.name = "Off";
   off.on = false;
-  doc.layers().add(off);
+  doc.change_layers().add(off);
 
   auto a = make::line({0, 0, 0}, {10, 5, 0});
   a.props.layer = LayerId{};

@@ -157,7 +157,7 @@ TEST(ReferenceBoxes, AMovedDocumentStillBoxesItsReferences) {
 
 TEST(ReferenceBoxes, ABulkLoadBoxesReferencesOnceTheirDefinitionsAreRead) {
   Document doc;
-  EntityStore& store = doc.store_for_loading();
+  EntityStore& store = DocumentLoading(doc).store();
   store.begin_bulk_load();
   // The reference comes before the definition it draws, as in a file whose
   // entities are read in any order.

@@ -26,7 +26,7 @@ TEST(SettingsJournal, VariableChangeIsOneStepAndUndoKeepsOtherChanges) {
   ASSERT_EQ(d.history().undo_stack().size(), 1u);
   EXPECT_EQ(d.history().undo_stack().back().ops.size(), 2u) << "one operation per variable";
   // A change made outside any step (the page's own setting) survives the undo.
-  d.doc().sysvars().set_int("OSMODE", 0);
+  d.doc().change_sysvars().set_int("OSMODE", 0);
   d.undo();
   EXPECT_EQ(d.doc().sysvars().get_real("LTSCALE"), 1.0);
   EXPECT_FALSE(d.doc().sysvars().get("NEWVAR"));
@@ -153,7 +153,7 @@ TEST(DocumentPurge, ReferencedLayerStays) {
 
 TEST(DrawingPurge, StillRecordsNoUndo) {
   Drawing d;
-  d.doc().layers().add(new_layer("EMPTY"));
+  d.doc().change_layers().add(new_layer("EMPTY"));
   const auto version = d.data_version();
   const PurgeOutcome out = purge(d, "ALL");
   EXPECT_TRUE(out.result.ok);

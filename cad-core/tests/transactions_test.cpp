@@ -2,6 +2,7 @@
 
 #include "cad/core/document.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/recorded_step.h"
 
 using namespace cad;
 
@@ -23,8 +24,8 @@ TEST_F(Transactions, RollbackRestoresEntitiesTablesAndFlags) {
   const EntityId added = fresh.add_entity(make::line({0, 0, 0}, {1, 1, 0}));
   Layer layer;
   layer.name = "Temp";
-  fresh.layers().add(layer);
-  fresh.sysvars().set_int("OSMODE", 0);
+  fresh.change_layers().add(layer);
+  fresh.change_sysvars().set_int("OSMODE", 0);
   fresh.rollback_transaction();
   EXPECT_FALSE(fresh.get_entity(added));
   EXPECT_FALSE(fresh.layers().find("Temp"));
@@ -138,4 +139,55 @@ TEST_F(Transactions, NestedStepsBothAnswerTheBeforeImage) {
   ASSERT_EQ(outer_changes.size(), 1u);
   EXPECT_EQ(inner_changes[0].before, outer_changes[0].before);
   EXPECT_EQ(entity_as<PointEntity>(*outer_changes[0].before).location, (Point3D{2, 0, 0}));
+}
+
+// A transaction that outlives the recorded steps made in it (an editor that
+// commits each edit and can still be cancelled whole): rolling it back in a
+// later step is a change of that step, undone and redone like any other.
+TEST(TransactionAcrossSteps, RollbackInALaterStepIsThatStepsChange) {
+  Drawing drawing;
+  Document& doc = drawing.doc();
+  const EntityId kept = doc.add_entity(make::point({0, 0, 0}));
+  const Handle handle = *doc.handle_of(kept);
+  doc.begin_transaction();
+  EntityId added;
+  {
+    RecordedStep step(drawing, StepRecord::OneStep);
+    added = doc.add_entity(make::line({0, 0, 0}, {1, 1, 0}));
+    EntityRecord moved = make::point({5, 5, 0});
+    props(moved).id = kept;
+    doc.replace_entity(kept, std::move(moved));
+  }
+  {
+    RecordedStep step(drawing, StepRecord::OneStep);
+    doc.change_sysvars().set_int("OSMODE", 0);
+    doc.remove_entity(kept);
+  }
+  const auto location = [&] { return entity_as<PointEntity>(*doc.get_entity(kept)).location; };
+  {
+    RecordedStep cancel(drawing, StepRecord::OneStep);
+    doc.rollback_transaction();
+  }
+  EXPECT_EQ(doc.transaction_depth(), 0u);
+  EXPECT_FALSE(doc.get_entity(added));
+  ASSERT_TRUE(doc.get_entity(kept));
+  EXPECT_EQ(location(), (Point3D{0, 0, 0}));
+  EXPECT_EQ(doc.handle_of(kept), handle);
+  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 33);
+  ASSERT_EQ(drawing.history().undo_stack().size(), 3u) << "the rollback is a step of its own";
+
+  drawing.undo();
+  EXPECT_TRUE(doc.get_entity(added));
+  EXPECT_FALSE(doc.get_entity(kept));
+  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 0);
+  drawing.undo();
+  drawing.undo();
+  EXPECT_FALSE(doc.get_entity(added));
+  EXPECT_EQ(location(), (Point3D{0, 0, 0}));
+  drawing.redo();
+  drawing.redo();
+  drawing.redo();
+  EXPECT_FALSE(doc.get_entity(added));
+  EXPECT_EQ(location(), (Point3D{0, 0, 0}));
+  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 33);
 }

@@ -189,13 +189,11 @@ BreakOutcome break_entity(Document& doc, const EntityId& id, Point2D first, std:
   const EntityRecord* source = doc.get_entity(id);
   if (detail::on_locked_layer(doc, *source)) return {{}, BreakError{BreakError::Kind::TransactionFailed, {}}};
   BreakOutcome out;
-  doc.begin_transaction();
   doc.remove_entity(id);
   for (EntityRecord& piece : made.pieces) {
     props(piece).id = Uuid::random_v4();
     out.ids.push_back(doc.add_entity(std::move(piece)));
   }
-  doc.commit_transaction();
   return out;
 }
 

@@ -53,7 +53,7 @@ TEST(TraceBoundary, LeavesBlockMembersOut) {
 TEST(TraceBoundary, KeepsEntitiesOnHiddenLayers) {
   Document doc;
   const std::vector<EntityId> ids = add_square(doc, 0, 0, 10);
-  doc.layers().find("0")->on = false;
+  doc.change_layers().find("0")->on = false;
   EXPECT_EQ(trace_boundary(doc, {5, 5}, false, Space::model()).size(), 1u);
 }
 

@@ -84,7 +84,7 @@ TEST(DuplicateEntities, OnlyTheGivenEntitiesAndOneSpace) {
   EXPECT_EQ(geom::duplicate_entities(doc, {c, a}, 1e-4), (std::vector<EntityId>{c})) << "drawing order decides";
   EXPECT_EQ(geom::duplicate_entities(doc, {b, EntityId{}}, 1e-4), std::vector<EntityId>{});
 
-  const LayoutId sheet = std::get<LayoutId>(doc.layouts().create("Sheet"));
+  const LayoutId sheet = std::get<LayoutId>(doc.change_layouts().create("Sheet"));
   EntityRecord on_sheet = *doc.get_entity(b);
   props(on_sheet).space = Space::paper(sheet);
   doc.replace_entity(b, std::move(on_sheet));

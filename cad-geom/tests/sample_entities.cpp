@@ -154,7 +154,7 @@ LayerId add_layer(Document& doc, const std::string& name, bool on, bool frozen, 
   layer.on = on;
   layer.frozen = frozen;
   layer.locked = locked;
-  doc.layers().add(layer);
+  doc.change_layers().add(layer);
   return layer.id;
 }
 

@@ -15,12 +15,12 @@ namespace {
 // handle; no undo step records them. The read document is spent: its
 // records move over rather than being copied.
 void merge_entities(Document& into, Document&& read) {
-  EntityStore& store = into.store_for_loading();
+  EntityStore& store = DocumentLoading(into).store();
   // The read drawing gives its memory back only once it is spent.
   reserve_heap(read.entity_count() * kLoadBytesPerEntity);
   store.begin_bulk_load();
   store.reserve(into.entity_count() + read.entity_count());
-  read.store_for_loading().drain_ordered([&](EntityRecord&& entity) { into.add_entity(std::move(entity)); });
+  DocumentLoading(read).store().drain_ordered([&](EntityRecord&& entity) { into.add_entity(std::move(entity)); });
   store.end_bulk_load();
 }
 

@@ -49,7 +49,7 @@ void store_layer(Document& doc, Layer layer) {
   // Layer "0" keeps its all-zero id in every document; any other layer read
   // takes the place of one of its name, id included.
   if (const Layer* existing = doc.layers().find(layer.name); existing && layer.name == "0") layer.id = existing->id;
-  doc.layers().put(std::move(layer));
+  DocumentLoading(doc).layers().put(std::move(layer));
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ std::variant<DwgReadOutcome, DwgError> read_dwg(Bytes file, const InfoLog& log) 
 
   DwgReadOutcome out{Document(), *version, {}};
   Document& doc = out.document;
-  EntityStore& store = doc.store_for_loading();
+  EntityStore& store = DocumentLoading(doc).store();
   store.begin_bulk_load();
   store.reserve(most_entities);
   HandleGiver handles(store);

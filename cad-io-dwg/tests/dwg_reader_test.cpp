@@ -403,7 +403,7 @@ TEST(DwgLoad, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
 TEST(DwgLoad, MergingAddsTheReadEntitiesAfterTheDrawingsOwn) {
   Drawing drawing;
   const EntityId own = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
-  drawing.doc().layers().put(Layer{Uuid::random_v4(), "Mine"});
+  drawing.doc().change_layers().put(Layer{Uuid::random_v4(), "Mine"});
   DwgFileBuilder b;
   b.entry(1, b.layer("Theirs", 2));
   b.entry(40, b.point(5, 5));

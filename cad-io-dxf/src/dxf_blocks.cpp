@@ -45,7 +45,7 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
     ctx.note_skipped("BLOCK");
     return;
   }
-  BlockDefinition* def = ctx.doc.blocks().definitions.find(name);
+  BlockDefinition* def = DocumentLoading(ctx.doc).blocks().definitions.find(name);
   def->base_point = base;
   if (xref) {
     const std::string path = block.text_or(1, "");
@@ -55,7 +55,7 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
     ref.name = name;
     ref.path = path;
     ref.resolved_path = path;
-    ctx.doc.blocks().xrefs.insert_or_assign(name, std::move(ref));
+    DocumentLoading(ctx.doc).blocks().xrefs.insert_or_assign(name, std::move(ref));
   }
 }
 

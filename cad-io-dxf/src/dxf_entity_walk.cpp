@@ -39,7 +39,7 @@ void complete_text_style(Document& doc, const EntityRecord& entity) {
   style.font = "txt";
   style.height = 0.0;
   style.width_factor = 1.0;
-  doc.tables().text_styles.add(std::move(style));
+  DocumentLoading(doc).tables().text_styles.add(std::move(style));
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ constexpr HeaderVariable kVariables[] = {
 
 void set_variable(std::string_view name, std::string_view value, Document& doc, DxfSummary& summary) {
   if (name == "$LWDISPLAY") {
-    if (auto v = parse_int32(value)) doc.sysvars().set_int("LWDISPLAY", *v != 0 ? 1 : 0);
+    if (auto v = parse_int32(value)) DocumentLoading(doc).sysvars().set_int("LWDISPLAY", *v != 0 ? 1 : 0);
     return;
   }
   for (const HeaderVariable& var : kVariables) {
     if (var.file_name != name) continue;
     if (var.kind == Kind::Int) {
-      if (auto v = parse_int32(value)) doc.sysvars().set_int(var.sysvar, *v);
+      if (auto v = parse_int32(value)) DocumentLoading(doc).sysvars().set_int(var.sysvar, *v);
     } else if (var.kind == Kind::Real) {
-      if (auto v = parse_real_value(value)) doc.sysvars().set_real(var.sysvar, *v);
+      if (auto v = parse_real_value(value)) DocumentLoading(doc).sysvars().set_real(var.sysvar, *v);
     } else {
-      doc.sysvars().set_text(var.sysvar, unescape(value));
+      DocumentLoading(doc).sysvars().set_text(var.sysvar, unescape(value));
     }
     return;
   }

@@ -11,15 +11,15 @@ namespace {
 void apply_layout(Document& doc, const std::string& name, bool model, const PageSetup& setup,
                   std::optional<std::uint32_t> tab_order) {
   if (model) {
-    Layout* layout = doc.layouts().find(0);
+    Layout* layout = DocumentLoading(doc).layouts().find(0);
     layout->page_setup = setup;
     layout->name = name;
     return;
   }
-  auto created = doc.layouts().create(name);
+  auto created = DocumentLoading(doc).layouts().create(name);
   const LayoutId* id = std::get_if<LayoutId>(&created);
   if (!id) return;
-  Layout* layout = doc.layouts().find(*id);
+  Layout* layout = DocumentLoading(doc).layouts().find(*id);
   layout->page_setup = setup;
   if (tab_order) layout->tab_order = *tab_order;
 }

@@ -197,7 +197,7 @@ void read_objects(Pairs section, ReadContext& ctx) {
   // The root dictionary (owned by nothing) names the drawing's standard dictionaries.
   for (const DxfDictionary& d : dictionaries) {
     if (d.owner && *d.owner != 0) continue;
-    auto& named = ctx.doc.tables().named_objects;
+    auto& named = DocumentLoading(ctx.doc).tables().named_objects;
     for (const auto& [name, ref] : d.entries)
       if (name.starts_with("ACAD_") && parse_hex_handle(ref) &&
           std::find(named.begin(), named.end(), name) == named.end())

@@ -104,7 +104,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   DxfReadOutcome out;
   out.ended_early = !places.end_marker;
   Document& doc = out.document;
-  doc.store_for_loading().begin_bulk_load();
+  DocumentLoading(doc).store().begin_bulk_load();
   // Every entity starts at a code-0 pair: their count bounds what the store
   // will hold.
   std::size_t records = 0;
@@ -112,7 +112,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
     if (const auto it = sections.find(name); it != sections.end()) records += it->second.records;
   // The memory once, before the store's own arrays take their share of it.
   reserve_heap(records * kLoadBytesPerRecord + places.text_size / kTextBytesPerLoadByte);
-  doc.store_for_loading().reserve(records);
+  DocumentLoading(doc).store().reserve(records);
   ReadContext ctx{doc, out.extras, {}, {}, {}, {}};
   ctx.entity_file_handles.reserve(records);
   ctx.layer_ids.emplace("0", LayerId{});
@@ -143,7 +143,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
     props(placed).space = paper_space_of(layout_name, doc.layouts());
     doc.replace_entity(id, std::move(placed));
   }
-  doc.store_for_loading().end_bulk_load();
+  DocumentLoading(doc).store().end_bulk_load();
   return out;
 }
 

@@ -33,7 +33,7 @@ void read_layer(const Record& r, ReadContext& ctx) {
   const auto known = ctx.layer_ids.find(name);
   layer.id = known != ctx.layer_ids.end() ? known->second : Uuid::random_v4();
   if (known == ctx.layer_ids.end()) ctx.layer_ids.emplace(name, layer.id);
-  ctx.doc.layers().put(std::move(layer));
+  DocumentLoading(ctx.doc).layers().put(std::move(layer));
 }
 
 int shape_number_of(std::string_view text, bool leading_digits_only) {
@@ -90,7 +90,7 @@ void read_linetype(const Record& r, Document& doc) {
     if (!kind || *kind <= 0) continue;
     if (auto element = linetype_element(pairs, i, *kind)) def.elements.push_back(std::move(*element));
   }
-  doc.tables().linetypes.add(std::move(def));
+  DocumentLoading(doc).tables().linetypes.add(std::move(def));
 }
 
 void read_text_style(const Record& r, Document& doc) {
@@ -104,7 +104,7 @@ void read_text_style(const Record& r, Document& doc) {
   style.oblique_angle = r.real_or(51, 0.0);
   style.flags = r.int_or(70, 0) & 1;
   if (const Pair* p = r.first(42)) style.extra = std::string(p->value);
-  doc.tables().text_styles.add(std::move(style));
+  DocumentLoading(doc).tables().text_styles.add(std::move(style));
 }
 
 // 0 unless 1-255, or a 32-bit colour word whose top byte is 0xC3 (an index
@@ -121,7 +121,7 @@ int dimstyle_color(const Record& r, std::int32_t code) {
 
 void read_dim_style(const Record& r, Document& doc) {
   const std::string name = r.text_or(2, "Standard");
-  DimStyle* existing = doc.tables().dim_styles.find(name);
+  DimStyle* existing = DocumentLoading(doc).tables().dim_styles.find(name);
   DimStyle style = existing ? *existing : DimStyle{};
   style.name = name;
   const auto real = [&](std::int32_t code, double& field) {
@@ -159,7 +159,7 @@ void read_dim_style(const Record& r, Document& doc) {
   integer(74, style.int_74);
   real(47, style.plus_tolerance);
   real(48, style.minus_tolerance);
-  doc.tables().dim_styles.put(std::move(style));
+  DocumentLoading(doc).tables().dim_styles.put(std::move(style));
 }
 
 void read_view(const Record& r, Document& doc) {
@@ -168,7 +168,7 @@ void read_view(const Record& r, Document& doc) {
   view.center = {r.real_or(10, 0.0), r.real_or(20, 0.0)};
   view.height = r.real_or(40, 100.0);
   view.width = r.real_or(41, 100.0);
-  doc.tables().views.put(std::move(view));
+  DocumentLoading(doc).tables().views.put(std::move(view));
 }
 
 void read_viewport_record(const Record& r, Document& doc) {
@@ -179,7 +179,7 @@ void read_viewport_record(const Record& r, Document& doc) {
   vp.view_center = {r.real_or(12, 0.0), r.real_or(22, 0.0)};
   vp.view_height = r.real_or(40, 100.0);
   vp.aspect_ratio = r.real_or(41, 1.0);
-  doc.tables().viewports.put(std::move(vp));
+  DocumentLoading(doc).tables().viewports.put(std::move(vp));
 }
 
 void read_material(const Record& r, Document& doc) {
@@ -191,7 +191,7 @@ void read_material(const Record& r, Document& doc) {
   for (int i = 0; i < 3; ++i) m.byte_values[i] = static_cast<std::uint8_t>(r.int_or(10 + i, 255));
   m.real_value = r.real_or(40, 1.0);
   m.extra = r.text_of(1);
-  doc.tables().materials.add(std::move(m));
+  DocumentLoading(doc).tables().materials.add(std::move(m));
 }
 
 // A colour number of a multiline element: a non-negative decimal, else ByLayer.
@@ -222,7 +222,7 @@ void read_mline_style(const Record& r, Document& doc) {
     }
     style.elements.push_back(std::move(element));
   }
-  doc.tables().mline_styles.add(std::move(style));
+  DocumentLoading(doc).tables().mline_styles.add(std::move(style));
 }
 
 void read_table(std::string_view table, Pairs records, ReadContext& ctx) {

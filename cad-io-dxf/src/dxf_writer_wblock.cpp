@@ -29,7 +29,7 @@ class WriteBlockCopier {
   void take_layer(const LayerId& id) {
     if (target_.layers().find_by_id(id)) return;
     const Layer* layer = source_.layers().find_by_id(id);
-    if (layer && !target_.layers().find(layer->name)) target_.layers().add(*layer);
+    if (layer && !DocumentLoading(target_).layers().find(layer->name)) DocumentLoading(target_).layers().add(*layer);
   }
 
   void take_blocks_used_by(const EntityRecord& entity) {
@@ -54,7 +54,7 @@ class WriteBlockCopier {
       target_.set_block_member(copy_id, true);
       block.members.push_back(copy_id);
     }
-    target_.blocks().definitions.put(std::move(block));
+    DocumentLoading(target_).blocks().definitions.put(std::move(block));
   }
 
   const Document& source_;

@@ -45,8 +45,8 @@ std::vector<std::string> groups_of(const Document& doc) {
 // (written inside that sheet's block), one member erased after grouping.
 Document grouped_drawing() {
   Document doc;
-  doc.layouts().create("Sheet 1");
-  const LayoutId second = std::get<LayoutId>(doc.layouts().create("Sheet 2"));
+  doc.change_layouts().create("Sheet 1");
+  const LayoutId second = std::get<LayoutId>(doc.change_layouts().create("Sheet 2"));
   const EntityId a = doc.add_entity(make::line({1, 0, 0}, {5, 0, 0}));
   const EntityId b = doc.add_entity(make::circle({2, 2, 0}, 1));
   const EntityId gone = doc.add_entity(make::line({3, 0, 0}, {9, 9, 0}));

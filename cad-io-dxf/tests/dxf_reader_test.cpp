@@ -35,9 +35,9 @@ TEST(LoadDxf, TwoLinesLoadAnEmptyDrawing) {
 // held whole or taken a slice at a time.
 TEST(LoadDxf, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
   Document saved;
-  saved.sysvars().set_int("INSUNITS", 6);
+  saved.change_sysvars().set_int("INSUNITS", 6);
   const Layer walls{Uuid::random_v4(), "Walls", Color::aci(3)};
-  saved.layers().add(walls);
+  saved.change_layers().add(walls);
   for (int i = 0; i < 6; ++i) {
     Line line = make::line({double(i), 0.5, 0}, {double(i), 10, 0});
     line.props.layer = walls.id;

@@ -116,7 +116,7 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
       "e";
 
   Document doc;
-  doc.sysvars().set_text("DIMSTYLE", dim_style);
+  doc.change_sysvars().set_text("DIMSTYLE", dim_style);
   TextEntity text = make::text({0, 0, 0}, "x", 2.5);
   text.set_style_name(style);
   doc.add_entity(text);

@@ -434,8 +434,8 @@ TEST(EntityProperties, LayerColourLineweightAndSpace) {
   Layer walls;
   walls.id = Uuid::random_v4();
   walls.name = "Wände";
-  doc.layers().add(walls);
-  const LayoutId sheet = std::get<LayoutId>(doc.layouts().create("Sheet 1"));
+  doc.change_layers().add(walls);
+  const LayoutId sheet = std::get<LayoutId>(doc.change_layouts().create("Sheet 1"));
 
   struct Case {
     Color color;
@@ -453,8 +453,8 @@ TEST(EntityProperties, LayerColourLineweightAndSpace) {
   };
   for (const Case& c : cases) {
     Document one;
-    one.layers().add(walls);
-    one.layouts() = doc.layouts();
+    one.change_layers().add(walls);
+    one.change_layouts() = doc.change_layouts();
     PointEntity p{plain(), {0, 0, 0}};
     p.props.layer = walls.id;
     p.props.color = c.color;

@@ -30,8 +30,8 @@ struct Sheets {
 Sheets drawing_on_two_sheets() {
   Sheets s;
   Document& doc = s.doc;
-  s.first = std::get<LayoutId>(doc.layouts().create("Sheet 1"));
-  s.second = std::get<LayoutId>(doc.layouts().create("Sheet \xC3\xBC"));
+  s.first = std::get<LayoutId>(doc.change_layouts().create("Sheet 1"));
+  s.second = std::get<LayoutId>(doc.change_layouts().create("Sheet \xC3\xBC"));
   const auto on_layer_zero = [](auto entity, Space space) {
     entity.props.layer = LayerId{};
     entity.props.space = space;

@@ -170,11 +170,11 @@ Document sample_drawing() {
   Document doc;
   Layer walls{Uuid::random_v4(), "Walls \xE5\xA2\x99", Color::aci(1), "Dashed", 35, true, false, true, false};
   Layer hidden{Uuid::random_v4(), "Hidden", Color::rgb(10, 20, 30), "Continuous", -3, false, true};
-  doc.layers().add(walls);
-  doc.layers().add(hidden);
-  const LayoutId sheet = std::get<LayoutId>(doc.layouts().create("Sheet \xF0\x9F\x93\x90"));
-  doc.layouts().set_page_setup(sheet, "A3", "landscape", 2, Margins{10, 5, 6.35, 6.35});
-  doc.layouts().find(sheet)->page_setup.paper = PaperSize{PaperSize::Kind::Custom, 500, 300};
+  doc.change_layers().add(walls);
+  doc.change_layers().add(hidden);
+  const LayoutId sheet = std::get<LayoutId>(doc.change_layouts().create("Sheet \xF0\x9F\x93\x90"));
+  doc.change_layouts().set_page_setup(sheet, "A3", "landscape", 2, Margins{10, 5, 6.35, 6.35});
+  doc.change_layouts().find(sheet)->page_setup.paper = PaperSize{PaperSize::Kind::Custom, 500, 300};
 
   doc.add_entity(on(make::line({0, 0, 0}, {100, 50, 0}), walls.id, Color::aci(3), Lineweight::value(0.5)));
   doc.add_entity(on(make::circle({10, 10, 0}, 5), hidden.id, Color::rgb(200, 100, 0)));

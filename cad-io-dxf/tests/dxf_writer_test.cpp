@@ -100,7 +100,7 @@ TEST(DxfWriter, TextsAreUtf8EscapedOnlyWhereTheyWouldNotReadBack) {
 TEST(DxfWriter, NamesAndTextsBeyondAsciiAreWrittenInUtf8AndReadBack) {
   Document doc;
   const Layer walls{Uuid::random_v4(), "\xE5\xA2\x99\xE4\xBD\x93", Color::aci(1)};  // 墙体
-  doc.layers().add(walls);
+  doc.change_layers().add(walls);
   const auto on_walls = [&](auto entity) {
     entity.props.layer = walls.id;
     return doc.add_entity(std::move(entity));
@@ -114,7 +114,7 @@ TEST(DxfWriter, NamesAndTextsBeyondAsciiAreWrittenInUtf8AndReadBack) {
   on_walls(make::text({0, 5, 0}, paragraphs, 2.5));
   ASSERT_TRUE(define_block(doc, block, {on_walls(make::circle({0, 0, 0}, 1))}).ok);
   on_walls(make::block_reference(block, {9, 9, 0}, {number}));
-  ASSERT_TRUE(std::holds_alternative<LayoutId>(doc.layouts().create(sheet)));
+  ASSERT_TRUE(std::holds_alternative<LayoutId>(doc.change_layouts().create(sheet)));
 
   const std::string dxf = written(doc);
   EXPECT_EQ(dxf.find("\\U+"), std::string::npos) << dxf;
@@ -180,7 +180,7 @@ TEST(DxfWriter, LayerRecords) {
   };
   for (const auto& c : cases) {
     Document doc;
-    doc.layers().add(c.layer);
+    doc.change_layers().add(c.layer);
     const std::string table = without_links(table_text(written(doc), "LAYER"));
     EXPECT_NE(table.find(c.expected), std::string::npos) << table;
   }
@@ -188,10 +188,10 @@ TEST(DxfWriter, LayerRecords) {
 
 TEST(DxfWriter, HeaderVariablesOnlyWhenTheyHoldTheirType) {
   Document doc;
-  doc.sysvars().set_real("SNAPUNIT_X", 0.5);
-  doc.sysvars().set_text("INSUNITS", "mm");  // not an integer: left out
-  doc.sysvars().set_int("LTSCALE", 2);       // not a real: left out
-  doc.sysvars().set_text("DIMSTYLE", "ISO-25");
+  doc.change_sysvars().set_real("SNAPUNIT_X", 0.5);
+  doc.change_sysvars().set_text("INSUNITS", "mm");  // not an integer: left out
+  doc.change_sysvars().set_int("LTSCALE", 2);       // not a real: left out
+  doc.change_sysvars().set_text("DIMSTYLE", "ISO-25");
   const std::string header = section_body(written(doc), "HEADER");
   EXPECT_NE(header.find("  9\n$SNAPUNIT_X\n 40\n0.5\n"), std::string::npos);
   EXPECT_EQ(header.find("$INSUNITS"), std::string::npos);
@@ -229,8 +229,8 @@ TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
   doc.add_entity(point_on_layer_zero({3, 4, 0}));
   ASSERT_TRUE(define_block(doc, "Pin", {member}).ok);
   BlockDefinition* xref = nullptr;
-  doc.blocks().definitions.put(BlockDefinition::named("Site"));
-  xref = doc.blocks().definitions.find("Site");
+  doc.change_block_definitions().put(BlockDefinition::named("Site"));
+  xref = doc.change_block_definitions().find("Site");
   xref->is_xref = true;
   xref->xref_path = "dir/site.dxf";
   DxfFileExtras extras;
@@ -260,8 +260,8 @@ TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
 
 TEST(DxfWriter, PaperLayoutsInBothTablesAndInObjects) {
   Document doc;
-  const LayoutId id = std::get<LayoutId>(doc.layouts().create("Blatt \xC3\xBC"));
-  ASSERT_TRUE(doc.layouts().set_page_setup(id, "A3", "landscape", 0.5, Margins{10, 5, 6.35, 6.35}).ok);
+  const LayoutId id = std::get<LayoutId>(doc.change_layouts().create("Blatt \xC3\xBC"));
+  ASSERT_TRUE(doc.change_layouts().set_page_setup(id, "A3", "landscape", 0.5, Margins{10, 5, 6.35, 6.35}).ok);
   const std::string dxf = written(doc);
   EXPECT_NE(without_links(table_text(dxf, "LAYOUT", 0))
                 .find("  0\nLAYOUT\n  2\nBlatt \xC3\xBC\n 70\n0\n 71\n1\n100\nAcDbLayoutRecord\n"
@@ -306,13 +306,13 @@ TEST(DxfWriter, AValueThatIsNotAFiniteNumberRefusesTheFile) {
          d.add_entity(p);
        },
        "Write error: POINT 1 has a value that is not a finite number (group code 370)"},
-      {"header", [&](Document& d) { d.sysvars().set_real("LTSCALE", inf); },
+      {"header", [&](Document& d) { d.change_sysvars().set_real("LTSCALE", inf); },
        "Write error: HEADER has a value that is not a finite number (group code 40)"},
       {"table record",
-       [&](Document& d) { d.tables().text_styles.find("Standard")->height = nan; },
+       [&](Document& d) { d.change_text_styles().find("Standard")->height = nan; },
        "Write error: STYLE 'Standard' has a value that is not a finite number (group code 40)"},
       {"layout",
-       [&](Document& d) { d.layouts().find(0)->page_setup.plot_scale = -inf; },
+       [&](Document& d) { d.change_layouts().find(0)->page_setup.plot_scale = -inf; },
        "Write error: LAYOUT 'Model' has a value that is not a finite number (group code 46)"},
   };
   for (const Case& c : cases) {

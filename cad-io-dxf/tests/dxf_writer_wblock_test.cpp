@@ -32,7 +32,7 @@ struct Fixture {
     walls.id = walls_id;
     walls.name = "Walls";
     walls.color = Color::aci(3);
-    doc.layers().add(walls);
+    doc.change_layers().add(walls);
     Line l = make::line({0, 0, 0}, {10, 0, 0});
     l.props.layer = walls_id;
     line = doc.add_entity(l);
@@ -68,7 +68,7 @@ TEST(WriteBlock, ABlockWhoseMembersAreGoneIsEmpty) {
   Document doc;
   BlockDefinition block = BlockDefinition::named("Ghost");
   block.members = {Uuid::random_v4()};
-  doc.blocks().definitions.put(block);
+  doc.change_block_definitions().put(block);
   EXPECT_EQ(wblock_block_to_dxf_string(doc, "Ghost"), error_answer("empty block"));
 }
 
@@ -94,7 +94,7 @@ TEST(WriteBlock, SelectedEntitiesGoToANewDocumentWithTheirLayers) {
 TEST(WriteBlock, CopiesGetNewIdsAndModelSpace) {
   Fixture f;
   Document& doc = f.drawing.doc();
-  const LayoutId sheet = std::get<LayoutId>(doc.layouts().create("Sheet"));
+  const LayoutId sheet = std::get<LayoutId>(doc.change_layouts().create("Sheet"));
   Line on_paper = make::line({0, 0, 0}, {1, 1, 0});
   on_paper.props.space = Space::paper(sheet);
   const EntityId paper_id = doc.add_entity(on_paper);

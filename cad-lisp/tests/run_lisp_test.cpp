@@ -85,7 +85,7 @@ TEST_F(RunLisp, DirectFormsReadNumbersAsTheReaderDoes) {
 }
 
 TEST_F(RunLisp, DirectFormsTakeTheCurrentProperties) {
-  doc.sysvars().set_text("CECOLOR", "1");
+  doc.change_sysvars().set_text("CECOLOR", "1");
   const LispRunResult r = run_lisp(doc, "(circle 0 0 5)");
   EXPECT_EQ(entity<Circle>(r.created[0]).props.color, Color::aci(1));
 }
@@ -192,7 +192,7 @@ TEST_F(RunLisp, BindingRecordsBecomeEntitiesWhenTheRunSucceeds) {
 }
 
 TEST_F(RunLisp, RecordsBecomeTheirEntitiesWithTheCurrentProperties) {
-  doc.sysvars().set_text("CECOLOR", "3");
+  doc.change_sysvars().set_text("CECOLOR", "3");
   const LispRunResult r = run_lisp(doc,
                                    "(command \"POINT\" '(9 9)) (line 0 0 1 1)"
                                    "(command \"LINE\" '(1 2 3) '(4 5) \"\") (command \"CIRCLE\" '(1 2) 3.5)"

@@ -23,7 +23,7 @@ class PlotSvg : public ::testing::Test {
  protected:
   // A4 portrait with 10 mm margins: a drawing 100 × 50 plots at 1.9 mm per
   // unit, its lower-left corner at (10, 297 − 101).
-  PlotSvg() { doc.layouts().set_page_setup(0, "A4", "portrait", 1, {10, 10, 10, 10}); }
+  PlotSvg() { doc.change_layouts().set_page_setup(0, "A4", "portrait", 1, {10, 10, 10, 10}); }
 
   EntityId add(EntityRecord entity, LayerId layer = LayerId{}) {
     props(entity).layer = layer;
@@ -34,7 +34,7 @@ class PlotSvg : public ::testing::Test {
     layer.id = LayerId::random_v4();
     layer.name = name;
     change(layer);
-    doc.layers().add(layer);
+    doc.change_layers().add(layer);
     return layer.id;
   }
   // The frame's two corners, so that the extents are 100 × 50 from the origin.
@@ -124,11 +124,11 @@ TEST_F(PlotSvg, APointIsOneLineWhoseEndsMeet) {
 
 TEST_F(PlotSvg, Refusals) {
   EXPECT_EQ(refusal(), kDrawingEmpty);
-  doc.layouts().set_page_setup(0, "A4", "portrait", 1, {150, 150, 10, 10});
+  doc.change_layouts().set_page_setup(0, "A4", "portrait", 1, {150, 150, 10, 10});
   EXPECT_EQ(refusal(), kMarginsExceedPaper) << "margins are checked before the extents";
   add(make::line({0, 0, 0}, {100, 50, 0}));
   EXPECT_EQ(refusal(), kMarginsExceedPaper);
-  doc.layouts().set_page_setup(0, "A4", "landscape", 1, {10, 10, 10, 10});
+  doc.change_layouts().set_page_setup(0, "A4", "landscape", 1, {10, 10, 10, 10});
   EXPECT_NE(refusal(), kMarginsExceedPaper);
   // A drawing of one horizontal line has no height to fit.
   Document flat;
@@ -139,7 +139,7 @@ TEST_F(PlotSvg, Refusals) {
 }
 
 TEST_F(PlotSvg, APageSetupInLandscapeSwapsTheSheet) {
-  doc.layouts().set_page_setup(0, "A3", "landscape", 1, {10, 10, 10, 10});
+  doc.change_layouts().set_page_setup(0, "A3", "landscape", 1, {10, 10, 10, 10});
   add_frame_corners();
   EXPECT_NE(svg().find("width=\"420mm\" height=\"297mm\" viewBox=\"0 0 420 297\""), std::string::npos);
 }
@@ -184,7 +184,7 @@ TEST_F(PlotSvg, LineweightsFollowLwdisplayTheEntityAndItsLayer) {
   std::string text = svg();
   EXPECT_NE(text.find("r=\"1.9\" stroke=\"rgb(0,0,0)\" stroke-width=\"0.13\""), std::string::npos) << text;
   EXPECT_NE(text.find("r=\"1.9\" stroke=\"rgb(0,0,0)\" stroke-width=\"0.5\""), std::string::npos) << text;
-  doc.sysvars().set_int("LWDISPLAY", 0);
+  doc.change_sysvars().set_int("LWDISPLAY", 0);
   text = svg();
   EXPECT_EQ(text.find("stroke-width=\"0.13\""), std::string::npos) << text;
   EXPECT_EQ(text.find("stroke-width=\"0.25\""), std::string::npos) << text;

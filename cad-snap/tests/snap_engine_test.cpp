@@ -27,7 +27,7 @@ TEST(SnapEngine, ClicksAndQueriesSearchTheOsmodeKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.osmode);
-    doc.sysvars().set_int("OSMODE", c.osmode);
+    doc.change_sysvars().set_int("OSMODE", c.osmode);
     const auto best = snaps.query_snap(doc, c.at);
     const PointResolution resolved = snaps.resolve_point(doc, c.at);
     ASSERT_EQ(best.has_value(), c.best.has_value());
@@ -40,7 +40,7 @@ TEST(SnapEngine, ClicksAndQueriesSearchTheOsmodeKinds) {
     EXPECT_EQ(resolved.snap->kind, *c.best);
     EXPECT_EQ(resolved.point, best->point);
   }
-  doc.sysvars().set_int("OSMODE", 513);
+  doc.change_sysvars().set_int("OSMODE", 513);
   const auto listed = snaps.query_snap_candidates(doc, {98, 3});
   ASSERT_EQ(listed.size(), 2u) << snap_test::describe(listed);
   EXPECT_EQ(listed[0].kind, SnapKind::Endpoint);
@@ -54,10 +54,10 @@ TEST(SnapEngine, OsmodeFlagsFollowTheVariable) {
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::running()) << "before the first query";
   snaps.query_snap_candidates(doc, {0, 0});
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(33)) << "the default OSMODE";
-  doc.sysvars().set_int("OSMODE", 4 | 8192);
+  doc.change_sysvars().set_int("OSMODE", 4 | 8192);
   snaps.query_snap(doc, {0, 0});
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(4));
-  doc.sysvars().set_text("OSMODE", "junk");
+  doc.change_sysvars().set_text("OSMODE", "junk");
   snaps.query_snap(doc, {0, 0});
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(4)) << "a value that is not a number leaves the flags";
 }
@@ -103,7 +103,7 @@ TEST(SnapEngine, SnapWinsOverAlignment) {
   Document doc;
   snap_test::add(doc, make::line({0, 0, 0}, {10, 0, 0}));
   snap_test::add(doc, make::point({40, 20, 0}));
-  doc.sysvars().set_int("OSMODE", 1 | 8);  // endpoint and node
+  doc.change_sysvars().set_int("OSMODE", 1 | 8);  // endpoint and node
   SnapEngine snaps;
   ASSERT_TRUE(snaps.tracker().tracking_on());
   EXPECT_EQ(snaps.resolve_point(doc, {10.5, 0.5}).point, (Point2D{10, 0}));
@@ -125,27 +125,27 @@ TEST(SnapEngine, SnapWinsOverAlignment) {
 TEST(SnapEngine, TrackingSettingsFollowTheVariables) {
   Document doc;
   snap_test::add(doc, make::point({0, 0, 0}));
-  doc.sysvars().set_int("OSMODE", 8);  // node
+  doc.change_sysvars().set_int("OSMODE", 8);  // node
   SnapEngine snaps;
   snaps.resolve_point(doc, {1, 1});
   EXPECT_TRUE(snaps.tracker().tracking_on()) << "AUTOSNAP 63 has bit 16";
   EXPECT_FALSE(snaps.tracker().polar_tracking_on());
   EXPECT_EQ(snaps.tracker().polar_increment(), 90.0) << "POLARANG";
 
-  doc.sysvars().set_int("POLARMODE", 1);
-  doc.sysvars().set_real("POLARANG", 45);
+  doc.change_sysvars().set_int("POLARMODE", 1);
+  doc.change_sysvars().set_real("POLARANG", 45);
   const PointResolution polar = snaps.resolve_point(doc, {20, 21});
   EXPECT_NEAR(polar.point.x, 20.5, 1e-9);
   EXPECT_NEAR(polar.point.y, 20.5, 1e-9);
 
-  doc.sysvars().set_int("AUTOSNAP", 63 & ~16);
+  doc.change_sysvars().set_int("AUTOSNAP", 63 & ~16);
   EXPECT_EQ(snaps.resolve_point(doc, {20, 21}).point, (Point2D{20, 21})) << "tracking off: no alignment";
   EXPECT_EQ(snaps.tracker().points().size(), 1u) << "the points are kept";
 
-  doc.sysvars().set_int("OTRACKMODE", 1);
+  doc.change_sysvars().set_int("OTRACKMODE", 1);
   EXPECT_TRUE(snaps.query_snap(doc, {100, 100}) == std::nullopt && snaps.tracker().tracking_on())
       << "OTRACKMODE overrides AUTOSNAP";
-  doc.sysvars().set_int("OTRACKMODE", 0);
+  doc.change_sysvars().set_int("OTRACKMODE", 0);
   snaps.query_snap(doc, {100, 100});
   EXPECT_FALSE(snaps.tracker().tracking_on());
   EXPECT_TRUE(snaps.tracker().points().empty()) << "OTRACKMODE 0 forgets the tracked points";
@@ -154,8 +154,8 @@ TEST(SnapEngine, TrackingSettingsFollowTheVariables) {
 TEST(SnapEngine, SnapIsAcquiredEvenWithTrackingOff) {
   Document doc;
   snap_test::add(doc, make::point({0, 0, 0}));
-  doc.sysvars().set_int("AUTOSNAP", 0);
-  doc.sysvars().set_int("OSMODE", 8);  // node
+  doc.change_sysvars().set_int("AUTOSNAP", 0);
+  doc.change_sysvars().set_int("OSMODE", 8);  // node
   SnapEngine snaps;
   const PointResolution r = snaps.resolve_point(doc, {1, 1});
   EXPECT_EQ(r.point, (Point2D{0, 0}));

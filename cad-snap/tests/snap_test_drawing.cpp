@@ -10,7 +10,7 @@ LayerId add_layer(Document& doc, const std::string& name, bool on, bool frozen) 
   layer.name = name;
   layer.on = on;
   layer.frozen = frozen;
-  doc.layers().add(layer);
+  doc.change_layers().add(layer);
   return layer.id;
 }
 

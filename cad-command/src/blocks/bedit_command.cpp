@@ -22,8 +22,6 @@ const std::vector<EntityId>* members_of(const Document& doc, const std::string& 
   return block ? &block->members : nullptr;
 }
 
-void erase_id(std::vector<EntityId>& ids, const EntityId& id) { std::erase(ids, id); }
-
 }  // namespace
 
 std::optional<CommandPrompt> BeditCommand::current_prompt() const {
@@ -107,7 +105,7 @@ void BeditCommand::start_mode(Mode mode) {
   vertices_.clear();
 }
 
-StepOutcome BeditCommand::choose(Point2D point, const Document& doc) {
+StepOutcome BeditCommand::choose(Point2D point, Document& doc) {
   const ReferencePick pick = pick_reference(doc, point);
   if (pick.kind == ReferencePick::Kind::Nothing) return StepOutcome::failed("No block reference found at that point.");
   if (pick.kind == ReferencePick::Kind::NotAReference) return StepOutcome::failed("Selected entity is not a block reference");
@@ -115,7 +113,9 @@ StepOutcome BeditCommand::choose(Point2D point, const Document& doc) {
   const auto* members = members_of(doc, name);
   if (!members) return StepOutcome::failed("Block definition not found");
   block_ = name;
-  original_ = *members;
+  // Each edit is committed as a step of its own; cancelling takes them all
+  // back through this transaction.
+  doc.begin_transaction();
   status_ = CommandStatus::Running;
   return StepOutcome::proceed();
 }
@@ -157,7 +157,6 @@ StepOutcome BeditCommand::add_member(EntityRecord entity, Document& doc) {
   const EntityId id = draw::add_with_current_properties(doc, std::move(entity));
   doc.change_block_definitions().find(block_)->members.push_back(id);
   doc.set_block_member(id, true);
-  added_.push_back(id);
   return StepOutcome::proceed();
 }
 
@@ -167,14 +166,7 @@ StepOutcome BeditCommand::delete_at(Point2D point, Document& doc) {
   if (members->empty()) return StepOutcome::notice("Block definition is empty, nothing to delete.");
   const auto id = pick_among(doc, *members, point, kReferencePickMargin);
   if (!id) return StepOutcome::ignored();
-  // A member the block had when editing began is kept aside, so cancelling
-  // can put it back with its handle and place in draw order.
-  if (std::find(original_.begin(), original_.end(), *id) != original_.end()) {
-    if (const auto placement = doc.store().placement_of(*id)) deleted_.push_back({*doc.get_entity(*id), *placement});
-  } else {
-    erase_id(added_, *id);
-  }
-  erase_id(doc.change_block_definitions().find(block_)->members, *id);
+  std::erase(doc.change_block_definitions().find(block_)->members, *id);
   doc.set_block_member(*id, false);
   doc.remove_entity(*id);
   return StepOutcome::notice(fmt::format("Deleted entity from block definition '{}'.", block_));
@@ -197,7 +189,6 @@ StepOutcome BeditCommand::move_at(Point2D point, Document& doc) {
     return StepOutcome::failed("Move: entity gone.");
   EntityRecord moved = *entity;
   if (!geom::translate_entity(moved, point.x - from.x, point.y - from.y)) return StepOutcome::failed(draw::kOutOfRange);
-  if (std::find(original_.begin(), original_.end(), id) != original_.end()) before_move_.try_emplace(id, *entity);
   doc.replace_entity(id, std::move(moved));
   doc.reindex_entity(id);
   return StepOutcome::notice(fmt::format("Moved entity in block definition '{}'.", block_));
@@ -209,6 +200,7 @@ StepOutcome BeditCommand::save(Document& doc) {
     if (added.kind == StepOutcome::Kind::Failed) return added;
   }
   vertices_.clear();
+  doc.commit_transaction();
   status_ = CommandStatus::Completed;
   return StepOutcome::notice(fmt::format(
       "BEDIT: saved changes to block definition '{}'. All existing INSERT references updated.", block_));
@@ -219,22 +211,7 @@ StepOutcome BeditCommand::cancel(Document& doc) {
     reset_command();
     return StepOutcome::cancelled();
   }
-  for (const EntityId& id : added_) {
-    doc.set_block_member(id, false);
-    doc.remove_entity(id);
-  }
-  for (Removed& removed : deleted_) {
-    const EntityId id = id_of(removed.entity);
-    doc.restore_entity(std::move(removed.entity), removed.placement);
-    doc.set_block_member(id, true);
-  }
-  for (auto& [id, before] : before_move_) {
-    if (!doc.get_entity(id)) continue;
-    doc.replace_entity(id, std::move(before));
-    doc.reindex_entity(id);
-  }
-  if (const auto* members = members_of(doc, block_); members && *members != original_)
-    doc.change_block_definitions().find(block_)->members = original_;
+  doc.rollback_transaction();
   status_ = CommandStatus::Cancelled;
   return StepOutcome::notice(fmt::format("BEDIT: cancelled — block definition '{}' restored to original state.", block_));
 }

@@ -2,13 +2,13 @@
 // definition's members are then edited in the definition's own coordinates:
 // lines, circles and polylines drawn into it, members deleted or moved. A
 // right click saves; the cancel input puts the definition back as it was.
+// Editing runs in a transaction of the document, opened when the block is
+// chosen: saving commits it, cancelling rolls it back.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "cad/command/interactive_command.h"
-#include "cad/core/entity_store.h"
 
 namespace cad::blocks {
 
@@ -31,12 +31,8 @@ class BeditCommand final : public InteractiveCommand {
 
  private:
   enum class Mode { Line, Circle, Polyline, Delete, Move };
-  struct Removed {
-    EntityRecord entity;
-    EntityStore::Placement placement;
-  };
 
-  StepOutcome choose(Point2D point, const Document& doc);
+  StepOutcome choose(Point2D point, Document& doc);
   StepOutcome take_point(Point2D point, Document& doc);
   StepOutcome delete_at(Point2D point, Document& doc);
   StepOutcome move_at(Point2D point, Document& doc);
@@ -53,13 +49,6 @@ class BeditCommand final : public InteractiveCommand {
   std::optional<EntityId> moving_;
   std::vector<Point2D> vertices_;  // the polyline being drawn
   std::optional<Point2D> cursor_;
-  // What cancelling puts back: the member list as editing began, the
-  // entities added, the members deleted and the members as they were before
-  // their first move.
-  std::vector<EntityId> original_;
-  std::vector<EntityId> added_;
-  std::vector<Removed> deleted_;
-  std::map<EntityId, EntityRecord> before_move_;
 };
 
 }  // namespace cad::blocks

@@ -47,7 +47,7 @@ StepOutcome BlockCommand::take_right_click(Document& doc) {
   // shows the members where they were drawn.
   const Point3D base = draw::at_height(*base_);
   doc.change_block_definitions().find(name)->base_point = base;
-  doc.blocks().last_made = name;
+  doc.set_last_made_block(name);
   const EntityId reference = draw::add_with_current_properties(doc, reference_to_block(doc, name, base));
   status_ = CommandStatus::Completed;
   return StepOutcome::created(reference);

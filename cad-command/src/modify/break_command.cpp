@@ -26,7 +26,13 @@ std::optional<CommandPrompt> BreakCommand::current_prompt() const {
 }
 
 StepOutcome BreakCommand::break_entity(Point2D first, std::optional<Point2D> second, Document& doc) {
-  if (geom::break_entity(doc, *entity_, first, second).error) return StepOutcome::ignored();
+  // The entity and its pieces change together or not at all.
+  doc.begin_transaction();
+  if (geom::break_entity(doc, *entity_, first, second).error) {
+    doc.rollback_transaction();
+    return StepOutcome::ignored();
+  }
+  doc.commit_transaction();
   state_ = State::Done;
   return StepOutcome::proceed();
 }

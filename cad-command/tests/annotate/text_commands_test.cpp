@@ -368,9 +368,9 @@ TEST_F(AnnotateCommands, FieldRefusesPointsBeforeAChoiceAndTextAfterIt) {
 
 TEST_F(AnnotateCommands, EveryEntityTakesTheCurrentProperties) {
   const LayerId notes = Uuid::random_v4();
-  drawing.doc().layers().put(Layer{notes, "Notes"});
-  drawing.doc().sysvars().set_text("CLAYER", "Notes");
-  drawing.doc().sysvars().set_text("CECOLOR", "ACI:3");
+  drawing.doc().change_layers().put(Layer{notes, "Notes"});
+  drawing.doc().change_sysvars().set_text("CLAYER", "Notes");
+  drawing.doc().change_sysvars().set_text("CECOLOR", "ACI:3");
   const CommandAnswer made[] = {
       run("TEXT", {at(0, 0), typed(""), typed(""), typed("a")}),
       run("MTEXT", {at(0, 0), typed("b")}),

@@ -333,6 +333,21 @@ TEST_F(BlockCommandsTest, EscapeInTheBlockEditorRestoresTheDefinitionAsOneStep) 
   EXPECT_EQ(block("door")->members.size(), 2u) << "undo brings the edits back";
 }
 
+TEST_F(BlockCommandsTest, BlockEditorReplacedByAnotherCommandKeepsItsEdits) {
+  door_with_reference();
+  edit_door(5, 0);
+  ASSERT_EQ(block("door")->members.size(), 2u);
+  const std::size_t steps = drawing.history().undo_stack().size();
+  begin("LINE");
+  EXPECT_EQ(drawing.doc().transaction_depth(), 0u) << "the editor's transaction is closed, not left open";
+  EXPECT_EQ(block("door")->members.size(), 2u);
+  EXPECT_EQ(drawing.history().undo_stack().size(), steps);
+  drawing.undo();
+  EXPECT_EQ(block("door")->members.size(), 2u) << "the move is undone, the drawn line stays";
+  drawing.undo();
+  EXPECT_EQ(block("door")->members, (std::vector<EntityId>{door_line}));
+}
+
 TEST_F(BlockCommandsTest, EscapeInTheBlockEditorWithoutEditsRecordsNothing) {
   door_with_reference();
   begin("BEDIT");
@@ -359,7 +374,7 @@ TEST_F(BlockCommandsTest, DynblockOnAnOrdinaryBlockEnds) {
 
 TEST_F(BlockCommandsTest, DynblockSwitchesStatesByNameOrIndex) {
   door_with_reference();
-  drawing.doc().blocks().dynamic_blocks["door"] = {{"Open", "Closed", "Ajar"}, "Open"};
+  drawing.doc().change_dynamic_blocks()["door"] = {{"Open", "Closed", "Ajar"}, "Open"};
   struct Case {
     std::string typed;
     std::string answer;
@@ -386,7 +401,7 @@ TEST_F(BlockCommandsTest, DynblockSwitchesStatesByNameOrIndex) {
 
 TEST_F(BlockCommandsTest, DynblockStateIsOneUndoStep) {
   door_with_reference();
-  drawing.doc().blocks().dynamic_blocks["door"] = {{"Open", "Closed"}, "Open"};
+  drawing.doc().change_dynamic_blocks()["door"] = {{"Open", "Closed"}, "Open"};
   begin("DYNBLOCK");
   click(0, 0);
   drawing.take_display_changes();

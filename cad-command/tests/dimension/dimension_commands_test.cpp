@@ -245,7 +245,7 @@ const std::vector<DimensionCase>& dimension_cases() {
 }
 
 TEST_F(DimensionCommands, EachMakesItsDimensionWithTheCurrentPropertiesAsOneUndoStep) {
-  drawing.doc().sysvars().set_text("CECOLOR", "3");
+  drawing.doc().change_sysvars().set_text("CECOLOR", "3");
   for (const DimensionCase& c : dimension_cases()) {
     SCOPED_TRACE(c.name);
     const std::size_t count = drawing.doc().entity_count();
@@ -270,7 +270,7 @@ TEST_F(DimensionCommands, EachMakesItsDimensionWithTheCurrentPropertiesAsOneUndo
 }
 
 TEST_F(DimensionCommands, DimLinearTakesTheStyleFromDimstyleWhenSet) {
-  drawing.doc().sysvars().set_text("DIMSTYLE", "ISO-25");
+  drawing.doc().change_sysvars().set_text("DIMSTYLE", "ISO-25");
   EXPECT_EQ(dimension_of(run("DIMLINEAR", {at(0, 0), at(1, 0), at(0, 1)})).style_name, "ISO-25");
   EXPECT_EQ(dimension_of(run("DIMALIGNED", {at(0, 0), at(1, 0), at(0, 1)})).style_name, "Standard");
 }
@@ -302,8 +302,8 @@ TEST_F(DimensionCommands, ToleranceSplitsItsSpecification) {
 }
 
 TEST_F(DimensionCommands, LeaderLandsTowardsAPickedTextPoint) {
-  drawing.doc().sysvars().set_real("DIMASZ", 3.0);
-  drawing.doc().sysvars().set_real("DIMTXT", 4.0);
+  drawing.doc().change_sysvars().set_real("DIMASZ", 3.0);
+  drawing.doc().change_sysvars().set_real("DIMTXT", 4.0);
   std::vector<std::string> prompts;
   const CommandAnswer done = run("LEADER", {at(0, 0), at(5, 5), at(8, 5), right_click(), at(2, 6)}, &prompts);
   EXPECT_EQ(prompts, (std::vector<std::string>{"指定引线箭头位置", "指定引线下一点或 [右键结束引线]",
@@ -327,7 +327,7 @@ TEST_F(DimensionCommands, LeaderLandsTowardsAPickedTextPoint) {
 }
 
 TEST_F(DimensionCommands, LeaderWithTypedTextPutsItRightOfTheLastVertex) {
-  drawing.doc().sysvars().set_text("DIMASZ", "big");  // no number: 2.5
+  drawing.doc().change_sysvars().set_text("DIMASZ", "big");  // no number: 2.5
   const CommandAnswer done = run("MLEADER", {at(1, 1), right_click(), typed("Φ20 通孔")});
   const auto& leader = entity_as<MLeader>(created(done));
   const MLeaderLine& line = leader.leaders[0];

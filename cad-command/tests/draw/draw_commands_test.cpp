@@ -110,7 +110,7 @@ struct Made {
 }  // namespace
 
 TEST_F(DrawCommands, EachCommandMakesItsEntity) {
-  drawing.doc().sysvars().set_real("ELEVATION", 2.5);
+  drawing.doc().change_sysvars().set_real("ELEVATION", 2.5);
   const Made cases[] = {
       // The same point twice (a double click) finishes.
       {"POLYLINE", {"0,0", "click:4,0", "4,3", "click:4,3"}, "Polyline open (0,0) (4,0) (4,3)"},
@@ -554,9 +554,9 @@ TEST_F(DrawCommands, EveryStepUndoesAndRedraws) {
 
 TEST_F(DrawCommands, EntitiesTakeTheCurrentProperties) {
   const LayerId walls = Uuid::random_v4();
-  drawing.doc().layers().put(Layer{walls, "Walls"});
-  drawing.doc().sysvars().set_text("CLAYER", "Walls");
-  drawing.doc().sysvars().set_text("CECOLOR", "ACI:1");
+  drawing.doc().change_layers().put(Layer{walls, "Walls"});
+  drawing.doc().change_sysvars().set_text("CLAYER", "Walls");
+  drawing.doc().change_sysvars().set_text("CECOLOR", "ACI:1");
   const EntityId line = drawing.doc().add_entity(make::line({0, 0, 0}, {10, 0, 0}));
   const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
       {"POLYLINE", {"0,0", "1,1", "right"}},

@@ -136,7 +136,7 @@ TEST_F(HatchBoundaryRegion, IslandsBecomeInnerLoopsWhileDetectionIsOn) {
 TEST_F(HatchBoundaryRegion, HatchSearchesTheCurrentSpaceOnly) {
   // Lines of a layout's paper space and of a block definition around the
   // pick; only the paper-space ones count, and only in paper space.
-  const LayoutId sheet = std::get<LayoutId>(drawing.doc().layouts().create("Sheet"));
+  const LayoutId sheet = std::get<LayoutId>(drawing.doc().change_layouts().create("Sheet"));
   for (double inset : {0.0, 2.0}) {
     Polyline square = make::polyline({{inset, inset, 0}, {10 - inset, inset, 0}, {10 - inset, 10 - inset, 0},
                                       {inset, 10 - inset, 0}},
@@ -148,7 +148,7 @@ TEST_F(HatchBoundaryRegion, HatchSearchesTheCurrentSpaceOnly) {
   begin("HATCH");
   EXPECT_EQ(message(click(5, 5)), "未找到闭合边界，请先绘制闭合线段环");
   session.cancel_command();
-  drawing.doc().layouts().set_space(space::Paper{sheet});
+  drawing.doc().change_layouts().set_space(space::Paper{sheet});
   begin("HATCH");
   const auto* hatch = entity_if<Hatch>(created(click(5, 5)));
   ASSERT_NE(hatch, nullptr);
@@ -218,9 +218,9 @@ TEST_F(HatchBoundaryRegion, BoundaryAndRegionFindOnlyClosedPolylines) {
 
 TEST_F(HatchBoundaryRegion, EntitiesTakeTheCurrentProperties) {
   const LayerId walls = Uuid::random_v4();
-  drawing.doc().layers().put(Layer{walls, "Walls"});
-  drawing.doc().sysvars().set_text("CLAYER", "Walls");
-  drawing.doc().sysvars().set_text("CECOLOR", "ACI:1");
+  drawing.doc().change_layers().put(Layer{walls, "Walls"});
+  drawing.doc().change_sysvars().set_text("CLAYER", "Walls");
+  drawing.doc().change_sysvars().set_text("CECOLOR", "ACI:1");
   closed_rectangle(0, 0, 10, 10);
   for (const char* command : {"HATCH", "BOUNDARY", "REGION"}) {
     SCOPED_TRACE(command);

@@ -63,7 +63,7 @@ TEST_F(InquiryTest, ListShowsADimensionsValueWithDimdecDecimals) {
   DimensionEntity radius = make::dimension(dimension::Radial{{0, 0, 0}, 10});
   radius.definition_point = radius.text_position = {15, 5, 0};
   const EntityId id = add(radius);
-  drawing.doc().sysvars().set_int("DIMDEC", 3);
+  drawing.doc().change_sysvars().set_int("DIMDEC", 3);
   selection.ids = {id};
   begin("LIST");
   const std::string report = message_of(type(""));

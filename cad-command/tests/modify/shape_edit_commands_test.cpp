@@ -33,7 +33,7 @@ class ShapeEditCommands : public EditCommandTest {
     layer.id = Uuid::random_v4();
     layer.name = "Held";
     layer.locked = true;
-    drawing.doc().layers().add(layer);
+    drawing.doc().change_layers().add(layer);
     EntityRecord held = entity(id);
     props(held).layer = layer.id;
     drawing.doc().replace_entity(id, std::move(held));

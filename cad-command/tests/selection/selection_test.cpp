@@ -63,7 +63,7 @@ TEST_F(Picking, PickAddAndShift) {
   EXPECT_EQ(s.selection().ids(), (std::vector<EntityId>{a, b}));
   s.pick(d, {0, 0}, 1.0, true);  // shift toggles off
   EXPECT_EQ(s.selection().ids(), std::vector<EntityId>{b});
-  d.doc().sysvars().set_int("PICKADD", 0);
+  d.doc().change_sysvars().set_int("PICKADD", 0);
   s.pick(d, {0, 0}, 1.0, false);  // replaces
   EXPECT_EQ(s.selection().ids(), std::vector<EntityId>{a});
   s.pick(d, {100, 0}, 1.0, true);  // shift adds
@@ -77,7 +77,7 @@ TEST_F(Picking, PickAddAndShift) {
 
 TEST_F(Picking, PickFirstZeroChangesNothing) {
   add(make::point({0, 0, 0}));
-  d.doc().sysvars().set_int("PICKFIRST", 0);
+  d.doc().change_sysvars().set_int("PICKFIRST", 0);
   EXPECT_EQ(s.pick(d, {0, 0}, 1.0, false),
             R"({"pickadd":1,"picked":null,"pickfirst":false,"pickfirst_disabled":true,"selection":[],"status":"ok"})");
 }

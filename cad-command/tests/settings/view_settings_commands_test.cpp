@@ -403,7 +403,7 @@ TEST_F(ViewSettingsTest, LayerListAndExit) {
   Layer walls = new_layer("WALLS");
   walls.color = Color::rgb(1, 2, 3);
   walls.on = false;
-  drawing.doc().layers().add(walls);
+  drawing.doc().change_layers().add(walls);
   begin("-LAYER");
   const CommandAnswer list = type("?");
   EXPECT_EQ(kind_of(list), StepOutcome::Kind::Notice);
@@ -420,7 +420,7 @@ TEST_F(ViewSettingsTest, LayerListAndExit) {
 TEST_F(ViewSettingsTest, LayerMakeKeepsAnExistingLayer) {
   Layer walls = new_layer("WALLS");
   walls.color = Color::aci(3);
-  drawing.doc().layers().add(walls);
+  drawing.doc().change_layers().add(walls);
   run("-LAYER", {"M", "WALLS"});
   EXPECT_EQ(layer("WALLS")->color, Color::aci(3));
   EXPECT_EQ(drawing.doc().sysvars().get_text("CLAYER"), "WALLS");
@@ -502,12 +502,12 @@ TEST_F(ViewSettingsTest, PurgeWords) {
   };
   for (const Case& c : cases) {
     Drawing& d = drawing;
-    d.doc().layers().add(new_layer("EMPTY"));
+    d.doc().change_layers().add(new_layer("EMPTY"));
     TextStyle notes;
     notes.name = "Notes";
-    d.doc().tables().text_styles.put(notes);
+    d.doc().change_text_styles().put(notes);
     BlockDefinition unused = BlockDefinition::named("Unused");
-    d.doc().blocks().definitions.put(unused);
+    d.doc().change_block_definitions().put(unused);
     const CommandAnswer answer = run("PURGE", {c.word});
     EXPECT_EQ(message_of(answer), c.message) << c.word;
     // Put back what the case left, for the next one.
@@ -517,14 +517,14 @@ TEST_F(ViewSettingsTest, PurgeWords) {
 }
 
 TEST_F(ViewSettingsTest, PurgeIsOneUndoStep) {
-  drawing.doc().layers().add(new_layer("EMPTY"));
+  drawing.doc().change_layers().add(new_layer("EMPTY"));
   TextStyle notes;
   notes.name = "Notes";
-  drawing.doc().tables().text_styles.put(notes);
+  drawing.doc().change_text_styles().put(notes);
   const EntityId member = drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
   BlockDefinition unused = BlockDefinition::named("Unused");
   unused.members = {member};
-  drawing.doc().blocks().definitions.put(unused);
+  drawing.doc().change_block_definitions().put(unused);
   drawing.doc().set_block_member(member, true);
 
   run("PURGE", {"A"});

@@ -47,8 +47,8 @@ std::string flat_name(const fs::path& relative) {
 cad::Document drawing_on_sheets() {
   using namespace cad;
   Document doc;
-  const LayoutId first = std::get<LayoutId>(doc.layouts().create("Sheet 1"));
-  const LayoutId second = std::get<LayoutId>(doc.layouts().create("Sheet 2"));
+  const LayoutId first = std::get<LayoutId>(doc.change_layouts().create("Sheet 1"));
+  const LayoutId second = std::get<LayoutId>(doc.change_layouts().create("Sheet 2"));
   const auto place = [&](auto entity, Space space, Color color) {
     entity.props.layer = LayerId{};
     entity.props.space = space;
@@ -88,8 +88,8 @@ cad::Document drawing_in_unicode() {
   Document doc;
   Layer walls{Uuid::random_v4(), "墙体", Color::aci(1)};
   Layer other{Uuid::random_v4(), "Wände", Color::aci(3)};
-  doc.layers().add(walls);
-  doc.layers().add(other);
+  doc.change_layers().add(walls);
+  doc.change_layers().add(other);
   const auto place = [&](auto entity, const Layer& layer) {
     entity.props.layer = layer.id;
     return doc.add_entity(std::move(entity));

@@ -146,16 +146,19 @@ std::string Engine::mlstyle_list() const {
 
 std::string Engine::mlstyle_set(const std::string& name, const std::string& description,
                                 const std::string& elements_json, std::int32_t fill_color) {
+  RecordedStep step(drawing_, StepRecord::NoUndoSameVersion);
   const OpResult result = cad::mlstyle_set(drawing_.doc(), name, description, elements_json, fill_color);
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"name", to_upper_ascii(trim(name))}});
 }
 
 std::string Engine::mlstyle_remove(const std::string& name) {
+  RecordedStep step(drawing_, StepRecord::NoUndoSameVersion);
   return op_answer(cad::mlstyle_remove(drawing_.doc(), name));
 }
 
 std::string Engine::mlstyle_set_current(const std::string& name) {
+  RecordedStep step(drawing_, StepRecord::NoUndoSameVersion);
   const OpResult result = cad::mlstyle_set_current(drawing_.doc(), name);
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"current", to_upper_ascii(trim(name))}});
@@ -174,8 +177,11 @@ std::string Engine::get_sysvar(const std::string& name) const {
 }
 
 std::string Engine::set_sysvar(const std::string& name, const std::string& value) {
-  drawing_.doc().sysvars().set_from_text(name, value);
-  if (is_display_sysvar(to_upper_ascii(name))) drawing_.raise_version_full_resync();
+  // Only a variable the display draws from is a new data version; none is undone.
+  RecordedStep step(drawing_, is_display_sysvar(to_upper_ascii(name)) ? StepRecord::NoUndo
+                                                                       : StepRecord::NoUndoSameVersion);
+  drawing_.doc().change_sysvars().set_from_text(name, value);
+  step.commit();
   return ok_answer();
 }
 
@@ -191,6 +197,9 @@ std::int64_t Engine::pickadd() const { return drawing_.doc().sysvars().get_int("
 
 std::int64_t Engine::pickfirst() const { return drawing_.doc().sysvars().get_int("PICKFIRST").value_or(1); }
 
-void Engine::set_osmode(std::int64_t value) { drawing_.doc().sysvars().set_int("OSMODE", value); }
+void Engine::set_osmode(std::int64_t value) {
+  RecordedStep step(drawing_, StepRecord::NoUndoSameVersion);
+  drawing_.doc().change_sysvars().set_int("OSMODE", value);
+}
 
 }  // namespace cad

@@ -1,6 +1,8 @@
-// Engine operations on layouts, page setups, spaces and viewports. None of
-// them changes the data version or records an undo step.
+// Engine operations on layouts, page setups, spaces and viewports. Each is a
+// recorded step that neither changes the data version nor records an undo
+// step.
 #include "cad/core/json_text.h"
+#include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 
 namespace cad {
@@ -19,10 +21,16 @@ Json space_json(const SpaceState& space) {
       space);
 }
 
+// A layout operation's step.
+struct LayoutStep : RecordedStep {
+  explicit LayoutStep(Drawing& drawing) : RecordedStep(drawing, StepRecord::NoUndoSameVersion) {}
+};
+
 }  // namespace
 
 std::string Engine::layout_create(const std::string& name) {
-  auto created = drawing_.doc().layouts().create(name);
+  LayoutStep step(drawing_);
+  auto created = drawing_.doc().change_layouts().create(name);
   if (auto* refused = std::get_if<OpResult>(&created)) return error_answer(refused->message);
   return json_text(Json{{"status", "ok"}, {"id", std::get<LayoutId>(created)}});
 }
@@ -35,14 +43,19 @@ std::string Engine::layout_list() const {
   return json_text(Json{{"status", "ok"}, {"layouts", std::move(layouts)}, {"current_id", list.current_id()}});
 }
 
-std::string Engine::layout_remove(std::uint64_t id) { return op_answer(drawing_.doc().layouts().remove(id)); }
+std::string Engine::layout_remove(std::uint64_t id) {
+  LayoutStep step(drawing_);
+  return op_answer(drawing_.doc().change_layouts().remove(id));
+}
 
 std::string Engine::layout_rename(std::uint64_t id, const std::string& name) {
-  return op_answer(drawing_.doc().layouts().rename(id, name));
+  LayoutStep step(drawing_);
+  return op_answer(drawing_.doc().change_layouts().rename(id, name));
 }
 
 std::string Engine::layout_set_current(std::uint64_t id) {
-  const OpResult result = drawing_.doc().layouts().set_current(id);
+  LayoutStep step(drawing_);
+  const OpResult result = drawing_.doc().change_layouts().set_current(id);
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"id", id}});
 }
@@ -68,15 +81,18 @@ std::string Engine::get_current_layout() const {
 
 std::string Engine::set_layout_page_setup(std::uint64_t id, const std::string& paper, const std::string& orientation,
                                           double plot_scale, double left, double right, double top, double bottom) {
+  LayoutStep step(drawing_);
   const OpResult result =
-      drawing_.doc().layouts().set_page_setup(id, paper, orientation, plot_scale, {left, right, top, bottom});
+      drawing_.doc().change_layouts().set_page_setup(id, paper, orientation, plot_scale, {left, right, top, bottom});
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"layout_id", id}});
 }
 
 std::string Engine::enter_model_space() {
-  drawing_.doc().sysvars().set_int("TILEMODE", 1);
-  drawing_.doc().layouts().set_space(space::Model{});
+  LayoutStep step(drawing_);
+  drawing_.doc().change_sysvars().set_int("TILEMODE", 1);
+  drawing_.doc().change_layouts().set_space(space::Model{});
+  step.commit();
   return get_space_mode();
 }
 
@@ -84,27 +100,32 @@ std::string Engine::enter_paper_space(std::uint64_t layout_id) {
   // Entering the paper space of a layout that does not exist would leave the
   // drawing in a space nothing can show.
   if (!drawing_.doc().layouts().find(layout_id)) return error_answer("layout not found: " + std::to_string(layout_id));
-  drawing_.doc().sysvars().set_int("TILEMODE", 0);
-  drawing_.doc().layouts().set_space(space::Paper{layout_id});
+  LayoutStep step(drawing_);
+  drawing_.doc().change_sysvars().set_int("TILEMODE", 0);
+  drawing_.doc().change_layouts().set_space(space::Paper{layout_id});
+  step.commit();
   return get_space_mode();
 }
 
 std::string Engine::enter_viewport(std::uint64_t layout_id, std::uint64_t viewport_id) {
-  LayoutList& layouts = drawing_.doc().layouts();
-  if (!layouts.is_registered(layout_id, viewport_id)) return error_answer("ViewportNotFound");
-  layouts.set_space(space::Viewport{layout_id, viewport_id});
+  if (!drawing_.doc().layouts().is_registered(layout_id, viewport_id)) return error_answer("ViewportNotFound");
+  LayoutStep step(drawing_);
+  drawing_.doc().change_layouts().set_space(space::Viewport{layout_id, viewport_id});
+  step.commit();
   return get_space_mode();
 }
 
 std::string Engine::get_space_mode() const { return json_text(space_json(drawing_.doc().layouts().space())); }
 
 std::string Engine::register_viewport(std::uint64_t layout_id, std::uint64_t viewport_id) {
-  drawing_.doc().layouts().register_viewport(layout_id, viewport_id);
+  LayoutStep step(drawing_);
+  drawing_.doc().change_layouts().register_viewport(layout_id, viewport_id);
   return ok_answer();
 }
 
 std::string Engine::unregister_viewport(std::uint64_t viewport_id) {
-  drawing_.doc().layouts().unregister_viewport(viewport_id);
+  LayoutStep step(drawing_);
+  drawing_.doc().change_layouts().unregister_viewport(viewport_id);
   return ok_answer();
 }
 

@@ -173,7 +173,10 @@ std::string Engine::modify_break(const std::string& id, double x1, double y1, st
   geom::BreakOutcome outcome;
   {
     RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
+    drawing_.doc().begin_transaction();
     outcome = geom::break_entity(drawing_.doc(), *target, {x1, y1}, second);
+    if (outcome.error) drawing_.doc().rollback_transaction();
+    else drawing_.doc().commit_transaction();
   }
   if (outcome.error) return command_error("BREAK", outcome.error->message());
   return count_answer("BREAK", outcome.ids.size());

@@ -39,7 +39,7 @@ TEST(SnapJson, CandidateListWithCount) {
   SnapEngine snaps;
   EXPECT_EQ(snap_candidates_text(snaps.query_snap_candidates(doc, {0, 0})), R"({"candidates":[],"count":0})");
   const EntityId line = add(doc, make::line({0, 0, 0}, {100, 0, 0}));
-  doc.sysvars().set_int("OSMODE", 1 | 512);  // endpoint and nearest
+  doc.change_sysvars().set_int("OSMODE", 1 | 512);  // endpoint and nearest
   const std::string id = line.to_string();
   EXPECT_EQ(snap_candidates_text(snaps.query_snap_candidates(doc, {98, 3})),
             R"({"candidates":[{"entityId":")" + id + R"(","type":"endpoint","x":100.0,"y":0.0},{"entityId":")" + id +

@@ -152,7 +152,7 @@ TEST_F(DimensionRoundTrip, EachCommandShowsTheValueOfItsGeometry) {
 
 TEST_F(DimensionRoundTrip, SaveAndReopenKeepsEveryDimensionFieldByField) {
   draw_every_kind();
-  engine.drawing().doc().sysvars().set_int("DIMDEC", 3);
+  engine.drawing().doc().change_sysvars().set_int("DIMDEC", 3);
   const std::string saved = engine.save_dxf_to_string();
   // One geometry block per dimension, named in the record and listed twice:
   // among the block records and in BLOCKS.

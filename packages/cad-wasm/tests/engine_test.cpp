@@ -266,9 +266,9 @@ TEST(Engine, LayerLinetypeLineweightAndPlotAreSetListedAndSaved) {
 TEST(Engine, LayerColourIndicesShowThroughThePalette) {
   Engine engine;
   engine.create_layer("Red");
-  engine.drawing().doc().layers().find("Red")->color = Color::aci(1);
+  engine.drawing().doc().change_layers().find("Red")->color = Color::aci(1);
   engine.create_layer("Zero");
-  engine.drawing().doc().layers().find("Zero")->color = Color::aci(0);
+  engine.drawing().doc().change_layers().find("Zero")->color = Color::aci(0);
   const auto layers = Json::parse(engine.layers_json());
   EXPECT_EQ(layers[1]["color"], "#FF0000");
   EXPECT_EQ(layers[2]["color"], "#FFFFFF");

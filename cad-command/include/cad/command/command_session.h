@@ -102,6 +102,9 @@ class CommandSession {
   // the last command.
   void drop_if_finished(const std::optional<std::string>& name);
   void drop_active();
+  // A command dropped while it holds a transaction open (BEDIT replaced by
+  // another command) keeps what its steps committed.
+  void commit_transactions_left_open();
 
   Drawing& drawing_;
   const CommandRegistry& registry_;
@@ -112,6 +115,7 @@ class CommandSession {
 
   std::unique_ptr<InteractiveCommand> active_;
   CommandFactory active_factory_;  // the factory that made the active command
+  std::size_t transactions_before_ = 0;  // open when the active command began
   std::optional<std::string> last_command_;
   std::optional<Point2D> last_point_;
   std::optional<Point2D> cursor_;

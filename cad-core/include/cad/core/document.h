@@ -1,11 +1,12 @@
 // The drawing database: the entity store, the named tables and the system
 // variables of one drawing, with its modified and extents-stale flags. Every
 // change of the entity store goes through add/remove/replace/reindex here, and
-// every change of a table that undo knows (layers, the current layer, block
-// definitions, system variables, coordinate systems, text styles) through its
-// change_ accessor; while a transaction or a
-// recorded step is open each change is journaled with its before-image, so
-// rollback and undo never copy the whole drawing.
+// every change of a table (layers, the current layer, block definitions,
+// system variables, coordinate systems, text, dimension and multiline
+// styles, linetypes, layouts, external references) through its change_
+// accessor; while a transaction or a recorded step is open each change is
+// journaled with its before-image, so rollback and undo never copy the whole
+// drawing.
 #pragma once
 
 #include <array>
@@ -46,6 +47,8 @@ struct DocumentSettings {
 };
 
 class Document : private ReferenceBoxSource {
+  friend class DocumentLoading;
+
  public:
   Document();
   Document(const Document&) = delete;
@@ -96,7 +99,6 @@ class Document : private ReferenceBoxSource {
   std::optional<Handle> handle_of(const EntityId& id) const { return store_.handle_of(id); }
   std::size_t entity_count() const { return store_.size(); }
   const EntityStore& store() const { return store_; }
-  EntityStore& store_for_loading() { return store_; }
 
   // Entities in draw order.
   std::vector<const EntityRecord*> ordered_entities() const;
@@ -131,19 +133,27 @@ class Document : private ReferenceBoxSource {
   DynamicBlockTable& change_dynamic_blocks();
   XrefTable& change_xrefs();
   ReferenceClipTable& change_reference_clips();
+  // The layouts with their page setups, the current layout and the space
+  // worked in.
+  LayoutList& change_layouts();
+  NamedTable<MlineStyle>& change_mline_styles();
+  void set_current_mline_style(std::string name);
+  LinetypeTable& change_linetypes();
+  DimStyleTable& change_dim_styles();
+  // The block INSERT offers first.
+  void set_last_made_block(std::string name);
   // Sets CLAYER, journaled like a table.
   void set_current_layer_name(std::string name);
+  // Puts a whole table back as an image holds it (undo and redo of a table
+  // kept whole), journaled like any change of it.
+  void put_table(TableImage image);
 
-  DrawingTables& tables() { return settings_.tables; }
+  // Read only: changes go through the change_ accessors above.
   const DrawingTables& tables() const { return settings_.tables; }
-  LayerTable& layers() { return settings_.tables.layers; }
   const LayerTable& layers() const { return settings_.tables.layers; }
-  SysvarTable& sysvars() { return settings_.sysvars; }
   const SysvarTable& sysvars() const { return settings_.sysvars; }
-  BlocksState& blocks() { return settings_.blocks; }
   const BlocksState& blocks() const { return settings_.blocks; }
   const GroupTable& groups() const { return settings_.groups; }
-  LayoutList& layouts() { return settings_.layouts; }
   const LayoutList& layouts() const { return settings_.layouts; }
 
   // --- transactions -------------------------------------------------------
@@ -152,7 +162,11 @@ class Document : private ReferenceBoxSource {
   // Keeps the changes; false when no transaction is open.
   bool commit_transaction();
   // Puts back entities, tables and flags as they were when the innermost
-  // frame opened; does nothing when none is open.
+  // frame opened; does nothing when none is open. A frame that outlived
+  // recorded steps (a command that commits each of its steps and can still
+  // be cancelled whole) is rolled back by changes of the step open now,
+  // which records them: the flags stay, and undo brings the steps' changes
+  // back.
   void rollback_transaction();
   std::size_t transaction_depth() const { return frames_.size(); }
   // What the innermost frame has changed so far, in order.
@@ -177,6 +191,7 @@ class Document : private ReferenceBoxSource {
  private:
   struct Frame {
     std::size_t mark;
+    std::size_t steps_open;  // how many recorded steps were open when it began
     DocumentSettings settings;
     bool modified;
     bool extents_stale;
@@ -209,6 +224,9 @@ class Document : private ReferenceBoxSource {
   void reserve_journal(std::size_t more);
   void release_journal_if_idle();
   void undo_entry(JournalEntry& entry);
+  void rollback_into_open_step();
+  // Puts a table image in place, unjournaled.
+  void assign_table(TableImage image);
   // Where the innermost open step or frame began.
   JournalMark innermost_mark() const;
   // Journals the before-copy of table `index` (of TableImage) unless the
@@ -230,6 +248,23 @@ class Document : private ReferenceBoxSource {
   std::vector<JournalMark> step_marks_;
   // Per table of TableImage: the journal position of its latest before-copy.
   std::array<std::size_t, std::variant_size_v<TableImage>> table_entries_{};
+};
+
+// What a file reader fills in the document it is building, before any
+// drawing holds it: the store and the tables whole, unjournaled. Only the
+// readers use it.
+class DocumentLoading {
+ public:
+  explicit DocumentLoading(Document& doc) : doc_(doc) {}
+  EntityStore& store() { return doc_.store_; }
+  DrawingTables& tables() { return doc_.settings_.tables; }
+  LayerTable& layers() { return doc_.settings_.tables.layers; }
+  SysvarTable& sysvars() { return doc_.settings_.sysvars; }
+  BlocksState& blocks() { return doc_.settings_.blocks; }
+  LayoutList& layouts() { return doc_.settings_.layouts; }
+
+ private:
+  Document& doc_;
 };
 
 // True when the entity is invisible, or its layer exists and is off or frozen.

@@ -38,7 +38,8 @@ class Drawing {
   void undo();
   void redo();
 
-  UndoHistory& history() { return history_; }
+  // Read only: steps reach the history through RecordedStep, and leave it
+  // through undo, redo, clear and replace_document.
   const UndoHistory& history() const { return history_; }
 
   // The entities changed since the display last took its changes, while

@@ -16,6 +16,7 @@
 #include "cad/core/groups.h"
 #include "cad/core/indirect.h"
 #include "cad/core/layers.h"
+#include "cad/core/layouts.h"
 #include "cad/core/sysvars.h"
 #include "cad/core/tables.h"
 
@@ -28,11 +29,27 @@ struct CurrentLayerName {
   bool operator==(const CurrentLayerName&) const = default;
 };
 
-// A copy of one table whose changes undo steps record. Tables are small,
+// The multiline styles with the name of the one in use, journaled together.
+struct MlineStyleImage {
+  NamedTable<MlineStyle> styles;
+  std::string current;
+  bool operator==(const MlineStyleImage&) const = default;
+};
+
+// The block the last BLOCK command made, which INSERT offers.
+struct LastMadeBlock {
+  std::optional<std::string> name;
+  bool operator==(const LastMadeBlock&) const = default;
+};
+
+// A copy of one table whose changes the journal records. Tables are small,
 // so the journal keeps them whole.
 using TextStyleTable = NamedTable<TextStyle>;
+using LinetypeTable = NamedTable<LinetypeDef>;
+using DimStyleTable = NamedTable<DimStyle>;
 using TableImage = std::variant<LayerTable, CurrentLayerName, BlockTable, SysvarTable, UcsTable, TextStyleTable,
-                                GroupTable, DynamicBlockTable, XrefTable, ReferenceClipTable>;
+                                GroupTable, DynamicBlockTable, XrefTable, ReferenceClipTable, LayoutList,
+                                MlineStyleImage, LastMadeBlock, LinetypeTable, DimStyleTable>;
 
 // The images an entry keeps live on the heap: a step that adds or touches a
 // whole drawing writes one entry per entity, and an addition needs none.

@@ -26,6 +26,11 @@ enum class StepRecord {
   // No undo step: the data version rises and the display takes a full list
   // (wholesale changes such as purge).
   NoUndo,
+  // No undo step and the data version stays: settings the display does not
+  // draw from (layouts, spaces, multiline styles, most system variables).
+  // The journal still sees the change, so a transaction around the step
+  // rolls it back.
+  NoUndoSameVersion,
 };
 
 class RecordedStep {

@@ -63,6 +63,9 @@ struct XrefsChanged { HeapValue<XrefTable> before; HeapValue<XrefTable> after; }
 struct ReferenceClipsChanged { HeapValue<ReferenceClipTable> before; HeapValue<ReferenceClipTable> after; };
 // Entities moved in draw order: their positions before and after.
 struct DrawOrderChanged { DrawPositions before, after; };
+// A small table kept whole (layouts, multiline styles, linetypes, dimension
+// styles, the block BLOCK made last): as it was and became.
+struct TableReplaced { HeapValue<TableImage> before; HeapValue<TableImage> after; };
 }  // namespace undo_op
 
 using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_op::EntityModified,
@@ -71,7 +74,7 @@ using UndoOp = std::variant<undo_op::EntityAdded, undo_op::EntityRemoved, undo_o
                             undo_op::LayerChanged, undo_op::SysvarChanged, undo_op::UcsTableChanged,
                             undo_op::TextStyleAdded, undo_op::TextStyleRemoved, undo_op::GroupsChanged,
                             undo_op::DrawOrderChanged, undo_op::DynamicBlocksChanged, undo_op::XrefsChanged,
-                            undo_op::ReferenceClipsChanged>;
+                            undo_op::ReferenceClipsChanged, undo_op::TableReplaced>;
 
 struct UndoStep {
   std::vector<UndoOp> ops;  // in the order the changes were made
@@ -96,6 +99,8 @@ class UndoHistory {
     undo_.clear();
     redo_.clear();
   }
+  const std::deque<UndoStep>& undo_stack() const { return undo_; }
+  const std::deque<UndoStep>& redo_stack() const { return redo_; }
   std::deque<UndoStep>& undo_stack() { return undo_; }
   std::deque<UndoStep>& redo_stack() { return redo_; }
 

@@ -44,8 +44,10 @@ struct BreakOutcome {
 };
 
 // break_between with a second point, break_at without; the entity is
-// replaced by its pieces inside a transaction. An entity on a locked layer
-// is refused as TransactionFailed. Nothing changes on error.
+// replaced by its pieces. An entity on a locked layer is refused as
+// TransactionFailed. Every refusal comes before the first change, so nothing
+// changes on error; the caller groups the change in its own step or
+// transaction.
 BreakOutcome break_entity(Document& doc, const EntityId& id, Point2D first, std::optional<Point2D> second);
 
 }  // namespace cad::geom

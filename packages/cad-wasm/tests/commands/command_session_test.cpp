@@ -326,8 +326,8 @@ TEST_F(SessionTest, SnapsReachClicksAndMoves) {
 }
 
 TEST_F(SessionTest, ExecuteCommand) {
-  drawing.doc().layers().put(Layer{Uuid::random_v4(), "Walls"});
-  drawing.doc().sysvars().set_text("CLAYER", "Walls");
+  drawing.doc().change_layers().put(Layer{Uuid::random_v4(), "Walls"});
+  drawing.doc().change_sysvars().set_text("CLAYER", "Walls");
   const Json line = parse(execute("line", "[0,0,10,0]"));
   EXPECT_EQ(line["status"], "ok");
   EXPECT_EQ(line["command"], "LINE");

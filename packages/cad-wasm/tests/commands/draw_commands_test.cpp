@@ -41,7 +41,7 @@ class DrawCommands : public SessionTest {
 }  // namespace
 
 TEST_F(DrawCommands, LineSquaresItsEndWithOrtho) {
-  drawing.doc().sysvars().set_int("ORTHOMODE", 1);
+  drawing.doc().change_sysvars().set_int("ORTHOMODE", 1);
   begin("LINE");
   click(0, 0);
   EXPECT_EQ(move(8, 3)["rubberBand"]["points"][1], Json::array({8.0, 0.0}));
@@ -197,8 +197,8 @@ TEST_F(DrawCommands, PointIsOneClick) {
 
 TEST_F(DrawCommands, NewEntitiesTakeTheCurrentProperties) {
   const LayerId walls = Uuid::random_v4();
-  drawing.doc().layers().put(Layer{walls, "Walls"});
-  auto& vars = drawing.doc().sysvars();
+  drawing.doc().change_layers().put(Layer{walls, "Walls"});
+  auto& vars = drawing.doc().change_sysvars();
   vars.set_text("CECOLOR", "1");
 
   const auto draw_all = [&] {

@@ -131,7 +131,7 @@ TEST(BlockExpansion, ClipBoundaryKindFollowsTheVertexCount) {
 TEST(BlockExpansion, MirrtextZeroKeepsMirroredTextReadable) {
   for (const std::int64_t mirrtext : {0, 1}) {
     DisplayDrawing d;
-    d.doc().sysvars().set_int("MIRRTEXT", mirrtext);
+    d.doc().change_sysvars().set_int("MIRRTEXT", mirrtext);
     d.define("B", {d.add(make::text({1, 0, 0}, "A", 1), 1)});
     BlockEntity ref = make::block_reference("B", {0, 0, 0}, {});
     ref.scale_x = -1;

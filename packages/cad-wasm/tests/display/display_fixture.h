@@ -38,10 +38,10 @@ class DisplayDrawing {
     layer.name = name;
     layer.color = color;
     layer.lineweight = lineweight;
-    doc().layers().put(layer);
+    doc().change_layers().put(layer);
     return doc().layers().find(name)->id;
   }
-  Layer& layer(const std::string& name) { return *doc().layers().find(name); }
+  Layer& layer(const std::string& name) { return *doc().change_layers().find(name); }
 
   // Adds the entity with id fixed_id(n) on the named layer ("0" unless told).
   template <class E>
@@ -57,7 +57,7 @@ class DisplayDrawing {
     BlockDefinition block = BlockDefinition::named(name);
     block.base_point = base;
     block.members = members;
-    doc().blocks().definitions.put(block);
+    doc().change_block_definitions().put(block);
     for (const EntityId& id : members) doc().set_block_member(id, true);
   }
 };

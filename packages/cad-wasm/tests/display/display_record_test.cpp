@@ -139,7 +139,7 @@ TEST(DisplayRecord, TextKeys) {
   style.name = "NoFile";
   style.font = "romans";
   style.font_file = "";
-  d.doc().tables().text_styles.put(style);
+  d.doc().change_text_styles().put(style);
   text.set_style_name("NoFile");
   EXPECT_EQ(record_of(d.drawing, d.add(text, 3))["fontFile"], "romans");
 }
@@ -266,7 +266,7 @@ TEST(DisplayRecord, DimensionKeysAndStyle) {
   dim.definition_point = {0, 5, 0};
   dim.text_position = {5, 5, 0};
   dim.actual_measurement = 10;
-  DimStyle& style = *d.doc().tables().dim_styles.find("Standard");
+  DimStyle& style = *d.doc().change_dim_styles().find("Standard");
   style.dimension_line_color = 1;
   style.extension_line_color = 257;  // wraps to 1
   style.text_color = 256;            // wraps to 0: white

@@ -18,11 +18,11 @@ Layer layer_with_lineweight(const std::string& name, int hundredths) {
 
 TEST(FrameSettings, OneAnswerHoldsTheViewTheAskedVariablesAndTheLayerLineweights) {
   Document doc;
-  doc.layers().put(frame_settings_test::layer_with_lineweight("Walls", 50));
-  doc.layers().put(frame_settings_test::layer_with_lineweight("Default", -3));
-  doc.sysvars().set_real("LTSCALE", 2);
-  doc.sysvars().set_int("GRIDMODE", 1);
-  doc.sysvars().set_text("DIMCLRD", "ByBlock");
+  doc.change_layers().put(frame_settings_test::layer_with_lineweight("Walls", 50));
+  doc.change_layers().put(frame_settings_test::layer_with_lineweight("Default", -3));
+  doc.change_sysvars().set_real("LTSCALE", 2);
+  doc.change_sysvars().set_int("GRIDMODE", 1);
+  doc.change_sysvars().set_text("DIMCLRD", "ByBlock");
   View2D view;
   view.set_canvas_size(800, 600);
   view.set_view(2, 10, 20);
