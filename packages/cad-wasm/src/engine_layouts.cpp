@@ -1,6 +1,6 @@
 // Engine operations on layouts, page setups, spaces and viewports. None of
 // them changes the data version or records an undo step.
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 namespace cad {

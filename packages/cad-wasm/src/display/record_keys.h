@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cad/core/entities.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/display/display_context.h"
 #include "cad/engine/point_json.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad::display {
 

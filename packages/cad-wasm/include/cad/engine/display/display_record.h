@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/display/display_context.h"
 #include "cad/geom/block_placement.h"
 #include "cad/geom/matrix.h"
