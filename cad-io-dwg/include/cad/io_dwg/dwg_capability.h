@@ -1,7 +1,8 @@
 // Fixed tables that tell people how far DWG import goes: the versions, the
 // entity types, the ways a drawing can come in, and the known limits. They
-// hold no state; each call builds them afresh (the facade writes them as JSON). The texts are the user's to
-// read, mostly Chinese, and describe this reader's own coverage.
+// hold no state; each call builds them afresh, and the facade writes them
+// for the page. The texts are the user's to read, mostly Chinese, and
+// describe this reader's own coverage.
 #pragma once
 
 #include <cstdint>
