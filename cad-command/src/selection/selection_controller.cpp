@@ -29,8 +29,7 @@ PickOutcome SelectionController::pick(Drawing& drawing, Point2D point, double vi
   return out;
 }
 
-const std::vector<EntityId>& SelectionController::select_window(Drawing& drawing, Point2D a, Point2D b,
-                                                                bool crossing) {
+const std::vector<EntityId>& SelectionController::select_window(Drawing& drawing, Point2D a, Point2D b, bool crossing) {
   if (drawing.doc().sysvars().get_int("PICKADD").value_or(1) == 0) selection_.clear();
   const auto ids = window_selection(drawing.doc(), a, b, crossing);
   selection_.reserve(selection_.ids().size() + ids.size());

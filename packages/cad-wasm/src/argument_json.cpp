@@ -45,9 +45,12 @@ std::variant<std::vector<PurgeKind>, std::string> purge_kinds_from_text(std::str
   for (const Json& item : parsed) {
     if (!item.is_string()) continue;
     const std::string& k = item.get_ref<const std::string&>();
-    if (k == "Layer" || k == "LAYER") kinds.push_back(PurgeKind::Layer);
-    else if (k == "TextStyle" || k == "TEXTSTYLE") kinds.push_back(PurgeKind::TextStyle);
-    else if (k == "BlockDefinition" || k == "BLOCK") kinds.push_back(PurgeKind::BlockDefinition);
+    if (k == "Layer" || k == "LAYER")
+      kinds.push_back(PurgeKind::Layer);
+    else if (k == "TextStyle" || k == "TEXTSTYLE")
+      kinds.push_back(PurgeKind::TextStyle);
+    else if (k == "BlockDefinition" || k == "BLOCK")
+      kinds.push_back(PurgeKind::BlockDefinition);
   }
   if (kinds.empty()) return std::string("No valid table kinds specified");
   return kinds;
@@ -78,8 +81,7 @@ std::optional<std::vector<MlineElement>> mline_elements_from_json(std::string_vi
     MlineElement element;
     if (auto it = item.find("offset"); it != item.end() && it->is_number()) element.offset = it->get<double>();
     if (auto it = item.find("color"); it != item.end() && it->is_number_integer()) element.color = it->get<int>();
-    if (auto it = item.find("linetype"); it != item.end() && it->is_string())
-      element.linetype = it->get<std::string>();
+    if (auto it = item.find("linetype"); it != item.end() && it->is_string()) element.linetype = it->get<std::string>();
     elements.push_back(std::move(element));
   }
   return elements;

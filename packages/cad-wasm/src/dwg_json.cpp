@@ -17,7 +17,9 @@ OrderedJson to_json(const VersionRow& r) {
                      {"status", std::string(version_status_name(r.status))},
                      {"note", r.note}};
 }
-OrderedJson to_json(const EntityRow& r) { return OrderedJson{{"entity_name", r.entity_name}, {"supported", r.supported}}; }
+OrderedJson to_json(const EntityRow& r) {
+  return OrderedJson{{"entity_name", r.entity_name}, {"supported", r.supported}};
+}
 OrderedJson to_json(const ImportPathRow& r) {
   return OrderedJson{{"path_name", r.path_name},
                      {"description", r.description},

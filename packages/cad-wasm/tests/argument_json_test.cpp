@@ -48,14 +48,17 @@ TEST(ArgumentJson, PurgeKinds) {
       {"ALL", all, nullptr},
       {" \"ALL\" ", all, nullptr},
       {R"(["LAYER","Other",1])", {PurgeKind::Layer}, nullptr},
-      {R"(["BLOCK","TextStyle","TEXTSTYLE"])", {PurgeKind::BlockDefinition, PurgeKind::TextStyle, PurgeKind::TextStyle},
+      {R"(["BLOCK","TextStyle","TEXTSTYLE"])",
+       {PurgeKind::BlockDefinition, PurgeKind::TextStyle, PurgeKind::TextStyle},
        nullptr},
       {R"(["BlockDefinition","Layer"])", {PurgeKind::BlockDefinition, PurgeKind::Layer}, nullptr},
       {R"(["Other"])", {}, "No valid table kinds specified"},
       {"[]", {}, "No valid table kinds specified"},
       {R"({"kinds":["Layer"]})", {}, "expected a JSON array of table kinds"},
-      {"layers", {}, "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value "
-                     "- invalid literal; last read: 'l'"},
+      {"layers",
+       {},
+       "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value "
+       "- invalid literal; last read: 'l'"},
   };
   for (const auto& c : cases) {
     const auto read = purge_kinds_from_text(c.text);
@@ -122,8 +125,10 @@ TEST(ArgumentJson, ClipOutlines) {
       {R"({"minX":0,"minY":0,"maxX":1})", {}, "invalid clip_boundary JSON: missing number maxY"},
       {R"({"vertices":3})", {}, "invalid clip_boundary JSON: missing number minX"},
       {"5", {}, "invalid clip_boundary JSON: expected an object or an array"},
-      {"{oops", {}, "invalid clip_boundary JSON: [json.exception.parse_error.101] parse error at line 1, column 2: "
-                    "syntax error while parsing object key - invalid literal; last read: '{o'; expected string literal"},
+      {"{oops",
+       {},
+       "invalid clip_boundary JSON: [json.exception.parse_error.101] parse error at line 1, column 2: "
+       "syntax error while parsing object key - invalid literal; last read: '{o'; expected string literal"},
   };
   for (const auto& c : cases) {
     const ClipOutline outline = clip_outline_from_json(c.text);

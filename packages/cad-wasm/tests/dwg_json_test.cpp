@@ -11,8 +11,9 @@ using Ordered = cad::OrderedJson;
 
 TEST(DwgCapability, VersionTableIsIndentedInFieldOrder) {
   const std::string json = version_matrix_json();
-  EXPECT_TRUE(json.starts_with("[\n  {\n    \"version_name\": \"DWG 2000\",\n    \"version_code\": \"AC1015\",\n    \"status\": \"Full\",\n"
-            "    \"note\": \"完整支持："))
+  EXPECT_TRUE(json.starts_with(
+      "[\n  {\n    \"version_name\": \"DWG 2000\",\n    \"version_code\": \"AC1015\",\n    \"status\": \"Full\",\n"
+      "    \"note\": \"完整支持："))
       << json;
   const auto rows = Ordered::parse(json);
   ASSERT_EQ(rows.size(), 7u);
@@ -36,15 +37,17 @@ TEST(DwgCapability, EntityTableHoldsNineSupportedThenTwelveNot) {
 TEST(DwgCapability, PathsAndLimitations) {
   const auto paths = Ordered::parse(import_paths_json());
   ASSERT_EQ(paths.size(), 4u);
-  EXPECT_EQ(paths[2].dump(),
-            R"j({"path_name":"DXF Conversion (desktop tool)","description":"使用 ODA File Converter 或 LibreDWG 将 DWG 转为 DXF，再用 cad-io-dxf 读取","status":"wip","coverage_percent":30})j");
+  EXPECT_EQ(
+      paths[2].dump(),
+      R"j({"path_name":"DXF Conversion (desktop tool)","description":"使用 ODA File Converter 或 LibreDWG 将 DWG 转为 DXF，再用 cad-io-dxf 读取","status":"wip","coverage_percent":30})j");
   EXPECT_EQ(paths[0]["status"], "ready");
   EXPECT_EQ(paths[0]["coverage_percent"], 60);
   EXPECT_EQ(paths[1]["status"], "planned");
   EXPECT_EQ(paths[3]["status"], "not-implemented");
   const auto limits = Ordered::parse(limitations_json());
   ASSERT_EQ(limits.size(), 10u);
-  const char* severities[] = {"High", "Critical", "High", "Medium", "Medium", "Medium", "Critical", "High", "Medium", "Low"};
+  const char* severities[] = {"High",   "Critical", "High", "Medium", "Medium",
+                              "Medium", "Critical", "High", "Medium", "Low"};
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(limits[i]["severity"], severities[i]) << i;
   EXPECT_EQ(limits[9]["description"], "大文件（> 50MB）解析性能未优化");
   EXPECT_NE(limits[5]["description"].get<std::string>().find("（Proxy Entity）"), std::string::npos);

@@ -27,7 +27,8 @@ TEST_F(SelectionAnswers, PicksAndWindows) {
   EXPECT_EQ(engine.click(5, 1, false),
             R"({"pickadd":1,"picked":")" + id + R"(","pickfirst":true,"selection":[")" + id + R"("],"status":"ok"})");
   EXPECT_EQ(engine.selection_ids(), id_list({id}));
-  EXPECT_EQ(engine.click(500, 500, false), R"({"pickadd":1,"picked":null,"pickfirst":true,"selection":[],"status":"ok"})");
+  EXPECT_EQ(engine.click(500, 500, false),
+            R"({"pickadd":1,"picked":null,"pickfirst":true,"selection":[],"status":"ok"})");
   EXPECT_EQ(engine.select_window(-1, -1, 11, 1, false), id_list({id}));
   EXPECT_EQ(engine.clear_selection(), "[]");
   EXPECT_EQ(engine.select_window(-1, -1, 5, 1, false), "[]");
