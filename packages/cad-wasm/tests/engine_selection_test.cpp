@@ -6,8 +6,6 @@
 
 using namespace cad;
 
-namespace {
-
 class SelectionAnswers : public ::testing::Test {
  protected:
   void SetUp() override { line = engine.drawing().doc().add_entity(make::line({0, 0, 0}, {10, 0, 0})); }
@@ -19,8 +17,6 @@ class SelectionAnswers : public ::testing::Test {
   Engine engine;
   EntityId line;
 };
-
-}  // namespace
 
 TEST_F(SelectionAnswers, PicksAndWindows) {
   const std::string id = line.to_string();
