@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "kept_memory.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "kept_memory.h"
 

@@ -1,28 +1,37 @@
 # Third-party libraries, all from Debian. Natively they come from the system;
 # under emscripten only their headers are used, staged in a folder of their own
 # (pointing em++ at /usr/include would pull in glibc's headers).
+#
+# cad_deps serves every target; cad_json (nlohmann-json) only the facade's,
+# which alone read and write JSON.
 
 add_library(cad_deps INTERFACE)
+add_library(cad_json INTERFACE)
 
 if(EMSCRIPTEN)
-  set(VANTREL_STAGED_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
-  file(MAKE_DIRECTORY ${VANTREL_STAGED_INCLUDE})
-  foreach(dir IN ITEMS nlohmann fmt fast_float boost)
-    if(NOT EXISTS ${VANTREL_STAGED_INCLUDE}/${dir})
-      if(NOT EXISTS /usr/include/${dir})
-        message(FATAL_ERROR "header-only library /usr/include/${dir} is missing: run scripts/setup.sh")
+  # JSON is staged apart, so that only the targets linking cad_json see it.
+  function(vantrel_stage_headers target folder)
+    file(MAKE_DIRECTORY ${folder})
+    foreach(dir IN LISTS ARGN)
+      if(NOT EXISTS ${folder}/${dir})
+        if(NOT EXISTS /usr/include/${dir})
+          message(FATAL_ERROR "header-only library /usr/include/${dir} is missing: run scripts/setup.sh")
+        endif()
+        file(CREATE_LINK /usr/include/${dir} ${folder}/${dir} SYMBOLIC)
       endif()
-      file(CREATE_LINK /usr/include/${dir} ${VANTREL_STAGED_INCLUDE}/${dir} SYMBOLIC)
-    endif()
-  endforeach()
-  target_include_directories(cad_deps SYSTEM INTERFACE ${VANTREL_STAGED_INCLUDE})
+    endforeach()
+    target_include_directories(${target} SYSTEM INTERFACE ${folder})
+  endfunction()
+  vantrel_stage_headers(cad_deps ${CMAKE_BINARY_DIR}/staged-deps fmt fast_float boost)
+  vantrel_stage_headers(cad_json ${CMAKE_BINARY_DIR}/staged-json nlohmann)
   target_compile_definitions(cad_deps INTERFACE FMT_HEADER_ONLY=1 BOOST_ALLOW_DEPRECATED_HEADERS)
 else()
   find_package(nlohmann_json 3.10 REQUIRED)
   find_package(fmt 9 REQUIRED)
   find_package(Boost 1.74 REQUIRED)
   find_path(FAST_FLOAT_INCLUDE_DIR fast_float/fast_float.h REQUIRED)
-  target_link_libraries(cad_deps INTERFACE nlohmann_json::nlohmann_json fmt::fmt Boost::headers)
+  target_link_libraries(cad_json INTERFACE nlohmann_json::nlohmann_json)
+  target_link_libraries(cad_deps INTERFACE fmt::fmt Boost::headers)
   target_compile_definitions(cad_deps INTERFACE BOOST_ALLOW_DEPRECATED_HEADERS)
   target_include_directories(cad_deps SYSTEM INTERFACE ${FAST_FLOAT_INCLUDE_DIR})
   if(VANTREL_TESTS)

@@ -5,8 +5,6 @@
 #include <set>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "cad/core/entity_factory.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
@@ -133,25 +131,20 @@ BlockEntity reference_to_block(const Document& doc, const std::string& name, con
   return make::block_reference(name, at, std::move(attributes));
 }
 
-std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::string& ids_json) {
-  std::vector<EntityId> ids;
-  const nlohmann::json parsed = nlohmann::json::parse(ids_json, nullptr, false);
-  if (!parsed.is_array()) return ids;
+std::vector<EntityId> existing_ids(const Document& doc, const std::vector<EntityId>& ids) {
+  std::vector<EntityId> existing;
   // A set keeps long lists (a JOIN of thousands of lines) linear.
   std::unordered_set<EntityId> seen;
-  for (const auto& item : parsed) {
-    if (!item.is_string()) continue;
-    const auto id = Uuid::parse(item.get<std::string>());
-    if (id && doc.get_entity(*id) && seen.insert(*id).second) ids.push_back(*id);
-  }
-  return ids;
+  for (const EntityId& id : ids)
+    if (doc.get_entity(id) && seen.insert(id).second) existing.push_back(id);
+  return existing;
 }
 
-OpResult register_block_definition(Drawing& drawing, const std::string& name, const std::string& ids_json,
+OpResult register_block_definition(Drawing& drawing, const std::string& name, const std::vector<EntityId>& given,
                                    std::size_t* count) {
   const std::string trimmed(trim(name));
   if (trimmed.empty()) return OpResult::refused("name required");
-  const auto ids = existing_ids_from_json(drawing.doc(), ids_json);
+  const auto ids = existing_ids(drawing.doc(), given);
   if (ids.empty()) return OpResult::refused("no selection");
   RecordedStep step(drawing, StepRecord::NoUndo);
   const OpResult defined = define_block(drawing.doc(), trimmed, ids);
@@ -165,29 +158,6 @@ OpResult register_block_definition(Drawing& drawing, const std::string& name, co
 }
 
 // --- purge -----------------------------------------------------------------
-
-std::variant<std::vector<PurgeKind>, OpResult> purge_kinds_from_text(const std::string& text) {
-  const std::string_view t = trim(text);
-  if (t == "ALL" || t == "\"ALL\"")
-    return std::vector<PurgeKind>{PurgeKind::Layer, PurgeKind::TextStyle, PurgeKind::BlockDefinition};
-  nlohmann::json parsed;
-  try {
-    parsed = nlohmann::json::parse(t);
-  } catch (const nlohmann::json::exception& e) {
-    return OpResult::refused(e.what());
-  }
-  if (!parsed.is_array()) return OpResult::refused("expected a JSON array of table kinds");
-  std::vector<PurgeKind> kinds;
-  for (const auto& item : parsed) {
-    if (!item.is_string()) continue;
-    const std::string k = item.get<std::string>();
-    if (k == "Layer" || k == "LAYER") kinds.push_back(PurgeKind::Layer);
-    else if (k == "TextStyle" || k == "TEXTSTYLE") kinds.push_back(PurgeKind::TextStyle);
-    else if (k == "BlockDefinition" || k == "BLOCK") kinds.push_back(PurgeKind::BlockDefinition);
-  }
-  if (kinds.empty()) return OpResult::refused("No valid table kinds specified");
-  return kinds;
-}
 
 namespace {
 
@@ -287,15 +257,9 @@ PurgeOutcome purge(Document& doc, const std::vector<PurgeKind>& kinds) {
   return out;
 }
 
-PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
-  auto kinds = purge_kinds_from_text(kinds_text);
-  if (auto* refused = std::get_if<OpResult>(&kinds)) {
-    PurgeOutcome out;
-    out.result = *refused;
-    return out;
-  }
+PurgeOutcome purge(Drawing& drawing, const std::vector<PurgeKind>& kinds) {
   RecordedStep step(drawing, StepRecord::NoUndo);
-  PurgeOutcome out = purge(drawing.doc(), std::get<std::vector<PurgeKind>>(kinds));
+  PurgeOutcome out = purge(drawing.doc(), kinds);
   step.commit();
   return out;
 }
@@ -303,13 +267,6 @@ PurgeOutcome purge(Drawing& drawing, const std::string& kinds_text) {
 // --- external references -------------------------------------------------------
 
 namespace {
-
-std::string text_param(const nlohmann::json& params, const char* key) {
-  if (!params.is_object()) return {};
-  auto it = params.find(key);
-  if (it == params.end() || !it->is_string()) return {};
-  return std::string(trim(it->get<std::string>()));
-}
 
 // "dir/site.plan.dxf" -> "site.plan"; ".hidden" keeps its dot; no stem -> "XREF".
 std::string stem_of(const std::string& path) {
@@ -439,9 +396,7 @@ XrefOutcome xref_command(Document& doc, const std::string& sub_command, const Xr
   return out;
 }
 
-XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json) {
-  const nlohmann::json params = nlohmann::json::parse(params_json, nullptr, false);
-  const XrefParams read{text_param(params, "name"), text_param(params, "path")};
+XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const XrefParams& read) {
   const std::string action = to_lower_ascii(trim(sub_command));
   // Only insert and bind make a block: the reference table's own changes
   // leave the data version alone.

@@ -1,7 +1,5 @@
 #include "cad/core/entity_property_edit.h"
 
-#include <nlohmann/json.hpp>
-
 #include "cad/core/number_text.h"
 
 namespace cad {
@@ -16,37 +14,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Reads the clip boundary of a block reference or underlay from its JSON
-// forms: {"vertices":[{x,y,z?}...]}, {minX,minY,maxX,maxY} or [{x,y,z?}...].
-std::variant<std::vector<Point3D>, PropertyEditError> parse_clip_boundary(std::string_view text) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    return fail(std::string("invalid clip_boundary JSON: ") + e.what());
-  }
-  const auto vertex_list = [](const nlohmann::json& list) -> std::variant<std::vector<Point3D>, PropertyEditError> {
-    std::vector<Point3D> points;
-    for (const auto& v : list) {
-      if (!v.is_object() || !v.contains("x") || !v["x"].is_number()) return fail("vertex.x");
-      if (!v.contains("y") || !v["y"].is_number()) return fail("vertex.y");
-      const double z = v.contains("z") && v["z"].is_number() ? v["z"].get<double>() : 0.0;
-      points.push_back({v["x"].get<double>(), v["y"].get<double>(), z});
-    }
-    return points;
-  };
-  if (doc.is_array()) return vertex_list(doc);
-  if (doc.is_object() && doc.contains("vertices") && doc["vertices"].is_array()) return vertex_list(doc["vertices"]);
-  if (doc.is_object()) {
-    for (const char* key : {"minX", "minY", "maxX", "maxY"})
-      if (!doc.contains(key) || !doc[key].is_number())
-        return fail(std::string("invalid clip_boundary JSON: missing number ") + key);
-    const double x0 = doc["minX"], y0 = doc["minY"], x1 = doc["maxX"], y1 = doc["maxY"];
-    return std::vector<Point3D>{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-  }
-  return fail("invalid clip_boundary JSON: expected an object or an array");
 }
 
 std::optional<Handle> parse_decimal_handle(std::string_view text) {
@@ -92,7 +59,7 @@ Result edit_geometry(EntityRecord entity, std::string_view key, std::string_view
   return entity;
 }
 
-Result edit_clip_boundary(EntityRecord entity, std::string_view value) {
+Result edit_clip_boundary(EntityRecord entity, std::string_view value, const ClipOutline& outline) {
   if (auto* viewport = entity_if<ViewportEntity>(entity)) {
     if (value == "null") {
       viewport->clip_boundary.reset();
@@ -112,9 +79,8 @@ Result edit_clip_boundary(EntityRecord entity, std::string_view value) {
     boundary->clear();
     return entity;
   }
-  auto parsed = parse_clip_boundary(value);
-  if (auto* error = std::get_if<PropertyEditError>(&parsed)) return *error;
-  *boundary = std::get<std::vector<Point3D>>(std::move(parsed));
+  if (const auto* error = std::get_if<PropertyEditError>(&outline)) return *error;
+  *boundary = std::get<std::vector<Point3D>>(outline);
   return entity;
 }
 
@@ -134,7 +100,9 @@ std::optional<Color> parse_hex_color(std::string_view text) {
 }
 
 std::variant<EntityRecord, PropertyEditError> edit_entity_property(const Document& doc, const EntityRecord& original,
-                                                                   std::string_view key, std::string_view value) {
+                                                                   const PropertyEdit& edit) {
+  const std::string_view key = edit.key;
+  const std::string_view value = edit.value;
   EntityRecord entity = original;
   EntityProperties& p = props(entity);
 
@@ -175,7 +143,7 @@ std::variant<EntityRecord, PropertyEditError> edit_entity_property(const Documen
   }
   if (key == "x1" || key == "y1" || key == "x2" || key == "y2" || key == "cx" || key == "cy" || key == "r")
     return edit_geometry(std::move(entity), key, value);
-  if (key == "clip_boundary") return edit_clip_boundary(std::move(entity), value);
+  if (key == "clip_boundary") return edit_clip_boundary(std::move(entity), value, edit.clip_outline);
   return fail("unknown key");
 }
 

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "cad/core/number_text.h"
 
 namespace cad {
@@ -35,19 +33,7 @@ const MlineStyle* find_mline_style(const Document& doc, const std::string& name)
 }
 
 OpResult mlstyle_set(Document& doc, const std::string& name, const std::string& description,
-                     const std::string& elements_json, int fill_color) {
-  nlohmann::json parsed = nlohmann::json::parse(elements_json, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_array()) return OpResult::refused("elements must be a JSON array");
-  std::vector<MlineElement> elements;
-  for (const auto& item : parsed) {
-    if (!item.is_object()) continue;
-    MlineElement element;
-    if (auto it = item.find("offset"); it != item.end() && it->is_number()) element.offset = it->get<double>();
-    if (auto it = item.find("color"); it != item.end() && it->is_number_integer()) element.color = it->get<int>();
-    if (auto it = item.find("linetype"); it != item.end() && it->is_string())
-      element.linetype = it->get<std::string>();
-    elements.push_back(std::move(element));
-  }
+                     std::vector<MlineElement> elements, int fill_color) {
   if (elements.size() < 2) return OpResult::refused("style needs at least 2 elements");
   std::stable_sort(elements.begin(), elements.end(), [](const MlineElement& a, const MlineElement& b) {
     return total_order_key(a.offset) < total_order_key(b.offset);

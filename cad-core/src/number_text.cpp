@@ -52,6 +52,11 @@ std::string format_real_fixed(double value) {
   return negative ? "-" + out : out;
 }
 
+void append_real(std::string& out, double value) {
+  char buffer[kRealCharsMax];
+  out.append(buffer, format_real_chars(buffer, value));
+}
+
 void append_real_fixed(std::string& out, double value) {
   char buffer[kRealCharsMax];
   const std::string_view shortest(buffer, static_cast<std::size_t>(format_real_chars(buffer, value) - buffer));

@@ -9,11 +9,7 @@
 using namespace cad;
 
 namespace {
-std::string ids_json(const std::vector<EntityId>& ids) {
-  std::string out = "[";
-  for (const auto& id : ids) out += (out.size() > 1 ? ",\"" : "\"") + id.to_string() + "\"";
-  return out + "]";
-}
+const std::vector<PurgeKind> kEveryPurgeKind{PurgeKind::Layer, PurgeKind::TextStyle, PurgeKind::BlockDefinition};
 }  // namespace
 
 TEST(Blocks, RegisterMakesMembersThatLeaveTheDrawingButStayInTheStore) {
@@ -22,7 +18,7 @@ TEST(Blocks, RegisterMakesMembersThatLeaveTheDrawingButStayInTheStore) {
   const EntityId b = d.doc().add_entity(make::circle({50, 50, 0}, 1));
   std::size_t count = 0;
   const auto version = d.data_version();
-  EXPECT_TRUE(register_block_definition(d, " Door ", ids_json({a, Uuid::random_v4()}) , &count).ok);
+  EXPECT_TRUE(register_block_definition(d, " Door ", {a, Uuid::random_v4()}, &count).ok);
   EXPECT_EQ(count, 1u);
   EXPECT_EQ(d.data_version(), version + 1);
   EXPECT_TRUE(d.full_resync());
@@ -36,18 +32,20 @@ TEST(Blocks, RegisterMakesMembersThatLeaveTheDrawingButStayInTheStore) {
 
 TEST(Blocks, RegisterRefusals) {
   Drawing d;
-  EXPECT_EQ(register_block_definition(d, "  ", "[]").message, "name required");
-  EXPECT_EQ(register_block_definition(d, "B", "[]").message, "no selection");
-  EXPECT_EQ(register_block_definition(d, "B", "not json").message, "no selection");
-  EXPECT_EQ(d.data_version(), 1u);
+  const EntityId p = d.doc().add_entity(make::point({0, 0, 0}));
+  const auto version = d.data_version();
+  EXPECT_EQ(register_block_definition(d, "  ", {p}).message, "name required");
+  EXPECT_EQ(register_block_definition(d, "B", {}).message, "no selection");
+  EXPECT_EQ(register_block_definition(d, "B", {Uuid::random_v4()}).message, "no selection");
+  EXPECT_EQ(d.data_version(), version);
 }
 
 TEST(Blocks, ReplacingADefinitionErasesMembersItNoLongerHolds) {
   Drawing d;
   const EntityId a = d.doc().add_entity(make::point({0, 0, 0}));
   const EntityId b = d.doc().add_entity(make::point({1, 0, 0}));
-  register_block_definition(d, "B", ids_json({a}));
-  register_block_definition(d, "B", ids_json({b}));
+  register_block_definition(d, "B", {a});
+  register_block_definition(d, "B", {b});
   EXPECT_FALSE(d.doc().get_entity(a));
   EXPECT_EQ(d.doc().blocks().definitions.find("B")->members, std::vector<EntityId>{b});
 }
@@ -55,32 +53,25 @@ TEST(Blocks, ReplacingADefinitionErasesMembersItNoLongerHolds) {
 TEST(Blocks, ABlockCannotContainItself) {
   Drawing d;
   const EntityId p = d.doc().add_entity(make::point({0, 0, 0}));
-  register_block_definition(d, "A", ids_json({p}));
+  register_block_definition(d, "A", {p});
   const EntityId ref_a = d.doc().add_entity(make::block_reference("A", {0, 0, 0}, {}));
-  register_block_definition(d, "B", ids_json({ref_a}));
+  register_block_definition(d, "B", {ref_a});
   const EntityId ref_b = d.doc().add_entity(make::block_reference("B", {0, 0, 0}, {}));
   // A would hold B, which holds A.
-  EXPECT_EQ(register_block_definition(d, "A", ids_json({ref_b})).message, "block cannot contain itself: A");
+  EXPECT_EQ(register_block_definition(d, "A", {ref_b}).message, "block cannot contain itself: A");
   const EntityId self = d.doc().add_entity(make::block_reference("C", {0, 0, 0}, {}));
-  EXPECT_FALSE(register_block_definition(d, "C", ids_json({self})).ok);
+  EXPECT_FALSE(register_block_definition(d, "C", {self}).ok);
   EXPECT_EQ(d.doc().blocks().definitions.find("A")->members, std::vector<EntityId>{p});
 }
 
 TEST(Purge, AllOnANewDrawingPurgesNothing) {
   Drawing d;
-  const auto out = purge(d, " ALL ");
+  const auto out = purge(d, kEveryPurgeKind);
   EXPECT_TRUE(out.result.ok);
   EXPECT_TRUE(out.purged.empty());
   ASSERT_EQ(out.skipped_referenced.size(), 1u);
   EXPECT_EQ(out.skipped_referenced[0].name, "Standard");
   EXPECT_EQ(d.data_version(), 2u);
-}
-
-TEST(Purge, KindsAndRefusals) {
-  Drawing d;
-  EXPECT_EQ(purge(d, R"(["Other"])").result.message, "No valid table kinds specified");
-  EXPECT_FALSE(purge(d, "layers").result.ok);
-  EXPECT_EQ(d.data_version(), 1u);
 }
 
 TEST(Purge, UnusedLayersGoUsedOnesStay) {
@@ -90,7 +81,7 @@ TEST(Purge, UnusedLayersGoUsedOnesStay) {
   auto line = make::line({0, 0, 0}, {1, 1, 0});
   line.props.layer = d.doc().layers().find("Used")->id;
   d.doc().add_entity(line);
-  const auto out = purge(d, R"(["LAYER"])");
+  const auto out = purge(d, {PurgeKind::Layer});
   ASSERT_EQ(out.purged.size(), 1u);
   EXPECT_EQ(out.purged[0].name, "Empty");
   EXPECT_TRUE(out.skipped_referenced.empty());
@@ -108,7 +99,7 @@ TEST(Purge, TextStylesStillInUseAreKept) {
   text.set_style_name("Titles");
   d.doc().add_entity(text);
   d.doc().change_dim_styles().find("ISO-25")->text_style = "DimText";
-  const auto out = purge(d, R"(["TextStyle"])");
+  const auto out = purge(d, {PurgeKind::TextStyle});
   ASSERT_EQ(out.purged.size(), 1u);
   EXPECT_EQ(out.purged[0].name, "Notes");
   EXPECT_EQ(out.skipped_referenced.size(), 3u);
@@ -119,12 +110,12 @@ TEST(Purge, UnreferencedBlocksGoWithTheirMembers) {
   Drawing d;
   const EntityId a = d.doc().add_entity(make::point({0, 0, 0}));
   const EntityId b = d.doc().add_entity(make::point({1, 0, 0}));
-  register_block_definition(d, "Unused", ids_json({a}));
-  register_block_definition(d, "Used", ids_json({b}));
+  register_block_definition(d, "Unused", {a});
+  register_block_definition(d, "Used", {b});
   d.doc().add_entity(make::block_reference("Used", {0, 0, 0}, {}));
   const EntityId c = d.doc().add_entity(make::point({2, 0, 0}));
-  register_block_definition(d, "*U1", ids_json({c}));
-  const auto out = purge(d, R"(["BLOCK"])");
+  register_block_definition(d, "*U1", {c});
+  const auto out = purge(d, {PurgeKind::BlockDefinition});
   ASSERT_EQ(out.purged.size(), 1u);
   EXPECT_EQ(out.purged[0].name, "Unused");
   EXPECT_FALSE(d.doc().get_entity(a));
@@ -134,48 +125,48 @@ TEST(Purge, UnreferencedBlocksGoWithTheirMembers) {
 
 TEST(Xref, AttachNamesAfterTheFileStem) {
   Drawing d;
-  auto out = xref_command(d, "attach", R"({"path":"dir/site.plan.dxf"})");
+  auto out = xref_command(d, "attach", XrefParams{{}, "dir/site.plan.dxf"});
   EXPECT_TRUE(out.result.ok);
   EXPECT_EQ(out.name, "site.plan");
-  EXPECT_EQ(xref_command(d, "ATTACH ", R"({"path":"other/site.plan.dxf"})").result.message,
+  EXPECT_EQ(xref_command(d, "ATTACH ", XrefParams{{}, "other/site.plan.dxf"}).result.message,
             "XREF load failed: XREF 'site.plan' is already attached");
-  EXPECT_EQ(xref_command(d, "attach", R"({"path":"  "})").result.message, "path required");
-  EXPECT_EQ(xref_command(d, "overlay", R"({"path":"a/.hidden"})").name, ".hidden");
-  EXPECT_EQ(xref_command(d, "attach", R"({"path":"a/"})").name, "XREF");
-  EXPECT_EQ(xref_command(d, "Merge", "{}").result.message, "unknown xref action: merge");
+  EXPECT_EQ(xref_command(d, "attach", XrefParams{{}, "  "}).result.message, "path required");
+  EXPECT_EQ(xref_command(d, "overlay", XrefParams{{}, "a/.hidden"}).name, ".hidden");
+  EXPECT_EQ(xref_command(d, "attach", XrefParams{{}, "a/"}).name, "XREF");
+  EXPECT_EQ(xref_command(d, "Merge", XrefParams{}).result.message, "unknown xref action: merge");
   EXPECT_EQ(d.data_version(), 1u);
 }
 
 TEST(Xref, ListUnloadReloadDetach) {
   Drawing d;
-  xref_command(d, "attach", R"({"name":"B","path":"b.dxf"})");
-  xref_command(d, "overlay", R"({"name":"A","path":"a.dxf"})");
-  auto list = xref_command(d, "list", "not json");
+  xref_command(d, "attach", XrefParams{"B", "b.dxf"});
+  xref_command(d, "overlay", XrefParams{"A", "a.dxf"});
+  auto list = xref_command(d, "list", XrefParams{});
   ASSERT_EQ(list.list.size(), 2u);
   EXPECT_EQ(list.list[0].name, "A");
   EXPECT_TRUE(list.list[0].is_overlay);
-  EXPECT_TRUE(xref_command(d, "unload", R"({"name":"A"})").result.ok);
-  EXPECT_EQ(xref_command(d, "list", "{}").list[0].state, "unloaded");
-  EXPECT_EQ(xref_command(d, "reload", R"({"name":"Z"})").result.message, "XREF not found: Z");
-  auto reload = xref_command(d, "reload", "{}");
+  EXPECT_TRUE(xref_command(d, "unload", XrefParams{"A", {}}).result.ok);
+  EXPECT_EQ(xref_command(d, "list", XrefParams{}).list[0].state, "unloaded");
+  EXPECT_EQ(xref_command(d, "reload", XrefParams{"Z", {}}).result.message, "XREF not found: Z");
+  auto reload = xref_command(d, "reload", XrefParams{});
   EXPECT_EQ(reload.reloaded.size(), 2u);
-  EXPECT_EQ(xref_command(d, "detach", R"({"name":"Q"})").result.message, "XREF 'Q' not found");
-  xref_command(d, "detach", R"({"name":"A"})");
-  xref_command(d, "detach", R"({"name":"B"})");
-  EXPECT_TRUE(xref_command(d, "reload", "{}").no_xrefs);
+  EXPECT_EQ(xref_command(d, "detach", XrefParams{"Q", {}}).result.message, "XREF 'Q' not found");
+  xref_command(d, "detach", XrefParams{"A", {}});
+  xref_command(d, "detach", XrefParams{"B", {}});
+  EXPECT_TRUE(xref_command(d, "reload", XrefParams{}).no_xrefs);
 }
 
 TEST(Xref, BindPicksAFreeBlockNameAndRenamesLayersWithoutClashes) {
   Drawing d;
   const EntityId p = d.doc().add_entity(make::point({0, 0, 0}));
-  register_block_definition(d, "A$0", R"([")" + p.to_string() + R"("])");
+  register_block_definition(d, "A$0", {p});
   create_layer(d, "A|X");
   create_layer(d, "B|A|X");
   create_layer(d, "A|Y");
   create_layer(d, "A$0|Y");  // already taken: the bound layer must not clash with it
-  xref_command(d, "attach", R"({"name":"A","path":"a.dxf"})");
+  xref_command(d, "attach", XrefParams{"A", "a.dxf"});
   const auto version = d.data_version();
-  auto out = xref_command(d, "bind", R"({"name":"A"})");
+  auto out = xref_command(d, "bind", XrefParams{"A", {}});
   ASSERT_TRUE(out.result.ok);
   EXPECT_EQ(out.block_name, "A$1");
   EXPECT_TRUE(d.doc().layers().find("A$0|X"));
@@ -183,7 +174,7 @@ TEST(Xref, BindPicksAFreeBlockNameAndRenamesLayersWithoutClashes) {
   EXPECT_TRUE(d.doc().layers().find("A$1|Y"));
   EXPECT_EQ(d.data_version(), version + 1);
   EXPECT_TRUE(d.doc().blocks().xrefs.empty());
-  EXPECT_EQ(xref_command(d, "insert", "{}").result.message, "name required");
+  EXPECT_EQ(xref_command(d, "insert", XrefParams{}).result.message, "name required");
 }
 
 TEST(Blocks, SetMembersKeepsTheDefinitionAndErasesWhatLeaves) {

@@ -8,14 +8,16 @@ using namespace cad;
 
 namespace {
 
-std::string refusal(const Document& doc, const EntityRecord& e, const char* key, const char* value) {
-  auto result = edit_entity_property(doc, e, key, value);
+std::string refusal(const Document& doc, const EntityRecord& e, const char* key, const char* value,
+                    ClipOutline outline = {}) {
+  auto result = edit_entity_property(doc, e, {key, value, std::move(outline)});
   if (auto* error = std::get_if<PropertyEditError>(&result)) return error->message;
   return "ok";
 }
 
-EntityRecord edited(const Document& doc, const EntityRecord& e, const char* key, const char* value) {
-  auto result = edit_entity_property(doc, e, key, value);
+EntityRecord edited(const Document& doc, const EntityRecord& e, const char* key, const char* value,
+                    ClipOutline outline = {}) {
+  auto result = edit_entity_property(doc, e, {key, value, std::move(outline)});
   EXPECT_TRUE(std::holds_alternative<EntityRecord>(result)) << key << "=" << value;
   return std::get<EntityRecord>(result);
 }
@@ -45,14 +47,16 @@ TEST(EntityPropertyEdit, RefusalsByKeyAndValue) {
       {&circle, "r", "0", "geometry key not applicable"},
       {&circle, "r", "big", "bad number"},
       {&line, "clip_boundary", "null", "clip_boundary not applicable to this entity type"},
-      {&block, "clip_boundary", "[{\"y\":1}]", "vertex.x"},
-      {&block, "clip_boundary", "{\"vertices\":[{\"x\":1}]}", "vertex.y"},
       {&viewport, "clip_boundary", "12a", "viewport clip_boundary expects entity handle id"},
       {&viewport, "clip_boundary", "-5", "viewport clip_boundary expects entity handle id"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(refusal(doc, *c.entity, c.key, c.value), c.answer) << c.key << "=" << c.value;
-  EXPECT_TRUE(refusal(doc, block, "clip_boundary", "{oops").starts_with("invalid clip_boundary JSON: "));
+  // An outline its caller could not read is refused with the reader's words;
+  // a kind without a clip is refused before the outline is looked at.
+  EXPECT_EQ(refusal(doc, block, "clip_boundary", "[{}]", PropertyEditError{"vertex.x"}), "vertex.x");
+  EXPECT_EQ(refusal(doc, line, "clip_boundary", "[{}]", PropertyEditError{"vertex.x"}),
+            "clip_boundary not applicable to this entity type");
 }
 
 TEST(EntityPropertyEdit, CommonProperties) {
@@ -79,17 +83,13 @@ TEST(EntityPropertyEdit, GeometryKeys) {
 TEST(EntityPropertyEdit, ClipBoundaryForms) {
   Document doc;
   const EntityRecord block = make::block_reference("B", {0, 0, 0}, {});
-  const auto rect = entity_as<BlockEntity>(edited(doc, block, "clip_boundary",
-                                                  R"({"minX":0,"minY":1,"maxX":4,"maxY":5})"))
-                        .clip_boundary;
-  EXPECT_EQ(rect, (std::vector<Point3D>{{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}}));
-  const auto listed = entity_as<BlockEntity>(edited(doc, block, "clip_boundary",
-                                                    R"({"vertices":[{"x":1,"y":2,"z":3},{"x":4.5,"y":5}]})"))
-                          .clip_boundary;
-  EXPECT_EQ(listed, (std::vector<Point3D>{{1, 2, 3}, {4.5, 5, 0}}));
-  BlockEntity clipped = entity_as<BlockEntity>(block);
-  clipped.clip_boundary = rect;
-  EXPECT_TRUE(entity_as<BlockEntity>(edited(doc, clipped, "clip_boundary", "null")).clip_boundary.empty());
+  const std::vector<Point3D> outline{{1, 2, 3}, {4.5, 5, 0}, {0, 5, 0}};
+  const auto clipped = entity_as<BlockEntity>(edited(doc, block, "clip_boundary", "[...]", outline));
+  EXPECT_EQ(clipped.clip_boundary, outline);
+  UnderlayEntity underlay{EntityProperties::fresh()};
+  EXPECT_EQ(entity_as<UnderlayEntity>(edited(doc, underlay, "clip_boundary", "[...]", outline)).clip_boundary, outline);
+  // "null" takes the clip away whatever outline comes with it.
+  EXPECT_TRUE(entity_as<BlockEntity>(edited(doc, clipped, "clip_boundary", "null", outline)).clip_boundary.empty());
 
   const EntityRecord viewport = ViewportEntity{EntityProperties::fresh()};
   EXPECT_EQ(entity_as<ViewportEntity>(edited(doc, viewport, "clip_boundary", "+42")).clip_boundary, 42u);

@@ -4,12 +4,21 @@
 
 using namespace cad;
 
+namespace {
+MlineElement mline_element(double offset, int color = 256, std::string linetype = "ByLayer") {
+  MlineElement e;
+  e.offset = offset;
+  e.color = color;
+  e.linetype = std::move(linetype);
+  return e;
+}
+}  // namespace
+
 TEST(MlineStyles, SetValidatesAndSortsElements) {
   Document doc;
-  EXPECT_EQ(mlstyle_set(doc, "x", "", "{}", 0).message, "elements must be a JSON array");
-  EXPECT_EQ(mlstyle_set(doc, "x", "", "not json", 0).message, "elements must be a JSON array");
-  EXPECT_EQ(mlstyle_set(doc, "x", "", R"([{"offset":1}])", 0).message, "style needs at least 2 elements");
-  ASSERT_TRUE(mlstyle_set(doc, " wall ", "d", R"([{"offset":1,"color":1},{"offset":-2.5},{"offset":0,"linetype":"Dashed"}])", 3).ok);
+  EXPECT_EQ(mlstyle_set(doc, "x", "", {}, 0).message, "style needs at least 2 elements");
+  EXPECT_EQ(mlstyle_set(doc, "x", "", {mline_element(1)}, 0).message, "style needs at least 2 elements");
+  ASSERT_TRUE(mlstyle_set(doc, " wall ", "d", {mline_element(1, 1), mline_element(-2.5), mline_element(0, 256, "Dashed")}, 3).ok);
   const MlineStyle* style = find_mline_style(doc, "WALL");
   ASSERT_TRUE(style);
   EXPECT_EQ(style->name, "WALL");
@@ -27,7 +36,7 @@ TEST(MlineStyles, RemoveAndCurrent) {
     EXPECT_EQ(mlstyle_remove(doc, name).message, "cannot remove Standard") << name;
   EXPECT_EQ(mlstyle_remove(doc, "wall").message, "MLineStyle 'WALL' not found");
   EXPECT_EQ(mlstyle_set_current(doc, "wall").message, "style 'WALL' not found");
-  mlstyle_set(doc, "wall", "", R"([{"offset":0.5},{"offset":-0.5}])", 0);
+  mlstyle_set(doc, "wall", "", {mline_element(0.5), mline_element(-0.5)}, 0);
   EXPECT_TRUE(mlstyle_set_current(doc, "Wall").ok);
   EXPECT_EQ(doc.tables().current_mline_style, "WALL");
   EXPECT_TRUE(mlstyle_remove(doc, "wall").ok);

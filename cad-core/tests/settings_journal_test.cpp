@@ -155,7 +155,7 @@ TEST(DrawingPurge, StillRecordsNoUndo) {
   Drawing d;
   d.doc().change_layers().add(new_layer("EMPTY"));
   const auto version = d.data_version();
-  const PurgeOutcome out = purge(d, "ALL");
+  const PurgeOutcome out = purge(d, {PurgeKind::Layer, PurgeKind::TextStyle, PurgeKind::BlockDefinition});
   EXPECT_TRUE(out.result.ok);
   EXPECT_EQ(out.purged.size(), 1u);
   EXPECT_FALSE(d.history().can_undo());

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "dwg_json.h"
 
 namespace cad::dwg {
 
-namespace {
-
-const char* status_name(VersionStatus s) {
+std::string_view version_status_name(VersionStatus s) {
   switch (s) {
     case VersionStatus::Full: return "Full";
     case VersionStatus::Partial: return "Partial";
@@ -17,7 +14,7 @@ const char* status_name(VersionStatus s) {
   return "";
 }
 
-const char* severity_name(Severity s) {
+std::string_view severity_name(Severity s) {
   switch (s) {
     case Severity::Low: return "Low";
     case Severity::Medium: return "Medium";
@@ -26,32 +23,6 @@ const char* severity_name(Severity s) {
   }
   return "";
 }
-
-OrderedJson to_json(const VersionRow& r) {
-  return OrderedJson{{"version_name", r.version_name},
-                     {"version_code", r.version_code},
-                     {"status", status_name(r.status)},
-                     {"note", r.note}};
-}
-OrderedJson to_json(const EntityRow& r) { return OrderedJson{{"entity_name", r.entity_name}, {"supported", r.supported}}; }
-OrderedJson to_json(const ImportPathRow& r) {
-  return OrderedJson{{"path_name", r.path_name},
-                     {"description", r.description},
-                     {"status", r.status},
-                     {"coverage_percent", r.coverage_percent}};
-}
-OrderedJson to_json(const LimitationRow& r) {
-  return OrderedJson{{"description", r.description}, {"severity", severity_name(r.severity)}};
-}
-
-template <class Row>
-OrderedJson rows_json(const std::vector<Row>& rows) {
-  OrderedJson out = OrderedJson::array();
-  for (const Row& row : rows) out.push_back(to_json(row));
-  return out;
-}
-
-}  // namespace
 
 std::vector<VersionRow> version_matrix() {
   return {
@@ -106,31 +77,10 @@ bool is_dwg_entity_supported(std::string_view name) {
                      [&](const EntityRow& row) { return row.supported && row.entity_name == name; });
 }
 
-std::string version_matrix_json() { return indented_json(rows_json(version_matrix())); }
-std::string entity_matrix_json() { return indented_json(rows_json(entity_matrix())); }
-std::string import_paths_json() { return indented_json(rows_json(import_paths())); }
-std::string limitations_json() { return indented_json(rows_json(limitations())); }
-
-std::string capability_matrix_json() {
-  return indented_json(OrderedJson{
-      {"version_matrix", rows_json(version_matrix())},
-      {"entity_matrix", rows_json(entity_matrix())},
-      {"import_paths", rows_json(import_paths())},
-      {"limitations", rows_json(limitations())},
-      {"overall_confidence", 0.45},
-      {"summary",
-       "DWG import goes through cad-io-dwg for an AC1015 subset (DWG 2000): the desktop path is ready and the WASM "
-       "bridge is planned; 8/15 entity types are supported, and versions from 2004 on are read for their header "
-       "only."},
-  });
-}
-
-std::string import_options_default_json() {
-  return indented_json(OrderedJson{{"merge_into_current", false},
-                                   {"scale_factor", 1.0},
-                                   {"preserve_layers", true},
-                                   {"preserve_blocks", true},
-                                   {"show_report", true}});
+std::string_view capability_summary() {
+  return "DWG import goes through cad-io-dwg for an AC1015 subset (DWG 2000): the desktop path is ready and the WASM "
+         "bridge is planned; 8/15 entity types are supported, and versions from 2004 on are read for their header "
+         "only.";
 }
 
 }  // namespace cad::dwg

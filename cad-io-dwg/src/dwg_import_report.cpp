@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "cad/io_dwg/dwg_capability.h"
-#include "dwg_json.h"
 
 namespace cad::dwg {
 
@@ -48,12 +47,6 @@ std::optional<std::uint32_t> read_count(std::string_view s) {
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return value;
-}
-
-OrderedJson strings_json(const std::vector<std::string>& texts) {
-  OrderedJson out = OrderedJson::array();
-  for (const auto& t : texts) out.push_back(t);
-  return out;
 }
 
 }  // namespace
@@ -114,26 +107,6 @@ DwgImportReport simulate_import_report(std::string_view file_path, std::string_v
         "Low success rate ({:.1f}%). Consider converting to DXF format for better compatibility.",
         report.success_rate * 100));
   return report;
-}
-
-std::string report_json(const DwgImportReport& report) {
-  OrderedJson entities = OrderedJson::array();
-  for (const auto& e : report.entities)
-    entities.push_back(OrderedJson{{"entity_type", e.entity_type},
-                                   {"count_success", e.count_success},
-                                   {"count_skipped", e.count_skipped},
-                                   {"supported", e.supported}});
-  return indented_json(OrderedJson{{"file_path", report.file_path},
-                                   {"version_detected", report.version_detected},
-                                   {"version_status", report.version_status},
-                                   {"entities", std::move(entities)},
-                                   {"total_entities", report.total_entities},
-                                   {"success_count", report.success_count},
-                                   {"skipped_count", report.skipped_count},
-                                   {"success_rate", report.success_rate},
-                                   {"warnings", strings_json(report.warnings)},
-                                   {"errors", strings_json(report.errors)},
-                                   {"import_duration_ms", report.import_duration_ms}});
 }
 
 }  // namespace cad::dwg

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "cad/core/heap_reserve.h"
-#include "cad/core/json_text.h"
+#include "cad/core/load_warnings.h"
 #include "cad/io_dwg/dwg_reader.h"
 #include "dwg_load_memory.h"
 
@@ -26,25 +26,6 @@ void merge_entities(Document& into, Document&& read) {
 
 }  // namespace
 
-std::string DwgLoadResult::answer_json() const {
-  if (!ok) return error_answer(message);
-  Json answer{{"entities", entities},
-              {"entities_ok", counts.entities_ok},
-              {"handles_mapped", counts.handles_mapped},
-              {"layers", layers},
-              {"layers_ok", counts.layers_ok},
-              {"merge", merge},
-              {"skipped", counts.skipped},
-              {"status", "ok"},
-              {"succeeded", counts.entities_ok > 0},
-              {"version", version}};
-  std::vector<std::string> warnings;
-  if (counts.past_end > 0)
-    warnings.push_back(fmt::format("{}: {} of its objects lie past its end", kEndedEarlyWarning, counts.past_end));
-  add_warnings(answer, warnings);
-  return json_text(answer);
-}
-
 DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::function<void()>& before_replace,
                        const InfoLog& log) {
   DwgLoadResult result;
@@ -60,6 +41,9 @@ DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::func
   result.counts = outcome.counts;
   result.entities = outcome.document.entity_count();
   result.layers = outcome.document.layers().size();
+  if (result.counts.past_end > 0)
+    result.warnings.push_back(
+        fmt::format("{}: {} of its objects lie past its end", kEndedEarlyWarning, result.counts.past_end));
   if (merge) {
     merge_entities(drawing.doc(), std::move(outcome.document));
     drawing.raise_version_full_resync();

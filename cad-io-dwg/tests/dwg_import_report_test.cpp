@@ -6,34 +6,13 @@ using namespace cad::dwg;
 
 TEST(DwgImportReport, CountsThePiecesThatRead) {
   const auto report = simulate_import_report("a.dwg", "AC1015", "LINE:10, CIRCLE:+5, HATCH:x, SPLINE", 12);
-  EXPECT_EQ(report_json(report),
-            "{\n"
-            "  \"file_path\": \"a.dwg\",\n"
-            "  \"version_detected\": \"AC1015\",\n"
-            "  \"version_status\": \"Supported\",\n"
-            "  \"entities\": [\n"
-            "    {\n"
-            "      \"entity_type\": \"LINE\",\n"
-            "      \"count_success\": 10,\n"
-            "      \"count_skipped\": 0,\n"
-            "      \"supported\": true\n"
-            "    },\n"
-            "    {\n"
-            "      \"entity_type\": \"CIRCLE\",\n"
-            "      \"count_success\": 5,\n"
-            "      \"count_skipped\": 0,\n"
-            "      \"supported\": true\n"
-            "    }\n"
-            "  ],\n"
-            "  \"total_entities\": 15,\n"
-            "  \"success_count\": 15,\n"
-            "  \"skipped_count\": 0,\n"
-            "  \"success_rate\": 1.0,\n"
-            "  \"warnings\": [],\n"
-            "  \"errors\": [],\n"
-            "  \"import_duration_ms\": 12\n"
-            "}");
-  EXPECT_EQ(import_recommendation(report_json(report)), "Success");
+  ASSERT_EQ(report.entities.size(), 2u);
+  EXPECT_EQ(report.entities[1].entity_type, "CIRCLE");
+  EXPECT_EQ(report.entities[1].count_success, 5u);
+  EXPECT_EQ(report.total_entities, 15u);
+  EXPECT_EQ(report.success_rate, 1.0);
+  EXPECT_EQ(report.import_duration_ms, 12u);
+  EXPECT_EQ(recommendation_name(recommend(report)), "Success");
 }
 
 TEST(DwgImportReport, PiecesThatDoNotReadAreDropped) {
@@ -55,7 +34,7 @@ TEST(DwgImportReport, AnEmptyListWarnsOfALowRate) {
   EXPECT_EQ(report.warnings, std::vector<std::string>{
                                  "Low success rate (0.0%). Consider converting to DXF format for better compatibility."});
   EXPECT_TRUE(report.errors.empty());
-  EXPECT_EQ(import_recommendation(report_json(report)), "ConvertToDxf");
+  EXPECT_EQ(recommendation_name(recommend(report)), "ConvertToDxf");
 }
 
 TEST(DwgImportReport, UnsupportedTypesCountAsSkipped) {
@@ -66,7 +45,7 @@ TEST(DwgImportReport, UnsupportedTypesCountAsSkipped) {
   EXPECT_EQ(report.entities.at(1).count_success, 0u);
   EXPECT_EQ(report.entities.at(1).count_skipped, 10u);
   EXPECT_EQ(report.warnings, std::vector<std::string>{"Some entities were skipped: HATCH: 10, SPLINE: 2"});
-  EXPECT_EQ(import_recommendation(report_json(report)), "ReviewWarnings");
+  EXPECT_EQ(recommendation_name(recommend(report)), "ReviewWarnings");
   const auto poor = simulate_import_report("", "AC1015", "HATCH:10,LINE:1", 0);
   EXPECT_EQ(poor.warnings, (std::vector<std::string>{
                                "Some entities were skipped: HATCH: 10",
@@ -79,30 +58,6 @@ TEST(DwgImportReport, OtherVersionsAreUnsupportedAndFail) {
     EXPECT_EQ(report.version_status, "Unsupported");
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_EQ(report.errors[0].rfind(std::string("DWG version '") + version + "' is not fully supported. ", 0), 0u);
-    EXPECT_EQ(import_recommendation(report_json(report)), "Failed") << version;
+    EXPECT_EQ(recommendation_name(recommend(report)), "Failed") << version;
   }
-}
-
-TEST(DwgImportReport, TextsThatAreNotACompleteReportFail) {
-  const std::string good = report_json(simulate_import_report("", "AC1015", "LINE:1", 0));
-  ASSERT_EQ(import_recommendation(good), "Success");
-  EXPECT_EQ(import_recommendation(good + " \n"), "Success");
-  EXPECT_EQ(import_recommendation(good + "x"), "Failed");
-  EXPECT_EQ(import_recommendation("{}"), "Failed");
-  EXPECT_EQ(import_recommendation(""), "Failed");
-  EXPECT_EQ(import_recommendation("[]"), "Failed");
-  const auto with = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-  };
-  EXPECT_EQ(import_recommendation(with("\"file_path\": \"\",", "")), "Failed") << "a missing field";
-  EXPECT_EQ(import_recommendation(with("\"total_entities\": 1", "\"total_entities\": -1")), "Failed");
-  EXPECT_EQ(import_recommendation(with("\"total_entities\": 1", "\"total_entities\": 1.5")), "Failed");
-  EXPECT_EQ(import_recommendation(with("\"supported\": true", "\"supported\": 1")), "Failed");
-  EXPECT_EQ(import_recommendation(with("\"count_skipped\": 0,", "")), "Failed") << "an entity needs four fields";
-  EXPECT_EQ(import_recommendation(with("\"success_rate\": 1.0", "\"success_rate\": 1")), "Success");
-  EXPECT_EQ(import_recommendation(with("\"file_path\": \"\"", "\"file_path\": \"\", \"extra\": [1]")), "Success")
-      << "unknown keys are ignored";
 }

@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "dwg_file_builder.h"
 #include "cad/core/non_finite.h"
@@ -331,9 +330,16 @@ TEST(DwgLoad, ReplacingPutsTheDrawingInPlaceAndAnswersItsCounts) {
   b.entry(3, b.raw({77}));
   const auto before = drawing.data_version();
   const auto result = load_dwg(drawing, b.build(), false);
-  EXPECT_EQ(result.answer_json(),
-            R"({"entities":1,"entities_ok":1,"handles_mapped":2,"layers":2,"layers_ok":1,"merge":false,)"
-            R"("skipped":1,"status":"ok","succeeded":true,"version":"AC1015"})");
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.entities, 1u);
+  EXPECT_EQ(result.layers, 2u);
+  EXPECT_EQ(result.counts.entities_ok, 1u);
+  EXPECT_EQ(result.counts.layers_ok, 1u);
+  EXPECT_EQ(result.counts.handles_mapped, 2u);
+  EXPECT_EQ(result.counts.skipped, 1u);
+  EXPECT_FALSE(result.merge);
+  EXPECT_EQ(result.version, "AC1015");
+  EXPECT_TRUE(result.warnings.empty());
   EXPECT_EQ(drawing.doc().entity_count(), 1u);
   EXPECT_EQ(drawing.data_version(), before + 1);
   EXPECT_TRUE(drawing.full_resync());
@@ -386,11 +392,10 @@ TEST(DwgLoad, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
       ASSERT_TRUE(result.ok) << c.where << ": " << result.message;
       EXPECT_EQ(result.counts.entities_ok, c.lines) << c.where;
       EXPECT_EQ(result.counts.skipped, c.skipped) << c.where;
-      const auto answer = nlohmann::json::parse(result.answer_json());
       if (c.warning) {
-        EXPECT_EQ(answer["warnings"], nlohmann::json::array({c.warning})) << c.where;
+        EXPECT_EQ(result.warnings, std::vector<std::string>{c.warning}) << c.where;
       } else {
-        EXPECT_FALSE(answer.contains("warnings")) << c.where << ": " << answer.dump();
+        EXPECT_TRUE(result.warnings.empty()) << c.where << ": " << result.warnings.front();
       }
       const auto lines = drawing.doc().ordered_entities();
       ASSERT_EQ(lines.size(), c.lines) << c.where;
@@ -434,7 +439,8 @@ TEST(DwgLoad, AFailedLoadChangesNothing) {
     drawing.doc().add_entity(make::line({0, 0, 0}, {1, 1, 0}));
     const auto before = drawing.data_version();
     const auto result = load_dwg(drawing, bytes_of("AC1015"), merge, [] { FAIL() << "nothing is replaced"; });
-    EXPECT_EQ(result.answer_json(), R"({"message":"Invalid file format","status":"error"})");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Invalid file format");
     EXPECT_EQ(drawing.doc().entity_count(), 1u);
     EXPECT_EQ(drawing.data_version(), before);
     EXPECT_EQ(drawing.filename(), "plan.dwg");

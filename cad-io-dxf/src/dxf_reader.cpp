@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cad/core/heap_reserve.h"
-#include "cad/core/json_text.h"
+#include "cad/core/load_warnings.h"
 #include "dxf_read_context.h"
 #include "dxf_structure.h"
 
@@ -145,13 +145,6 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   }
   DocumentLoading(doc).store().end_bulk_load();
   return out;
-}
-
-std::string LoadResult::answer_json() const {
-  if (!ok) return error_answer(message);
-  Json answer{{"entities", entities}, {"layers", layers}, {"status", "ok"}};
-  add_warnings(answer, warnings);
-  return json_text(answer);
 }
 
 LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace,

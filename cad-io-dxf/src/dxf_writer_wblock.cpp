@@ -3,7 +3,6 @@
 #include <unordered_set>
 
 #include "cad/core/block_ops.h"
-#include "cad/core/json_text.h"
 #include "cad/core/number_text.h"
 
 namespace cad::dxf {
@@ -62,14 +61,22 @@ class WriteBlockCopier {
   std::unordered_set<std::string> taken_blocks_;
 };
 
-// The answer for a written copy, or the writer's error.
-std::string answer(const Document& copy, std::size_t count, Json fields) {
-  WriteResult written = write_dxf_document(copy);
-  if (const auto* error = std::get_if<WriteError>(&written)) return error_answer(error->text());
-  fields["count"] = count;
-  fields["dxf"] = std::move(std::get<std::string>(written));
-  fields["status"] = "ok";
-  return json_text(fields);
+WriteBlockResult refused(std::string message) {
+  WriteBlockResult out;
+  out.message = std::move(message);
+  return out;
+}
+
+// The text of a written copy, or the writer's error.
+WriteBlockResult written(const Document& copy, std::size_t count, std::string block) {
+  WriteResult text = write_dxf_document(copy);
+  if (const auto* error = std::get_if<WriteError>(&text)) return refused(error->text());
+  WriteBlockResult out;
+  out.ok = true;
+  out.block = std::move(block);
+  out.count = count;
+  out.dxf = std::move(std::get<std::string>(text));
+  return out;
 }
 
 }  // namespace
@@ -82,26 +89,22 @@ Document copy_for_write_block(const Document& source, const std::vector<EntityId
   return target;
 }
 
-std::string wblock_to_dxf_string(const Document& doc, const std::string& ids_json) {
-  const std::vector<EntityId> ids = existing_ids_from_json(doc, ids_json);
-  if (ids.empty()) return error_answer("no selection");
-  const Document copy = copy_for_write_block(doc, ids);
-  return answer(copy, ids.size(), Json::object());
+WriteBlockResult wblock_to_dxf_string(const Document& doc, const std::vector<EntityId>& given) {
+  const std::vector<EntityId> ids = existing_ids(doc, given);
+  if (ids.empty()) return refused("no selection");
+  return written(copy_for_write_block(doc, ids), ids.size(), {});
 }
 
-std::string wblock_block_to_dxf_string(const Document& doc, const std::string& name) {
+WriteBlockResult wblock_block_to_dxf_string(const Document& doc, const std::string& name) {
   const std::string trimmed(trim(name));
-  if (trimmed.empty()) return error_answer("block name required");
+  if (trimmed.empty()) return refused("block name required");
   const BlockDefinition* block = doc.blocks().definitions.find(trimmed);
-  if (!block) return error_answer("block not found: " + trimmed);
+  if (!block) return refused("block not found: " + trimmed);
   std::vector<EntityId> members;
   for (const EntityId& id : block->members)
     if (doc.get_entity(id)) members.push_back(id);
-  if (members.empty()) return error_answer("empty block");
-  const Document copy = copy_for_write_block(doc, members);
-  Json fields = Json::object();
-  fields["block"] = trimmed;
-  return answer(copy, members.size(), std::move(fields));
+  if (members.empty()) return refused("empty block");
+  return written(copy_for_write_block(doc, members), members.size(), trimmed);
 }
 
 }  // namespace cad::dxf

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "dxf_test_util.h"
@@ -26,7 +25,10 @@ EntityId add_recorded(Drawing& drawing, EntityRecord entity) {
 TEST(LoadDxf, TwoLinesLoadAnEmptyDrawing) {
   Drawing drawing;
   const LoadResult result = load_dxf(drawing, "0\nEOF");
-  EXPECT_EQ(result.answer_json(), R"({"entities":0,"layers":1,"status":"ok"})");
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.entities, 0u);
+  EXPECT_EQ(result.layers, 1u);
+  EXPECT_TRUE(result.warnings.empty());
 }
 
 // A saved drawing cut short where a copy or a transfer may stop loads what it
@@ -80,11 +82,10 @@ TEST(LoadDxf, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
     for (const LoadResult& result : {load_dxf(held, text), load_dxf(sliced, slices)}) {
       ASSERT_TRUE(result.ok) << c.where << ": " << result.message;
       EXPECT_EQ(result.entities, c.entities) << c.where;
-      const Json answer = Json::parse(result.answer_json());
       if (c.ended_early) {
-        EXPECT_EQ(answer["warnings"], Json::array({"File ended early: no end-of-file marker"})) << c.where;
+        EXPECT_EQ(result.warnings, std::vector<std::string>{"File ended early: no end-of-file marker"}) << c.where;
       } else {
-        EXPECT_FALSE(answer.contains("warnings")) << c.where << ": " << answer.dump();
+        EXPECT_TRUE(result.warnings.empty()) << c.where << ": " << result.warnings.front();
       }
     }
     const Document& doc = held.doc();
@@ -101,19 +102,21 @@ TEST(LoadDxf, AFileCutShortLoadsWhatItHoldsAndSaysSo) {
   }
 }
 
-TEST(LoadDxf, ErrorAnswers) {
+TEST(LoadDxf, ErrorMessages) {
   struct Case {
-    std::string text, answer;
+    std::string text, message;
   };
   const Case cases[] = {
-      {"", R"({"message":"Parse error: File too short","status":"error"})"},
-      {"0\n", R"({"message":"Parse error: File too short","status":"error"})"},
-      {"0\nSECTION\n1.0\nx\n", R"({"message":"Parse error: Invalid group code: '1.0'","status":"error"})"},
-      {"abc\nx\n", R"({"message":"Parse error: Invalid group code: 'abc'","status":"error"})"},
+      {"", "Parse error: File too short"},
+      {"0\n", "Parse error: File too short"},
+      {"0\nSECTION\n1.0\nx\n", "Parse error: Invalid group code: '1.0'"},
+      {"abc\nx\n", "Parse error: Invalid group code: 'abc'"},
   };
   for (const Case& c : cases) {
     Drawing drawing;
-    EXPECT_EQ(load_dxf(drawing, c.text).answer_json(), c.answer) << c.text;
+    const LoadResult result = load_dxf(drawing, c.text);
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_EQ(result.message, c.message) << c.text;
   }
 }
 
@@ -138,7 +141,10 @@ TEST(LoadDxf, SuccessReplacesTheDocumentKeepsTheFileName) {
   drawing.take_display_changes();
   const auto version = drawing.data_version();
   const std::string text = section_text("ENTITIES", pairs_text({{0, "CIRCLE"}, {40, "2"}, {0, "POINT"}}));
-  EXPECT_EQ(load_dxf(drawing, text).answer_json(), R"({"entities":2,"layers":1,"status":"ok"})");
+  const LoadResult result = load_dxf(drawing, text);
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.entities, 2u);
+  EXPECT_EQ(result.layers, 1u);
   EXPECT_EQ(drawing.doc().get_entity(old), nullptr);
   EXPECT_EQ(drawing.data_version(), version + 1);
   EXPECT_TRUE(drawing.full_resync());

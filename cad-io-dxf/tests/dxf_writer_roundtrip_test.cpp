@@ -14,7 +14,6 @@
 
 #include "cad/core/block_ops.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 #include "cad/core/utf8.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "dxf_test_util.h"
@@ -289,11 +288,9 @@ TEST(DxfRoundTrip, AWriteBlockTextLoadsWithTheSameEntities) {
   std::vector<EntityId> ids;
   for (const EntityRecord* e : doc.ordered_entities())
     if (!doc.is_block_member(id_of(*e))) ids.push_back(id_of(*e));
-  Json array = Json::array();
-  for (const EntityId& id : ids) array.push_back(id.to_string());
-  const Json answer = Json::parse(wblock_to_dxf_string(doc, array.dump()));
-  ASSERT_EQ(answer["status"], "ok");
-  const Document loaded = read_back(answer["dxf"].get<std::string>());
+  const WriteBlockResult answer = wblock_to_dxf_string(doc, ids);
+  ASSERT_TRUE(answer.ok) << answer.message;
+  const Document loaded = read_back(answer.dxf);
   EXPECT_EQ(loaded.entity_count(), doc.entity_count());
   std::vector<std::string> kinds_before, kinds_after;
   for (const EntityRecord* e : doc.ordered_entities()) kinds_before.push_back(kept(doc, *e));

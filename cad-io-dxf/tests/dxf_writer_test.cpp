@@ -8,7 +8,6 @@
 
 #include "cad/core/block_ops.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 #include "cad/io_dxf/dxf_writer_wblock.h"
 #include "dxf_test_util.h"
 #include "dxf_writer_test_support.h"
@@ -159,9 +158,9 @@ TEST(DxfWriter, NamesAndTextsBeyondAsciiAreWrittenInUtf8AndReadBack) {
   EXPECT_TRUE(std::any_of(layouts.begin(), layouts.end(), [&](const Layout& l) { return l.name == sheet; }));
 
   // Write-block writes through the same writer.
-  const Json answer = Json::parse(wblock_block_to_dxf_string(doc, block));
-  ASSERT_EQ(answer["status"], "ok") << answer.dump();
-  const std::string block_file = answer["dxf"].get<std::string>();
+  const WriteBlockResult answer = wblock_block_to_dxf_string(doc, block);
+  ASSERT_TRUE(answer.ok) << answer.message;
+  const std::string& block_file = answer.dxf;
   EXPECT_EQ(block_file.find("\\U+"), std::string::npos);
   EXPECT_NE(read_ok(block_file).document.layers().find(walls.name), nullptr);
 }

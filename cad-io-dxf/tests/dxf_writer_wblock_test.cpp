@@ -4,7 +4,6 @@
 
 #include "cad/core/block_ops.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 #include "dxf_writer_test_support.h"
 
 using namespace cad;
@@ -12,14 +11,6 @@ using namespace cad::dxf;
 using namespace cad::dxf::testing;
 
 namespace {
-
-std::string ids_json(const std::vector<EntityId>& ids) {
-  Json array = Json::array();
-  for (const EntityId& id : ids) array.push_back(id.to_string());
-  return array.dump();
-}
-
-Json parsed(const std::string& answer) { return Json::parse(answer); }
 
 struct Fixture {
   Drawing drawing;
@@ -52,16 +43,19 @@ TEST(WriteBlock, Refusals) {
   Fixture f;
   const Document& doc = f.drawing.doc();
   const struct {
-    std::string answer, message;
+    WriteBlockResult answer;
+    std::string message;
   } cases[] = {
-      {wblock_to_dxf_string(doc, "[]"), "no selection"},
-      {wblock_to_dxf_string(doc, "not json"), "no selection"},
-      {wblock_to_dxf_string(doc, ids_json({Uuid::random_v4()})), "no selection"},
-      {wblock_to_dxf_string(doc, "[\"not-an-id\"]"), "no selection"},
+      {wblock_to_dxf_string(doc, {}), "no selection"},
+      {wblock_to_dxf_string(doc, {Uuid::random_v4()}), "no selection"},
       {wblock_block_to_dxf_string(doc, "   "), "block name required"},
       {wblock_block_to_dxf_string(doc, "Door"), "block not found: Door"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.answer, error_answer(c.message));
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.answer.ok) << c.message;
+    EXPECT_EQ(c.answer.message, c.message);
+    EXPECT_TRUE(c.answer.dxf.empty()) << c.message;
+  }
 }
 
 TEST(WriteBlock, ABlockWhoseMembersAreGoneIsEmpty) {
@@ -69,19 +63,18 @@ TEST(WriteBlock, ABlockWhoseMembersAreGoneIsEmpty) {
   BlockDefinition block = BlockDefinition::named("Ghost");
   block.members = {Uuid::random_v4()};
   doc.change_block_definitions().put(block);
-  EXPECT_EQ(wblock_block_to_dxf_string(doc, "Ghost"), error_answer("empty block"));
+  EXPECT_EQ(wblock_block_to_dxf_string(doc, "Ghost").message, "empty block");
 }
 
 TEST(WriteBlock, SelectedEntitiesGoToANewDocumentWithTheirLayers) {
   Fixture f;
   const Document& doc = f.drawing.doc();
   const auto version = f.drawing.data_version();
-  const std::string answer = wblock_to_dxf_string(doc, ids_json({f.line, f.circle, f.line}));
-  const Json json = parsed(answer);
-  ASSERT_EQ(json["status"], "ok") << answer;
-  EXPECT_EQ(json["count"], 2);
-  EXPECT_EQ(answer.substr(0, 10), "{\"count\":2");  // keys in byte order
-  const std::string dxf = json["dxf"];
+  const WriteBlockResult answer = wblock_to_dxf_string(doc, {f.line, f.circle, f.line});
+  ASSERT_TRUE(answer.ok) << answer.message;
+  EXPECT_EQ(answer.count, 2u);
+  EXPECT_EQ(answer.block, "");
+  const std::string& dxf = answer.dxf;
   const std::string entities = record_fields(section_body(dxf, "ENTITIES"));
   EXPECT_NE(entities.find("  0\nLINE\n  8\nWalls\n"), std::string::npos) << entities;
   EXPECT_NE(entities.find("  0\nCIRCLE\n  8\n0\n"), std::string::npos) << entities;
@@ -112,10 +105,10 @@ TEST(WriteBlock, AnInsertTakesItsBlockDefinitionAlong) {
   BlockEntity insert = make::block_reference("Mark", {20, 0, 0}, {});
   insert.props.layer = LayerId{};
   const EntityId insert_id = doc.add_entity(insert);
-  const Json json = parsed(wblock_to_dxf_string(doc, ids_json({insert_id})));
-  ASSERT_EQ(json["status"], "ok");
-  EXPECT_EQ(json["count"], 1);
-  const std::string dxf = json["dxf"];
+  const WriteBlockResult answer = wblock_to_dxf_string(doc, {insert_id});
+  ASSERT_TRUE(answer.ok) << answer.message;
+  EXPECT_EQ(answer.count, 1u);
+  const std::string& dxf = answer.dxf;
   // After the model and paper space blocks that every file carries.
   const std::string blocks = record_fields(section_body(dxf, "BLOCKS"));
   const std::string mark = "  0\nBLOCK\n  8\n0\n  2\nMark\n";
@@ -129,11 +122,11 @@ TEST(WriteBlock, AnInsertTakesItsBlockDefinitionAlong) {
 
 TEST(WriteBlock, ABlockByItsTrimmedName) {
   Fixture f;
-  const std::string answer = wblock_block_to_dxf_string(f.drawing.doc(), "  Mark ");
-  const Json json = parsed(answer);
-  ASSERT_EQ(json["status"], "ok") << answer;
-  EXPECT_EQ(answer.substr(0, 26), "{\"block\":\"Mark\",\"count\":1,");
-  const std::string dxf = json["dxf"];
+  const WriteBlockResult answer = wblock_block_to_dxf_string(f.drawing.doc(), "  Mark ");
+  ASSERT_TRUE(answer.ok) << answer.message;
+  EXPECT_EQ(answer.block, "Mark");
+  EXPECT_EQ(answer.count, 1u);
+  const std::string& dxf = answer.dxf;
   // The members become ordinary entities of the written drawing.
   EXPECT_EQ(record_fields(section_body(dxf, "ENTITIES")),
             "  0\nPOINT\n  8\nWalls\n 62\n256\n370\n-1\n 10\n1\n 20\n1\n 30\n0\n");
@@ -148,7 +141,7 @@ TEST(WriteBlock, ABlockByItsTrimmedName) {
 TEST(WriteBlock, AWriteErrorIsAnswered) {
   Document doc;
   const EntityId bad = doc.add_entity(make::circle({0, 0, 0}, std::numeric_limits<double>::infinity()));
-  const Json json = parsed(wblock_to_dxf_string(doc, ids_json({bad})));
-  EXPECT_EQ(json["status"], "error");
-  EXPECT_EQ(json["message"], "Write error: CIRCLE 1 has a value that is not a finite number (group code 40)");
+  const WriteBlockResult answer = wblock_to_dxf_string(doc, {bad});
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.message, "Write error: CIRCLE 1 has a value that is not a finite number (group code 40)");
 }

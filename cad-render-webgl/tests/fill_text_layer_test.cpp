@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "cad/render_webgl/fill_layer.h"
 #include "cad/render_webgl/text_layer.h"
-#include "cad/render_webgl/unsupported_types.h"
 #include "recording_gpu.h"
 #include "cad/core/non_finite.h"
 
@@ -263,12 +261,6 @@ TEST(TextLayer, NothingAfterFreeing) {
   glyph(r.layer);
   EXPECT_EQ(r.layer.end_frame(), 0u);
   EXPECT_EQ(r.log->releases, 1);
-}
-
-TEST(UnsupportedTypes, NameTheThirteenKindsLeftTo2d) {
-  EXPECT_EQ(nlohmann::json::parse(unsupported_types_json()),
-            nlohmann::json({"Text", "MText", "Dimension", "Hatch", "Solid", "Wipeout", "Tolerance", "Underlay",
-                            "ViewportRect", "Leader", "MLeader", "Table", "Field"}));
 }
 
 }  // namespace

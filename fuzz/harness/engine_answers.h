@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 namespace cad::fuzz {

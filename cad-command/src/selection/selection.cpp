@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "cad/core/json_text.h"
 #include "cad/geom/distance.h"
 #include "cad/geom/vec.h"
 #include "cad/geom/drawn_pieces.h"
@@ -25,12 +24,6 @@ void Selection::toggle(const EntityId& id) {
 void Selection::clear() {
   members_.clear();
   order_.clear();
-}
-
-std::string selection_json(const Selection& selection) {
-  Json ids = Json::array();
-  for (const EntityId& id : selection.ids()) ids.push_back(id.to_string());
-  return json_text(ids);
 }
 
 double pick_tolerance(double view_scale) {

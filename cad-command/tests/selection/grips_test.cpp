@@ -4,7 +4,6 @@
 
 #include "cad/command/selection/selection_controller.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 
 using namespace cad;
 
@@ -58,27 +57,32 @@ class GripOps : public ::testing::Test {
 };
 
 TEST_F(GripOps, StatusModesAndRefusals) {
-  EXPECT_EQ(s.grip_select(0), R"({"message":"no grips","status":"error"})");
-  EXPECT_EQ(s.grips_for(d.doc(), "bad"), "[]");
-  const auto grips = Json::parse(s.grips_for(d.doc(), line.to_string()));
+  EXPECT_EQ(s.grip_select(0).message, "no grips");
+  EXPECT_EQ(s.grip_cycle_mode().message, "no grips");
+  EXPECT_TRUE(s.grips_for(d.doc(), "bad").empty());
+  EXPECT_TRUE(s.grips_for(d.doc(), Uuid::random_v4().to_string()).empty());
+  const auto grips = s.grips_for(d.doc(), line.to_string());
   ASSERT_EQ(grips.size(), 3u);
-  EXPECT_EQ(grips[0]["type"], "Endpoint");
-  EXPECT_EQ(s.grip_edit_drag(d, 1, 1), R"({"message":"no active grip","status":"error"})");
-  EXPECT_EQ(s.grip_set_mode(7), R"({"message":"bad mode","status":"error"})");
-  EXPECT_EQ(s.grip_select(9), R"({"message":"grip index out of range","status":"error"})");
-  EXPECT_EQ(s.grip_select(1), R"({"activeGrip":1,"mode":"Stretch","status":"ok"})");
-  s.grip_set_mode(4);
-  EXPECT_EQ(s.grip_cycle_mode(), R"({"activeGrip":1,"mode":"Stretch","status":"ok"})");
-  EXPECT_EQ(s.grip_drag(d, 7, 0, 0), R"({"status":"error"})");
+  EXPECT_EQ(grips[0].kind, GripKind::Endpoint);
+  EXPECT_EQ(s.grip_edit_drag(d, 1, 1), GripEdit::NoActiveGrip);
+  EXPECT_EQ(s.grip_set_mode(7).message, "bad mode");
+  EXPECT_EQ(s.grip_select(9).message, "grip index out of range");
+  EXPECT_TRUE(s.grip_select(1).ok);
+  EXPECT_EQ(s.grip_state().active, 1u);
+  EXPECT_TRUE(s.grip_set_mode(4).ok);
+  EXPECT_TRUE(s.grip_cycle_mode().ok);  // past the last mode, back to the first
+  EXPECT_EQ(s.grip_state().mode, GripMode::Stretch);
+  EXPECT_FALSE(s.grip_drag(d, 7, 0, 0));
 }
 
 TEST_F(GripOps, EachDragRecordsOneUndoStep) {
   s.grips_for(d.doc(), line.to_string());
-  EXPECT_EQ(s.grip_drag(d, 1, 20, 5), R"({"status":"ok"})");
+  EXPECT_TRUE(s.grip_drag(d, 1, 20, 5));
   EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end, (Point3D{20, 5, 0}));
   s.grip_select(2);  // the midpoint grip, still at (5, 0)
   s.grip_set_mode(1);
-  EXPECT_EQ(s.grip_edit_drag(d, 5, 10), R"({"mode":"Move","status":"ok"})");
+  EXPECT_EQ(s.grip_edit_drag(d, 5, 10), GripEdit::Edited);
+  EXPECT_EQ(s.grip_state().mode, GripMode::Move);
   EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).start, (Point3D{0, 10, 0}));
   EXPECT_EQ(d.history().undo_stack().size(), 2u);
   d.undo();
@@ -90,18 +94,17 @@ TEST_F(GripOps, EachDragRecordsOneUndoStep) {
 // of five numbers a grip, and leaves the last existing entity's grips held.
 TEST_F(GripOps, GripsOfManyIdsInOneCall) {
   const EntityId circle = d.doc().add_entity(make::circle({20, 0, 0}, 2));
-  const std::string ids = "[\"" + line.to_string() + "\",\"bad\",\"" + circle.to_string() + "\"]";
-  const std::vector<double> numbers = s.grips_for_ids(d.doc(), ids);
+  const std::vector<double> numbers = s.grips_for_ids(d.doc(), {line, std::nullopt, circle});
   ASSERT_EQ(numbers.size(), (3u + 5u) * 5u);
   // the line's end grip: (10, 0), index 1, Endpoint (0), place 0
   EXPECT_EQ(std::vector<double>(numbers.begin() + 5, numbers.begin() + 10), (std::vector<double>{10, 0, 1, 0, 0}));
-  // the circle's centre grip: (20, 0), index 0, Center (2), place 2 ("bad" keeps its place)
+  // the circle's centre grip: (20, 0), index 0, Center (2), place 2 (the missing id keeps its place)
   EXPECT_EQ(std::vector<double>(numbers.begin() + 15, numbers.begin() + 20), (std::vector<double>{20, 0, 0, 2, 2}));
   EXPECT_EQ(s.grip_state().held, circle);
-  EXPECT_TRUE(s.grips_for_ids(d.doc(), "not json").empty());
+  EXPECT_TRUE(s.grips_for_ids(d.doc(), {}).empty());
 
   // A held entity answers its held grips, hot state and all, as grips_for does.
   s.grip_select(1);
-  s.grips_for_ids(d.doc(), "[\"" + circle.to_string() + "\"]");
+  s.grips_for_ids(d.doc(), {circle});
   EXPECT_EQ(s.grip_state().active, 1u);
 }

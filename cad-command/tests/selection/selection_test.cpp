@@ -2,14 +2,9 @@
 
 #include "cad/command/selection/selection_controller.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
 #include "cad/core/layer_ops.h"
 
 using namespace cad;
-
-namespace {
-Json parse(const std::string& text) { return Json::parse(text); }
-}  // namespace
 
 class Picking : public ::testing::Test {
  protected:
@@ -24,35 +19,35 @@ TEST_F(Picking, ToleranceIsEightPixelsCappedAtFiftyUnits) {
   EXPECT_EQ(pick_tolerance(0.0), 50.0);
   EXPECT_EQ(pick_tolerance(NAN), 50.0);
   const EntityId line = add(make::line({0, 0, 0}, {100, 0, 0}));
-  auto answer = parse(s.pick(d, {50, 5}, 1.0, false));
-  EXPECT_EQ(answer["picked"], line.to_string());
-  EXPECT_EQ(answer["selection"].size(), 1u);
-  EXPECT_EQ(answer["pickfirst"], true);
-  EXPECT_EQ(parse(s.pick(d, {50, 40}, 0.01, false))["picked"], line.to_string());  // 50 units, not 800
-  EXPECT_TRUE(parse(s.pick(d, {50, 60}, 0.01, false))["picked"].is_null());
+  const PickOutcome answer = s.pick(d, {50, 5}, 1.0, false);
+  EXPECT_EQ(answer.picked, line);
+  EXPECT_EQ(s.selection().ids().size(), 1u);
+  EXPECT_TRUE(answer.pickfirst);
+  EXPECT_EQ(s.pick(d, {50, 40}, 0.01, false).picked, line);  // 50 units, not 800
+  EXPECT_FALSE(s.pick(d, {50, 60}, 0.01, false).picked);
 }
 
 TEST_F(Picking, TiesGoToTheEarlierInDrawOrder) {
   const EntityId first = add(make::line({0, 0, 0}, {10, 0, 0}));
   add(make::line({0, 0, 0}, {10, 0, 0}));
-  EXPECT_EQ(parse(s.pick(d, {5, 1}, 1.0, false))["picked"], first.to_string());
+  EXPECT_EQ(s.pick(d, {5, 1}, 1.0, false).picked, first);
 }
 
 TEST_F(Picking, KindsThatCannotBeClickedAndHiddenLayers) {
   add(make::ellipse({0, 0, 0}, {5, 0, 0}, 0.5));
-  EXPECT_TRUE(parse(s.pick(d, {5, 0}, 1.0, false))["picked"].is_null());
+  EXPECT_FALSE(s.pick(d, {5, 0}, 1.0, false).picked);
   create_layer(d, "Off");
   set_layer_property(d, "Off", "visible", "0");
   auto line = make::line({0, 20, 0}, {10, 20, 0});
   line.props.layer = d.doc().layers().find("Off")->id;
   add(line);
-  EXPECT_TRUE(parse(s.pick(d, {5, 20}, 1.0, false))["picked"].is_null());
+  EXPECT_FALSE(s.pick(d, {5, 20}, 1.0, false).picked);
   create_layer(d, "Locked");
   set_layer_property(d, "Locked", "locked", "1");
   auto locked = make::line({0, 40, 0}, {10, 40, 0});
   locked.props.layer = d.doc().layers().find("Locked")->id;
   add(locked);
-  EXPECT_EQ(parse(s.pick(d, {5, 40}, 1.0, false))["picked"], locked.props.id.to_string());
+  EXPECT_EQ(s.pick(d, {5, 40}, 1.0, false).picked, locked.props.id);
 }
 
 TEST_F(Picking, PickAddAndShift) {
@@ -76,10 +71,15 @@ TEST_F(Picking, PickAddAndShift) {
 }
 
 TEST_F(Picking, PickFirstZeroChangesNothing) {
-  add(make::point({0, 0, 0}));
+  const EntityId point = add(make::point({0, 0, 0}));
+  s.select_by_ids({point});
   d.doc().change_sysvars().set_int("PICKFIRST", 0);
-  EXPECT_EQ(s.pick(d, {0, 0}, 1.0, false),
-            R"({"pickadd":1,"picked":null,"pickfirst":false,"pickfirst_disabled":true,"selection":[],"status":"ok"})");
+  d.doc().change_sysvars().set_int("PICKADD", 0);
+  const PickOutcome answer = s.pick(d, {50, 50}, 1.0, false);
+  EXPECT_FALSE(answer.pickfirst);
+  EXPECT_FALSE(answer.picked);
+  EXPECT_EQ(answer.pickadd, 0);
+  EXPECT_EQ(s.selection().ids(), std::vector<EntityId>{point}) << "a click on nothing would have cleared it";
 }
 
 TEST_F(Picking, WindowAndCrossing) {
@@ -88,13 +88,15 @@ TEST_F(Picking, WindowAndCrossing) {
   add(make::line({5, 5, 5}, {15, 5, 5}));  // crossing but off the z = 0 plane
   auto member = make::point({2, 2, 0});
   d.doc().set_block_member(add(member), true);
-  EXPECT_EQ(parse(s.select_window(d, {10, 10}, {0, 0}, false)), Json::array({inside.to_string()}));
-  s.clear_selection();
-  EXPECT_EQ(parse(s.select_window(d, {0, 0}, {10, 10}, true)), Json::array({inside.to_string(), across.to_string()}));
+  EXPECT_EQ(s.select_window(d, {10, 10}, {0, 0}, false), std::vector<EntityId>{inside});
+  s.reset();
+  EXPECT_EQ(s.select_window(d, {0, 0}, {10, 10}, true), (std::vector<EntityId>{inside, across}));
 }
 
 TEST_F(Picking, SelectByIds) {
   const EntityId a = add(make::point({0, 0, 0}));
-  EXPECT_EQ(parse(s.select_by_ids("[\"junk\",\"" + a.to_string() + "\",3]")), Json::array({a.to_string()}));
-  EXPECT_EQ(s.select_by_ids("not json"), "[]");
+  const EntityId gone = Uuid::random_v4();
+  // Each id once, in the order given, whether or not it names an entity.
+  EXPECT_EQ(s.select_by_ids({gone, a, gone}), (std::vector<EntityId>{gone, a}));
+  EXPECT_TRUE(s.select_by_ids({}).empty());
 }

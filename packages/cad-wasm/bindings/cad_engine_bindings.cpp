@@ -11,8 +11,7 @@
 #include <string>
 
 #include "cad/engine/engine.h"
-#include "cad/io_dwg/dwg_capability.h"
-#include "cad/io_dwg/dwg_import_report.h"
+#include "cad/engine/dwg_json.h"
 #include "cad/engine/view/coordinate_converter.h"
 #include "cad/engine/reentry_guard.h"
 #include "js_error.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/engine/json_text.h"
 #include "cad/render_webgl/entity_layer.h"
 #include "cad/render_webgl/fill_layer.h"
 #include "cad/render_webgl/text_layer.h"
@@ -248,5 +249,9 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("total_vertex_count", &WebGlRenderer::total_vertex_count)
       .function("reset_stats", &WebGlRenderer::reset_stats);
 
-  emscripten::function("unsupported_types", &cad::webgl::unsupported_types_json);
+  emscripten::function("unsupported_types", +[] {
+    cad::Json names = cad::Json::array();
+    for (std::string_view name : cad::webgl::kUnsupportedTypes) names.push_back(std::string(name));
+    return cad::json_text(names);
+  });
 }

@@ -2,11 +2,12 @@
 
 #include "cad/core/aci_palette.h"
 #include "cad/core/entity_property_edit.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/layer_ops.h"
 #include "cad/core/mlstyle_ops.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
+#include "cad/engine/argument_json.h"
 #include "cad/engine/view/render_state.h"
 
 namespace cad {
@@ -64,7 +65,9 @@ std::string Engine::set_entity_property(const std::string& id_text, const std::s
   const EntityRecord* entity = doc.get_entity(*id);
   if (!entity) return error_answer("not found");
 
-  auto edited = edit_entity_property(doc, *entity, key, value);
+  PropertyEdit edit{key, value, {}};
+  if (key == "clip_boundary" && value != "null") edit.clip_outline = clip_outline_from_json(value);
+  auto edited = edit_entity_property(doc, *entity, edit);
   if (auto* error = std::get_if<PropertyEditError>(&edited)) return error_answer(error->message);
 
   RecordedStep step(drawing_, StepRecord::OneStepKeepingUnchanged);
@@ -146,8 +149,10 @@ std::string Engine::mlstyle_list() const {
 
 std::string Engine::mlstyle_set(const std::string& name, const std::string& description,
                                 const std::string& elements_json, std::int32_t fill_color) {
+  auto elements = mline_elements_from_json(elements_json);
+  if (!elements) return error_answer("elements must be a JSON array");
   RecordedStep step(drawing_, StepRecord::NoUndoSameVersion);
-  const OpResult result = cad::mlstyle_set(drawing_.doc(), name, description, elements_json, fill_color);
+  const OpResult result = cad::mlstyle_set(drawing_.doc(), name, description, std::move(*elements), fill_color);
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"name", to_upper_ascii(trim(name))}});
 }

@@ -3,7 +3,7 @@
 // answers become the page's JSON.
 #include "cad/command/command_aliases.h"
 #include "cad/command/command_registry.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 namespace cad {

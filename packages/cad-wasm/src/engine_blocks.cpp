@@ -1,6 +1,7 @@
 // Engine operations on block definitions, external references and purge.
 #include "cad/core/block_ops.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/argument_json.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/number_text.h"
 #include "cad/engine/engine.h"
 
@@ -8,13 +9,13 @@ namespace cad {
 
 std::string Engine::register_block_definition(const std::string& name, const std::string& ids_json) {
   std::size_t count = 0;
-  const OpResult result = cad::register_block_definition(drawing_, name, ids_json, &count);
+  const OpResult result = cad::register_block_definition(drawing_, name, ids_from_json(ids_json), &count);
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"name", std::string(trim(name))}, {"count", count}});
 }
 
 std::string Engine::xref_command(const std::string& sub_command, const std::string& params_json) {
-  const XrefOutcome out = cad::xref_command(drawing_, sub_command, params_json);
+  const XrefOutcome out = cad::xref_command(drawing_, sub_command, xref_params_from_json(params_json));
   if (!out.result.ok) return error_answer(out.result.message);
   Json answer{{"status", "ok"}, {"action", out.action}};
   if (out.action == "attach" || out.action == "overlay") {
@@ -48,7 +49,9 @@ std::string Engine::xref_command(const std::string& sub_command, const std::stri
 }
 
 std::string Engine::purge(const std::string& kinds) {
-  const PurgeOutcome out = cad::purge(drawing_, kinds);
+  const auto read = purge_kinds_from_text(kinds);
+  if (const auto* refused = std::get_if<std::string>(&read)) return error_answer(*refused);
+  const PurgeOutcome out = cad::purge(drawing_, std::get<std::vector<PurgeKind>>(read));
   if (!out.result.ok) return error_answer(out.result.message);
   const auto items = [](const std::vector<PurgeItem>& list) {
     Json array = Json::array();

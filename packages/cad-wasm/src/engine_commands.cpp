@@ -3,6 +3,7 @@
 // answer plain values, written here as the page's JSON.
 #include "cad/engine/answer_json.h"
 #include "cad/engine/engine.h"
+#include "cad/engine/selection_json.h"
 
 namespace cad {
 
@@ -15,8 +16,10 @@ std::string Engine::begin_command(const std::string& text) {
 
 std::string Engine::click(double x, double y, bool shift) {
   const CommandAnswer answer = session_.click(x, y, shift, view_scale());
-  if (const auto* pick = std::get_if<PickRequested>(&answer))
-    return selection_.pick(drawing_, pick->world, view_scale(), pick->shift);
+  if (const auto* pick = std::get_if<PickRequested>(&answer)) {
+    const PickOutcome picked = selection_.pick(drawing_, pick->world, view_scale(), pick->shift);
+    return pick_json(picked, selection_.selection().ids());
+  }
   return command_answer_text(answer);
 }
 
@@ -52,7 +55,7 @@ std::string Engine::execute_command_string(const std::string& text) {
 
 std::string Engine::select_window(double x1, double y1, double x2, double y2, bool crossing) {
   if (session_.window_select(x1, y1, x2, y2, crossing)) return command_window_text();
-  return selection_.select_window(drawing_, {x1, y1}, {x2, y2}, crossing);
+  return ids_json(selection_.select_window(drawing_, {x1, y1}, {x2, y2}, crossing));
 }
 
 std::string Engine::query_snap(double x, double y) {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "cad/command/dimension_shapes.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/geom/angles.h"

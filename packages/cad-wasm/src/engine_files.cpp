@@ -1,8 +1,9 @@
 // Engine operations that read and write drawings: display records and lists,
 // DXF load and save, DWG load, write-block.
-#include "cad/core/json_text.h"
+#include "cad/engine/argument_json.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/engine.h"
+#include "cad/engine/file_answers.h"
 #include "cad/io_dwg/dwg_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "cad/io_dxf/dxf_writer_wblock.h"
@@ -12,15 +13,7 @@ namespace cad {
 std::string Engine::entity_json(const std::string& id) const { return display::entity_json(drawing_, id); }
 
 std::string Engine::entities_json(const std::string& ids_json) const {
-  std::vector<EntityId> ids;
-  const Json parsed = Json::parse(ids_json, nullptr, false);
-  if (parsed.is_array()) {
-    ids.reserve(parsed.size());
-    for (const Json& item : parsed)
-      if (item.is_string())
-        if (const auto id = Uuid::parse(item.get<std::string>())) ids.push_back(*id);
-  }
-  return display::entities_json(drawing_, ids);
+  return display::entities_json(drawing_, ids_from_json(ids_json));
 }
 
 std::string Engine::display_list() const { return display::display_list_json(drawing_); }
@@ -45,7 +38,7 @@ std::string Engine::load_dxf(dxf::TextSource& text) {
   // selection included.
   dxf::LoadResult result = dxf::load_dxf(drawing_, text, [this] { forget_drawing_state(); });
   if (result.ok) last_load_extras_ = std::move(result.extras);
-  return result.answer_json();
+  return load_answer_json(result);
 }
 
 std::string Engine::load_dwg_bytes(std::span<const std::uint8_t> bytes, bool merge) {
@@ -58,7 +51,7 @@ std::string Engine::load_dwg_bytes(std::span<const std::uint8_t> bytes, bool mer
         last_load_extras_ = {};
       },
       [this](const std::string& line) { log_.info(line); });
-  return result.answer_json();
+  return load_answer_json(result);
 }
 
 std::string Engine::save_dxf_to_string() const {
@@ -68,11 +61,11 @@ std::string Engine::save_dxf_to_string() const {
 }
 
 std::string Engine::wblock_to_dxf_string(const std::string& ids_json) const {
-  return dxf::wblock_to_dxf_string(drawing_.doc(), ids_json);
+  return write_block_answer_json(dxf::wblock_to_dxf_string(drawing_.doc(), ids_from_json(ids_json)));
 }
 
 std::string Engine::wblock_block_to_dxf_string(const std::string& name) const {
-  return dxf::wblock_block_to_dxf_string(drawing_.doc(), name);
+  return write_block_answer_json(dxf::wblock_block_to_dxf_string(drawing_.doc(), name));
 }
 
 }  // namespace cad

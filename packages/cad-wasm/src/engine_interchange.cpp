@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/engine/interchange.h"

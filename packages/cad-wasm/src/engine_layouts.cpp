@@ -1,8 +1,8 @@
 // Engine operations on layouts, page setups, spaces and viewports. Each is a
 // recorded step that neither changes the data version nor records an undo
 // step.
-#include "cad/core/json_text.h"
 #include "cad/core/recorded_step.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 namespace cad {

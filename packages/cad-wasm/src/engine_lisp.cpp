@@ -1,7 +1,7 @@
 // The engine operation run_lisp: one LISP run on the drawing, recorded as one
 // step of the change journal, so everything the run adds is one undo step in
 // creation order and the next display delta carries it.
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/lisp/run_lisp.h"

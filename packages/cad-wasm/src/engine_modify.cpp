@@ -9,7 +9,8 @@
 
 #include "cad/command/edit_operations.h"
 #include "cad/core/block_ops.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/argument_json.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/geom/break.h"

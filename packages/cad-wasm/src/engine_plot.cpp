@@ -1,5 +1,5 @@
 // The plot to SVG as the engine answers it.
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "cad/render/plot_svg.h"
 

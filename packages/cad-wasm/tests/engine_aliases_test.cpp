@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 using namespace cad;

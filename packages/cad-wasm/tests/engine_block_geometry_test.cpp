@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 using namespace cad;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 

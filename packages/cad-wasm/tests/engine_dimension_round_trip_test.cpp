@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "cad/geom/dimension_value.h"
 

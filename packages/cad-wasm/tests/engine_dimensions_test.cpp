@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 using namespace cad;

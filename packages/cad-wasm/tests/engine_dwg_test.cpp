@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "dwg_file_builder.h"
 

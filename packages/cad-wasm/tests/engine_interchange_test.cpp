@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "cad/engine/interchange.h"
 #include "cad/geom/transform.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "cad/lisp/lisp_bindings.h"
 #include "cad/lisp/lisp_builtins.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 #include "cad/render/plot_svg.h"
 #include "xml_check.h"

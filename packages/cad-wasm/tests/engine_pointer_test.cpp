@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 using namespace cad;

@@ -6,7 +6,7 @@
 
 #include "cad/core/current_properties.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 using namespace cad;
 

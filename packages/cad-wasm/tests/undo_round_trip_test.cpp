@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
 
 using namespace cad;

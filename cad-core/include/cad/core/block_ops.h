@@ -31,12 +31,13 @@ std::string free_block_name(const Document& doc, const std::string& stem);
 // block's members (none when the table has no such block).
 BlockEntity reference_to_block(const Document& doc, const std::string& name, const Point3D& at);
 
-// Ids from a JSON array of id texts that name entities of the drawing.
-std::vector<EntityId> existing_ids_from_json(const Document& doc, const std::string& ids_json);
+// The given ids that name entities of the drawing, each once, in their order.
+std::vector<EntityId> existing_ids(const Document& doc, const std::vector<EntityId>& ids);
 
-// register_block_definition: trims the name, defines the block, raises the
-// data version. `count` receives the number of members.
-OpResult register_block_definition(Drawing& drawing, const std::string& name, const std::string& ids_json,
+// register_block_definition: trims the name, defines the block of the
+// existing_ids among `ids`, raises the data version. `count` receives the
+// number of members.
+OpResult register_block_definition(Drawing& drawing, const std::string& name, const std::vector<EntityId>& ids,
                                    std::size_t* count = nullptr);
 
 struct PurgeItem {
@@ -49,15 +50,12 @@ struct PurgeOutcome {
   std::vector<PurgeItem> skipped_referenced;
 };
 enum class PurgeKind { Layer, TextStyle, BlockDefinition };
-// The kinds a purge text names: "ALL" (also in double quotes) or a JSON
-// array of kind names; the refusal otherwise.
-std::variant<std::vector<PurgeKind>, OpResult> purge_kinds_from_text(const std::string& kinds);
 // The rule: removes what nothing references, kind by kind in the order
 // given, through the document's journaled tables; records nothing itself.
 // One walk over the entities finds what is referenced.
 PurgeOutcome purge(Document& doc, const std::vector<PurgeKind>& kinds);
-// The page's operation: a purge text, no undo step, a full redraw.
-PurgeOutcome purge(Drawing& drawing, const std::string& kinds);
+// The page's operation: no undo step, a full redraw.
+PurgeOutcome purge(Drawing& drawing, const std::vector<PurgeKind>& kinds);
 
 struct XrefListEntry {
   std::string name, path, state;
@@ -82,9 +80,8 @@ struct XrefParams {
 // (the sub-command trimmed, in any case), through the document's journaled
 // reference and block tables; records nothing itself.
 XrefOutcome xref_command(Document& doc, const std::string& sub_command, const XrefParams& params);
-// The panel's operation: parameters as a JSON object text (not JSON: none);
-// insert and bind raise the data version with a full redraw and no undo
-// step, the others change no version.
-XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const std::string& params_json);
+// The panel's operation: insert and bind raise the data version with a full
+// redraw and no undo step, the others change no version.
+XrefOutcome xref_command(Drawing& drawing, const std::string& sub_command, const XrefParams& params);
 
 }  // namespace cad

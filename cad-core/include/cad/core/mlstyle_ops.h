@@ -4,15 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cad/core/document.h"
 #include "cad/core/result.h"
 
 namespace cad {
 
-// elements_json: [{"offset":n,"color":i,"linetype":"..."}...], at least two.
+// At least two elements, kept in the order of their offsets.
 OpResult mlstyle_set(Document& doc, const std::string& name, const std::string& description,
-                     const std::string& elements_json, int fill_color);
+                     std::vector<MlineElement> elements, int fill_color);
 OpResult mlstyle_remove(Document& doc, const std::string& name);
 OpResult mlstyle_set_current(Document& doc, const std::string& name);
 

@@ -14,8 +14,9 @@ namespace cad {
 std::string format_real(double value);
 // Like format_real, but never in exponent form ("100000000000000000000").
 std::string format_real_fixed(double value);
-// format_real_fixed's text appended to `out`, for writers that stream a
-// large document into one buffer.
+// format_real's and format_real_fixed's texts appended to `out`, for
+// writers that stream a large document into one buffer.
+void append_real(std::string& out, double value);
 void append_real_fixed(std::string& out, double value);
 
 // A decimal real: optional sign, digits with an optional fraction, optional

@@ -1,7 +1,8 @@
 // Fixed tables that tell people how far DWG import goes: the versions, the
 // entity types, the ways a drawing can come in, and the known limits. They
-// hold no state; each call builds them afresh. The texts are the user's to
-// read, mostly Chinese, and describe this reader's own coverage.
+// hold no state; each call builds them afresh, and the facade writes them
+// for the page. The texts are the user's to read, mostly Chinese, and
+// describe this reader's own coverage.
 #pragma once
 
 #include <cstdint>
@@ -47,14 +48,21 @@ std::vector<LimitationRow> limitations();
 // count) as supported.
 bool is_dwg_entity_supported(std::string_view name);
 
-// The tables as indented JSON, fields in declared order.
-std::string version_matrix_json();
-std::string entity_matrix_json();
-std::string import_paths_json();
-std::string limitations_json();
-// All four tables with the overall confidence and a summary.
-std::string capability_matrix_json();
+// The names the tables give their statuses and severities ("Full", "High").
+std::string_view version_status_name(VersionStatus status);
+std::string_view severity_name(Severity severity);
+
+// How far DWG import goes overall, from 0 to 1, and the same in words.
+inline constexpr double kOverallConfidence = 0.45;
+std::string_view capability_summary();
+
 // The import options with their defaults.
-std::string import_options_default_json();
+struct ImportOptions {
+  bool merge_into_current = false;
+  double scale_factor = 1.0;
+  bool preserve_layers = true;
+  bool preserve_blocks = true;
+  bool show_report = true;
+};
 
 }  // namespace cad::dwg

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +38,7 @@ enum class Recommendation { Success, ReviewWarnings, ConvertToDxf, Failed };
 DwgImportReport simulate_import_report(std::string_view file_path, std::string_view version,
                                        std::string_view entity_list, std::uint32_t duration_ms);
 
-std::string report_json(const DwgImportReport& report);
-
-// The report in a JSON text, or nothing when a field is missing or mistyped
-// or anything but white space follows.
-std::optional<DwgImportReport> parse_report(std::string_view json);
-
 Recommendation recommend(const DwgImportReport& report);
 std::string_view recommendation_name(Recommendation recommendation);
-// The recommendation for a report given as JSON text ("Failed" when it does not read).
-std::string import_recommendation(std::string_view json);
 
 }  // namespace cad::dwg

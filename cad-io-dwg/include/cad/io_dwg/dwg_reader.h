@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cad/core/document.h"
 #include "cad/core/drawing.h"
@@ -59,11 +60,9 @@ struct DwgLoadResult {
   std::size_t entities = 0;  // in the document read, whether merged or not
   std::size_t layers = 0;
   bool merge = false;
-
-  // The success object with its keys in byte order, with
-  // "warnings":["File ended early: ..."] when objects lie past the end of
-  // the file, or {"message":T,"status":"error"}.
-  std::string answer_json() const;
+  // What the user must know of a file that loaded: "File ended early: ..."
+  // when objects lie past the end of the file.
+  std::vector<std::string> warnings;
 };
 
 // Reads the file and, only on success, either puts the new document in

@@ -89,10 +89,6 @@ struct LoadResult {
   // What the user must know of a file that loaded: "File ended early: ..."
   // when the text stops before its end-of-file marker.
   std::vector<std::string> warnings;
-
-  // {"entities":N,"layers":M,"status":"ok"}, with "warnings":[...] when
-  // there are any, or {"message":T,"status":"error"}
-  std::string answer_json() const;
 };
 
 // Reads the text and, only on success, puts the new document in place of the

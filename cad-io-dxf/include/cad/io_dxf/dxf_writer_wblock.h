@@ -17,13 +17,22 @@ namespace cad::dxf {
 // of those definitions' members.
 Document copy_for_write_block(const Document& source, const std::vector<EntityId>& ids);
 
-// {"count":N,"dxf":T,"status":"ok"}, or {"message":...,"status":"error"}
-// with "no selection" or the writer's error text.
-std::string wblock_to_dxf_string(const Document& doc, const std::string& ids_json);
+// The DXF text of a write-block, or why there is none.
+struct WriteBlockResult {
+  bool ok = false;
+  std::string message;  // the refusal or the writer's error text when not ok
+  std::string block;    // the block written, by its trimmed name; empty for a selection
+  std::size_t count = 0;  // entities written, block members not counted
+  std::string dxf;
+};
 
-// {"block":NAME,"count":N,"dxf":T,"status":"ok"}, or an error answer with
-// "block name required", "block not found: NAME", "empty block" or the
-// writer's error text.
-std::string wblock_block_to_dxf_string(const Document& doc, const std::string& name);
+// The entities among `ids` that exist, each once; "no selection" when none
+// do, or the writer's error text.
+WriteBlockResult wblock_to_dxf_string(const Document& doc, const std::vector<EntityId>& ids);
+
+// The members of the named block (the name trimmed): "block name
+// required", "block not found: NAME", "empty block" or the writer's error
+// text when there is nothing to write.
+WriteBlockResult wblock_block_to_dxf_string(const Document& doc, const std::string& name);
 
 }  // namespace cad::dxf

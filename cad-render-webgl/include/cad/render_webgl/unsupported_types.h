@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace cad::webgl {
@@ -10,8 +9,5 @@ namespace cad::webgl {
 inline constexpr std::array<std::string_view, 13> kUnsupportedTypes = {
     "Text",     "MText",        "Dimension", "Hatch",   "Solid", "Wipeout", "Tolerance",
     "Underlay", "ViewportRect", "Leader",    "MLeader", "Table", "Field"};
-
-// The names above as a JSON array.
-std::string unsupported_types_json();
 
 }  // namespace cad::webgl

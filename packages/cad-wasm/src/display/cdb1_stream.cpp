@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/core/number_text.h"
 #include "cad/engine/display/display_lists.h"
 #include "json_fields.h"

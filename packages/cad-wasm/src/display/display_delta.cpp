@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <variant>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/display/display_record.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad::display {
 namespace {

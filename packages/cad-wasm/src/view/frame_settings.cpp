@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad {
 namespace {

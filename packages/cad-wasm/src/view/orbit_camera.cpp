@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad {
 namespace {

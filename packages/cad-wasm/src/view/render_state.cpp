@@ -1,6 +1,6 @@
 #include "cad/engine/view/render_state.h"
 
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cad/core/entity_bounds.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad {
 namespace {

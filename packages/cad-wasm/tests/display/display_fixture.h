@@ -14,7 +14,7 @@
 
 #include "cad/core/drawing.h"
 #include "cad/core/entity_factory.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/engine/display/display_context.h"
 
 namespace cad::display::testing {

@@ -31,9 +31,6 @@ class Selection {
   std::vector<EntityId> order_;
 };
 
-// Ids as a JSON array of id texts, in pick order.
-std::string selection_json(const Selection& selection);
-
 // The pick tolerance in drawing units for a view scale in pixels per unit:
 // 8 pixels, at most 50 units.
 double pick_tolerance(double view_scale);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cad/command/command_result.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 #include "cad/snap/object_tracker.h"
 #include "cad/snap/snap_candidate.h"
 

@@ -137,22 +137,20 @@ class Engine {
 
   // --- selection and grips -----------------------------------------------------------
   std::string select_window(double x1, double y1, double x2, double y2, bool crossing);
-  std::string select_by_ids(const std::string& ids_json) { return selection_.select_by_ids(ids_json); }
-  std::string selection_ids() const { return selection_.selection_ids(); }
-  std::string clear_selection() { return selection_.clear_selection(); }
-  std::string grips_for(const std::string& id) { return selection_.grips_for(drawing_.doc(), id); }
+  std::string select_by_ids(const std::string& ids_json);
+  std::string selection_ids() const;
+  std::string clear_selection();
+  std::string grips_for(const std::string& id);
   // What the page shows of a selection in one call each, however large it
   // is: grips_for of every id (see SelectionController), and entity_json of
   // every id naming an entity, as one JSON array.
-  std::vector<double> grips_for_ids(const std::string& ids_json) {
-    return selection_.grips_for_ids(drawing_.doc(), ids_json);
-  }
+  std::vector<double> grips_for_ids(const std::string& ids_json);
   std::string entities_json(const std::string& ids_json) const;
-  std::string grip_select(std::uint32_t index) { return selection_.grip_select(index); }
-  std::string grip_set_mode(std::uint32_t code) { return selection_.grip_set_mode(code); }
-  std::string grip_cycle_mode() { return selection_.grip_cycle_mode(); }
-  std::string grip_drag(std::uint32_t index, double x, double y) { return selection_.grip_drag(drawing_, index, x, y); }
-  std::string grip_edit_drag(double x, double y) { return selection_.grip_edit_drag(drawing_, x, y); }
+  std::string grip_select(std::uint32_t index);
+  std::string grip_set_mode(std::uint32_t code);
+  std::string grip_cycle_mode();
+  std::string grip_drag(std::uint32_t index, double x, double y);
+  std::string grip_edit_drag(double x, double y);
 
   // --- one-call edits: {"command", "count", "status"}, one undo step each ----------
   std::string modify_move(const std::string& ids_json, double from_x, double from_y, double to_x, double to_y);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cad/core/entities.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad::interchange {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cad/core/geometry_types.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad {
 

@@ -11,7 +11,7 @@
 
 #include "cad/core/document.h"
 #include "cad/core/geometry_types.h"
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 namespace cad {
 

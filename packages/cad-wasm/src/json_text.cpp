@@ -1,11 +1,11 @@
-#include "cad/core/json_text.h"
+#include "cad/engine/json_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
+#include "cad/core/number_text.h"
 #include "cad/core/result.h"
-#include "real_chars.h"
 
 namespace cad {
 namespace {
@@ -55,16 +55,11 @@ void write_json_real(std::string& out, double value) {
     out += "null";
     return;
   }
-  // Formatted on the stack and appended once: large interchange texts write
-  // millions of reals. Two more characters hold the ".0" of a whole number.
-  char text[kRealCharsMax + 2];
-  const auto written = static_cast<std::size_t>(format_real_chars(text, value) - text);
-  std::size_t size = written;
-  if (std::string_view(text, written).find_first_of(".eE") == std::string_view::npos) {
-    text[size++] = '.';
-    text[size++] = '0';
-  }
-  out.append(text, size);
+  // Appended in place, no string per number: large interchange texts write
+  // millions of reals.
+  const std::size_t start = out.size();
+  append_real(out, value);
+  if (std::string_view(out).substr(start).find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
 void write_json_string(std::string& out, std::string_view text) {

@@ -1,6 +1,7 @@
-// Compact JSON text for engine answers. Objects of nlohmann::json keep their
-// keys in ascending byte order, as every answer the engine builds key by key
-// must; reals go through the engine's shortest round-trip formatter.
+// Compact JSON text for the engine's answers. JSON lives in the facade alone:
+// the engine libraries answer plain values, written here for the page. Objects of nlohmann::json keep their keys in
+// ascending byte order, as every answer the engine builds key by key must;
+// reals go through the engine's shortest round-trip formatter.
 #pragma once
 
 #include <string>
@@ -30,10 +31,6 @@ void write_json_string(std::string& out, std::string_view text);
 // {"message":message,"status":"error"}
 std::string error_answer(const std::string& message);
 
-// How the warning of a load begins when the file ends before all that it
-// announces (cut short in a copy or a transfer): the page tells that
-// warning by this beginning, whatever detail follows.
-inline constexpr std::string_view kEndedEarlyWarning = "File ended early";
 // A load's warnings in its answer under "warnings", only when there are any.
 void add_warnings(Json& answer, const std::vector<std::string>& warnings);
 
