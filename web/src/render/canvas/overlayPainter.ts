@@ -1,7 +1,6 @@
 // The interaction overlay drawn over the cached drawing on every frame.
 import type { XY } from '../../geometry/spaces';
 import { BACKGROUND, X_AXIS, Y_AXIS } from './colors';
-import type { GripPicture } from './gripPicture';
 import type { ViewSnapshot } from './view';
 import { worldToCss } from './view';
 
@@ -107,8 +106,7 @@ function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: 
   }
 }
 
-/** The overlay in CSS pixels; with `grips`, many grips come from its kept picture. */
-export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay, grips?: GripPicture): void {
+export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
   const W = (x: number, y: number) => worldToCss(view, x, y);
   ctx.save();
   ctx.lineCap = 'butt';
@@ -138,8 +136,7 @@ export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, 
     ctx.strokeRect(x, y, w, h);
     ctx.setLineDash([]);
   }
-  if (grips) grips.paint(ctx, view, overlay, paintGrips);
-  else paintGrips(ctx, view, overlay);
+  paintGrips(ctx, view, overlay);
   if (overlay.snap) {
     const s = W(overlay.snap.x, overlay.snap.y);
     ctx.strokeStyle = '#4fc3f7';
