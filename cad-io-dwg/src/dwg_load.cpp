@@ -4,6 +4,7 @@
 
 #include "cad/core/heap_reserve.h"
 #include "cad/core/load_warnings.h"
+#include "cad/core/recorded_step.h"
 #include "cad/io_dwg/dwg_reader.h"
 #include "dwg_load_memory.h"
 
@@ -45,8 +46,11 @@ DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::func
     result.warnings.push_back(
         fmt::format("{}: {} of its objects lie past its end", kEndedEarlyWarning, result.counts.past_end));
   if (merge) {
+    // Kept out of undo, yet journaled as every change is: one new data
+    // version, a full list for the display.
+    RecordedStep step(drawing, StepRecord::NoUndo);
     merge_entities(drawing.doc(), std::move(outcome.document));
-    drawing.raise_version_full_resync();
+    step.commit();
   } else {
     if (before_replace) before_replace();
     drawing.replace_document(std::move(outcome.document));

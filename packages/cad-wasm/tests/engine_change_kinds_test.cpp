@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "cad/core/entity_factory.h"
-#include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
+#include "cad/engine/json_text.h"
+#include "dwg_file_builder.h"
 
 using namespace cad;
 
@@ -286,6 +287,14 @@ const ChangeKind kChangeKinds[] = {
        return no_ids(s);
      },
      Undo::NotUndone, 0, Delta::Nothing},
+    {"entities merged from a DWG file",
+     [](Sample& s) {
+       dwg::testing::DwgFileBuilder file;
+       file.entry(10, file.line(0, 0, 4, 4));
+       s.engine.load_dwg_bytes(file.build(), true);
+       return no_ids(s);
+     },
+     Undo::NotUndone, 1, Delta::FullList},
     {"the draw order",
      [](Sample& s) {
        s.engine.modify_draworder(s.ids({s.line}), "front", "[]");
