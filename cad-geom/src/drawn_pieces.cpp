@@ -145,10 +145,10 @@ bool piece_crosses(const EntityRecord& piece, const Box2& r) {
   return true;  // the boxes overlap: what fills a box is taken as meeting it
 }
 
-// False outside the reference's clip boundary, where nothing is drawn (two
-// points name the corners of a rectangle). An inverted clip is ignored here,
-// as in the reference's box: a reference it hides entirely must stay
-// pickable, or its clip could never be switched back.
+// False outside the reference's clip outline, where nothing shows (an
+// outline of two points is the diagonal of a rectangle). An inverted clip is
+// not applied here, as it is not to the reference's box either: a reference
+// it hides completely has to stay pickable so the clip can be turned off.
 bool clip_shows(const Document& doc, const BlockEntity& ref, Point2D p) {
   const std::vector<Point3D>& b = ref.clip_boundary;
   if (b.size() < 2) return true;

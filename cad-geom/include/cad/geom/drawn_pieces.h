@@ -1,8 +1,8 @@
-// Hit tests against what an entity draws: the distance from a point to it,
-// and whether it crosses a rectangle. For a block reference these walk the
-// definition's members placed by the reference (nested references down to
-// kMaxBlockDepth) and its visible attributes, so a click in the empty part of
-// its box hits nothing.
+// Hit tests against the lines and curves an entity puts on screen: how far a
+// point is from them, and whether they cross a rectangle. A block reference
+// is tested member by member, each placed as the reference places it (nested
+// references too, down to kMaxBlockDepth), with its shown attributes, so a
+// click in an empty corner of its box misses it.
 #pragma once
 
 #include <optional>
@@ -11,9 +11,9 @@
 
 namespace cad::geom {
 
-// The distance from the point to what the entity draws; none for kinds a
-// click does not pick. A reference whose definition draws nothing is met at
-// its insertion point.
+// How far the point is from what the entity draws; none for kinds a click
+// never picks. A reference to an empty definition is found at its insertion
+// point, so it can still be picked and erased.
 std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point);
 
 // True when some drawn piece of the reference lies within `reach` of the point.
