@@ -233,6 +233,40 @@ describe('the WebGL back-end on the built page', () => {
     expect(shows(p, 50, 0, [0, 229, 255]), at(p, 50, 0).join(',')).toBe(true);
   });
 
+  it.each([
+    ['webgl', ''],
+    ['canvas', '?renderBackend=canvas'],
+  ])('%s: a change of selection draws the highlight over the picture, which is not built again', async (backend, query) => {
+    const page = await drawingPage(query, backend);
+    const red = [255, 0, 0];
+    const green = [0, 255, 0];
+    const cyan = [0, 229, 255];
+    const select = async (which: 'LINE' | 'CIRCLE' | null) => {
+      const drawn = await page.evaluate((kind) => {
+        const hooks = (window as unknown as W).__cad_test_hooks;
+        const renderer = (window as unknown as { __cad_renderer: { getLastEntityRedraw(): unknown } }).__cad_renderer;
+        const ids = kind ? [(hooks.bridge.getEntitiesByType(kind) as string[])[0]!] : [];
+        const before = { redraw: renderer.getLastEntityRedraw(), stats: hooks.webglStats() };
+        hooks.setOverlay({ selectionIds: ids });
+        hooks.renderSync();
+        const after = { redraw: renderer.getLastEntityRedraw(), stats: hooks.webglStats() };
+        return {
+          pictureRedrawn: before.redraw !== after.redraw,
+          shown: after.stats ? (after.stats as unknown as { shown: string }).shown : null,
+          verticesKept: after.stats?.vertices === before.stats?.vertices,
+        };
+      }, which);
+      return { drawn, p: decode(await picture(page)) };
+    };
+    const expected = backend === 'webgl' ? { pictureRedrawn: false, shown: 'selection', verticesKept: true } : { pictureRedrawn: false, shown: null, verticesKept: true };
+    for (const [which, line, circle] of [['LINE', cyan, green], ['CIRCLE', red, cyan], [null, red, green]] as const) {
+      const { drawn, p } = await select(which);
+      expect(drawn, `selecting ${which}`).toEqual(expected);
+      expect(shows(p, 50, 0, line), `the line with ${which} selected: ${at(p, 50, 0, line)}`).toBe(true);
+      expect(shows(p, 50, 40, circle), `the circle with ${which} selected: ${at(p, 50, 40, circle)}`).toBe(true);
+    }
+  });
+
   it('a lost context falls back to Canvas2D with one notice', async () => {
     const page = await drawingPage();
     const result = await page.evaluate(() => {

@@ -50,7 +50,10 @@ function setup(answers: Answers = {}, options: { live?: boolean; osmode?: number
       name,
       (...args: never[]) => {
         if (!['isReady', 'commandState', 'getSysvarNumber', 'entityCount', 'view', 'selectionIds'].includes(name)) calls.push([name, ...args]);
-        return (fn as (...a: never[]) => unknown)(...args);
+        const answer = (fn as (...a: never[]) => unknown)(...args);
+        // As the engine does, a window adds what it answers to the selection.
+        if (name === 'selectWindow' && Array.isArray(answer)) for (const id of answer as string[]) if (!selection.includes(id)) selection.push(id);
+        return answer;
       },
     ]),
   ) as unknown as InputBridge;
@@ -255,6 +258,21 @@ describe('presses and releases', () => {
     expect(windows[1]).toEqual([10, 10, 30, 30, false]);
     expect(s.selection()).toEqual(['b', 'c']);
     expect(s.printed.at(-1)).toBe('选择 2 个对象 (窗口)');
+  });
+
+  it.each<[string, number, string[], string[][], string[]]>([
+    ['nothing selected before: the window\'s own selection stands', 1, [], [[]], ['b', 'c']],
+    ['PICKADD 0: likewise', 0, ['a'], [[]], ['b', 'c']],
+    ['added to what was selected: set once more by ids', 1, ['a'], [[], ['a', 'b', 'c']], ['a', 'b', 'c']],
+  ])('a window while idle, %s', (_name, pickadd, before, selectByIds, after) => {
+    const s = setup({ selectWindow: () => ['b', 'c', 'b'] });
+    s.sysvars.PICKADD = pickadd;
+    if (before.length > 0) s.setSelection(before);
+    const calls = s.named('selectByIds').length;
+    s.press(100, 100);
+    s.release(50, 90);
+    expect(s.named('selectByIds').slice(calls).map(([ids]) => ids)).toEqual(selectByIds);
+    expect(s.selection()).toEqual(after);
   });
 
   it('takes the grips of a selection of several in one call where the bridge has it, one by one where not', () => {

@@ -41,9 +41,13 @@ export class SelectionDisplay {
     return grips;
   }
 
-  /** Pushes the engine's selection to the overlay and the property panel; answers it. */
-  syncSelectionUi(): string[] {
-    const ids = this.ports.bridge.selectionIds();
+  /**
+   * Pushes the engine's selection to the overlay and the property panel;
+   * answers it. `known` is the selection as the engine just answered it,
+   * which need not be asked for again (tens of thousands of ids cost).
+   */
+  syncSelectionUi(known?: readonly string[]): string[] {
+    const ids = known ? [...known] : this.ports.bridge.selectionIds();
     this.lastSyncedKey = ids.join(',');
     this.ports.view()?.setOverlay({ selectionIds: ids, grips: this.collectGrips(ids) });
     this.ports.feedPropertyPanel(ids);
@@ -51,8 +55,8 @@ export class SelectionDisplay {
   }
 
   /** The selection shown and announced. */
-  showSelection(): string[] {
-    const ids = this.syncSelectionUi();
+  showSelection(known?: readonly string[]): string[] {
+    const ids = this.syncSelectionUi(known);
     this.ports.selectionChanged(ids);
     return ids;
   }
@@ -91,7 +95,11 @@ export class SelectionDisplay {
     const inWindow = this.windowContents(a, b, crossing, before);
     if (inWindow === null) return null;
     const pickadd = pickaddValue(this.ports.bridge.getSysvarNumber('PICKADD'));
-    return this.setSelection(selectionAfterWindow(pickadd, shift, before, inWindow));
+    const next = selectionAfterWindow(pickadd, shift, before, inWindow);
+    // The engine holds the window's own entities now: a selection of just those need not be sent back.
+    const own = unique(inWindow);
+    if (sameIds(next, own)) return this.showSelection(own);
+    return this.setSelection(next);
   }
 
   /** The first entity within the pick radius of a point (a crossing square), or null. */
@@ -110,6 +118,9 @@ export class SelectionDisplay {
     this.setSelection(selectionAfterPick(pickadd, shift, before, hit));
   }
 }
+
+const unique = (ids: readonly string[]) => (new Set(ids).size === ids.length ? ids : [...new Set(ids)]);
+const sameIds = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((id, at) => id === b[at]);
 
 /** Grips from the engine's numbers, five a grip: x, y, index, kind code, the place of its id. */
 function gripsFromNumbers(numbers: Float64Array, ids: readonly string[]): EntityGrip[] {

@@ -1,8 +1,35 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
-import { recordingCanvas, type RecordedCall } from '../../testing/recordingCanvas';
+import { recordingCanvas, recordingContext, type RecordedCall } from '../../testing/recordingCanvas';
 import { CanvasRenderer, type RendererBridge } from './canvasRenderer';
+
+/**
+ * A page canvas whose off-screen canvases record, each on its own, the
+ * stroke colour of every stroke; `shown` lists the canvases the last frame
+ * copied onto the page canvas.
+ */
+function layeredCanvas(width: number, height: number) {
+  const pageCalls: RecordedCall[] = [];
+  const page = recordingCanvas(width, height, pageCalls);
+  const made: { canvas: HTMLCanvasElement; strokes: string[] }[] = [];
+  page.canvas.ownerDocument.createElement = () => {
+    const calls: RecordedCall[] = [];
+    const inner = recordingContext(calls);
+    const strokes: string[] = [];
+    const ctx = new Proxy(inner, {
+      get: (target, prop) => (prop === 'stroke' ? () => strokes.push(String(target.strokeStyle)) : Reflect.get(target, prop)),
+    });
+    const canvas = { width: 0, height: 0, getContext: () => ctx } as unknown as HTMLCanvasElement;
+    made.push({ canvas, strokes });
+    return canvas;
+  };
+  const shown = () => {
+    const lastClear = pageCalls.map((c) => c.name).lastIndexOf('clearRect');
+    return pageCalls.slice(lastClear).filter((c) => c.name === 'drawImage').map((c) => c.args[0]);
+  };
+  return { canvas: page.canvas, made, shown };
+}
 
 function fakeBridge(records: DisplayRecord[]) {
   const sysvars = new Map<string, unknown>([['GRIDMODE', 1]]);
@@ -36,21 +63,58 @@ describe('CanvasRenderer', () => {
     renderer.render();
     renderer.render();
     expect(fetches()).toBe(1);
-    expect(renderer.getEntityCacheKey()).toMatch(/^1\|1\.0000\|0\.0\|100\.0\|200\|100\|0\|1\|/);
+    expect(renderer.getEntityCacheKey()).toMatch(/^1\|1\.0000\|0\.0\|100\.0\|200\|100\|1\|/);
     bridge.version = 2;
     renderer.render();
     expect(fetches()).toBe(2);
   });
 
-  it('a selection change redraws the entity layer though nothing else changed', () => {
-    const { bridge, fetches } = fakeBridge([line]);
-    const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);
+  it('a selection change leaves the entity layer and draws only the selected records, in the selection colour, over it', () => {
+    const other: DisplayRecord = { ...line, id: 'm', color: '#00ff00', x1: 10, x2: 60 };
+    const { bridge, sysvars } = fakeBridge([line, other]);
+    sysvars.set('GRIDMODE', 0);
+    const page = layeredCanvas(200, 100);
+    const renderer = new CanvasRenderer(page.canvas, bridge);
     renderer.render();
-    const before = renderer.getEntityCacheKey();
+    const before = { key: renderer.getEntityCacheKey(), redraw: renderer.getLastEntityRedraw() };
+    const entityLayer = page.made[0]!;
+    expect(entityLayer.strokes).toEqual(['#FF0000', '#00FF00']);
+
     renderer.setOverlay({ selectionIds: ['l'] });
     renderer.render();
-    expect(fetches()).toBe(2);
-    expect(renderer.getEntityCacheKey()).not.toBe(before);
+    expect(renderer.getEntityCacheKey()).toBe(before.key);
+    expect(renderer.getLastEntityRedraw()).toBe(before.redraw);
+    expect(entityLayer.strokes, 'the entity layer is not painted again').toEqual(['#FF0000', '#00FF00']);
+    expect(renderer.getLastHighlightRedraw()).toEqual({ kind: 'full', records: 1 });
+    const highlight = page.made[1]!;
+    expect(highlight.strokes).toEqual(['#00e5ff']);
+    expect(page.shown(), 'the frame shows the picture, then the highlight over it').toEqual([entityLayer.canvas, highlight.canvas]);
+
+    renderer.setOverlay({ selectionIds: [] });
+    renderer.render();
+    expect(renderer.getLastEntityRedraw()).toBe(before.redraw);
+    expect(page.shown()).toEqual([entityLayer.canvas]);
+  });
+
+  it('a pan moves the highlight with the picture and paints only the selected records the strips bring in', () => {
+    const records: DisplayRecord[] = [0, 1, 2, 3].map((i) => ({ ...line, id: `l${i}`, x1: i * 50, x2: i * 50 + 20, y1: 10, y2: 10 }));
+    const { bridge } = fakeBridge(records);
+    const page = layeredCanvas(200, 100);
+    const renderer = new CanvasRenderer(page.canvas, bridge);
+    renderer.setOverlay({ selectionIds: ['l0', 'l3'] });
+    let offsetX = 0;
+    bridge.view = () => ({ scale: 1, offsetX, offsetY: 100 });
+    renderer.render();
+    expect(renderer.getLastHighlightRedraw()).toEqual({ kind: 'full', records: 2 });
+    // 60 pixels to the left: a strip of 60 pixels at the right, whose search (ink margin included) finds l3 alone of the selected.
+    offsetX = -60;
+    renderer.render();
+    expect(renderer.getLastEntityRedraw()?.kind).toBe('strips');
+    expect(renderer.getLastHighlightRedraw()).toEqual({ kind: 'strips', records: 1 });
+    // A zoom draws both anew.
+    bridge.view = () => ({ scale: 2, offsetX, offsetY: 100 });
+    renderer.render();
+    expect(renderer.getLastHighlightRedraw()?.kind).toBe('full');
   });
 
   it('the same selection handed over again in a new list redraws nothing', () => {

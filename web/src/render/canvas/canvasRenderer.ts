@@ -3,7 +3,10 @@
 // that is redrawn only when its cache key changes; each frame copies it and
 // draws the overlay on top. When only the offsets changed (a pan), the kept
 // picture moves and only the strips that came into view are drawn, with the
-// records a spatial index of the display list finds there. It can hand the entities to the WebGL back-end,
+// records a spatial index of the display list finds there. The picture is
+// drawn without the selection; the highlight is a picture of its own drawn
+// over it (HighlightPicture), so a change of selection redraws only the
+// selected records. It can hand the entities to the WebGL back-end,
 // which draws on a canvas above this one; what the back-end leaves (the
 // hybrid list) is still drawn here, and the overlay goes on a third canvas.
 import type { DisplayRecord } from '../../display/displayRecord';
@@ -18,9 +21,12 @@ import { FRAME_VARIABLES, settingsOf, type FrameSettings, type SettingsSource } 
 import { paintGrid } from './gridPainter';
 import { panShift } from './panShift';
 import { HatchCache } from './hatchPainter';
+import { GripPicture } from './gripPicture';
+import { HighlightPicture, type HighlightRedraw } from './highlightPicture';
 import { emptyOverlay, overlayFollowsView, paintOverlay, type Overlay } from './overlayPainter';
 import { KeptIndex, recordsOf, type DrawnList } from './keptIndex';
 import { INK_MARGIN_CSS, type RecordIndex } from './recordIndex';
+import { isSelected } from './recordStyle';
 import { SelectionState } from './selectionState';
 import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
 import { inViewport } from './viewportTest';
@@ -100,6 +106,8 @@ export interface EntityRedraw {
   records: number;
 }
 
+const NOTHING_SELECTED: ReadonlySet<string> = new Set();
+
 const sameView = (a: { scale: number; offsetX: number; offsetY: number }, b: { scale: number; offsetX: number; offsetY: number }) =>
   Math.abs(a.scale - b.scale) < 1e-9 && Math.abs(a.offsetX - b.offsetX) < 1e-6 && Math.abs(a.offsetY - b.offsetY) < 1e-6;
 
@@ -118,6 +126,10 @@ export class CanvasRenderer {
   private readonly hatch = new HatchCache();
   private overlay: Overlay = emptyOverlay();
   private readonly selection = new SelectionState();
+  private readonly highlight: HighlightPicture;
+  private readonly grips: GripPicture;
+  /** The display list this frame already fetched, for the highlight. */
+  private frameList: DrawnList | null = null;
   private snapshot: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 0, dpr: 1, widthCss: 1, heightCss: 1 };
   private onBackendFallback: (() => void) | null = null;
   private webgl: WebGlState | null = null;
@@ -131,6 +143,8 @@ export class CanvasRenderer {
     const ctx = canvas.getContext('2d');
     if (!ctx) throw new Error('Canvas 2D context unavailable');
     this.ctx = ctx;
+    this.highlight = new HighlightPicture(() => canvas.ownerDocument.createElement('canvas'));
+    this.grips = new GripPicture(() => canvas.ownerDocument.createElement('canvas'));
   }
 
   // ---- sizing -----------------------------------------------------------------
@@ -189,24 +203,31 @@ export class CanvasRenderer {
       this.notifyFallback();
     }
     const entityCtx = this.ensureEntityCanvas();
+    this.frameList = null;
     const parts = this.cacheKeyParts(settings);
     const key = parts.join('|');
+    const keyBesidesOffsets = [...parts.slice(0, 2), ...parts.slice(4)].join('|');
+    // The highlight may follow the picture by a move only when the picture itself moved (or stayed).
+    let moved = true;
     if (key !== this.entityCacheKey) {
-      const keyBesidesOffsets = [...parts.slice(0, 2), ...parts.slice(4)].join('|');
-      if (!this.panEntities(keyBesidesOffsets, settings)) this.redrawEntities(this.entityCtx ?? entityCtx, settings);
+      moved = this.panEntities(keyBesidesOffsets, settings);
+      if (!moved) this.redrawEntities(this.entityCtx ?? entityCtx, settings);
       this.entityCacheKey = key;
       this.drawn = { keyBesidesOffsets, offsetX: this.snapshot.offsetX, offsetY: this.snapshot.offsetY };
     }
+    const highlight = this.selection.selected.size > 0 ? this.highlightPicture(`${keyBesidesOffsets}|${this.selection.generation}`, settings, moved) : null;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     if (this.entityCanvas) ctx.drawImage(this.entityCanvas, 0, 0);
+    if (highlight) ctx.drawImage(highlight, 0, 0);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
-    paintOverlay(ctx, this.snapshot, this.overlay);
+    paintOverlay(ctx, this.snapshot, this.overlay, this.grips);
   }
 
   /**
-   * The entity cache key: data version, view, size, selection and dpr, then
-   * the settings that change the picture without raising the data version.
+   * The entity cache key: data version, view, size and dpr, then the
+   * settings that change the picture without raising the data version. The
+   * selection is not in it: the highlight is drawn over the picture.
    */
   private cacheKeyParts(settings: FrameSettings): (string | number)[] {
     const v = this.snapshot;
@@ -217,7 +238,6 @@ export class CanvasRenderer {
       v.offsetY.toFixed(1),
       v.widthCss.toFixed(0),
       v.heightCss.toFixed(0),
-      this.selection.generation,
       this.dpr,
       settings.fingerprint,
     ];
@@ -251,11 +271,12 @@ export class CanvasRenderer {
     this.paintBackground(ctx, settings);
     let list: DrawnList;
     try {
-      list = hybrid ? hybrid.list : this.drawnList();
+      list = hybrid ? hybrid.list : (this.frameList = this.drawnList());
     } catch {
       return;
     }
-    const frame = this.frameContext(ctx, settings, version, hybrid);
+    // The hybrid list is drawn with its highlight in place: it lies under the GPU canvas.
+    const frame = this.frameContext(ctx, settings, version, hybrid ? this.selection.selected : NOTHING_SELECTED, hybrid);
     const index = hybrid ? null : this.index.of(list, false);
     if (!index) {
       const order = drawOrder(recordsOf(list));
@@ -282,14 +303,14 @@ export class CanvasRenderer {
     if (settings.gridOn) paintGrid(ctx, this.snapshot);
   }
 
-  private frameContext(ctx: CanvasRenderingContext2D, settings: FrameSettings, version: number, hybrid?: HybridList): FrameContext {
+  private frameContext(ctx: CanvasRenderingContext2D, settings: FrameSettings, version: number, selection: ReadonlySet<string>, hybrid?: HybridList): FrameContext {
     return {
       textOnly: hybrid?.textOnly,
       geometryOnly: hybrid?.geometryOnly,
       ctx,
       view: this.snapshot,
       settings,
-      selection: this.selection.selected,
+      selection,
       visibleWorld: visibleWorldBox(this.snapshot, 2),
       hatch: this.hatch,
       dataVersion: version,
@@ -339,7 +360,7 @@ export class CanvasRenderer {
     const { sx, sy, strips } = shift;
     let list: DrawnList;
     try {
-      list = this.drawnList();
+      list = this.frameList = this.drawnList();
     } catch {
       return false;
     }
@@ -366,10 +387,41 @@ export class CanvasRenderer {
       cssRectToWorld(v, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS),
     );
     const positions = index.query(boxes);
-    this.paintPositions(this.frameContext(ctx, settings, version), index, positions);
+    this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
     ctx.restore();
     this.lastRedraw = { kind: 'strips', records: positions.length };
     return true;
+  }
+
+  /**
+   * The selected records in the selection colour on the highlight's own
+   * canvas: drawn anew when the selection or anything but the offsets
+   * changed, moved with the picture on a pan.
+   */
+  private highlightPicture(key: string, settings: FrameSettings, movable: boolean): HTMLCanvasElement | null {
+    const v = this.snapshot;
+    return this.highlight.update(key, v, this.canvas.width, this.canvas.height, movable, (ctx, strips) => {
+      let list: DrawnList;
+      try {
+        list = this.frameList ?? this.drawnList();
+      } catch {
+        return 0;
+      }
+      const index = this.index.of(list, true)!;
+      const dpr = this.dpr;
+      const boxes = strips
+        ? strips.map((r) => cssRectToWorld(v, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS))
+        : [visibleWorldBox(v, INK_MARGIN_CSS)];
+      const selected = this.selection.selected;
+      const found = index.query(boxes);
+      let count = 0;
+      for (const position of found) if (isSelected(index.sequence[position]!, selected)) found[count++] = position;
+      const version = this.safeDataVersion();
+      this.hatch.syncVersion(version);
+      ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      this.paintPositions(this.frameContext(ctx, settings, version, selected), index, found.subarray(0, count));
+      return count;
+    });
   }
 
   private ensureSpareCanvas(width: number, height: number): { canvas: HTMLCanvasElement; ctx: CanvasRenderingContext2D } | null {
@@ -422,6 +474,9 @@ export class CanvasRenderer {
   }
   getLastEntityRedraw(): EntityRedraw | null {
     return this.lastRedraw;
+  }
+  getLastHighlightRedraw(): HighlightRedraw | null {
+    return this.highlight.lastRedraw();
   }
 
   // ---- back-end ----------------------------------------------------------------------
@@ -504,9 +559,15 @@ export class CanvasRenderer {
       settings: settings.fingerprint,
     };
     const b = state.built;
-    const sameFrame = b !== null && b.width === now.width && b.height === now.height && b.dataVersion === now.dataVersion && b.selection === now.selection && b.settings === now.settings;
-    if (sameFrame && state.hybrid && state.shown && sameView(state.shown, view)) {
+    const sameGeometry = b !== null && b.width === now.width && b.height === now.height && b.dataVersion === now.dataVersion && b.settings === now.settings;
+    const sameFrame = sameGeometry && b.selection === now.selection;
+    const shownHere = state.hybrid !== null && state.shown !== null && sameView(state.shown, view);
+    if (sameFrame && shownHere) {
       // nothing to rebuild
+    } else if (sameGeometry && shownHere && state.backend.showSelection(this.selection.selected, this.snapshot)) {
+      // Only the selection changed: the back-end draws the highlight over its picture.
+      b.selection = now.selection;
+      if (state.hybrid!.length > 0) this.paintHybrid(settings);
     } else if (sameFrame && state.hybrid && state.backend.presentView(view)) {
       state.shown = view;
       this.paintHybrid(settings);
@@ -542,7 +603,7 @@ export class CanvasRenderer {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
-    paintOverlay(ctx, v, this.overlay);
+    paintOverlay(ctx, v, this.overlay, this.grips);
     state.overlayShown = { overlay: this.overlay, view: v };
   }
 

@@ -1,6 +1,7 @@
 // The interaction overlay drawn over the cached drawing on every frame.
 import type { XY } from '../../geometry/spaces';
 import { BACKGROUND, X_AXIS, Y_AXIS } from './colors';
+import type { GripPicture } from './gripPicture';
 import type { ViewSnapshot } from './view';
 import { worldToCss } from './view';
 
@@ -106,7 +107,8 @@ function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: 
   }
 }
 
-export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
+/** The overlay in CSS pixels; with `grips`, many grips come from its kept picture. */
+export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay, grips?: GripPicture): void {
   const W = (x: number, y: number) => worldToCss(view, x, y);
   ctx.save();
   ctx.lineCap = 'butt';
@@ -136,7 +138,8 @@ export function paintOverlay(ctx: CanvasRenderingContext2D, view: ViewSnapshot, 
     ctx.strokeRect(x, y, w, h);
     ctx.setLineDash([]);
   }
-  paintGrips(ctx, view, overlay);
+  if (grips) grips.paint(ctx, view, overlay, paintGrips);
+  else paintGrips(ctx, view, overlay);
   if (overlay.snap) {
     const s = W(overlay.snap.x, overlay.snap.y);
     ctx.strokeStyle = '#4fc3f7';

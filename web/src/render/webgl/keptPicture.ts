@@ -5,6 +5,9 @@
 // texture, draws it back moved, and leaves the caller to draw only the
 // strips that came into view, each under a scissor. Any other change (a
 // zoom, part of a pixel, a new frame not yet shown, a resize) is drawn whole.
+// The picture without the selection's highlight is kept the same way, so a
+// change of selection puts it back with one copy instead of drawing every
+// record again.
 import type { Box } from '../../geometry/spaces';
 import { panShift } from '../canvas/panShift';
 
@@ -57,6 +60,10 @@ export class KeptPicture {
   private shown: ShownView | null = null;
   private texture: WebGLTexture | null = null;
   private textureSize = { width: 0, height: 0 };
+  /** The picture without highlight, and the view it was kept at (null: none kept). */
+  private baseTexture: WebGLTexture | null = null;
+  private baseTextureSize = { width: 0, height: 0 };
+  private baseView: ShownView | null = null;
   private copyChecked = false;
   private copyFails = false;
   private readonly shiftAt: WebGLUniformLocation | null;
@@ -107,6 +114,41 @@ export class KeptPicture {
     this.shown = null;
   }
 
+  /** Keeps what the buffer shows now as the picture without highlight at `view`; false when it cannot be copied. */
+  keepBase(view: ShownView): boolean {
+    const gl = this.gl;
+    this.baseView = null;
+    const width = gl.drawingBufferWidth;
+    const height = gl.drawingBufferHeight;
+    if (this.copyFails || width !== gl.canvas.width || height !== gl.canvas.height) return false;
+    this.baseTexture ??= gl.createTexture();
+    if (!this.baseTexture) return false;
+    if (!this.copyInto(this.baseTexture, this.baseTextureSize, width, height)) return false;
+    this.baseView = { scale: view.scale, offsetX: view.offsetX, offsetY: view.offsetY };
+    return true;
+  }
+
+  /** Whether a picture without highlight is kept for `view`. */
+  hasBase(view: ShownView): boolean {
+    const b = this.baseView;
+    return b !== null && b.scale === view.scale && b.offsetX === view.offsetX && b.offsetY === view.offsetY;
+  }
+
+  /** Puts the kept picture without highlight back in the buffer, whole; false when none is kept for `view`. */
+  restoreBase(view: ShownView): boolean {
+    if (!this.hasBase(view) || !this.baseTexture) return false;
+    const gl = this.gl;
+    gl.activeTexture(gl.TEXTURE0);
+    gl.bindTexture(gl.TEXTURE_2D, this.baseTexture);
+    this.drawTexture(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+    return true;
+  }
+
+  /** The picture without highlight no longer matches (new geometry, another view, a resize). */
+  forgetBase(): void {
+    this.baseView = null;
+  }
+
   /**
    * Draws the shown picture moved to `view` and answers the strips the
    * caller still has to draw (device pixels, y down, and the same as GL
@@ -126,18 +168,24 @@ export class KeptPicture {
     this.shown = null;
     if (!this.copyBuffer(width, height)) return null;
     // The copy left the texture bound on unit 0, which the sampler reads (set once when made).
+    // The buffer's rows run upwards: a move down the screen is a negative y.
+    this.drawTexture(shift.sx, -shift.sy, width, height);
+    const rects = shift.strips.map((s) => ({ x: s.minX, y: height - s.maxY, width: s.maxX - s.minX, height: s.maxY - s.minY }));
+    return { strips: shift.strips, rects };
+  }
+
+  /** The texture bound on unit 0 drawn over the whole buffer, moved by (sx, sy) pixels, replacing what was there. */
+  private drawTexture(sx: number, sy: number, width: number, height: number): void {
+    const gl = this.gl;
     gl.useProgram(this.program);
     gl.bindVertexArray(this.vertexArray);
-    // The buffer's rows run upwards: a move down the screen is a negative y.
-    gl.uniform2i(this.shiftAt, shift.sx, -shift.sy);
+    gl.uniform2i(this.shiftAt, sx, sy);
     gl.viewport(0, 0, width, height);
     gl.disable(gl.SCISSOR_TEST);
     gl.disable(gl.BLEND);
     gl.drawArrays(gl.TRIANGLES, 0, 3);
     // The layers bind their own program, arrays and textures and set their viewport and blending for each draw.
     gl.enable(gl.BLEND);
-    const rects = shift.strips.map((s) => ({ x: s.minX, y: height - s.maxY, width: s.maxX - s.minX, height: s.maxY - s.minY }));
-    return { strips: shift.strips, rects };
   }
 
   /** Runs `draw` for each rectangle with drawing (clears included) kept inside it. */
@@ -161,20 +209,23 @@ export class KeptPicture {
     this.drawInside(rects, () => gl.clear(gl.COLOR_BUFFER_BIT));
   }
 
-  /** The drawing buffer into the texture (resolving its samples). */
+  /** The drawing buffer into the pan texture (resolving its samples). */
   private copyBuffer(width: number, height: number): boolean {
+    this.texture ??= this.gl.createTexture();
+    return this.texture !== null && this.copyInto(this.texture, this.textureSize, width, height);
+  }
+
+  /** The drawing buffer into `texture`, left bound on unit 0 (`size` is what the texture was made for). */
+  private copyInto(texture: WebGLTexture, size: { width: number; height: number }, width: number, height: number): boolean {
     const gl = this.gl;
-    if (!this.texture) {
-      this.texture = gl.createTexture();
-      if (!this.texture) return false;
-    }
     gl.activeTexture(gl.TEXTURE0);
-    gl.bindTexture(gl.TEXTURE_2D, this.texture);
-    if (this.textureSize.width !== width || this.textureSize.height !== height) {
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    if (size.width !== width || size.height !== height) {
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-      this.textureSize = { width, height };
+      size.width = width;
+      size.height = height;
     }
     gl.bindFramebuffer(gl.READ_FRAMEBUFFER, null);
     if (this.copyChecked) {
@@ -195,11 +246,14 @@ export class KeptPicture {
     this.shown = null;
     try {
       if (this.texture) gl.deleteTexture(this.texture);
+      if (this.baseTexture) gl.deleteTexture(this.baseTexture);
       gl.deleteVertexArray(this.vertexArray);
       gl.deleteProgram(this.program);
     } catch {
       // a lost context has nothing left to free
     }
     this.texture = null;
+    this.baseTexture = null;
+    this.baseView = null;
   }
 }

@@ -2,7 +2,8 @@
 // that feed them, and the order a picture is drawn in: one clear, then fills,
 // then lines, then glyphs. The back-end draws whole frames with one set and
 // the strips a pan uncovers with a second set on the same canvas, so the
-// kept geometry of the first stays for the next pan or zoom.
+// kept geometry of the first stays for the next pan or zoom. A third set
+// draws the selection's highlight over the picture, without clearing it.
 import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
 import { SegmentBatch, TriangleBatch } from './batching';
 import { GlyphBatch } from './glyphBatch';
@@ -59,6 +60,24 @@ export function beginFrame(set: LayerSet, view: View): void {
 }
 
 /**
+ * A new frame drawn over what the buffer shows: the line layer's clear is
+ * kept inside an empty scissor, so nothing is cleared.
+ */
+export function beginOver(set: LayerSet, view: View): void {
+  const gl = set.layer.context();
+  const scissor = typeof gl.enable === 'function' && typeof gl.scissor === 'function';
+  if (scissor) {
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(0, 0, 0, 0);
+  }
+  try {
+    beginFrame(set, view);
+  } finally {
+    if (scissor) gl.disable(gl.SCISSOR_TEST);
+  }
+}
+
+/**
  * Ends the frame: what the batches hold goes to the layers, which draw it.
  * `uploadAtlas` runs first when the frame placed glyphs (the text layer
  * takes glyphs only once it has an atlas).
@@ -112,6 +131,24 @@ export function presentSet(set: LayerSet, view: View): DrawCounts {
     textDrawCalls = text.present();
   }
   return { drawCalls, fillDrawCalls, textDrawCalls };
+}
+
+/** The set's kept geometry drawn again with `view` over what the buffer shows. */
+export function presentOver(set: LayerSet, view: View): DrawCounts {
+  const counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+  if (set.fills?.has_geometry()) {
+    set.fills.set_view(view.scale, view.offsetX, view.offsetY);
+    counts.fillDrawCalls = set.fills.present();
+  }
+  if (set.layer.has_geometry()) {
+    set.layer.set_view(view.scale, view.offsetX, view.offsetY);
+    counts.drawCalls = set.layer.present_without_clear();
+  }
+  if (set.text?.has_geometry()) {
+    set.text.set_view(view.scale, view.offsetX, view.offsetY);
+    counts.textDrawCalls = set.text.present();
+  }
+  return counts;
 }
 
 export const addCounts = (a: DrawCounts, b: DrawCounts): DrawCounts => ({

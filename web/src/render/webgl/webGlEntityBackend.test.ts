@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
 import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
@@ -582,5 +582,71 @@ describe('frames of the cache slots', () => {
     slots.apply({ version: 2, fullResync: false, removed: [], upserted: [at('b', 0, 10)] });
     expect(frame(t, slots)!.map((r) => r.id)).toEqual(walked);
     expect(walked).toEqual(['image', 'text', 'clipped']);
+  });
+});
+
+describe("the selection's highlight", () => {
+  const CYAN = JSON.stringify([0, 229 / 255, 1]);
+  /** A highlighted line at y: 2 px wide, as two one-pixel lines half a pixel either side (VIEW: a unit a pixel). */
+  const highlightAt = (y: number) => [`${y - 0.5} ${CYAN} 1`, `${y + 0.5} ${CYAN} 1`];
+  const records = [rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0 }, 'a'), rec('Line', { x1: 0, y1: 5, x2: 10, y2: 5, color: '#00ff00' }, 'b')];
+
+  /** The main layers keep their picture (a context that copies it); each layer set made later is a fake of its own. */
+  function highlightSetup(layersForMore = true) {
+    const main = fakeLayers(fakeGl(VIEW.widthCss, VIEW.heightCss));
+    const made: ReturnType<typeof fakeLayers>[] = [];
+    const more = () => {
+      const f = fakeLayers();
+      made.push(f);
+      return { layer: f.entity as unknown as WebGlEntityLayer, fills: f.fill as unknown as WebGlFillLayer, text: null };
+    };
+    const backend = new WebGlEntityBackend(main.entity as unknown as WebGlEntityLayer, main.fill as unknown as WebGlFillLayer, null, null, layersForMore ? more : null);
+    const draw = (selected: string[]) =>
+      backend.renderFrame(records, VIEW, { selectedIds: new Set(selected), settings: settingsWith({ LWDISPLAY: 0 }), dataVersion: 1 });
+    const drawn = (f: ReturnType<typeof fakeLayers>) => f.segments.map((s) => `${s.y1} ${JSON.stringify(s.rgb)} ${s.width}`);
+    return { main, made, backend, draw, drawn };
+  }
+
+  it('a frame draws the picture without the selection and the selected records over it in the selection colour', () => {
+    const t = highlightSetup();
+    t.draw(['a']);
+    expect(t.drawn(t.main)).toEqual(['0 [1,0,0] 1', '5 [0,1,0] 1']);
+    expect(t.made).toHaveLength(1);
+    expect(t.drawn(t.made[0]!)).toEqual(highlightAt(0));
+    expect(t.backend.frameInfo()).toMatchObject({ shown: 'built', highlighted: 1 });
+  });
+
+  it.each<[string, string[], string[]]>([
+    ['another record', ['b'], highlightAt(5)],
+    ['both records', ['a', 'b'], [...highlightAt(0), ...highlightAt(5)]],
+    ['nothing', [], []],
+  ])('a change of selection to %s draws the highlight alone and leaves the frame\'s batches', (_name, selection, highlighted) => {
+    const t = highlightSetup();
+    t.draw(['a']);
+    const mainBegins = vi.spyOn(t.main.entity, 'begin_frame');
+    const mainSegments = t.drawn(t.main);
+    expect(t.backend.showSelection(new Set(selection), VIEW)).toBe(true);
+    expect(mainBegins).not.toHaveBeenCalled();
+    expect(t.drawn(t.main)).toEqual(mainSegments);
+    expect(t.drawn(t.made[0]!)).toEqual(highlighted);
+    expect(t.backend.frameInfo()).toMatchObject({ shown: 'selection', highlighted: selection.length });
+  });
+
+  it('a pan or zoom shows the kept highlight again over the kept picture', () => {
+    const t = highlightSetup();
+    t.draw(['a']);
+    const over = vi.spyOn(t.made[0]!.entity, 'present_without_clear');
+    expect(t.backend.presentView({ ...VIEW, scale: 2 })).toBe(true);
+    expect(over).toHaveBeenCalledTimes(1);
+    t.backend.showSelection(new Set(), VIEW);
+    t.backend.presentView({ ...VIEW, scale: 3 });
+    expect(over, 'an empty highlight is not drawn').toHaveBeenCalledTimes(1);
+  });
+
+  it('without layers for the highlight the selection is drawn in place, and a change of it needs a new frame', () => {
+    const t = highlightSetup(false);
+    t.draw(['a']);
+    expect(t.drawn(t.main)).toEqual([`0 ${CYAN} 2`, '5 [0,1,0] 1']);
+    expect(t.backend.showSelection(new Set(['b']), VIEW)).toBe(false);
   });
 });

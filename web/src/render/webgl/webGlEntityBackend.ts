@@ -2,6 +2,11 @@
 // engine's GPU layers (lines, fills, glyphs) and hands every record it does not draw
 // back to the Canvas2D renderer in the hybrid list, in record order. Loaded
 // on its own only when the renderer switches to WebGL.
+//
+// A frame's layers hold the picture without the selection: the selected
+// records are drawn again in the selection colour by layers of their own, over
+// it. A change of selection then draws only the selected records, over the
+// picture put back from its kept copy, and leaves the frame's batches as they are.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box } from '../../geometry/spaces';
 import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports, WebGlTextLayer } from '../../engine/engineModule';
@@ -21,8 +26,9 @@ import { GlyphAtlas, type AtlasCopy, type AtlasTarget } from './glyphAtlas';
 import { QuadList } from './glyphText';
 import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
 import { KeptPicture, type BufferRect } from './keptPicture';
-import { addCounts, beginFrame, endFrame, freeSet, layerSet, presentSet, type DrawCounts, type LayerSet } from './layerSet';
-import { GPU_LINE_TYPES, tessellateRecord, type TessellationView } from './tessellate';
+import { addCounts, beginFrame, beginOver, endFrame, freeSet, layerSet, presentOver, presentSet, type DrawCounts, type LayerSet } from './layerSet';
+import { GPU_LINE_TYPES, tessellateRecord, type SegmentSink, type TessellationView } from './tessellate';
+import { ThinStrokes } from './highlightStrokes';
 import { TriangleCache } from './triangulate';
 
 export interface FrameInfo {
@@ -34,8 +40,14 @@ export interface FrameInfo {
   textDrawCalls: number;
   fillTriangles: number;
   fillDrawCalls: number;
-  /** How the picture was last made: built from records, or the kept geometry shown whole, or the last picture moved with strips drawn. */
-  shown: 'built' | 'whole' | 'moved' | null;
+  /**
+   * How the picture was last made: built from records, or the kept geometry
+   * shown whole, or the last picture moved with strips drawn, or only the
+   * highlight drawn anew over the picture.
+   */
+  shown: 'built' | 'whole' | 'moved' | 'selection' | null;
+  /** Records drawn in the selection colour over the picture. */
+  highlighted: number;
 }
 
 export interface RenderOptions {
@@ -73,7 +85,7 @@ export interface TextGpu {
   atlas: GlyphAtlas;
 }
 
-/** New layers of their own on the back-end's canvas and context, or null when the engine cannot make them. */
+/** New layers of their own on the back-end's canvas and context (for pan strips, for the highlight), or null when the engine cannot make them. */
 export type StripLayerFactory = () => { layer: WebGlEntityLayer; fills: WebGlFillLayer | null; text: WebGlTextLayer | null } | null;
 
 export interface BackendOptions {
@@ -83,7 +95,9 @@ export interface BackendOptions {
   text: boolean;
 }
 
-const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null });
+const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null, highlighted: 0 });
+
+const NOTHING_SELECTED: ReadonlySet<string> = new Set();
 
 /** A glyph layer as the atlas sends to it: whole, or rows keeping its height. */
 const atlasTarget = (layer: WebGlTextLayer): AtlasTarget => ({
@@ -125,6 +139,17 @@ export class WebGlEntityBackend {
   private strips: LayerSet | null | undefined = undefined;
   /** What the strip glyph layer holds of the atlas (made on its first upload). */
   private stripAtlas: AtlasCopy | null = null;
+  /** The layers the highlight is drawn with: undefined until the first selection, null when they cannot be had. */
+  private highlight: LayerSet | null | undefined = undefined;
+  private highlightAtlas: AtlasCopy | null = null;
+  /** The selection the highlight shows (and the strips of a pan draw). */
+  private selected: ReadonlySet<string> = NOTHING_SELECTED;
+  /** The last frame drew the selection in place, without highlight layers (none could be made). */
+  private selectionInPlace = false;
+  /** The highlight layers hold geometry that is on the picture. */
+  private highlightShown = false;
+  /** Records the highlight layers hold. */
+  private highlightedCount = 0;
   /** The records, view and options of the last built frame, which the strips are drawn from. */
   private built: { records: DrawnList; view: ViewSnapshot; options: RenderOptions } | null = null;
   /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
@@ -230,13 +255,15 @@ export class WebGlEntityBackend {
   resize(width: number, height: number): void {
     // Setting the canvas's size emptied the buffer.
     this.kept?.forget();
+    this.kept?.forgetBase();
     this.layer?.resize(width, height);
     this.fillLayer?.resize(width, height);
     this.text?.layer.resize(width, height);
-    if (this.strips) {
-      this.strips.layer.resize(width, height);
-      this.strips.fills?.resize(width, height);
-      this.strips.text?.resize(width, height);
+    for (const set of [this.strips, this.highlight]) {
+      if (!set) continue;
+      set.layer.resize(width, height);
+      set.fills?.resize(width, height);
+      set.text?.resize(width, height);
     }
   }
 
@@ -257,7 +284,7 @@ export class WebGlEntityBackend {
     this.kept?.forget();
     let counts: DrawCounts;
     if (moved) counts = this.drawStrips(moved.strips, moved.rects, view) ?? this.presentInside(main, moved.rects, view);
-    else counts = presentSet(main, view);
+    else counts = this.withHighlight(presentSet(main, view), view);
     this.kept?.showing(view);
     const { vertices, buckets } = this.keptGeometry;
     this.lastFrame = { ...this.lastFrame, ...counts, vertices, buckets, shown: moved ? 'moved' : 'whole' };
@@ -268,9 +295,14 @@ export class WebGlEntityBackend {
   private presentInside(set: LayerSet, rects: readonly BufferRect[], view: { scale: number; offsetX: number; offsetY: number }): DrawCounts {
     let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
     this.kept!.drawInside(rects, (i) => {
-      if (i >= 0) counts = addCounts(counts, presentSet(set, view));
+      if (i >= 0) counts = addCounts(counts, this.withHighlight(presentSet(set, view), view));
     });
     return counts;
+  }
+
+  /** `counts` with the kept highlight drawn again over the picture. */
+  private withHighlight(counts: DrawCounts, view: { scale: number; offsetX: number; offsetY: number }): DrawCounts {
+    return this.highlightShown && this.highlight ? addCounts(counts, presentOver(this.highlight, view)) : counts;
   }
 
   /**
@@ -302,7 +334,7 @@ export class WebGlEntityBackend {
       }
       // The first strip: a frame of the strip layers (its clear kept inside the scissor).
       beginFrame(set, view);
-      this.drawRecords(set, records, view, built.options, emptyRouting(), []);
+      this.drawRecords(set, records, view, { ...built.options, selectedIds: this.selected }, emptyRouting(), []);
       counts = endFrame(set, (textLayer) => {
         const atlas = this.text?.atlas;
         if (atlas) atlas.upload(atlasTarget(textLayer), (this.stripAtlas ??= atlas.copy()));
@@ -313,10 +345,19 @@ export class WebGlEntityBackend {
 
   /** The second set of layers on the canvas, made on the first pan; null when the engine cannot give one. */
   private stripSet(): LayerSet | null {
-    if (this.strips !== undefined) return this.strips;
-    const made = this.makeStripLayers?.() ?? null;
-    this.strips = made ? layerSet(made.layer, made.fills, made.text) : null;
+    if (this.strips === undefined) this.strips = this.newLayerSet();
     return this.strips;
+  }
+
+  /** The highlight's layers, made on the first selection; null when the engine cannot give them. */
+  private highlightSet(): LayerSet | null {
+    if (this.highlight === undefined) this.highlight = this.newLayerSet();
+    return this.highlight;
+  }
+
+  private newLayerSet(): LayerSet | null {
+    const made = this.makeStripLayers?.() ?? null;
+    return made ? layerSet(made.layer, made.fills, made.text) : null;
   }
 
   /** The colour of a record's colour text (0-1); black shows white, as on the canvas. */
@@ -343,16 +384,21 @@ export class WebGlEntityBackend {
     const layer = this.layer;
     if (!layer || !this.available()) return null;
     this.kept?.forget();
+    this.kept?.forgetBase();
     const set = (this.main ??= layerSet(layer, this.fillLayer, this.text?.layer ?? null));
+    // Without layers of its own the highlight is drawn in place, as part of the picture.
+    const highlight = options.selectedIds.size > 0 ? this.highlightSet() : (this.highlight ?? null);
+    this.selectionInPlace = options.selectedIds.size > 0 && highlight === null;
     beginFrame(set, view);
     this.hatchCache.syncVersion(options.dataVersion);
     this.joinMiter = options.settings.joinMiter;
     const routing = emptyRouting();
     const hybrid: DisplayRecord[] = [];
     const near = this.index.of(records, false)?.queryInListOrder([visibleWorldBox(view, INK_MARGIN_CSS)]);
-    this.drawRecords(set, near ?? recordsOf(records), view, options, routing, hybrid);
+    const frameOptions = this.selectionInPlace ? options : { ...options, selectedIds: NOTHING_SELECTED };
+    this.drawRecords(set, near ?? recordsOf(records), view, frameOptions, routing, hybrid);
     const atlas = this.text?.atlas;
-    const counts = endFrame(set, (textLayer) => atlas?.upload(atlasTarget(textLayer)));
+    let counts = endFrame(set, (textLayer) => atlas?.upload(atlasTarget(textLayer)));
     this.routing = routing;
     this.keptGeometry = {
       any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
@@ -367,8 +413,16 @@ export class WebGlEntityBackend {
       textGlyphs: set.text ? set.text.glyph_count() : 0,
       fillTriangles: set.fills ? set.fills.triangle_count() : 0,
       shown: 'built',
+      highlighted: 0,
     };
     this.built = { records, view, options };
+    this.selected = options.selectedIds;
+    this.highlightShown = false;
+    this.highlightedCount = 0;
+    if (highlight && !this.selectionInPlace) {
+      counts = addCounts(counts, this.drawHighlight(highlight, view));
+      this.lastFrame = { ...this.lastFrame, ...counts, highlighted: this.highlightedCount };
+    }
     this.kept?.showing(view);
     return hybrid;
   }
@@ -390,6 +444,56 @@ export class WebGlEntityBackend {
   }
 
   /**
+   * Shows another selection over the picture the GPU canvas shows with
+   * `view`: the picture without highlight put back (from its kept copy, else
+   * from the kept geometry), then the selected records drawn over it on the
+   * highlight layers. The frame's batches are not touched. False when it
+   * cannot be done (no frame built, no highlight layers, a lost context): the
+   * caller builds the frame anew.
+   */
+  showSelection(selected: ReadonlySet<string>, view: ViewSnapshot): boolean {
+    const layer = this.layer;
+    const main = this.main;
+    if (!layer || !main || !this.built || this.selectionInPlace || !this.available()) return false;
+    const highlight = selected.size > 0 ? this.highlightSet() : (this.highlight ?? null);
+    if (selected.size > 0 && !highlight) return false;
+    this.selected = selected;
+    let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    if (this.highlightShown && !this.kept?.restoreBase(view)) {
+      if (!this.keptGeometry.any) return false;
+      counts = presentSet(main, view);
+    }
+    this.highlightShown = false;
+    if (highlight) counts = addCounts(counts, this.drawHighlight(highlight, view));
+    this.kept?.showing(view);
+    this.lastFrame = { ...this.lastFrame, ...counts, shown: 'selection', highlighted: this.highlightedCount };
+    return true;
+  }
+
+  /**
+   * The selected records of the built frame drawn over the picture (which
+   * shows no highlight) in the selection colour; the picture is kept first
+   * so that the next change of selection can put it back.
+   */
+  private drawHighlight(set: LayerSet, view: ViewSnapshot): DrawCounts {
+    const built = this.built!;
+    const selected = this.selected;
+    const records: DisplayRecord[] = [];
+    if (selected.size > 0) for (const record of recordsOf(built.records)) if (isSelected(record, selected)) records.push(record);
+    if (records.length > 0 && !this.kept?.hasBase(view)) this.kept?.keepBase(view);
+    beginOver(set, view);
+    const strokes = new ThinStrokes(set.lines, 1 / Math.max(view.scale, 1e-9));
+    this.drawRecords(set, records, view, { ...built.options, selectedIds: selected }, emptyRouting(), [], strokes);
+    const counts = endFrame(set, (textLayer) => {
+      const atlas = this.text?.atlas;
+      if (atlas) atlas.upload(atlasTarget(textLayer), (this.highlightAtlas ??= atlas.copy()));
+    });
+    this.highlightedCount = records.length;
+    this.highlightShown = records.length > 0;
+    return counts;
+  }
+
+  /**
    * Sends the records to the set's batches: line kinds tessellated, text
    * placed, fills and annotations drawn; what the GPU leaves goes to `hybrid`.
    */
@@ -400,9 +504,10 @@ export class WebGlEntityBackend {
     options: RenderOptions,
     routing: FrameRouting,
     hybrid: DisplayRecord[],
+    lines: SegmentSink = set.lines,
   ): void {
     const { settings } = options;
-    const { lines, triangles, glyphs } = set;
+    const { triangles, glyphs } = set;
     const textFrame: TextFrame | null =
       this.text && glyphs
         ? { atlas: this.text.atlas, quads: this.quads, batch: glyphs, worldPerPixel: 1 / Math.max(view.scale, 1e-9), color: (text) => this.parseColor(text) }
@@ -544,6 +649,8 @@ export class WebGlEntityBackend {
     this.kept = null;
     if (this.strips) freeSet(this.strips);
     this.strips = null;
+    if (this.highlight) freeSet(this.highlight);
+    this.highlight = null;
     this.main = null;
     this.built = null;
     this.index.forget();
