@@ -213,6 +213,27 @@ describe('CanvasRenderer', () => {
     expect(fetches()).toBe(0);
   });
 
+  it('drawing a highlight leaves the index whole: the next full picture still draws every record once', () => {
+    // The whole drawing in view, so every query answers the index's list of all records.
+    const colors = ['#110000', '#220000', '#330000', '#440000'];
+    const slots = new DisplaySlots(colors.map((color, i) => ({ ...line, id: `r${i}`, color, x1: i * 20, x2: i * 20 + 10 })));
+    const { bridge, sysvars } = fakeBridge([]);
+    sysvars.set('GRIDMODE', 0);
+    let version = 1;
+    const page = layeredCanvas(200, 100);
+    const renderer = new CanvasRenderer(page.canvas, { ...bridge, displaySlots: () => slots, dataVersion: () => version });
+    renderer.render();
+    for (const chosen of [['r3'], ['r2', 'r3']]) {
+      renderer.setOverlay({ selectionIds: chosen });
+      renderer.render();
+    }
+    const entityLayer = page.made[0]!;
+    entityLayer.strokes.length = 0;
+    version = 2;
+    renderer.render();
+    expect(entityLayer.strokes).toEqual(colors);
+  });
+
   it('without a page to place the GPU canvas on, the switch answers false and the renderer stays in 2D', async () => {
     const { bridge, fetches } = fakeBridge([line]);
     const renderer = new CanvasRenderer(recordingCanvas(200, 100).canvas, bridge);

@@ -414,13 +414,13 @@ export class CanvasRenderer {
         : [visibleWorldBox(v, INK_MARGIN_CSS)];
       const selected = this.selection.selected;
       const found = index.query(boxes);
-      let count = 0;
-      for (const position of found) if (isSelected(index.sequence[position]!, selected)) found[count++] = position;
+      const chosen: number[] = [];
+      for (const position of found) if (isSelected(index.sequence[position]!, selected)) chosen.push(position);
       const version = this.safeDataVersion();
       this.hatch.syncVersion(version);
       ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
-      this.paintPositions(this.frameContext(ctx, settings, version, selected), index, found.subarray(0, count));
-      return count;
+      this.paintPositions(this.frameContext(ctx, settings, version, selected), index, Uint32Array.from(chosen));
+      return chosen.length;
     });
   }
 

@@ -305,7 +305,11 @@ export class RecordIndex {
     return Uint32Array.from([...positions].sort((a, b) => this.keyOf(a) - this.keyOf(b)));
   }
 
-  /** Positions in paint order of the records that may draw inside any of the boxes. */
+  /**
+   * Positions in paint order of the records that may draw inside any of the
+   * boxes. When a box holds everything the answer is the index's own list of
+   * every position, kept for the next such query: read it, never change it.
+   */
   query(boxes: readonly Box[]): Uint32Array {
     if (boxes.some((box) => this.covers(box))) return this.all();
     const found: number[] = [];
