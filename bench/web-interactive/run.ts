@@ -27,12 +27,13 @@ const RELOADS = Number(process.env.RELOADS ?? 3);
 const BACKENDS = (process.env.BACKENDS ?? 'canvas,webgl').split(',') as ('canvas' | 'webgl')[];
 /** A copy of an earlier web/dist, measured first in the same run. */
 const BASELINE = process.env.BASELINE;
-/** A CPU profile of one more CIRCLE at the large size, folded into its heaviest functions. */
-const PROFILE = process.env.PROFILE === '1';
+/** A CPU profile of repeats of one step at the large size ("circle" or "escape"; 1 says circle), folded into its heaviest functions. */
+const PROFILE = process.env.PROFILE === '1' ? 'circle' : (process.env.PROFILE as 'circle' | 'escape' | undefined);
+const PROFILED_REPEATS = 20;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 type Step = 'list' | 'circle' | 'escape' | 'wholeReload';
-type SizeFigures = Record<Step, number> & { entities: number; loadMs: number; backend: string; circleProfile?: string[] };
+type SizeFigures = Record<Step, number> & { entities: number; loadMs: number; backend: string; profile?: string[] };
 
 /** Installed in the page: the drawing's load and each step of a round, as the page's user makes them. */
 function installSteps(): void {
@@ -102,6 +103,13 @@ function installSteps(): void {
     h.bridge.undo();
     h.renderSync();
   };
+  const escapeLine = () => {
+    enter('LINE');
+    enter('20,20');
+    const ms = timed(escape);
+    if (h.bridge.commandState().status !== 'idle') throw new Error('Escape left the command running');
+    return ms;
+  };
   const round = () => {
     const version = h.bridge.dataVersion();
     // LIST lists on the engine's Enter (the empty text): the page's Enter
@@ -115,10 +123,7 @@ function installSteps(): void {
     if (!report.includes('长度')) throw new Error(`LIST listed nothing: ${report}`);
     if (h.bridge.dataVersion() !== version) throw new Error('LIST changed the data version');
     const circleMs = circle();
-    enter('LINE');
-    enter('20,20');
-    const escapeMs = timed(escape);
-    if (h.bridge.commandState().status !== 'idle') throw new Error('Escape left the command running');
+    const escapeMs = escapeLine();
     undo();
     return { list, circle: circleMs, escape: escapeMs };
   };
@@ -133,25 +138,33 @@ function installSteps(): void {
     h.renderSync();
     return ms;
   };
-  (window as unknown as { __interactive: unknown }).__interactive = { load, round, circle, undo, wholeReload };
+  (window as unknown as { __interactive: unknown }).__interactive = { load, round, circle, escape: escapeLine, undo, wholeReload };
 }
 
-type Steps = { load(count: number): number; round(): Record<Exclude<Step, 'wholeReload'>, number>; circle(): number; undo(): void; wholeReload(): number };
+type Steps = {
+  load(count: number): number;
+  round(): Record<Exclude<Step, 'wholeReload'>, number>;
+  circle(): number;
+  escape(): number;
+  undo(): void;
+  wholeReload(): number;
+};
 const steps = (page: Page) => ({
   load: (count: number) => page.evaluate((n) => (window as unknown as { __interactive: Steps }).__interactive.load(n), count),
   round: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.round()),
   circle: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.circle()),
+  escape: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.escape()),
   undo: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.undo()),
   wholeReload: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.wholeReload()),
 });
 
-async function profiledCircle(page: Page, cdp: CDPSession): Promise<string[]> {
+async function profiledStep(page: Page, cdp: CDPSession, step: 'circle' | 'escape'): Promise<string[]> {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
   await cdp.send('Profiler.start');
-  await steps(page).circle();
+  for (let i = 0; i < PROFILED_REPEATS; i++) await steps(page)[step]();
   const { profile } = await cdp.send('Profiler.stop');
-  await steps(page).undo();
+  if (step === 'circle') for (let i = 0; i < PROFILED_REPEATS; i++) await steps(page).undo();
   return summarizeProfile(profile as unknown as CpuProfile, 12);
 }
 
@@ -165,12 +178,12 @@ async function measureBackend(url: string, backend: 'canvas' | 'webgl'): Promise
     for (const size of SIZES) {
       const loadMs = await steps(page).load(size);
       const times: Record<Step, number[]> = { list: [], circle: [], escape: [], wholeReload: [] };
-      let circleProfile: string[] | undefined;
+      let stepProfile: string[] | undefined;
       for (let round = 0; round < ROUNDS; round++) {
         const round_ = await steps(page).round();
         for (const step of ['list', 'circle', 'escape'] as const) times[step].push(round_[step]);
       }
-      if (PROFILE && size === SIZES[SIZES.length - 1]) circleProfile = await profiledCircle(page, cdp);
+      if (PROFILE && size === SIZES[SIZES.length - 1]) stepProfile = await profiledStep(page, cdp, PROFILE);
       // After the rounds: a reload leaves the page with a list fetched anew, as after opening a drawing.
       for (let round = 0; round < RELOADS; round++) times.wholeReload.push(await steps(page).wholeReload());
       const entities = await page.evaluate(() => (window as unknown as { __cad_test_hooks: { bridge: { entityCount(): number } } }).__cad_test_hooks.bridge.entityCount());
@@ -184,7 +197,7 @@ async function measureBackend(url: string, backend: 'canvas' | 'webgl'): Promise
         escape: median(times.escape),
         wholeReload: median(times.wholeReload),
       };
-      if (circleProfile) figures[String(size)]!.circleProfile = circleProfile;
+      if (stepProfile) figures[String(size)]!.profile = stepProfile;
     }
     return figures;
   } finally {
