@@ -365,7 +365,7 @@ export class CanvasRenderer {
       return false;
     }
     const index = this.index.of(list, true)!;
-    if (index.fromView.some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
+    if ([...index.fromView].some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
     const spare = this.ensureSpareCanvas(width, height);
     if (!spare) return false;
     spare.ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -55,7 +55,7 @@ describe('RecordIndex', () => {
   });
 
   it('names the records drawn from the view', () => {
-    expect(index.fromView.map((p) => index.sequence[p]!.id)).toEqual(['xline']);
+    expect([...index.fromView].map((p) => index.sequence[p]!.id)).toEqual(['xline']);
   });
 });
 

@@ -115,9 +115,9 @@ export class RecordIndex {
   readonly clips: ClipPath[] = [];
   private readonly tree: Flatbush | null;
   /** Positions of the records the tree does not hold (tried on every query). */
-  private readonly unplaced: number[] = [];
+  private readonly unplaced = new Set<number>();
   /** Positions of the records drawn from the view. */
-  readonly fromView: number[] = [];
+  readonly fromView = new Set<number>();
   private readonly positionsOfTree: Uint32Array;
   /** The slot of the list each position came from, and the position of each slot (-1: none). */
   private readonly slotOf: number[] = [];
@@ -125,7 +125,7 @@ export class RecordIndex {
   /** Positions whose entry in the tree no longer holds: the record changed or went. */
   private readonly leftTree: Uint8Array;
   /** Positions of changed and added records with a box, tried on every query. */
-  private readonly moved: { position: number; box: Box }[] = [];
+  private readonly moved = new Map<number, Box>();
   private readonly gone = new Set<number>();
   /** How many positions the index was made with; a position past them belongs to a record a delta added. */
   private readonly made: number;
@@ -176,10 +176,10 @@ export class RecordIndex {
     });
     const placed: { position: number; box: Box }[] = [];
     this.sequence.forEach((record, position) => {
-      if (drawnFromView(record)) this.fromView.push(position);
+      if (drawnFromView(record)) this.fromView.add(position);
       const box = this.boxOf(record);
       if (box) placed.push({ position, box });
-      else this.unplaced.push(position);
+      else this.unplaced.add(position);
     });
     this.positionsOfTree = Uint32Array.from(placed.map((p) => p.position));
     this.made = this.sequence.length;
@@ -209,7 +209,10 @@ export class RecordIndex {
    * fill, too many changes for the tree to stay useful): it is then made anew.
    */
   update(changes: readonly SlotChange[]): boolean {
+    // Past this many records out of the tree a query walks more than a new tree costs.
+    const movedLimit = 256 + this.positionsOfTree.length / 8;
     for (const { slot, record } of changes) {
+      if (this.moved.size > movedLimit) return false;
       const at = this.positionOf[slot] ?? -1;
       const before = at >= 0 ? this.sequence[at]! : null;
       if (record && usableClip(record.clip_boundary)) return false;
@@ -228,8 +231,7 @@ export class RecordIndex {
       }
     }
     this.allLive = null;
-    const treeSize = this.positionsOfTree.length;
-    return this.added < ADDED_STEPS / 2 && this.moved.length <= 256 + treeSize / 8;
+    return this.added < ADDED_STEPS / 2 && this.moved.size <= movedLimit;
   }
 
   private add(slot: number, record: DisplayRecord): void {
@@ -247,19 +249,18 @@ export class RecordIndex {
   }
 
   private place(position: number, record: DisplayRecord): void {
-    if (drawnFromView(record)) this.fromView.push(position);
+    if (drawnFromView(record)) this.fromView.add(position);
     const box = this.boxOf(record);
-    if (box) this.moved.push({ position, box });
-    else this.unplaced.push(position);
+    if (box) this.moved.set(position, box);
+    else this.unplaced.add(position);
   }
 
   /** The position out of the tree and the lists that find it. */
   private detach(position: number): void {
     if (position < this.leftTree.length) this.leftTree[position] = 1;
-    dropValue(this.unplaced, position);
-    dropValue(this.fromView, position);
-    const i = this.moved.findIndex((m) => m.position === position);
-    if (i >= 0) this.moved.splice(i, 1);
+    this.unplaced.delete(position);
+    this.fromView.delete(position);
+    this.moved.delete(position);
   }
 
   /** Where a position lies in the paint order. */
@@ -323,7 +324,7 @@ export class RecordIndex {
         }
       }
     }
-    for (const { position, box: b } of this.moved) {
+    for (const [position, b] of this.moved) {
       if (boxes.some((box) => b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY)) found.push(position);
     }
     const byPosition = Uint32Array.from(found).sort();
@@ -342,9 +343,4 @@ export class RecordIndex {
     const slotOf = this.slotOf;
     return [...this.query(boxes)].sort((a, b) => slotOf[a]! - slotOf[b]!).map((p) => this.sequence[p]!);
   }
-}
-
-function dropValue(list: number[], value: number): void {
-  const i = list.indexOf(value);
-  if (i >= 0) list.splice(i, 1);
 }
