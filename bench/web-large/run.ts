@@ -6,12 +6,13 @@
 // lists fetched, and the WebAssembly memory after it. Beside the page, the
 // same steps on the engine alone in a fresh page of the same build.
 // Run by hand after "npm run build":
-//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--baseline=DIR] [--dist=DIR]
+//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--trace] [--baseline=DIR] [--dist=DIR]
 import type { CDPSession, Page } from 'playwright-core';
 import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
 import { bigDxf, bigDxfExtents } from '../bigDrawing';
 import { summarizeProfile, type CpuProfile } from './profileSummary';
+import { summarizeTrace, type TraceEvent } from './traceSummary';
 
 const HIDDEN_INPUT = 'input[type=file][accept=".dxf,.dwg"]';
 /** How long the page must stay quiet for a step to count as finished. */
@@ -22,6 +23,7 @@ const args = process.argv.slice(2);
 const entities = Number(args.find((a) => /^\d+$/.test(a)) ?? 200_000);
 const backends = args.filter((a) => a === 'webgl' || a === 'canvas');
 const profile = args.includes('--profile');
+const trace = args.includes('--trace');
 const option = (name: string) => args.find((a) => a.startsWith(`--${name}=`))?.slice(name.length + 3);
 /** A built page (web/dist copied aside) to measure first, for before-and-after figures of one run. */
 const baselineDir = option('baseline');
@@ -107,7 +109,10 @@ interface Step {
   listDeltas: number;
   renders: number;
   wasmMB: number;
+  /** Vertices the WebGL back-end holds after the step (null on Canvas2D). */
+  gpuVertices: number | null;
   profile?: string[];
+  trace?: string[];
 }
 
 async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'>> {
@@ -121,7 +126,7 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
     { timeout: STEP_TIMEOUT_MS, polling: 250 },
   );
   return page.evaluate(() => {
-    const w = window as unknown as { __bench: any; __benchMemory(): number };
+    const w = window as unknown as { __bench: any; __benchMemory(): number; __cad_test_hooks: { webglStats(): { vertices: number } | null } };
     const b = w.__bench;
     const entries = Object.entries(b.engine as Record<string, { calls: number; ms: number }>).sort((x, y) => y[1].ms - x[1].ms);
     return {
@@ -132,6 +137,7 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
       listDeltas: b.lists.delta,
       renders: b.renders,
       wasmMB: Math.round(w.__benchMemory() / 2 ** 20),
+      gpuVertices: w.__cad_test_hooks.webglStats()?.vertices ?? null,
     };
   });
 }
@@ -140,11 +146,29 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
 async function step(page: Page, cdp: CDPSession, action: () => Promise<void>, until = 'true'): Promise<Step> {
   await page.evaluate(() => (window as unknown as { __benchReset(): void }).__benchReset());
   if (profile) await cdp.send('Profiler.start');
+  const events: TraceEvent[] = [];
+  const collect = ({ value }: { value: object[] }) => void events.push(...(value as TraceEvent[]));
+  if (trace) {
+    cdp.on('Tracing.dataCollected', collect);
+    await cdp.send('Tracing.start', {
+      transferMode: 'ReportEvents',
+      traceConfig: { includedCategories: ['devtools.timeline', 'v8', 'blink', 'cc', 'gpu', 'gpu.service', 'disabled-by-default-gpu.decoder', 'disabled-by-default-devtools.timeline'] },
+    });
+  }
   await action();
-  const figures = await readStep(page, until);
-  if (!profile) return figures;
-  const { profile: recorded } = await cdp.send('Profiler.stop');
-  return { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, 12) };
+  let figures: Step = await readStep(page, until);
+  if (profile) {
+    const { profile: recorded } = await cdp.send('Profiler.stop');
+    figures = { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, 12) };
+  }
+  if (trace) {
+    const complete = new Promise<void>((resolve) => cdp.once('Tracing.tracingComplete', () => resolve()));
+    await cdp.send('Tracing.end');
+    await complete;
+    cdp.off('Tracing.dataCollected', collect);
+    figures = { ...figures, trace: summarizeTrace(events, 10) };
+  }
+  return figures;
 }
 
 async function pagePoint(page: Page, x: number, y: number): Promise<{ x: number; y: number }> {

@@ -75,10 +75,22 @@ export function strokePath(sink: SegmentSink, raw: readonly XY[], closed: boolea
   return d;
 }
 
-/** Segments of a circle: ⌈radius in CSS pixels / 2⌉, kept within 16 to 256. */
+/** How far, in device pixels, a circle's polygon may lie inside the true circle. */
+const CIRCLE_TOLERANCE_PX = 0.25;
+
+/**
+ * Segments of a circle: enough that no chord lies more than a quarter of a
+ * device pixel inside the arc, a multiple of four (the circle's leftmost,
+ * rightmost, top and bottom points are vertices, so its extents are exact),
+ * kept within 8 to 256. A zoomed-out drawing of many small circles then sends
+ * the GPU a few segments for each, not a fixed sixteen that no one can see
+ * (which a software GPU pays for in every frame).
+ */
 export function circleSegments(radius: number, view: TessellationView): number {
-  const css = (radius * view.scale) / view.dpr;
-  return Math.min(256, Math.max(16, Math.ceil(css / 2)));
+  const px = radius * view.scale;
+  if (!(px > CIRCLE_TOLERANCE_PX)) return 8;
+  const n = Math.ceil(Math.PI / Math.acos(1 - CIRCLE_TOLERANCE_PX / px) / 4) * 4;
+  return Math.min(256, Math.max(8, n));
 }
 
 function arcPoints(cx: number, cy: number, r: number, a0: number, sweep: number, segments: number): XY[] {
