@@ -194,7 +194,7 @@ async function typeLine(page: Page, text: string): Promise<void> {
 
 const selected = '(window).__cad_test_hooks.selectionCount() > 0';
 
-async function pageRun(url: string, backend: string, text: string) {
+async function pageRun(url: string, backend: string) {
   const browser = await launch();
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
@@ -212,8 +212,24 @@ async function pageRun(url: string, backend: string, text: string) {
       input.addEventListener('change', () => void ((window as any).__bench.t0 = performance.now()), { capture: true });
     });
     const steps: Record<string, Step | number | string> = { backend: await page.evaluate(() => (window as any).__cad_test_hooks.renderBackend()) };
-    steps.open = await step(page, cdp, () =>
-      page.setInputFiles(HIDDEN_INPUT, { name: 'big.dxf', mimeType: 'application/dxf', buffer: Buffer.from(text) }, { timeout: STEP_TIMEOUT_MS }),
+    // The file is fetched into the page first and handed to the input as the
+    // chooser hands it: playwright's own upload would decode the file in the
+    // page inside the profiled step.
+    await page.evaluate(async () => {
+      const blob = await (await fetch('/big.dxf')).blob();
+      (window as any).__bigFile = new File([blob], 'big.dxf', { type: 'application/dxf' });
+    });
+    steps.open = await step(
+      page,
+      cdp,
+      () =>
+        page.evaluate((selector) => {
+          const input = document.querySelector(selector) as HTMLInputElement;
+          const chosen = new DataTransfer();
+          chosen.items.add((window as any).__bigFile);
+          input.files = chosen.files;
+          input.dispatchEvent(new Event('change'));
+        }, HIDDEN_INPUT),
       `(window).__cad_test_hooks.entityCount() >= ${entities}`,
     );
     const center = await pagePoint(page, (extents.minX + extents.maxX) / 2, (extents.minY + extents.maxY) / 2);
@@ -285,7 +301,7 @@ async function measure(root: string | undefined, label: string, text: string) {
   const served = await serveDist({ '/big.dxf': { type: 'application/dxf', body: text } }, root);
   try {
     const result: Record<string, unknown> = { build: label, entities, engine: await engineRun(served.url) };
-    for (const backend of backends.length > 0 ? backends : ['webgl', 'canvas']) result[backend] = await pageRun(served.url, backend, text);
+    for (const backend of backends.length > 0 ? backends : ['webgl', 'canvas']) result[backend] = await pageRun(served.url, backend);
     console.log(JSON.stringify(result, null, 2));
   } finally {
     await served.close();
