@@ -111,6 +111,23 @@ describe('RecordIndex following the slots a delta changed', () => {
     expect(indexed().change([], upserted)).toBe(false);
   });
 
+  it('after a move of many records (searched in a tree of their own) finds what a new index finds, and again after they move back', () => {
+    const line = (i: number, dx: number) => rec(`l${i}`, 'Line', { x1: (i % 100) * 3 + dx, y1: Math.floor(i / 100) * 3, x2: (i % 100) * 3 + dx + 1, y2: Math.floor(i / 100) * 3 + 1 });
+    const slots = new DisplaySlots(Array.from({ length: 4000 }, (_, i) => line(i, 0)));
+    const index = new RecordIndex(slots.slots);
+    const boxes = [
+      { minX: 0, minY: 0, maxX: 40, maxY: 40 },
+      { minX: 290, minY: 0, maxX: 400, maxY: 20 },
+      { minX: 100, minY: 50, maxX: 101, maxY: 51 },
+    ];
+    const ids = (i: RecordIndex) => boxes.map((box) => [...i.query([box])].map((p) => i.sequence[p]!.id));
+    // The bottom quarter of the rows moved 50 units to the right, then back.
+    for (const dx of [50, 0]) {
+      expect(index.update(slots.apply({ version: 0, fullResync: false, removed: [], upserted: Array.from({ length: 1000 }, (_, i) => line(i, dx)) }))).toBe(true);
+      expect(ids(index)).toEqual(ids(new RecordIndex(slots.records())));
+    }
+  });
+
   it('answers what a box may show in list order, or null for a box over everything', () => {
     const t = indexed();
     t.change([], [rec('late', 'Line', { x1: 0, y1: 0, x2: 1, y2: 0 })]);

@@ -99,6 +99,9 @@ export interface IndexOptions {
   everywhere?: (record: DisplayRecord) => boolean;
 }
 
+/** Up to this many moved records a query tries each; more are searched in a tree of their own. */
+const MOVED_SCANNED = 512;
+
 /** Fractions between two positions of the paint order, for records a delta added there. */
 const ADDED_STEPS = 2 ** 20;
 
@@ -126,6 +129,8 @@ export class RecordIndex {
   private readonly leftTree: Uint8Array;
   /** Positions of changed and added records with a box, tried on every query. */
   private readonly moved = new Map<number, Box>();
+  /** A tree of the moved records, made by the first query that needs it after they changed. */
+  private movedTree: { tree: Flatbush; positions: Uint32Array } | null = null;
   private readonly gone = new Set<number>();
   /** How many positions the index was made with; a position past them belongs to a record a delta added. */
   private readonly made: number;
@@ -209,8 +214,12 @@ export class RecordIndex {
    * fill, too many changes for the tree to stay useful): it is then made anew.
    */
   update(changes: readonly SlotChange[]): boolean {
-    // Past this many records out of the tree a query walks more than a new tree costs.
-    const movedLimit = 256 + this.positionsOfTree.length / 8;
+    // Past this many records out of the main tree its searches find mostly
+    // stale entries: a new index is cheaper. Below it the moved records have
+    // a tree of their own, so moving a sixth of a drawing costs a tree of
+    // that sixth and not of the whole.
+    const movedLimit = 256 + this.positionsOfTree.length / 2;
+    this.movedTree = null;
     for (const { slot, record } of changes) {
       if (this.moved.size > movedLimit) return false;
       const at = this.positionOf[slot] ?? -1;
@@ -324,14 +333,32 @@ export class RecordIndex {
         }
       }
     }
-    for (const [position, b] of this.moved) {
-      if (boxes.some((box) => b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY)) found.push(position);
+    if (this.moved.size <= MOVED_SCANNED) {
+      for (const [position, b] of this.moved) {
+        if (boxes.some((box) => b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY)) found.push(position);
+      }
+    } else {
+      const { tree, positions } = this.treeOfMoved();
+      for (const box of boxes) for (const hit of tree.search(box.minX, box.minY, box.maxX, box.maxY)) found.push(positions[hit]!);
     }
     const byPosition = Uint32Array.from(found).sort();
     // Two boxes can find the same record: keep it once.
     let kept = 0;
     for (let i = 0; i < byPosition.length; i++) if (i === 0 || byPosition[i] !== byPosition[i - 1]) byPosition[kept++] = byPosition[i]!;
     return this.sorted(byPosition.subarray(0, kept));
+  }
+
+  private treeOfMoved(): { tree: Flatbush; positions: Uint32Array } {
+    if (this.movedTree) return this.movedTree;
+    const tree = new Flatbush(this.moved.size);
+    const positions = new Uint32Array(this.moved.size);
+    let i = 0;
+    for (const [position, b] of this.moved) {
+      positions[i++] = position;
+      tree.add(b.minX, b.minY, b.maxX, b.maxY);
+    }
+    tree.finish();
+    return (this.movedTree = { tree, positions });
   }
 
   /**
