@@ -4,8 +4,8 @@
 // records to upsert; the JSON answer and the binary (CDD1) answer are two
 // writers of what it finds.
 #include <algorithm>
+#include <array>
 #include <string>
-#include <string_view>
 #include <unordered_set>
 #include <variant>
 
@@ -31,7 +31,7 @@ struct DeltaOutcome {
 };
 
 // Walks the drawing's display changes since `since`, handing the sink each
-// removed id once (sink.remove(std::string_view)) and each record to upsert
+// removed id once (sink.remove(const EntityId&)) and each record to upsert
 // (sink.upsert(const DisplayRecord&)), in ascending id order, then takes the
 // changes. On a full resync whatever the sink was handed is to be dropped.
 template <class Sink>
@@ -46,22 +46,24 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
     return {version, false};
   }
 
-  std::vector<std::string> ids;
-  ids.reserve(drawing.dirty().size());
-  for (const EntityId& id : drawing.dirty()) ids.push_back(id.to_string());
+  // Ids compare by their bytes, in the order of their text: the answer lists
+  // them as sorted text without writing each to sort it.
+  std::vector<EntityId> ids(drawing.dirty().begin(), drawing.dirty().end());
   std::sort(ids.begin(), ids.end());
 
   const Document& doc = drawing.doc();
   const DisplayContext ctx(doc);
   ExpansionBudget budget;
-  std::unordered_set<std::string> removed_ids;
-  auto remove = [&](std::string id) {
+  std::unordered_set<EntityId> removed_ids;
+  auto remove = [&](const EntityId& id) {
     if (removed_ids.insert(id).second) sink.remove(id);
   };
   auto upsert = [&sink](const DisplayRecord& record) { sink.upsert(record); };
+  // One record per kind, built over the last of its kind, as the whole list's
+  // walk keeps them: their strings and lists keep their storage.
+  std::array<DisplayRecord, kEntityKindCount> records;
 
-  for (const std::string& text : ids) {
-    const EntityId id = *Uuid::parse(text);
+  for (const EntityId& id : ids) {
     const EntityRecord* entity = doc.get_entity(id);
     // A changed block member shows in every reference to its block, and its
     // records carry its own id under each of them: only a full list redraws
@@ -71,16 +73,18 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
       return {version, true};
     }
     if (!entity || ctx.hidden(props(*entity))) {
-      remove(text);
+      remove(id);
     } else if (const auto* ref = entity_if<BlockEntity>(*entity)) {
       // Records of nested references carry the nested reference's id as
       // insert_id: listing those ids too makes the page drop them all.
       std::vector<EntityId> nested;
-      remove(text);
+      remove(id);
       expand_block_reference(ctx, *ref, 0, geom::Mat4{}, budget, upsert, &nested);
-      for (const EntityId& n : nested) remove(n.to_string());
+      for (const EntityId& n : nested) remove(n);
     } else {
-      upsert(display_record(ctx, *entity));
+      DisplayRecord& record = records[static_cast<std::size_t>(kind_of(*entity))];
+      build_display_record(ctx, *entity, record);
+      upsert(record);
     }
   }
   drawing.take_display_changes();
@@ -90,9 +94,9 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
 // The removed ids as the text of a JSON array's items, without the brackets.
 struct RemovedIdsText {
   std::string text;
-  void add(std::string_view id) {
+  void add(const EntityId& id) {
     if (!text.empty()) text.push_back(',');
-    write_json_string(text, id);
+    write_json_string(text, id.to_string());
   }
 };
 
@@ -102,7 +106,7 @@ struct JsonDeltaSink {
   std::string upserted;
   RecordJsonWriter writer;
 
-  void remove(std::string_view id) { removed.add(id); }
+  void remove(const EntityId& id) { removed.add(id); }
   void upsert(const DisplayRecord& record) {
     if (!upserted.empty()) upserted.push_back(',');
     writer.write(upserted, record);
@@ -128,7 +132,7 @@ struct BinaryDeltaSink {
   RemovedIdsText removed;
   Cdb1Stream upserted{0};
 
-  void remove(std::string_view id) { removed.add(id); }
+  void remove(const EntityId& id) { removed.add(id); }
   void upsert(const DisplayRecord& record) { upserted.add_record(record, Cdb1Entry::Direct); }
 
   std::vector<std::uint8_t> answer(const DeltaOutcome& outcome) {
