@@ -122,9 +122,11 @@ TEST(DisplayDeltaBinary, ReadsBackAsTheJsonDelta) {
          return v;
        },
        false, 0, 1},
-      {"an erased entity and a new one of every form",
+      {"an erased entity, one on a layer turned off and a new one of every form",
        [](Settled& d) {
          d.add_layer("Red", Color::aci(1), 35);
+         d.add_layer("Off");
+         d.layer("Off").on = false;
          d.add_step(make::circle({0, 0, 0}, 1), 1);
          d.drawing.take_display_changes();
          const std::uint64_t v = d.version();
@@ -134,10 +136,11 @@ TEST(DisplayDeltaBinary, ReadsBackAsTheJsonDelta) {
          d.add(make::polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true), 3);
          d.add(make::hatch("SOLID", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}), 4);
          d.add(make::arc({1, 1, 0}, 2, 0.5, 1.5), 5);
+         d.add(make::point({0, 0, 0}), 6, "Off");
          step.commit();
          return v;
        },
-       false, 1, 4},
+       false, 2, 4},
       {"a moved block reference with a nested one",
        [](Settled& d) {
          d.define("Inner", {d.add(make::line({0, 0, 0}, {1, 0, 0}), 1)});
