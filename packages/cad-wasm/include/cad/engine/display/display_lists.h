@@ -1,6 +1,6 @@
 // The display operations of the engine: one entity's record, the whole
 // drawing as a JSON list or as a CDB1 binary list (normal and fast writers),
-// and the delta against an earlier data version.
+// and the delta against an earlier data version, as JSON or as CDD1 binary.
 //
 // CDB1 stream: a 16-byte little-endian header (magic 0x31424443 "CDB1", the
 // entry count N, the byte length F of the number section and the byte length
