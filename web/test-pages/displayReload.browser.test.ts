@@ -20,17 +20,17 @@ type CountingHooks = {
   renderSync(): void;
 };
 
-/** Wraps the engine's whole-list operations and its delta so that every call the bridge makes is counted. */
+/** Wraps the engine's whole-list operations and its deltas so that every call the bridge makes is counted. */
 async function countListCalls(d: Drawing): Promise<void> {
   await d.run((h) => {
     const engine = (h as unknown as CountingHooks).bridge.engine;
     const counts: Counts = { lists: 0, deltas: 0 };
     (window as unknown as { listCalls: Counts }).listCalls = counts;
-    for (const name of ['display_list_binary_fast', 'display_list_binary', 'display_list', 'display_list_delta']) {
+    for (const name of ['display_list_binary_fast', 'display_list_binary', 'display_list', 'display_list_delta', 'display_list_delta_binary']) {
       const original = engine[name] as ((...args: unknown[]) => unknown) | undefined;
       if (typeof original !== 'function') continue;
       engine[name] = (...args: unknown[]) => {
-        if (name === 'display_list_delta') counts.deltas += 1;
+        if (name.startsWith('display_list_delta')) counts.deltas += 1;
         else counts.lists += 1;
         return original.apply(engine, args);
       };

@@ -40,7 +40,7 @@ async function openGrid(d: Drawing): Promise<void> {
     const engine = hooks.bridge.engine;
     const counted: Counted = { calls: {} };
     (window as unknown as { __counted: Counted }).__counted = counted;
-    const names = ['display_list', 'display_list_binary', 'display_list_binary_fast', 'display_list_delta', 'grips_for', 'entity_json'];
+    const names = ['display_list', 'display_list_binary', 'display_list_binary_fast', 'display_list_delta', 'display_list_delta_binary', 'grips_for', 'entity_json'];
     for (const name of names) {
       const own = engine[name] as (...args: unknown[]) => unknown;
       engine[name] = (...args: unknown[]) => {
@@ -108,7 +108,7 @@ describe('a selection of thousands of entities', () => {
     expect(await d.run((h) => h.entityCount())).toBe(COLUMNS * ROWS - selected);
     const erased = await callsSinceLast(d);
     expect(wholeLists(erased)).toBe(0);
-    expect(erased.display_list_delta).toBeGreaterThan(0);
+    expect(erased.display_list_delta_binary).toBeGreaterThan(0);
     let lists = await pageListMatchesEngine(d);
     expect(lists.page).toEqual(lists.engine);
 

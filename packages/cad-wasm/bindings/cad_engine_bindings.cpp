@@ -398,6 +398,9 @@ class CadEngine {
   std::string display_list_delta(std::uint64_t since) {
     return change([&] { return engine_.display_list_delta(since); });
   }
+  val display_list_delta_binary(std::uint64_t since) {
+    return change([&] { return bytes_to_js(engine_.display_list_delta_binary(since)); });
+  }
 
   std::string load_dxf(val text) {
     if (!text.isString()) {
@@ -575,6 +578,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("display_record_count", &CadEngine::display_record_count)
       .function("plot_to_svg", &CadEngine::plot_to_svg)
       .function("display_list_delta", &CadEngine::display_list_delta)
+      .function("display_list_delta_binary", &CadEngine::display_list_delta_binary)
       .function("load_dxf", &CadEngine::load_dxf)
       .function("load_dwg_bytes", &CadEngine::load_dwg_bytes)
       .function("save_dxf_to_string", &CadEngine::save_dxf_to_string)

@@ -28,6 +28,10 @@ std::size_t Engine::display_record_count() const { return display::display_recor
 
 std::string Engine::display_list_delta(std::uint64_t since) { return display::display_list_delta(drawing_, since); }
 
+std::vector<std::uint8_t> Engine::display_list_delta_binary(std::uint64_t since) {
+  return display::display_list_delta_binary(drawing_, since);
+}
+
 std::string Engine::load_dxf(std::string_view text) {
   dxf::WholeText source(text);
   return load_dxf(source);

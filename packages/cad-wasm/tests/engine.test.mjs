@@ -81,6 +81,13 @@ test('commands draw, display lists and DXF cross the boundary', async () => {
   assert.equal(new DataView(list.buffer).getUint32(0, true), 0x31424443, 'CDB1 magic');
   assert.equal(JSON.parse(engine.display_list()).length, 1);
   assert.equal(engine.display_record_count(), 1);
+  // A new drawing's first delta asks for the whole list, in either form.
+  const delta = engine.display_list_delta_binary(0n);
+  assert.ok(delta instanceof Uint8Array);
+  const header = new DataView(delta.buffer, delta.byteOffset);
+  assert.equal(header.getUint32(0, true), 0x31444443, 'CDD1 magic');
+  assert.equal(header.getUint32(4, true), 1, 'full resync');
+  assert.equal(header.getBigUint64(8, true), engine.data_version());
   const dxf = engine.save_dxf_to_string();
   assert.match(dxf, /AC1027/);
   const other = new CadEngine();

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { encodeCdb1 } from '../testing/cdb1Stream';
+import { encodeCdb1, encodeCdd1 } from '../testing/cdb1Stream';
 import { fakeEngine, moduleWith, type FakeOperations } from '../testing/fakeEngine';
 import { EngineBridge } from './engineBridge';
 import type { DisplayRecord } from '../display/displayRecord';
@@ -143,6 +143,7 @@ describe('fallbacks', () => {
 });
 
 describe('displayList', () => {
+  const jsonDelta = { version: 2, fullResync: false, removed: ['a'], upserted: [line('c', { x2: 9 })] };
   function displayEngine(initial: DisplayRecord[]) {
     let records = initial;
     let delta: unknown = null;
@@ -198,6 +199,31 @@ describe('displayList', () => {
     setDelta(delta);
     setRecords([line('fresh')]);
     expect(bridge.displayList().map((r) => r.id)).toEqual(['fresh']);
+  });
+
+  it.each([
+    ['takes the binary delta when it reads', () => encodeCdd1(jsonDelta), ['display_list_delta_binary']],
+    ['falls back to the JSON delta when the binary one does not read', () => new Uint8Array(30), ['display_list_delta_binary', 'display_list_delta']],
+    ['falls back to the JSON delta when the binary one throws', () => { throw new Error('no'); }, ['display_list_delta_binary', 'display_list_delta']],
+  ])('%s', async (_name, binary, calls) => {
+    const since: bigint[] = [];
+    const { bridge, engine } = await bridgeWith({
+      display_list: () => JSON.stringify([line('a'), line('b')]),
+      display_list_delta: () => JSON.stringify(jsonDelta),
+      display_list_delta_binary: (v: bigint) => {
+        since.push(v);
+        return binary();
+      },
+    } as FakeOperations);
+    bridge.displayList();
+    engine.version = 2n;
+    engine.calls.length = 0;
+    expect(bridge.displayList().map((r) => [r.id, r.x2])).toEqual([
+      ['b', 1],
+      ['c', 9],
+    ]);
+    expect(engine.calls).toEqual(calls);
+    expect(since).toEqual([1n]);
   });
 
   it('prefers the fast CDB1 list and falls back to JSON when it is damaged', async () => {

@@ -35,6 +35,7 @@ export class EngineBridge {
   readonly display = new DisplayListCache({
     dataVersion: () => this.dataVersion(),
     delta: (since) => this.#json('display_list_delta', null as unknown, BigInt(since)),
+    binaryDelta: (since) => this.#binaryDelta(since),
     binaryList: () => this.#binaryDisplayList(),
     recordCount: () => this.#displayRecordCount(),
     jsonList: () => this.#json('display_list', [] as DisplayRecord[]),
@@ -193,6 +194,17 @@ export class EngineBridge {
     if (!fn) return null;
     try {
       return fn();
+    } catch {
+      return null;
+    }
+  }
+
+  /** The delta since a version in CDD1 form, or null when the engine has none or it fails. */
+  #binaryDelta(since: number): Uint8Array | null {
+    const fn = this.#operation('display_list_delta_binary');
+    if (!fn) return null;
+    try {
+      return fn(BigInt(since));
     } catch {
       return null;
     }

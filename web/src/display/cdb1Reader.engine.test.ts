@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 // Tests reach the engine only through the package's Node loader.
 import { loadEngine } from '../../../packages/cad-wasm/node.mjs';
 import { readCdb1 } from './cdb1Reader';
-import type { DisplayRecord } from './displayRecord';
+import { readCdd1 } from './cdd1Reader';
+import { asDelta } from './displayCache';
+import type { DisplayDelta, DisplayRecord } from './displayRecord';
 
 const NUMBER_KINDS = new Set(['Line', 'Circle', 'Arc', 'Polyline', 'Ellipse', 'Spline', 'Point', 'XLine', 'Ray', 'Text']);
 
@@ -58,5 +60,62 @@ describe('the CDB1 lists of the real engine', () => {
       expect(read, writer).toEqual(json.map((r) => ({ ...r, geometry: {} })));
     }
     engine.delete!();
+  });
+});
+
+type Engine = Record<string, (...args: unknown[]) => unknown>;
+
+describe('the binary delta of the real engine', () => {
+  // Two engines load the drawing and make the same change; one answers in
+  // JSON, the other in CDD1 (each answer takes the changes it describes).
+  // Entities get fresh ids: the second engine's ids are named by the first's,
+  // matched by their place in the whole list or by the change that made them,
+  // and records are compared in the order of those names.
+  type Change = (e: Engine, ids: string[]) => unknown;
+  // Each with the removed ids and records its delta holds.
+  const cases: [string, Change, number, number][] = [
+    ['a line and a block reference moved', (e, ids) => e.modify_move!(JSON.stringify([ids[0], ids[7]]), 0, 0, 5, 1), 1, 2],
+    ['an entity erased', (e, ids) => e.modify_erase!(JSON.stringify([ids[2]])), 1, 0],
+    ['a line drawn', (e) => (JSON.parse(e.executeCommandString!('LINE 0 0 10 0') as string) as { entity_id: string }).entity_id, 0, 1],
+    ['nothing changed', () => undefined, 0, 0],
+  ];
+  it.each(cases)('reads as its JSON delta: %s', async (_name, change, removed, upserted) => {
+    const { CadEngine } = (await loadEngine()) as { CadEngine: new () => Engine };
+    const engines = [new CadEngine(), new CadEngine()];
+    const lists = engines.map((engine) => {
+      expect(JSON.parse(engine.load_dxf!(DXF) as string)).toMatchObject({ status: 'ok' });
+      engine.display_list_delta!(engine.data_version!());
+      return JSON.parse(engine.display_list!() as string) as DisplayRecord[];
+    });
+    const rename = new Map<string, string>();
+    lists[1]!.forEach((record, i) => {
+      rename.set(record.id, lists[0]![i]!.id);
+      if (record.insert_id) rename.set(record.insert_id as string, lists[0]![i]!.insert_id as string);
+    });
+    // The top-level entities in list order: a block's content names its reference by insert_id.
+    const entityIds = (list: DisplayRecord[]) => [...new Set(list.map((r) => (r.insert_id as string | undefined) ?? r.id))];
+    const versions = engines.map((engine) => engine.data_version!() as bigint);
+    const made = engines.map((engine, i) => change(engine, entityIds(lists[i]!)));
+    if (typeof made[1] === 'string') rename.set(made[1], made[0] as string);
+    const json = asDelta(JSON.parse(engines[0]!.display_list_delta!(versions[0]) as string));
+    const binary = readCdd1(engines[1]!.display_list_delta_binary!(versions[1]));
+    const named = (id: string) => rename.get(id) ?? id;
+    const key = (r: DisplayRecord) => `${r.insert_id ?? ''} ${r.id}`;
+    const inOrder = (delta: DisplayDelta | null) =>
+      delta && {
+        ...delta,
+        removed: delta.removed.slice().sort(),
+        upserted: delta.upserted.slice().sort((a, b) => key(a).localeCompare(key(b))),
+      };
+    const renamed = (delta: DisplayDelta | null) =>
+      delta && {
+        ...delta,
+        removed: delta.removed.map(named),
+        upserted: delta.upserted.map((r) => ({ ...r, id: named(r.id), ...(r.insert_id ? { insert_id: named(r.insert_id as string) } : {}) })),
+      };
+    const expected = json && { ...json, upserted: json.upserted.map((r) => ({ ...asBinaryRoadCarriesIt(r), geometry: {} })) };
+    expect(json).toMatchObject({ fullResync: false, removed: { length: removed }, upserted: { length: upserted } });
+    expect(inOrder(renamed(binary))).toEqual(inOrder(expected));
+    for (const engine of engines) engine.delete!();
   });
 });

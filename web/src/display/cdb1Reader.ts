@@ -89,7 +89,8 @@ function numberSection(bytes: Uint8Array, length: number): Float64Array {
   return Float64Array.from({ length: count }, (_, i) => view.getFloat64(i * 8, true));
 }
 
-function asBytes(input: unknown): Uint8Array | null {
+/** The bytes of an engine answer handed over as bytes, or null. */
+export function asBytes(input: unknown): Uint8Array | null {
   if (input instanceof Uint8Array) return input;
   if (input instanceof ArrayBuffer) return new Uint8Array(input);
   return null;

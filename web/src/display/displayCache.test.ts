@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyDelta, asDelta, DisplayListCache, type DisplaySource } from './displayCache';
 import type { DisplayRecord } from './displayRecord';
+import { encodeCdd1 } from '../testing/cdb1Stream';
 
 const rec = (id: string, extra: Partial<DisplayRecord> = {}): DisplayRecord => ({ id, type: 'Line', layer: '0', color: '#ffffff', ...extra });
 
@@ -59,14 +60,25 @@ describe('asDelta', () => {
 });
 
 describe('DisplayListCache', () => {
-  /** An engine of `list` at version 1; `edit` raises the version with a delta (or a full resync). */
-  function engine(list: DisplayRecord[]) {
+  /**
+   * An engine of `list` at version 1; `edit` raises the version with a delta
+   * (or a full resync). It answers deltas in JSON, and in CDD1 as `binary`
+   * gives them: written from the same delta, or fixed bytes, or none.
+   */
+  function engine(list: DisplayRecord[], binary: 'written' | Uint8Array | null = null) {
     let version = 1;
     let pending: { removed: string[]; upserted: DisplayRecord[] } | 'full' = { removed: [], upserted: [] };
     let wholeFetches = 0;
+    const jsonDeltas: number[] = [];
+    const delta = (since: number) =>
+      pending === 'full' || since !== version - 1 ? { version, fullResync: true, removed: [], upserted: [] } : { version, fullResync: false, ...pending };
     const source: DisplaySource = {
       dataVersion: () => version,
-      delta: (since) => (pending === 'full' || since !== version - 1 ? { version, fullResync: true, removed: [], upserted: [] } : { version, fullResync: false, ...pending }),
+      delta: (since) => {
+        jsonDeltas.push(since);
+        return delta(since);
+      },
+      binaryDelta: (since) => (binary === 'written' ? encodeCdd1(delta(since)) : binary),
       binaryList: () => null,
       recordCount: () => null,
       jsonList: () => {
@@ -79,8 +91,38 @@ describe('DisplayListCache', () => {
       pending = change;
       list = next;
     };
-    return { source, edit, wholeFetches: () => wholeFetches };
+    return { source, edit, wholeFetches: () => wholeFetches, jsonDeltas };
   }
+
+  it.each([
+    ['in CDD1', 'written', []],
+    ['in JSON when the engine has no binary delta', null, [1]],
+    ['in JSON when the binary one does not read', new Uint8Array([0x43, 0x44, 0x44, 0x31, 0, 0, 0, 0]), [1]],
+  ] as const)('applies a delta %s to the slots it holds', (_name, binary, jsonDeltas) => {
+    const e = engine([rec('a'), rec('b', { x1: 1 }), rec('c')], binary === 'written' ? 'written' : binary);
+    const cache = new DisplayListCache(e.source);
+    const slots = cache.slots();
+    e.edit({ removed: ['a'], upserted: [rec('b', { x1: 5 }), rec('d', { x1: 7 })] }, []);
+    expect(cache.slots()).toBe(slots);
+    expect(cache.list().map((r) => [r.id, r.x1])).toEqual([
+      ['b', 5],
+      ['c', undefined],
+      ['d', 7],
+    ]);
+    expect(cache.cached?.version).toBe(2);
+    expect(e.wholeFetches()).toBe(1);
+    expect(e.jsonDeltas).toEqual(jsonDeltas);
+  });
+
+  it('a binary full resync takes the whole list without asking for the JSON delta', () => {
+    const e = engine([rec('a')], 'written');
+    const cache = new DisplayListCache(e.source);
+    cache.slots();
+    e.edit('full', [rec('x')]);
+    expect(cache.list().map((r) => r.id)).toEqual(['x']);
+    expect(e.wholeFetches()).toBe(2);
+    expect(e.jsonDeltas).toEqual([]);
+  });
 
   it('applies a delta to the slots it holds: the same slots, one revision on, the removed record gone and the others where they were', () => {
     const a = rec('a');

@@ -1,10 +1,12 @@
 // The cached display list and the data version it belongs to, kept up to date
-// by deltas applied in place to its slots (displaySlots.ts). Records are told
-// apart by their id together with the block reference that produced them,
-// because the records of a block's content carry the block entity's own id
-// once for every reference to that block.
+// by deltas (binary when the engine writes them, else JSON) applied in place
+// to its slots (displaySlots.ts). Records are told apart by their id together
+// with the block reference that produced them, because the records of a
+// block's content carry the block entity's own id once for every reference
+// to that block.
 import { isObject } from '../values/jsonValues';
 import { cdb1RecordCount, readCdb1 } from './cdb1Reader';
+import { readCdd1 } from './cdd1Reader';
 import type { DisplayDelta, DisplayRecord } from './displayRecord';
 import { DisplaySlots } from './displaySlots';
 
@@ -42,6 +44,8 @@ export interface DisplaySource {
   dataVersion(): number;
   /** The parsed answer of a delta since a version (anything that is not a delta means "fetch it whole"). */
   delta(since: number): unknown;
+  /** The same delta in CDD1 form, or null when the engine has none or it fails. */
+  binaryDelta(since: number): unknown;
   /** The whole list in CDB1 form, or null when the engine has none or it fails. */
   binaryList(): unknown;
   /** How many records the whole list holds, counted by the engine without writing it; null when it cannot. */
@@ -91,7 +95,7 @@ export class DisplayListCache {
     const cache = this.current;
     if (cache && cache.version === version) return cache.slots;
     if (cache) {
-      const delta = asDelta(this.source.delta(Math.max(0, cache.version)));
+      const delta = this.delta(Math.max(0, cache.version));
       if (delta && !delta.fullResync) {
         cache.slots.apply(delta);
         // Mostly empty slots are packed into new ones, which the renderers index anew.
@@ -141,6 +145,17 @@ export class DisplayListCache {
   forget(): void {
     this.current = null;
     this.undecoded = null;
+  }
+
+  /**
+   * The delta since a version: the CDD1 answer when the engine gives one that
+   * reads, else the JSON answer. The binary answer has taken the engine's
+   * touched ids even when it does not read, so the JSON answer asked after it
+   * is a full resync unless nothing changed: right either way.
+   */
+  private delta(since: number): DisplayDelta | null {
+    const binary = this.source.binaryDelta(since);
+    return (binary == null ? null : readCdd1(binary)) ?? asDelta(this.source.delta(since));
   }
 
   private jsonList(): DisplayRecord[] {

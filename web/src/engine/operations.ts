@@ -171,6 +171,7 @@ export const ENGINE_OPERATIONS = {
   display_list_binary_fast:   { args: [], answer: 'bytes', use: 'bound' },
   display_record_count:       { args: [], answer: 'num', use: 'bound' },
   display_list_delta:         { args: ['i64'], answer: 'json', use: 'bound' },
+  display_list_delta_binary:  { args: ['i64'], answer: 'bytes', use: 'bound' },
   plot_to_svg:                { args: [], answer: 'json', use: 'bound' },
   // files
   load_dxf:                   { args: ['text'], answer: 'json', use: 'bound' },

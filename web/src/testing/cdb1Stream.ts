@@ -1,7 +1,8 @@
-// Writes CDB1 streams the way the engine's normal writer does, for tests and
-// benchmarks that need binary display lists before the engine can make them.
+// Writes CDB1 streams the way the engine's normal writer does, and CDD1
+// deltas around them, for tests and benchmarks that need binary display lists
+// before the engine can make them.
 import { NUMBER_KEYS } from '../display/cdb1Reader';
-import type { DisplayRecord } from '../display/displayRecord';
+import type { DisplayDelta, DisplayRecord } from '../display/displayRecord';
 
 const KIND: Record<string, number> = {
   Line: 1, Circle: 2, Arc: 3, Polyline: 4, Ellipse: 5, Spline: 6, Point: 7, XLine: 8, Ray: 9, Text: 10,
@@ -51,5 +52,22 @@ export function encodeCdb1(records: readonly DisplayRecord[]): Uint8Array {
   view.setUint32(12, json.length, true);
   numbers.forEach((n, i) => view.setFloat64(16 + i * 8, n, true));
   out.set(json, 16 + numbers.length * 8);
+  return out;
+}
+
+/** A delta in the engine's CDD1 layout (cdd1Reader.ts), its records as a CDB1 stream. */
+export function encodeCdd1(delta: DisplayDelta): Uint8Array {
+  const ids = new TextEncoder().encode(JSON.stringify(delta.removed));
+  const stream = encodeCdb1(delta.upserted);
+  const at = 24 + Math.ceil(ids.length / 8) * 8;
+  const out = new Uint8Array(at + stream.length);
+  const view = new DataView(out.buffer);
+  view.setUint32(0, 0x31444443, true);
+  view.setUint32(4, delta.fullResync ? 1 : 0, true);
+  view.setBigUint64(8, BigInt(delta.version), true);
+  view.setUint32(16, ids.length, true);
+  view.setUint32(20, stream.length, true);
+  out.set(ids, 24);
+  out.set(stream, at);
   return out;
 }

@@ -184,11 +184,11 @@ void append_entry_tail(Out& out, int kind, std::size_t first, std::size_t count)
 
 constexpr std::string_view kDefaultLinetype = "continuous";
 
-void put_u32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 }  // namespace
+
+void put_le(std::uint8_t* out, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
 
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
 
@@ -327,7 +327,7 @@ void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
   out += '}';
 }
 
-std::vector<std::uint8_t> Cdb1Stream::finish() {
+std::vector<std::uint8_t> Cdb1Stream::finish(std::size_t front) {
   text_.push_back(']');
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
   const std::uint64_t number_bytes = std::uint64_t{8} * numbers_.size();
@@ -335,12 +335,13 @@ std::vector<std::uint8_t> Cdb1Stream::finish() {
   if (number_bytes > kMax || text_bytes > kMax) return {};
 
   std::vector<std::uint8_t> out = std::move(text_);
-  out.insert(out.begin(), static_cast<std::size_t>(16 + number_bytes), std::uint8_t{0});
-  put_u32(out.data(), kCdb1Magic);
-  put_u32(out.data() + 4, entries_);
-  put_u32(out.data() + 8, static_cast<std::uint32_t>(number_bytes));
-  put_u32(out.data() + 12, static_cast<std::uint32_t>(text_bytes));
-  std::uint8_t* at = out.data() + 16;
+  out.insert(out.begin(), front + static_cast<std::size_t>(16 + number_bytes), std::uint8_t{0});
+  std::uint8_t* header = out.data() + front;
+  put_le(header, kCdb1Magic, 4);
+  put_le(header + 4, entries_, 4);
+  put_le(header + 8, number_bytes, 4);
+  put_le(header + 12, text_bytes, 4);
+  std::uint8_t* at = header + 16;
   if constexpr (std::endian::native == std::endian::little) {
     if (!numbers_.empty()) std::memcpy(at, numbers_.data(), number_bytes);
   } else {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 
 #include "cad/engine/display/cdb1_stream.h"
 #include "cad/engine/display/display_lists.h"
@@ -185,20 +184,8 @@ TEST(Cdb1, RoundTripMatchesTheJsonList) {
 
   const Json list = Json::parse(display_list_json(d.drawing));
   ASSERT_EQ(list.size(), 15u);
-  const std::set<std::string> in_numbers = {"Line",  "Circle", "Arc",   "Polyline", "Ellipse",
-                                            "Spline", "Point", "XLine", "Ray",      "Text"};
   std::vector<Json> expected;
-  for (Json record : list) {
-    const std::string type = record["type"];
-    if (in_numbers.count(type) != 0) {
-      record.erase("geometry");
-      record.erase("linetype_scale");
-      if (type == "Text" && !record.contains("referenceWidth")) record["referenceWidth"] = 0.0;
-    } else {
-      record.erase("geometry");
-    }
-    expected.push_back(record);
-  }
+  for (const Json& record : list) expected.push_back(as_cdb1_reads(record));
   for (const auto& [name, write] : kWriters) {
     const DecodedList decoded = decode_cdb1(write(d.drawing));
     EXPECT_EQ(decoded.magic, kCdb1Magic);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cad/core/recorded_step.h"
 #include "cad/engine/display/display_lists.h"
 #include "display_fixture.h"
@@ -34,6 +36,10 @@ struct Settled : DisplayDrawing {
           using T = std::decay_t<decltype(e)>;
           if constexpr (std::is_same_v<T, BlockEntity>) e.insert_point.x += dx;
           if constexpr (std::is_same_v<T, PointEntity>) e.location.x += dx;
+          if constexpr (std::is_same_v<T, Line>) {
+            e.start.x += dx;
+            e.end.x += dx;
+          }
         },
         after);
     doc().replace_entity(id, after);
@@ -41,7 +47,150 @@ struct Settled : DisplayDrawing {
   }
 };
 
+// A delta answer read back the way the page reads it, from either form.
+struct ReadDelta {
+  std::uint64_t version = 0;
+  bool full_resync = false;
+  Json removed;
+  std::vector<Json> records;
+};
+
+// The JSON answer, its records as the CDB1 reader would give them back.
+ReadDelta read_json_delta(const std::string& text) {
+  const Json answer = Json::parse(text);
+  ReadDelta out{answer.at("version").get<std::uint64_t>(), answer.at("fullResync").get<bool>(), answer.at("removed"), {}};
+  for (const Json& record : answer.at("upserted")) out.records.push_back(as_cdb1_reads(record));
+  return out;
+}
+
+// The CDD1 answer: its header, the removed ids, the padding and the CDB1
+// stream, each checked against the lengths the header gives.
+ReadDelta read_binary_delta(const std::vector<std::uint8_t>& bytes) {
+  ReadDelta out;
+  if (bytes.size() < 24) {
+    ADD_FAILURE() << "answer shorter than its header";
+    return out;
+  }
+  EXPECT_EQ(read_u32(bytes, 0), kCdd1Magic);
+  const std::uint32_t flags = read_u32(bytes, 4);
+  EXPECT_EQ(flags & ~1u, 0u) << "unknown flags";
+  out.full_resync = (flags & 1u) != 0;
+  out.version = read_u32(bytes, 8) | std::uint64_t{read_u32(bytes, 12)} << 32;
+  const std::size_t ids = read_u32(bytes, 16), stream = read_u32(bytes, 20);
+  const std::size_t at = 24 + (ids + 7) / 8 * 8;
+  EXPECT_EQ(at % 8, 0u);
+  EXPECT_EQ(bytes.size(), at + stream) << "answer length disagrees with its header";
+  if (bytes.size() != at + stream) return out;
+  out.removed = Json::parse(bytes.begin() + 24, bytes.begin() + static_cast<std::ptrdiff_t>(24 + ids));
+  for (std::size_t i = 24 + ids; i < at; ++i) EXPECT_EQ(bytes[i], 0) << "padding byte " << i;
+  out.records = decode_cdb1(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end())).records;
+  return out;
+}
+
 }  // namespace
+
+// The answer to a drawing that has not been listed yet, byte by byte: the
+// header, "[]" padded to 8 bytes, and the empty CDB1 stream.
+TEST(DisplayDeltaBinary, AFullResyncCarriesNoIdsAndAnEmptyStream) {
+  DisplayDrawing d;
+  const std::vector<std::uint8_t> expected = {
+      0x43, 0x44, 0x44, 0x31, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 18, 0, 0, 0,  // header
+      '[', ']', 0, 0, 0, 0, 0, 0,                                                            // removed ids
+      0x43, 0x44, 0x42, 0x31, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, '[', ']'};                 // CDB1
+  EXPECT_EQ(display_list_delta_binary(d.drawing, 1), expected);
+  EXPECT_EQ(read_binary_delta(display_list_delta_binary(d.drawing, 1)).full_resync, false)
+      << "the flag is cleared by the answer";
+}
+
+// Each change made twice, on two drawings built alike: the JSON delta of one
+// and the binary delta of the other read back to the same version, flag,
+// removed ids and records, and both answers empty the touched-id set.
+TEST(DisplayDeltaBinary, ReadsBackAsTheJsonDelta) {
+  struct Case {
+    const char* name;
+    std::function<std::uint64_t(Settled&)> change;  // returns the version asked from
+    bool full_resync;
+    std::size_t removed, records;
+  };
+  const Case cases[] = {
+      {"a moved line",
+       [](Settled& d) {
+         const EntityId id = d.add_step(make::line({0, 0, 0}, {1, 1, 0}), 1);
+         d.drawing.take_display_changes();
+         const std::uint64_t v = d.version();
+         d.move_step(id, 5);
+         return v;
+       },
+       false, 0, 1},
+      {"an erased entity, one on a layer turned off and a new one of every form",
+       [](Settled& d) {
+         d.add_layer("Red", Color::aci(1), 35);
+         d.add_layer("Off");
+         d.layer("Off").on = false;
+         d.add_step(make::circle({0, 0, 0}, 1), 1);
+         d.drawing.take_display_changes();
+         const std::uint64_t v = d.version();
+         RecordedStep step(d.drawing, StepRecord::OneStep);
+         d.doc().remove_entity(fixed_id(1));
+         d.add(make::text({1, 2, 0}, "Ünïcode \"q\"", 2.5), 2, "Red");
+         d.add(make::polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true), 3);
+         d.add(make::hatch("SOLID", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}), 4);
+         d.add(make::arc({1, 1, 0}, 2, 0.5, 1.5), 5);
+         d.add(make::point({0, 0, 0}), 6, "Off");
+         step.commit();
+         return v;
+       },
+       false, 2, 4},
+      {"a moved block reference with a nested one",
+       [](Settled& d) {
+         d.define("Inner", {d.add(make::line({0, 0, 0}, {1, 0, 0}), 1)});
+         d.define("Outer", {d.add(make::point({5, 0, 0}), 2), d.add(make::block_reference("Inner", {1, 0, 0}, {}), 3)});
+         const EntityId ref = d.add_step(make::block_reference("Outer", {0, 0, 0}, {}), 4);
+         d.drawing.take_display_changes();
+         const std::uint64_t v = d.version();
+         d.move_step(ref, 10);
+         return v;
+       },
+       false, 2, 2},
+      {"a layer changed",
+       [](Settled& d) {
+         d.add_step(make::point({0, 0, 0}), 1);
+         d.drawing.take_display_changes();
+         const std::uint64_t v = d.version();
+         RecordedStep step(d.drawing, StepRecord::OneStep);
+         d.add(make::point({1, 0, 0}), 2);
+         d.layer("0").color = Color::aci(3);
+         step.commit();
+         return v;
+       },
+       true, 0, 0},
+      {"since the current version",
+       [](Settled& d) {
+         d.add_step(make::point({0, 0, 0}), 1);
+         return d.version();
+       },
+       false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Settled for_json, for_binary;
+    const std::uint64_t since = c.change(for_json);
+    ASSERT_EQ(c.change(for_binary), since) << c.name;
+    const ReadDelta json = read_json_delta(display_list_delta(for_json.drawing, since));
+    const ReadDelta binary = read_binary_delta(display_list_delta_binary(for_binary.drawing, since));
+    EXPECT_EQ(json.full_resync, c.full_resync) << c.name;
+    EXPECT_EQ(json.removed.size(), c.removed) << c.name;
+    EXPECT_EQ(json.records.size(), c.records) << c.name;
+    EXPECT_EQ(binary.version, json.version) << c.name;
+    EXPECT_EQ(binary.full_resync, json.full_resync) << c.name;
+    EXPECT_EQ(binary.removed, json.removed) << c.name;
+    ASSERT_EQ(binary.records.size(), json.records.size()) << c.name;
+    for (std::size_t i = 0; i < json.records.size(); ++i)
+      EXPECT_EQ(binary.records[i], json.records[i]) << c.name << " record " << i << ": " << json_text(binary.records[i])
+                                                    << "\n  vs " << json_text(json.records[i]);
+    EXPECT_TRUE(for_binary.drawing.dirty().empty()) << c.name;
+    EXPECT_EQ(for_binary.drawing.display_taken_version(), for_binary.version()) << c.name;
+  }
+}
 
 TEST(DisplayDelta, ANewDrawingAsksForAFullList) {
   DisplayDrawing d;

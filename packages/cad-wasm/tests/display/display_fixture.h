@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,21 @@ inline DecodedList decode_cdb1(const std::vector<std::uint8_t>& bytes) {
     out.records.push_back(std::move(record));
   }
   return out;
+}
+
+// A record of the JSON list as the CDB1 reader gives it back: the binary
+// road leaves out `geometry`, and for the kinds carried in numbers
+// `linetype_scale` too; a Text without a reference width reads back 0.
+inline Json as_cdb1_reads(Json record) {
+  static const std::set<std::string> kInNumbers = {"Line",  "Circle", "Arc",   "Polyline", "Ellipse",
+                                                  "Spline", "Point", "XLine", "Ray",      "Text"};
+  const std::string type = record.value("type", "");
+  record.erase("geometry");
+  if (kInNumbers.count(type) != 0) {
+    record.erase("linetype_scale");
+    if (type == "Text" && !record.contains("referenceWidth")) record["referenceWidth"] = 0.0;
+  }
+  return record;
 }
 
 inline std::string text_of(const std::vector<std::uint8_t>& bytes, std::size_t from) {

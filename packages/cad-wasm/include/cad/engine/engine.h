@@ -221,6 +221,7 @@ class Engine {
   std::vector<std::uint8_t> display_list_binary_fast() const;
   std::size_t display_record_count() const;
   std::string display_list_delta(std::uint64_t since);
+  std::vector<std::uint8_t> display_list_delta_binary(std::uint64_t since);
   // {"status":"ok","svg":document} for the current layout's paper, or
   // {"message","status":"error"}; changes nothing.
   std::string plot_to_svg() const;

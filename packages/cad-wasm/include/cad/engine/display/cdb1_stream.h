@@ -30,6 +30,9 @@ void append_json_string(std::string& out, std::string_view text);
 // `n` and `u`; the lineweight in plain decimals, `g` only for Text.
 enum class Cdb1Entry { Listed, Direct };
 
+// Writes the `width` low bytes of `value` at `out`, least significant first.
+void put_le(std::uint8_t* out, std::uint64_t value, int width);
+
 class Cdb1Stream {
  public:
   explicit Cdb1Stream(std::size_t expected_records);
@@ -43,7 +46,9 @@ class Cdb1Stream {
 
   // Header, numbers and JSON text; empty when a section outgrows the header's
   // 32-bit lengths (the page then rejects the stream and reads the JSON list).
-  std::vector<std::uint8_t> finish();
+  // The stream starts `front` zero bytes in, room for the header of an answer
+  // that carries it (the binary delta), so it is not copied again.
+  std::vector<std::uint8_t> finish(std::size_t front = 0);
 
  private:
   void write_listed(const DisplayRecord& record, int kind);

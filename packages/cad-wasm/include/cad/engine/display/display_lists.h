@@ -1,6 +1,6 @@
 // The display operations of the engine: one entity's record, the whole
 // drawing as a JSON list or as a CDB1 binary list (normal and fast writers),
-// and the delta against an earlier data version.
+// and the delta against an earlier data version, as JSON or as CDD1 binary.
 //
 // CDB1 stream: a 16-byte little-endian header (magic 0x31424443 "CDB1", the
 // entry count N, the byte length F of the number section and the byte length
@@ -8,6 +8,17 @@
 // then a JSON array of N entry objects {"m","g","k","o","n","u"}; the fast
 // writer's entries of top-level entities leave out what the reader supplies
 // (see Cdb1Entry in cdb1_stream.h).
+//
+// CDD1 delta: the delta's answer in binary, little-endian throughout. A
+// 24-byte header (magic 0x31444443 "CDD1" as unsigned 32-bit; flags,
+// unsigned 32-bit, bit 0 set for a full resync and the others zero; the data
+// version, unsigned 64-bit; the byte length R of the removed ids and the
+// byte length C of the stream of upserted records, each unsigned 32-bit),
+// then the removed ids as a UTF-8 JSON array of strings of R bytes, zero
+// bytes up to the next multiple of 8, and a CDB1 stream of C bytes, written
+// as the fast writer writes the whole list, which ends the answer. The
+// stream starts on a multiple of 8 so that its numbers can be read in place.
+// A full resync carries no ids ("[]") and an empty stream.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +32,7 @@
 namespace cad::display {
 
 inline constexpr std::uint32_t kCdb1Magic = 0x31424443;
+inline constexpr std::uint32_t kCdd1Magic = 0x31444443;
 
 // The record of the entity with that id (not expanded), or "{}".
 std::string entity_json(const Drawing& drawing, std::string_view id_text);
@@ -42,5 +54,7 @@ std::size_t display_record_count(const Drawing& drawing);
 // {"fullResync","removed","upserted","version"}; takes the drawing's display
 // changes, so every answer starts the next collection afresh.
 std::string display_list_delta(Drawing& drawing, std::uint64_t since);
+// The same delta in the CDD1 layout, its records decoded by the CDB1 reader.
+std::vector<std::uint8_t> display_list_delta_binary(Drawing& drawing, std::uint64_t since);
 
 }  // namespace cad::display
