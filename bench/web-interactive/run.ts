@@ -28,7 +28,7 @@ const BACKENDS = (process.env.BACKENDS ?? 'canvas,webgl').split(',') as ('canvas
 /** A copy of an earlier web/dist, measured first in the same run. */
 const BASELINE = process.env.BASELINE;
 /** A CPU profile of repeats of one step at the large size ("circle" or "escape"; 1 says circle), folded into its heaviest functions. */
-const PROFILE = process.env.PROFILE === '1' ? 'circle' : (process.env.PROFILE as 'circle' | 'escape' | undefined);
+const PROFILE = process.env.PROFILE === '1' ? 'circle' : (process.env.PROFILE as 'list' | 'circle' | 'escape' | undefined);
 const PROFILED_REPEATS = 20;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
@@ -110,18 +110,22 @@ function installSteps(): void {
     if (h.bridge.commandState().status !== 'idle') throw new Error('Escape left the command running');
     return ms;
   };
-  const round = () => {
+  const listLine = () => {
     const version = h.bridge.dataVersion();
     // LIST lists on the engine's Enter (the empty text): the page's Enter
     // key reaches a running command as a right click, which LIST leaves alone.
     let report = '';
-    const list = timed(() => {
+    const ms = timed(() => {
       enter('LIST');
       pick(1.5, 0.5);
       report = h.bridge.enterText('').message ?? '';
     });
     if (!report.includes('长度')) throw new Error(`LIST listed nothing: ${report}`);
     if (h.bridge.dataVersion() !== version) throw new Error('LIST changed the data version');
+    return ms;
+  };
+  const round = () => {
+    const list = listLine();
     const circleMs = circle();
     const escapeMs = escapeLine();
     undo();
@@ -138,12 +142,13 @@ function installSteps(): void {
     h.renderSync();
     return ms;
   };
-  (window as unknown as { __interactive: unknown }).__interactive = { load, round, circle, escape: escapeLine, undo, wholeReload };
+  (window as unknown as { __interactive: unknown }).__interactive = { load, round, list: listLine, circle, escape: escapeLine, undo, wholeReload };
 }
 
 type Steps = {
   load(count: number): number;
   round(): Record<Exclude<Step, 'wholeReload'>, number>;
+  list(): number;
   circle(): number;
   escape(): number;
   undo(): void;
@@ -152,13 +157,14 @@ type Steps = {
 const steps = (page: Page) => ({
   load: (count: number) => page.evaluate((n) => (window as unknown as { __interactive: Steps }).__interactive.load(n), count),
   round: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.round()),
+  list: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.list()),
   circle: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.circle()),
   escape: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.escape()),
   undo: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.undo()),
   wholeReload: () => page.evaluate(() => (window as unknown as { __interactive: Steps }).__interactive.wholeReload()),
 });
 
-async function profiledStep(page: Page, cdp: CDPSession, step: 'circle' | 'escape'): Promise<string[]> {
+async function profiledStep(page: Page, cdp: CDPSession, step: 'list' | 'circle' | 'escape'): Promise<string[]> {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
   await cdp.send('Profiler.start');
