@@ -15,7 +15,7 @@ function painting() {
     const shown: RecordedCall[] = [];
     kept.length = 0;
     paintOverlay(recordingContext(shown), view, overlay, picture);
-    const squares = (calls: RecordedCall[]) => calls.filter((c) => (c.name === 'rect' || c.name === 'fillRect') && c.args[2] === 8).length;
+    const squares = (calls: RecordedCall[]) => calls.filter((c) => c.name === 'fillRect' && c.args[2] === 8).length;
     return { onOverlay: squares(shown), onPicture: squares(kept), copies: shown.filter((c) => c.name === 'drawImage').length };
   };
   return paint;

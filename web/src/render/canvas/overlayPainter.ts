@@ -95,27 +95,18 @@ function originMarkerShown(view: ViewSnapshot): boolean {
 
 /**
  * The grips on the canvas; those off it cost nothing, which a pan over a
- * large selection is mostly made of. The squares go into one path, filled
- * and outlined once (a large selection has a hundred thousand of them), and
- * the hot grip is painted over them.
+ * large selection is mostly made of. Each square is filled and outlined on
+ * its own: one path of half a million overlapping squares took the canvas
+ * five times as long to rasterize as the separate rectangles.
  */
 function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
   const half = GRIP_HALF_CSS;
   ctx.strokeStyle = '#ffffff';
   ctx.lineWidth = 1;
-  ctx.beginPath();
-  const hot: { x: number; y: number }[] = [];
   for (const grip of overlay.grips) {
     const s = worldToCss(view, grip.x, grip.y);
     if (s.x < -half || s.y < -half || s.x > view.widthCss + half || s.y > view.heightCss + half) continue;
-    if (overlay.hotGrip === grip.index) hot.push(s);
-    else ctx.rect(s.x - half, s.y - half, 2 * half, 2 * half);
-  }
-  ctx.fillStyle = '#00e5ff';
-  ctx.fill();
-  ctx.stroke();
-  ctx.fillStyle = '#ff5252';
-  for (const s of hot) {
+    ctx.fillStyle = overlay.hotGrip === grip.index ? '#ff5252' : '#00e5ff';
     ctx.fillRect(s.x - half, s.y - half, 2 * half, 2 * half);
     ctx.strokeRect(s.x - half, s.y - half, 2 * half, 2 * half);
   }
