@@ -1,7 +1,7 @@
 // Picks and selection windows on block references against the same on
 // lines: 100,000 references of a 50-member block, placed where 100,000 lines
 // of the other drawing lie, clicked and window-selected the same way. A
-// reference is met by its drawn pieces, so each candidate costs more than a
+// reference is met by its drawn shapes, so each candidate costs more than a
 // line; the spatial index keeps the candidates few. Also times the end of a
 // bulk load, where every reference is boxed from its definition (measured
 // once). A plain timed main: run it by hand; it prints the ratios.
@@ -74,7 +74,7 @@ Figures measure(bool references) {
   f.click_us = best_of(5, [&] {
                  f.picked = 0;
                  for (int k = 0; k < kClicks; ++k) {
-                   // Every other click on the middle of a drawn piece, the rest between placements.
+                   // Every other click on the middle of a drawn shape, the rest between placements.
                    const double x = kCell * (k % kSide) + (k % 2 == 0 ? 2.0 : 7.0);
                    const double y = kCell * ((k * 7) % kSide) + 1.5;
                    if (pick_entity(doc, {x, y}, 0.2)) ++f.picked;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cad/geom/distance.h"
-#include "cad/geom/drawn_pieces.h"
+#include "cad/geom/drawn_hit_test.h"
 #include "cad/geom/vec.h"
 
 namespace cad::geom {

@@ -6,7 +6,7 @@
 
 #include "cad/geom/distance.h"
 #include "cad/geom/vec.h"
-#include "cad/geom/drawn_pieces.h"
+#include "cad/geom/drawn_hit_test.h"
 
 namespace cad {
 
@@ -78,7 +78,7 @@ std::optional<EntityId> pick_by_box(const Document& doc, Point2D p, double margi
                                     const std::function<bool(const EntityRecord&)>& accept) {
   const auto near = doc.store().query_intersecting({p.x - margin, p.y - margin, p.x + margin, p.y + margin});
   // A reference's box holds much it does not draw: the click has to meet
-  // a drawn piece of it.
+  // a drawn shape of it.
   return nearest_box_centre(doc, near, p, margin, [&](const EntityId& id, const EntityRecord& e) {
     if (doc.is_block_member(id) || (accept && !accept(e))) return false;
     const auto* ref = entity_if<BlockEntity>(e);
@@ -133,7 +133,7 @@ std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b
       continue;
     if (crossing && !(stored->box->min.z <= 0 && 0 <= stored->box->max.z)) continue;
     // A reference whose box only overlaps the window is crossed when one of
-    // its drawn pieces is.
+    // its drawn shapes is.
     if (const auto* ref = crossing ? entity_if<BlockEntity>(*stored->entity) : nullptr;
         ref && !box_within(*stored->box, rect) && !geom::reference_crosses(doc, *ref, rect))
       continue;

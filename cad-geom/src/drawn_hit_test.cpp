@@ -1,4 +1,4 @@
-#include "cad/geom/drawn_pieces.h"
+#include "cad/geom/drawn_hit_test.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 namespace cad::geom {
 // Named rather than anonymous: the library builds as one unit, and these
 // plain names are taken elsewhere in it.
-namespace drawn_pieces_detail {
+namespace drawn_hit_detail {
 
 
 // Distance to the kinds a click picks by their curves; none for the rest.
@@ -32,17 +32,17 @@ std::optional<double> curve_distance(const EntityRecord& entity, Point2D p) {
 // Distance to one member placed by a reference: to its curve for the kinds
 // with one, else to its box (a click anywhere on a text, hatch or dimension
 // hits it).
-double piece_distance(const EntityRecord& piece, Point2D p) {
-  if (!entity_is<TextEntity>(piece))
-    if (const auto d = curve_distance(piece, p)) return *d;
-  return point_box_distance(p, entity_bounds(piece));
+double shape_distance(const EntityRecord& shape, Point2D p) {
+  if (!entity_is<TextEntity>(shape))
+    if (const auto d = curve_distance(shape, p)) return *d;
+  return point_box_distance(p, entity_bounds(shape));
 }
 
-// Every drawn piece of the reference in drawing coordinates, to `visit`
+// Every drawn shape of the reference in drawing coordinates, to `visit`
 // until it answers true; answers whether it did.
-class PieceWalk {
+class ShapeWalk {
  public:
-  PieceWalk(const Document& doc, const std::function<bool(const EntityRecord&)>& visit) : doc_(doc), visit_(visit) {}
+  ShapeWalk(const Document& doc, const std::function<bool(const EntityRecord&)>& visit) : doc_(doc), visit_(visit) {}
 
   bool walk(const BlockEntity& ref, int depth, const Mat4& parent) {
     if (depth > kMaxBlockDepth) return false;
@@ -80,12 +80,12 @@ class PieceWalk {
   std::size_t budget_ = kBlockExpansionBudget;
 };
 
-bool any_piece(const Document& doc, const BlockEntity& ref, const std::function<bool(const EntityRecord&)>& visit) {
-  return PieceWalk(doc, visit).walk(ref, 0, Mat4{});
+bool any_shape(const Document& doc, const BlockEntity& ref, const std::function<bool(const EntityRecord&)>& visit) {
+  return ShapeWalk(doc, visit).walk(ref, 0, Mat4{});
 }
 
 bool draws_anything(const Document& doc, const BlockEntity& ref) {
-  return any_piece(doc, ref, [](const EntityRecord&) { return true; });
+  return any_shape(doc, ref, [](const EntityRecord&) { return true; });
 }
 
 bool inside(const Box2& r, Point2D p) { return r.min_x <= p.x && p.x <= r.max_x && r.min_y <= p.y && p.y <= r.max_y; }
@@ -129,18 +129,18 @@ std::vector<Point2D> arc_points(Point2D c, double radius, double start, double e
   return out;
 }
 
-bool piece_crosses(const EntityRecord& piece, const Box2& r) {
-  const Box3 box = entity_bounds(piece);
+bool shape_crosses(const EntityRecord& shape, const Box2& r) {
+  const Box3 box = entity_bounds(shape);
   if (box.max.x < r.min_x || box.min.x > r.max_x || box.max.y < r.min_y || box.min.y > r.max_y) return false;
   if (box.min.x >= r.min_x && box.max.x <= r.max_x && box.min.y >= r.min_y && box.max.y <= r.max_y) return true;
-  if (const auto* e = entity_if<Line>(piece)) return segment_meets(r, to_2d(e->start), to_2d(e->end));
-  if (const auto* e = entity_if<Polyline>(piece)) {
+  if (const auto* e = entity_if<Line>(shape)) return segment_meets(r, to_2d(e->start), to_2d(e->end));
+  if (const auto* e = entity_if<Polyline>(shape)) {
     std::vector<Point2D> points;
     for (const Point3D& v : e->vertices) points.push_back(to_2d(v));
     return points_meet(r, points, e->closed);
   }
-  if (const auto* e = entity_if<Circle>(piece)) return points_meet(r, arc_points(to_2d(e->center), e->radius, 0, 0), false);
-  if (const auto* e = entity_if<Arc>(piece))
+  if (const auto* e = entity_if<Circle>(shape)) return points_meet(r, arc_points(to_2d(e->center), e->radius, 0, 0), false);
+  if (const auto* e = entity_if<Arc>(shape))
     return points_meet(r, arc_points(to_2d(e->center), e->radius, e->start_angle, e->end_angle), false);
   return true;  // the boxes overlap: what fills a box is taken as meeting it
 }
@@ -164,31 +164,31 @@ bool clip_shows(const Document& doc, const BlockEntity& ref, Point2D p) {
   return in;
 }
 
-}  // namespace drawn_pieces_detail
+}  // namespace drawn_hit_detail
 
 
 bool reference_drawn_near(const Document& doc, const BlockEntity& ref, Point2D point, double reach) {
-  if (!drawn_pieces_detail::clip_shows(doc, ref, point)) return false;
-  if (drawn_pieces_detail::any_piece(doc, ref, [&](const EntityRecord& piece) { return drawn_pieces_detail::piece_distance(piece, point) <= reach; }))
+  if (!drawn_hit_detail::clip_shows(doc, ref, point)) return false;
+  if (drawn_hit_detail::any_shape(doc, ref, [&](const EntityRecord& shape) { return drawn_hit_detail::shape_distance(shape, point) <= reach; }))
     return true;
-  return !drawn_pieces_detail::draws_anything(doc, ref) && distance(point, to_2d(ref.insert_point)) <= reach;
+  return !drawn_hit_detail::draws_anything(doc, ref) && distance(point, to_2d(ref.insert_point)) <= reach;
 }
 
 bool reference_crosses(const Document& doc, const BlockEntity& ref, const Box2& rect) {
-  if (drawn_pieces_detail::any_piece(doc, ref, [&](const EntityRecord& piece) { return drawn_pieces_detail::piece_crosses(piece, rect); })) return true;
-  return !drawn_pieces_detail::draws_anything(doc, ref) && drawn_pieces_detail::inside(rect, to_2d(ref.insert_point));
+  if (drawn_hit_detail::any_shape(doc, ref, [&](const EntityRecord& shape) { return drawn_hit_detail::shape_crosses(shape, rect); })) return true;
+  return !drawn_hit_detail::draws_anything(doc, ref) && drawn_hit_detail::inside(rect, to_2d(ref.insert_point));
 }
 
 std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point) {
   const auto* ref = entity_if<BlockEntity>(entity);
-  if (!ref) return drawn_pieces_detail::curve_distance(entity, point);
-  if (!drawn_pieces_detail::clip_shows(doc, *ref, point)) return std::nullopt;
+  if (!ref) return drawn_hit_detail::curve_distance(entity, point);
+  if (!drawn_hit_detail::clip_shows(doc, *ref, point)) return std::nullopt;
   double nearest = std::numeric_limits<double>::infinity();
-  drawn_pieces_detail::any_piece(doc, *ref, [&](const EntityRecord& piece) {
-    nearest = std::min(nearest, drawn_pieces_detail::piece_distance(piece, point));
+  drawn_hit_detail::any_shape(doc, *ref, [&](const EntityRecord& shape) {
+    nearest = std::min(nearest, drawn_hit_detail::shape_distance(shape, point));
     return nearest == 0.0;
   });
-  if (std::isinf(nearest) && !drawn_pieces_detail::draws_anything(doc, *ref)) return distance(point, to_2d(ref->insert_point));
+  if (std::isinf(nearest) && !drawn_hit_detail::draws_anything(doc, *ref)) return distance(point, to_2d(ref->insert_point));
   return nearest;
 }
 

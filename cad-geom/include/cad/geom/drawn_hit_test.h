@@ -16,10 +16,10 @@ namespace cad::geom {
 // point, so it can still be picked and erased.
 std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point);
 
-// True when some drawn piece of the reference lies within `reach` of the point.
+// True when some drawn shape of the reference lies within `reach` of the point.
 bool reference_drawn_near(const Document& doc, const BlockEntity& reference, Point2D point, double reach);
 
-// True when some drawn piece of the reference crosses the rectangle or lies in it.
+// True when some drawn shape of the reference crosses the rectangle or lies in it.
 bool reference_crosses(const Document& doc, const BlockEntity& reference, const Box2& rect);
 
 }  // namespace cad::geom
