@@ -28,7 +28,7 @@ import { KeptIndex, recordsOf, type DrawnList } from './keptIndex';
 import { INK_MARGIN_CSS, type RecordIndex } from './recordIndex';
 import { isSelected } from './recordStyle';
 import { SelectionState } from './selectionState';
-import { cssRectToWorld, cssToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
+import { cssToWorld, deviceRectsToWorld, textPx, visibleWorldBox, worldLenToCss, worldToCss, type ViewSnapshot } from './view';
 import { inViewport } from './viewportTest';
 
 /** What the renderer needs from the engine bridge. */
@@ -382,11 +382,7 @@ export class CanvasRenderer {
     ctx.clip();
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
     this.paintBackground(ctx, settings);
-    const dpr = this.dpr;
-    const boxes = strips.map((r) =>
-      cssRectToWorld(v, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS),
-    );
-    const positions = index.query(boxes);
+    const positions = index.query(deviceRectsToWorld(v, strips, INK_MARGIN_CSS));
     this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
     ctx.restore();
     this.lastRedraw = { kind: 'strips', records: positions.length };
@@ -409,9 +405,7 @@ export class CanvasRenderer {
       }
       const index = this.index.of(list, true)!;
       const dpr = this.dpr;
-      const boxes = strips
-        ? strips.map((r) => cssRectToWorld(v, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS))
-        : [visibleWorldBox(v, INK_MARGIN_CSS)];
+      const boxes = strips ? deviceRectsToWorld(v, strips, INK_MARGIN_CSS) : [visibleWorldBox(v, INK_MARGIN_CSS)];
       const selected = this.selection.selected;
       const found = index.query(boxes);
       const chosen: number[] = [];

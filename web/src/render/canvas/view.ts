@@ -43,3 +43,9 @@ export function cssRectToWorld(view: ViewSnapshot, rect: Box, marginCss = 0): Bo
   const b = cssToWorld(view, rect.maxX + marginCss, rect.minY - marginCss);
   return { minX: Math.min(a.x, b.x), minY: Math.min(a.y, b.y), maxX: Math.max(a.x, b.x), maxY: Math.max(a.y, b.y) };
 }
+
+/** The world boxes of rectangles in device pixels (the strips of a pan), each grown by `marginCss` CSS pixels. */
+export function deviceRectsToWorld(view: ViewSnapshot, rects: readonly Box[], marginCss = 0): Box[] {
+  const dpr = view.dpr;
+  return rects.map((r) => cssRectToWorld(view, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, marginCss));
+}

@@ -17,7 +17,7 @@ import { isSelected, lineWidth, normalizeColor, SELECTION_COLOR } from '../canva
 import { geometryOf, num } from '../canvas/recordValues';
 import { KeptIndex, recordsOf, type DrawnList } from '../canvas/keptIndex';
 import { INK_MARGIN_CSS } from '../canvas/recordIndex';
-import { cssRectToWorld, visibleWorldBox, type ViewSnapshot } from '../canvas/view';
+import { deviceRectsToWorld, visibleWorldBox, type ViewSnapshot } from '../canvas/view';
 import { inViewport } from '../canvas/viewportTest';
 import { dashPattern } from '../helpers';
 import { drawDimensionGeometry, drawFill, drawMultileaderGeometry, type AnnotationFrame, type Rgb } from './annotations';
@@ -316,9 +316,7 @@ export class WebGlEntityBackend {
     if (!built || !set || rects.length === 0) return null;
     const view: ViewSnapshot = { ...built.view, scale: to.scale, offsetX: to.offsetX, offsetY: to.offsetY };
     const index = this.index.of(built.records, true)!;
-    const dpr = view.dpr;
-    const boxes = strips.map((r) => cssRectToWorld(view, { minX: r.minX / dpr, minY: r.minY / dpr, maxX: r.maxX / dpr, maxY: r.maxY / dpr }, INK_MARGIN_CSS));
-    const found = index.query(boxes);
+    const found = index.query(deviceRectsToWorld(view, strips, INK_MARGIN_CSS));
     const records: DisplayRecord[] = [];
     for (const position of found) records.push(index.sequence[position]!);
     let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
