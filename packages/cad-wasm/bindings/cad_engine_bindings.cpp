@@ -374,6 +374,9 @@ class CadEngine {
   std::string grips_for(std::string id) { return change([&] { return engine_.grips_for(id); }); }
   val grips_for_ids(std::string ids) { return change([&] { return doubles_to_js(engine_.grips_for_ids(ids)); }); }
   val entities_json(std::string ids) { return query([&] { return text_to_js(engine_.entities_json(ids)); }); }
+  val merged_entities_json(std::string ids) {
+    return query([&] { return text_to_js(engine_.merged_entities_json(ids)); });
+  }
   std::string grip_select(std::uint32_t index) { return change([&] { return engine_.grip_select(index); }); }
   std::string grip_set_mode(std::uint32_t code) { return change([&] { return engine_.grip_set_mode(code); }); }
   std::string grip_cycle_mode() { return change([&] { return engine_.grip_cycle_mode(); }); }
@@ -564,6 +567,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("grips_for", &CadEngine::grips_for)
       .function("grips_for_ids", &CadEngine::grips_for_ids)
       .function("entities_json", &CadEngine::entities_json)
+      .function("merged_entities_json", &CadEngine::merged_entities_json)
       .function("grip_select", &CadEngine::grip_select)
       .function("grip_set_mode", &CadEngine::grip_set_mode)
       .function("grip_cycle_mode", &CadEngine::grip_cycle_mode)

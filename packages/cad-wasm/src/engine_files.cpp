@@ -16,6 +16,10 @@ std::string Engine::entities_json(const std::string& ids_json) const {
   return display::entities_json(drawing_, ids_from_json(ids_json));
 }
 
+std::string Engine::merged_entities_json(const std::string& ids_json) const {
+  return display::merged_entities_json(drawing_, ids_from_json(ids_json));
+}
+
 std::string Engine::display_list() const { return display::display_list_json(drawing_); }
 
 std::vector<std::uint8_t> Engine::display_list_binary() const { return display::display_list_binary(drawing_); }

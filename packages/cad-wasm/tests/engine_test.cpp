@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/core/current_properties.h"
@@ -116,6 +117,56 @@ TEST(Engine, EntitiesJsonOfManyIds) {
             "[" + engine.entity_json(b) + "," + engine.entity_json(a) + "]");
   EXPECT_EQ(engine.entities_json("[]"), "[]");
   EXPECT_EQ(engine.entities_json("not json"), "[]");
+}
+
+// The merged answer against the same merge worked out from entities_json:
+// the first record, a key varying where another record lacks it or writes
+// it differently, the kinds counted in the order they first appear.
+TEST(Engine, MergedEntitiesJsonAgreesWithTheRecordsItFolds) {
+  Engine engine;
+  Document& doc = engine.drawing().doc();
+  const std::string c1 = add_circle(engine).to_string();
+  const std::string c2 = add_circle(engine).to_string();
+  engine.set_entity_property(c2, "color", "FF0000");
+  const std::string c3 = doc.add_entity(make::circle({1, 0, 0}, 5)).to_string();
+  const std::string l = doc.add_entity(make::line({0, 0, 0}, {3, 4, 0})).to_string();
+  // Quotes, commas, brackets and a backslash inside a value must not end it early.
+  const std::string t1 = doc.add_entity(make::text({0, 0, 0}, R"(say "a,b" {[x]}\)", 2)).to_string();
+  const std::string t2 = doc.add_entity(make::text({0, 5, 0}, R"(say "a,b" {[x]}\)", 2)).to_string();
+  const auto reference = [&](const std::vector<std::string>& ids) {
+    std::string list = "[";
+    for (const std::string& id : ids) list += (list.size() > 1 ? ",\"" : "\"") + id + "\"";
+    list += "]";
+    const Json records = Json::parse(engine.entities_json(list));
+    Json types = Json::array(), varies = Json::array();
+    for (const Json& r : records) {
+      auto seen = std::find_if(types.begin(), types.end(), [&](const Json& t) { return t["type"] == r["type"]; });
+      if (seen == types.end()) types.push_back({{"count", 1}, {"type", r["type"]}});
+      else (*seen)["count"] = (*seen)["count"].get<int>() + 1;
+    }
+    if (!records.empty())
+      for (const auto& [key, value] : records[0].items())
+        for (const Json& r : records)
+          if (!r.contains(key) || r[key].dump() != value.dump()) {
+            varies.push_back(key);
+            break;
+          }
+    const Json expected = {{"count", records.size()},
+                           {"record", records.empty() ? Json::object() : records[0]},
+                           {"types", types},
+                           {"varies", varies}};
+    return std::pair{Json::parse(engine.merged_entities_json(list)), expected};
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      {c1, c2}, {c1, c3}, {c1, c2, c3}, {c1, l}, {l, c1, c2, t1}, {t1, t2}, {c1, "nonsense", c2}, {c1}, {}, {"nonsense"}};
+  for (const auto& ids : cases) {
+    const auto [got, expected] = reference(ids);
+    EXPECT_EQ(got, expected) << got.dump();
+  }
+  // A sanity check of the reference itself: the two texts differ in their height above the first only.
+  const Json texts = reference({t1, t2}).first;
+  EXPECT_EQ(texts["varies"], Json::parse(R"(["geometry","handle","id","y"])")) << texts.dump();
+  EXPECT_EQ(engine.merged_entities_json("not json"), R"({"count":0,"record":{},"types":[],"varies":[]})");
 }
 
 TEST(Engine, SysvarAnswers) {

@@ -3,7 +3,7 @@
 // selection, and a reported edit applied through `set_entity_property`.
 import type { EngineBridge } from '../bridge/engineBridge';
 import { t } from '../i18n';
-import { DEFAULT_GROUP, type PanelProperty, type PropertyEntity } from '../ui/panels/propertyMerge';
+import { DEFAULT_GROUP, markVarying, type MergedEntities, type PanelProperty, type PropertyEntity } from '../ui/panels/propertyMerge';
 import { isObject } from '../values/jsonValues';
 
 /** Keys shown in the "常规" group, not again among the geometry. */
@@ -44,11 +44,13 @@ export function propsToEntity(id: string, json: Record<string, unknown> | null |
 export interface PropertyPanelPort {
   setEntity(entity: PropertyEntity | null): void;
   setEntities(entities: PropertyEntity[]): void;
+  /** Several entities merged already; a panel without it is given every entity. */
+  setMerged?(merged: MergedEntities): void;
   clearEntity(): void;
 }
 
 export interface PropertyHost {
-  bridge: Pick<EngineBridge, 'entityJson' | 'setEntityProperty'> & Partial<Pick<EngineBridge, 'entitiesJson'>>;
+  bridge: Pick<EngineBridge, 'entityJson' | 'setEntityProperty'> & Partial<Pick<EngineBridge, 'entitiesJson' | 'mergedEntitiesJson'>>;
   propertyPanel: PropertyPanelPort | null;
   flash(text: string): void;
   render(): void;
@@ -66,8 +68,22 @@ export function feedPropertyPanel(host: PropertyHost, ids: readonly string[]): v
   } else if (ids.length === 1) {
     panel.setEntity(propsToEntity(ids[0]!, host.bridge.entityJson(ids[0]!)));
   } else {
-    panel.setEntities(severalEntities(host, ids));
+    const merged = panel.setMerged ? mergedByEngine(host, ids) : null;
+    if (merged) panel.setMerged!(merged);
+    else panel.setEntities(severalEntities(host, ids));
   }
+}
+
+/**
+ * Several entities merged by the engine, which sends one record and the keys
+ * that vary instead of every record; null where it cannot, or where some id
+ * names no entity (the panel then leaves that one out of its edits).
+ */
+function mergedByEngine(host: PropertyHost, ids: readonly string[]): MergedEntities | null {
+  const merged = host.bridge.mergedEntitiesJson?.(ids) ?? null;
+  if (!merged || merged.count !== ids.length) return null;
+  const first = propsToEntity(ids[0]!, merged.record);
+  return { ids, types: merged.types, properties: markVarying(first.properties, new Set(merged.varies)) };
 }
 
 /** The entities of several ids whose JSON is known; one engine call for them all where it has one. */

@@ -19,6 +19,14 @@ import { errorResult } from './types';
 
 export type EngineModuleLoader = () => Promise<EngineModule>;
 
+/** Several entities' records folded by the engine (`merged_entities_json`). */
+export interface MergedRecords {
+  count: number;
+  record: Record<string, unknown>;
+  types: [string, number][];
+  varies: string[];
+}
+
 type Point = { x: number; y: number };
 type Bound<N extends OperationName> = (...args: OperationArgs<N>) => OperationAnswer<N>;
 
@@ -336,6 +344,22 @@ export class EngineBridge {
   entitiesJson(ids: readonly string[]): Record<string, unknown>[] | null {
     if (!this.has('entities_json')) return null;
     return this.#json('entities_json', [] as unknown[], JSON.stringify(ids)).filter(isObject);
+  }
+  /**
+   * The records of the ids folded into one answer, without sending each:
+   * how many name an entity, the first one's record, the count of each type
+   * in the order the types first appear, and the first record's keys whose
+   * values differ among them. Null when the engine build lacks it or answers
+   * something else.
+   */
+  mergedEntitiesJson(ids: readonly string[]): MergedRecords | null {
+    if (!this.has('merged_entities_json')) return null;
+    const answer = this.#json('merged_entities_json', null as unknown, JSON.stringify(ids));
+    if (!isObject(answer) || typeof answer.count !== 'number' || !isObject(answer.record)) return null;
+    if (!Array.isArray(answer.types) || !Array.isArray(answer.varies)) return null;
+    const types: [string, number][] = [];
+    for (const entry of answer.types) if (isObject(entry) && typeof entry.type === 'string' && typeof entry.count === 'number') types.push([entry.type, entry.count]);
+    return { count: answer.count, record: answer.record, types, varies: answer.varies.filter((key): key is string => typeof key === 'string') };
   }
   gripDrag(index: number, x: number, y: number): EngineResult {
     return this.#result('grip_drag', index, x, y);

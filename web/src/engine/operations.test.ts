@@ -162,6 +162,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   gripsFor: (b) => b.gripsFor('a'),
   gripsForIds: (b) => b.gripsForIds(['a', 'b']),
   entitiesJson: (b) => b.entitiesJson(['a', 'b']),
+  mergedEntitiesJson: (b) => b.mergedEntitiesJson(['a', 'b']),
   gripDrag: (b) => b.gripDrag(0, 1, 2),
   gripSelect: (b) => b.gripSelect(0),
   gripCycleMode: (b) => b.gripCycleMode(),

@@ -156,6 +156,7 @@ export const ENGINE_OPERATIONS = {
   grips_for:                  { args: ['text'], answer: 'json', use: 'bound' },
   grips_for_ids:              { args: ['json'], answer: 'doubles', use: 'bound' },
   entities_json:              { args: ['json'], answer: 'json', use: 'bound' },
+  merged_entities_json:       { args: ['json'], answer: 'json', use: 'bound' },
   grip_select:                { args: ['int'], answer: 'json', use: 'bound' },
   grip_set_mode:              { args: ['int'], answer: 'json', use: 'bound' },
   grip_cycle_mode:            { args: [], answer: 'json', use: 'bound' },

@@ -6,7 +6,7 @@
 // Property values come from the drawing and enter the page as text.
 import { t } from '../../i18n';
 import { containerOf, makeElement } from '../dom';
-import { groupProperties, mergeProperties, pointText, typeCounts, typeIcon, VARIES, type PanelProperty, type PropertyEntity } from './propertyMerge';
+import { groupProperties, mergeEntities, pointText, typeIcon, VARIES, type MergedEntities, type PanelProperty, type PropertyEntity } from './propertyMerge';
 
 export type PropertyChangeCallback = (ids: string[], key: string, value: unknown) => void;
 
@@ -16,6 +16,8 @@ export class PropertyPanel {
   private readonly title: HTMLElement;
   private readonly body: HTMLElement;
   private entities: PropertyEntity[] = [];
+  /** What the panel shows: the entities merged, and the one entity when there is one. */
+  private shown: MergedEntities & { single: PropertyEntity | null } = { ids: [], types: [], properties: [], single: null };
   private visible = true;
   private onChangeCallback: PropertyChangeCallback | null = null;
 
@@ -44,6 +46,14 @@ export class PropertyPanel {
 
   setEntities(entities: readonly PropertyEntity[]): void {
     this.entities = [...entities];
+    this.shown = { ...mergeEntities(this.entities), single: this.entities.length === 1 ? this.entities[0]! : null };
+    this.render();
+  }
+
+  /** Several entities merged already (by the engine, for a large selection). */
+  setMerged(merged: MergedEntities): void {
+    this.entities = [];
+    this.shown = { ids: [...merged.ids], types: merged.types, properties: merged.properties, single: null };
     this.render();
   }
 
@@ -51,6 +61,7 @@ export class PropertyPanel {
     this.setEntities([]);
   }
 
+  /** The entities given one by one (none after `setMerged`). */
   getEntities(): PropertyEntity[] {
     return [...this.entities];
   }
@@ -83,27 +94,28 @@ export class PropertyPanel {
   }
 
   private render(): void {
-    const count = this.entities.length;
+    const shown = this.shown;
+    const count = shown.ids.length;
     this.title.textContent = count > 1 ? t`属性（${count} 个对象）` : t('属性');
     const parts: HTMLElement[] = [];
-    const first = this.entities[0];
-    if (!first) {
+    if (count === 0) {
       parts.push(this.element('div', 'property-empty', t('未选择实体')));
-    } else if (count === 1) {
+    } else if (shown.single) {
+      const single = shown.single;
       const row = this.element('div', 'property-type');
       row.append(
-        this.element('span', 'property-type-icon', typeIcon(first.type)),
-        this.element('span', 'property-type-name', first.type),
-        this.element('span', 'property-type-id', first.id),
+        this.element('span', 'property-type-icon', typeIcon(single.type)),
+        this.element('span', 'property-type-name', single.type),
+        this.element('span', 'property-type-id', single.id),
       );
       parts.push(row);
     } else {
       const summary = this.element('div', 'property-type-summary');
-      for (const [type, n] of typeCounts(this.entities)) summary.append(this.element('div', 'type-count', `${typeIcon(type)} ${type}: ${n}`));
+      for (const [type, n] of shown.types) summary.append(this.element('div', 'type-count', `${typeIcon(type)} ${type}: ${n}`));
       parts.push(summary);
     }
-    const ids = () => this.entities.map((entity) => entity.id);
-    for (const [group, properties] of groupProperties(mergeProperties(this.entities))) {
+    const ids = () => [...shown.ids];
+    for (const [group, properties] of groupProperties(shown.properties)) {
       const section = this.element('div', 'property-group');
       section.append(this.element('div', 'property-group-header', t(group)));
       for (const property of properties) section.append(this.row(property, ids));

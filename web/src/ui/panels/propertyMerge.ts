@@ -60,15 +60,36 @@ export function mergeProperties(entities: readonly PropertyEntity[]): PanelPrope
   const first = entities[0];
   if (!first) return [];
   if (entities.length === 1) return first.properties.map((property) => ({ ...property }));
-  return first.properties.map((property, at) => {
+  const varying = new Set<string>();
+  first.properties.forEach((property, at) => {
     let text: string | undefined;
     const firstText = () => (text ??= JSON.stringify(property.value) ?? 'undefined');
     for (let i = 1; i < entities.length; i++) {
       const other = findProperty(entities[i]!, property.key, at);
-      if (other === undefined || !sameJson(property.value, other.value, firstText)) return { ...property, value: VARIES, varies: true };
+      if (other === undefined || !sameJson(property.value, other.value, firstText)) {
+        varying.add(property.key);
+        return;
+      }
     }
-    return { ...property, varies: false };
   });
+  return markVarying(first.properties, varying);
+}
+
+/** Several entities as the panel shows them: the ids an edit goes to, the count of each type and the merged properties. */
+export interface MergedEntities {
+  ids: readonly string[];
+  types: [string, number][];
+  properties: PanelProperty[];
+}
+
+/** The entities merged as the panel shows them. */
+export function mergeEntities(entities: readonly PropertyEntity[]): MergedEntities {
+  return { ids: entities.map((entity) => entity.id), types: typeCounts(entities), properties: mergeProperties(entities) };
+}
+
+/** The first entity's properties with those of the `varying` keys shown as "*VARIES*", as merging marks them. */
+export function markVarying(properties: readonly PanelProperty[], varying: ReadonlySet<string>): PanelProperty[] {
+  return properties.map((property) => (varying.has(property.key) ? { ...property, value: VARIES, varies: true } : { ...property, varies: false }));
 }
 
 /** The entity's property of that key; entities of one kind list their keys in one order, so the same place is tried first. */

@@ -146,6 +146,7 @@ class Engine {
   // every id naming an entity, as one JSON array.
   std::vector<double> grips_for_ids(const std::string& ids_json);
   std::string entities_json(const std::string& ids_json) const;
+  std::string merged_entities_json(const std::string& ids_json) const;
   std::string grip_select(std::uint32_t index);
   std::string grip_set_mode(std::uint32_t code);
   std::string grip_cycle_mode();

@@ -39,6 +39,12 @@ std::string entity_json(const Drawing& drawing, std::string_view id_text);
 // The entity_json of each of the ids that names an entity, in their order,
 // as one JSON array.
 std::string entities_json(const Drawing& drawing, const std::vector<EntityId>& ids);
+// The records of the ids that name an entity folded into one answer,
+// {"count","record","types","varies"}: how many entities, the first one's
+// record ({} for none), the count of each kind in the order the kinds first
+// appear ([{"count","type"}]), and the keys of the first record whose value
+// (compared as JSON text) another record differs in or lacks.
+std::string merged_entities_json(const Drawing& drawing, const std::vector<EntityId>& ids);
 
 // The shown records as a JSON array, keys in ascending order; "[]" on failure.
 std::string display_list_json(const Drawing& drawing);
