@@ -9,9 +9,6 @@
 #include "finite_values.h"
 
 namespace cad::webgl {
-namespace {
-
-}  // namespace
 
 void LineStyle::apply(DrawState& state) const {
   state.primitive = thick() ? Primitive::triangles : Primitive::lines;
@@ -29,6 +26,10 @@ EntityLayer::EntityLayer(std::unique_ptr<GpuLayer> gpu, double width, double hei
 
 void EntityLayer::begin_frame(double scale, double offset_x, double offset_y) {
   if (LayerCore::begin_frame(scale, offset_x, offset_y)) gpu().clear();
+}
+
+void EntityLayer::begin_update() {
+  if (LayerCore::begin_update()) gpu().clear();
 }
 
 bool EntityLayer::style_for(double red, double green, double blue, double dash, double gap, double width,

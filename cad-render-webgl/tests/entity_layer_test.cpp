@@ -304,3 +304,77 @@ TEST(EntityLayer, NothingAfterFreeingOrALostContext) {
 
 }  // namespace
 }  // namespace cad::webgl
+
+namespace cad::webgl {
+namespace {
+
+using testing::Recorded;
+
+// The red value of the first vertex in each draw, in drawing order: which
+// part's segment each draw call drew.
+std::vector<float> drawn_reds(const testing::GpuLog& log) {
+  std::vector<float> reds;
+  for (const auto& draw : log.draws) reds.push_back(log.slots.at(draw.slot).at(2));
+  return reds;
+}
+
+void add_red(EntityLayer& layer, double red) { layer.add_segment(0, 0, 10, 0, red, 0, 0, 0, 0, 1, 0); }
+
+// A part built again for the same view is the only one uploaded again; the
+// parts are drawn in the order of their numbers, whatever order they were
+// built in, and keep their own buffers.
+TEST(EntityLayerParts, OnlyThePartBuiltAgainIsUploaded) {
+  Recorded<EntityLayer> r;
+  r.layer.begin_frame(1, 0, 0);
+  r.layer.begin_part(2);
+  add_red(r.layer, 0.2);
+  r.layer.begin_part(0);
+  add_red(r.layer, 0.0);
+  r.layer.begin_part(1);
+  add_red(r.layer, 0.1);
+  r.layer.add_segment(0, 0, 10, 0, 0.1, 0, 0, 0, 0, 4, 0);  // a second bucket in part 1
+  EXPECT_EQ(r.layer.end_frame(), 4u);
+  EXPECT_EQ(r.log->uploads, 4);
+  EXPECT_EQ(drawn_reds(*r.log), (std::vector<float>{0.0f, 0.1f, 0.1f, 0.2f}));
+
+  r.log->uploads = 0;
+  r.log->draws.clear();
+  const int clears = r.log->clears;
+  r.layer.begin_update();
+  r.layer.begin_part(1);
+  add_red(r.layer, 0.5);
+  EXPECT_EQ(r.layer.end_frame(), 3u);
+  EXPECT_EQ(r.log->clears, clears + 1);
+  EXPECT_EQ(r.log->uploads, 1);
+  EXPECT_EQ(drawn_reds(*r.log), (std::vector<float>{0.0f, 0.5f, 0.2f}));
+  EXPECT_EQ(r.layer.vertex_count(), 6u);
+  EXPECT_EQ(r.layer.bucket_count(), 3u);
+
+  // Presenting again uploads nothing.
+  r.log->uploads = 0;
+  r.log->draws.clear();
+  EXPECT_EQ(r.layer.present(), 3u);
+  EXPECT_EQ(r.log->uploads, 0);
+  EXPECT_EQ(drawn_reds(*r.log), (std::vector<float>{0.0f, 0.5f, 0.2f}));
+
+  // A new frame drops every part.
+  r.layer.begin_frame(1, 0, 0);
+  add_red(r.layer, 0.9);
+  EXPECT_EQ(r.layer.end_frame(), 1u);
+  EXPECT_EQ(r.layer.part_count(), 1u);
+  EXPECT_EQ(r.layer.vertex_count(), 2u);
+}
+
+TEST(EntityLayerParts, ABadPartNumberOrNoFrameLeavesTheCurrentPart) {
+  Recorded<EntityLayer> r;
+  r.layer.begin_part(1);  // outside a frame
+  r.layer.begin_frame(1, 0, 0);
+  for (double bad : {-1.0, 1.5, kNaN, kInf, static_cast<double>(EntityLayer::kMaxParts)}) r.layer.begin_part(bad);
+  add_red(r.layer, 0.3);
+  r.layer.end_frame();
+  EXPECT_EQ(r.layer.part_count(), 1u);
+  EXPECT_EQ(r.layer.buckets().vertex_count(), 2u);
+}
+
+}  // namespace
+}  // namespace cad::webgl

@@ -66,6 +66,8 @@ class WebGlEntityLayer {
   void resize(const val& width, const val& height) { layer_.resize(number_or_nan(width), number_or_nan(height)); }
   void set_view(double scale, double ox, double oy) { layer_.set_view(scale, ox, oy); }
   void begin_frame(double scale, double ox, double oy, double, double, double) { layer_.begin_frame(scale, ox, oy); }
+  void begin_update() { layer_.begin_update(); }
+  void begin_part(double index) { layer_.begin_part(index); }
   void add_segment(double x1, double y1, double x2, double y2, double r, double g, double b, double dash, double gap,
                    double width, double dist) {
     layer_.add_segment(x1, y1, x2, y2, r, g, b, dash, gap, width, dist);
@@ -101,6 +103,8 @@ class WebGlFillLayer {
   void resize(const val& width, const val& height) { layer_.resize(number_or_nan(width), number_or_nan(height)); }
   void set_view(double scale, double ox, double oy) { layer_.set_view(scale, ox, oy); }
   void begin_frame(double scale, double ox, double oy) { layer_.begin_frame(scale, ox, oy); }
+  void begin_update() { layer_.begin_update(); }
+  void begin_part(double index) { layer_.begin_part(index); }
   void add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double r, double g, double b,
                     double a) {
     layer_.add_triangle(x1, y1, x2, y2, x3, y3, r, g, b, a);
@@ -129,6 +133,8 @@ class WebGlTextLayer {
   void resize(const val& width, const val& height) { layer_.resize(number_or_nan(width), number_or_nan(height)); }
   void set_view(double scale, double ox, double oy) { layer_.set_view(scale, ox, oy); }
   void begin_frame(double scale, double ox, double oy) { layer_.begin_frame(scale, ox, oy); }
+  void begin_update() { layer_.begin_update(); }
+  void begin_part(double index) { layer_.begin_part(index); }
   void upload_atlas(const val& bytes, const val& width, const val& height) {
     layer_.upload_atlas(copy_bytes(bytes), number_or_nan(width), number_or_nan(height));
   }
@@ -187,6 +193,8 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("resize", &WebGlEntityLayer::resize)
       .function("set_view", &WebGlEntityLayer::set_view)
       .function("begin_frame", &WebGlEntityLayer::begin_frame)
+      .function("begin_update", &WebGlEntityLayer::begin_update)
+      .function("begin_part", &WebGlEntityLayer::begin_part)
       .function("add_segment", &WebGlEntityLayer::add_segment)
       .function("add_segments", &WebGlEntityLayer::add_segments)
       .function("add_join", &WebGlEntityLayer::add_join)
@@ -205,6 +213,8 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("resize", &WebGlFillLayer::resize)
       .function("set_view", &WebGlFillLayer::set_view)
       .function("begin_frame", &WebGlFillLayer::begin_frame)
+      .function("begin_update", &WebGlFillLayer::begin_update)
+      .function("begin_part", &WebGlFillLayer::begin_part)
       .function("add_triangle", &WebGlFillLayer::add_triangle)
       .function("add_triangles", &WebGlFillLayer::add_triangles)
       .function("end_frame", &WebGlFillLayer::end_frame)
@@ -220,6 +230,8 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("resize", &WebGlTextLayer::resize)
       .function("set_view", &WebGlTextLayer::set_view)
       .function("begin_frame", &WebGlTextLayer::begin_frame)
+      .function("begin_update", &WebGlTextLayer::begin_update)
+      .function("begin_part", &WebGlTextLayer::begin_part)
       .function("upload_atlas", &WebGlTextLayer::upload_atlas)
       .function("add_glyph", &WebGlTextLayer::add_glyph)
       .function("update_atlas_rows", &WebGlTextLayer::update_atlas_rows)

@@ -97,6 +97,10 @@ export interface WebGlEntityLayer {
   resize(width: number, height: number): void;
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number, r: number, g: number, b: number): void;
+  /** Enters a frame keeping the parts, view and origin of the last (after the same clear). */
+  begin_update(): void;
+  /** Empties part `index` and sends the frame's next additions to it; parts are drawn in the order of their numbers. */
+  begin_part(index: number): void;
   add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number): void;
   /** Segments of one style at once: x1, y1, x2, y2, dist for each. */
   add_segments(segments: Float64Array, r: number, g: number, b: number, dash: number, gap: number, width: number): void;
@@ -118,6 +122,8 @@ export interface WebGlFillLayer {
   resize(width: number, height: number): void;
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number): void;
+  begin_update(): void;
+  begin_part(index: number): void;
   add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, a: number): void;
   /** Triangles of one colour at once: x1, y1, x2, y2, x3, y3 for each. */
   add_triangles(triangles: Float64Array, r: number, g: number, b: number, a: number): void;
@@ -135,6 +141,8 @@ export interface WebGlTextLayer {
   resize(width: number, height: number): void;
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number): void;
+  begin_update(): void;
+  begin_part(index: number): void;
   upload_atlas(bytes: Uint8Array, width: number, height: number): void;
   add_glyph(x0: number, y0: number, x1: number, y1: number, u0: number, v0: number, u1: number, v1: number, r: number, g: number, b: number, a: number, sdfScale: number): void;
   /** Replaces `rows` rows of the atlas from `firstRow` down (the atlas keeps its size). */

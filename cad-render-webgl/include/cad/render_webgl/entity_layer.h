@@ -32,6 +32,8 @@ class EntityLayer : public LayerCore<LineStyle, LineStyleHash> {
   // Also clears the buffer to transparent black; the background colour is
   // the page's business.
   void begin_frame(double scale, double offset_x, double offset_y);
+  // The same clear, keeping the parts for begin_part to build again.
+  void begin_update();
 
   void add_segment(double x1, double y1, double x2, double y2, double red, double green, double blue, double dash,
                    double gap, double width, double dist);

@@ -3,11 +3,20 @@
 // begin_frame to the next, the statistics of the last drawing pass, and the
 // pass itself. A layer whose resources were freed, or whose context was
 // lost, takes nothing more and draws nothing.
+//
+// The buckets are held in numbered parts, drawn in the order of their
+// numbers. A frame fills part 0 unless the caller names others; a caller
+// that keeps its records in parts can later build one part again for the
+// same view (begin_update, then begin_part) and only that part's vertices
+// are made and uploaded again: an edit of a few records of a large drawing
+// then costs what those records cost, not what the drawing does.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "cad/render_webgl/gpu_layer.h"
 #include "cad/render_webgl/style_buckets.h"
@@ -20,8 +29,13 @@ namespace cad::webgl {
 template <class Style, class StyleHash>
 class LayerCore {
  public:
+  // Parts a caller may number: enough for millions of records in parts of
+  // thousands, few enough that a wrong number cannot exhaust memory.
+  static constexpr std::size_t kMaxParts = 4096;
+
   LayerCore(std::unique_ptr<GpuLayer> gpu, std::size_t floats_per_vertex, double width, double height)
-      : gpu_(std::move(gpu)), buckets_(floats_per_vertex, kChunkVertices) {
+      : gpu_(std::move(gpu)), floats_per_vertex_(floats_per_vertex) {
+    parts_.emplace_back(floats_per_vertex_);
     resize(width, height);
   }
 
@@ -32,14 +46,43 @@ class LayerCore {
   // the frame; false (and no frame) when the layer cannot draw any more.
   bool begin_frame(double scale, double offset_x, double offset_y) {
     set_view(scale, offset_x, offset_y);
-    buckets_.clear();
-    uploaded_ = false;
+    for (Part& part : parts_) part.buckets.clear();
+    parts_.erase(parts_.begin() + 1, parts_.end());
+    parts_[0].slots.clear();
+    parts_[0].uploaded = false;
+    free_slots_.clear();
+    next_slot_ = 0;
+    current_ = 0;
     draw_calls_ = 0;
     vertices_drawn_ = 0;
     in_frame_ = usable();
     // Positions are kept relative to the view centre, worked out in 64 bits.
     origin_ = view_centre(view_, size_);
     return in_frame_;
+  }
+
+  // Enters a frame that keeps the parts, the view and the origin of the last
+  // one, for parts to be built again with begin_part; false (and no frame)
+  // when the layer cannot draw any more.
+  bool begin_update() {
+    draw_calls_ = 0;
+    vertices_drawn_ = 0;
+    in_frame_ = usable();
+    return in_frame_;
+  }
+
+  // Empties part `index` and sends the frame's next additions to it; ignored
+  // outside a frame and for a number of kMaxParts or more.
+  void begin_part(double index) {
+    if (!in_frame_ || !(index >= 0 && index < static_cast<double>(kMaxParts)) || index != std::floor(index)) return;
+    const auto at = static_cast<std::size_t>(index);
+    while (parts_.size() <= at) parts_.emplace_back(floats_per_vertex_);
+    Part& part = parts_[at];
+    part.buckets.clear();
+    free_slots_.insert(free_slots_.end(), part.slots.begin(), part.slots.end());
+    part.slots.clear();
+    part.uploaded = false;
+    current_ = at;
   }
 
   // Leaves the frame and draws every bucket, keeping them.
@@ -61,33 +104,48 @@ class LayerCore {
     DrawState state = base_state_;
     state.transform = clip_matrix(view_, size_, origin_);
     state.size = size_;
-    std::size_t slot = 0;
-    const std::size_t floats_per_vertex = buckets_.floats_per_vertex();
-    for (const auto& bucket : buckets_.buckets()) {
-      bucket.style.apply(state);
-      for (const auto& chunk : bucket.chunks) {
-        if (!uploaded_) gpu_->upload(slot, chunk);
-        const std::size_t vertices = chunk.size() / floats_per_vertex;
-        gpu_->draw(slot, vertices, state);
-        ++slot;
-        ++draw_calls_;
-        vertices_drawn_ += vertices;
+    for (Part& part : parts_) {
+      std::size_t k = 0;
+      for (const auto& bucket : part.buckets.buckets()) {
+        bucket.style.apply(state);
+        for (const auto& chunk : bucket.chunks) {
+          if (!part.uploaded) {
+            if (k == part.slots.size()) part.slots.push_back(take_slot());
+            gpu_->upload(part.slots[k], chunk);
+          }
+          const std::size_t vertices = chunk.size() / floats_per_vertex_;
+          gpu_->draw(part.slots[k], vertices, state);
+          ++k;
+          ++draw_calls_;
+          vertices_drawn_ += vertices;
+        }
       }
+      part.uploaded = true;
     }
-    uploaded_ = true;
     return draw_calls_;
   }
 
   bool in_frame() const { return in_frame_; }
-  bool has_geometry() const { return buckets_.vertex_count() > 0; }
-  std::uint32_t bucket_count() const { return static_cast<std::uint32_t>(buckets_.buckets().size()); }
-  std::uint32_t vertex_count() const { return static_cast<std::uint32_t>(buckets_.vertex_count()); }
+  bool has_geometry() const { return vertex_count() > 0; }
+  std::uint32_t bucket_count() const {
+    std::size_t n = 0;
+    for (const Part& part : parts_) n += part.buckets.buckets().size();
+    return static_cast<std::uint32_t>(n);
+  }
+  std::uint32_t vertex_count() const {
+    std::size_t n = 0;
+    for (const Part& part : parts_) n += part.buckets.vertex_count();
+    return static_cast<std::uint32_t>(n);
+  }
+  std::size_t part_count() const { return parts_.size(); }
   std::uint32_t draw_call_count() const { return draw_calls_; }
   std::size_t vertices_drawn() const { return vertices_drawn_; }
   const View& view() const { return view_; }
   const BufferSize& size() const { return size_; }
   const WorldPoint& origin() const { return origin_; }
-  const StyleBuckets<Style, StyleHash>& buckets() const { return buckets_; }
+  // The buckets of part 0, which holds everything unless parts were named.
+  const StyleBuckets<Style, StyleHash>& buckets() const { return parts_[0].buckets; }
+  const StyleBuckets<Style, StyleHash>& part_buckets(std::size_t index) const { return parts_.at(index).buckets; }
 
   bool is_context_lost() const { return !freed_ && gpu_->context_lost(); }
 
@@ -95,7 +153,9 @@ class LayerCore {
     if (freed_) return;
     freed_ = true;
     in_frame_ = false;
-    buckets_.clear();
+    for (Part& part : parts_) part.buckets.clear();
+    parts_.erase(parts_.begin() + 1, parts_.end());
+    parts_[0].slots.clear();
     gpu_->release();
   }
 
@@ -109,19 +169,39 @@ class LayerCore {
 
   // Room for `count` vertices in the bucket of `style`; the caller fills it.
   float* append(const Style& style, std::size_t count) {
-    uploaded_ = false;
-    return buckets_.append(style, count);
+    Part& part = parts_[current_];
+    part.uploaded = false;
+    return part.buckets.append(style, count);
   }
 
  private:
+  // A part's buckets and the GPU buffer slots its chunks were uploaded to.
+  struct Part {
+    explicit Part(std::size_t floats_per_vertex) : buckets(floats_per_vertex, kChunkVertices) {}
+    StyleBuckets<Style, StyleHash> buckets;
+    std::vector<std::size_t> slots;
+    bool uploaded = false;
+  };
+
+  // A GPU buffer slot no part holds: one an emptied part gave back, else a new one.
+  std::size_t take_slot() {
+    if (free_slots_.empty()) return next_slot_++;
+    const std::size_t slot = free_slots_.back();
+    free_slots_.pop_back();
+    return slot;
+  }
+
   std::unique_ptr<GpuLayer> gpu_;
-  StyleBuckets<Style, StyleHash> buckets_;
+  std::size_t floats_per_vertex_;
+  std::vector<Part> parts_;
+  std::size_t current_ = 0;
+  std::vector<std::size_t> free_slots_;
+  std::size_t next_slot_ = 0;
   BufferSize size_;
   View view_;
   WorldPoint origin_;
   DrawState base_state_;
   bool in_frame_ = false;
-  bool uploaded_ = false;
   bool freed_ = false;
   std::uint32_t draw_calls_ = 0;
   std::size_t vertices_drawn_ = 0;

@@ -362,6 +362,19 @@ export class RecordIndex {
   }
 
   /**
+   * The slots of the records that may draw inside any of the boxes, in
+   * ascending order, or null when the boxes hold everything (the caller then
+   * walks the list).
+   */
+  querySlots(boxes: readonly Box[]): Uint32Array | null {
+    if (boxes.some((box) => this.covers(box))) return null;
+    const found = this.query(boxes);
+    const slots = new Uint32Array(found.length);
+    for (let i = 0; i < found.length; i++) slots[i] = this.slotOf[found[i]!]!;
+    return slots.sort();
+  }
+
+  /**
    * The records that may draw inside any of the boxes in list order, or null
    * when the boxes hold everything (the caller then walks the list).
    */

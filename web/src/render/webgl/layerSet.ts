@@ -4,6 +4,10 @@
 // the strips a pan uncovers with a second set on the same canvas, so the
 // kept geometry of the first stays for the next pan or zoom. A third set
 // draws the selection's highlight over the picture, without clearing it.
+//
+// Whole frames are built in numbered parts (`beginParts`, `enterPart`), so
+// that a later frame of the same view can build some parts again and keep
+// the others (`beginUpdate`).
 import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
 import { SegmentBatch, TriangleBatch } from './batching';
 import { GlyphBatch } from './glyphBatch';
@@ -20,6 +24,8 @@ export interface LayerSet {
   /** Whether the fill and glyph layers may still hold geometry of an earlier frame, which a new frame must drop. */
   fillsKept: boolean;
   textKept: boolean;
+  /** The frame entered every layer at its start (a frame of parts): the end only flushes and draws. */
+  entered: boolean;
 }
 
 /** Draw calls of one picture, per layer. */
@@ -44,6 +50,7 @@ export function layerSet(layer: WebGlEntityLayer, fills: WebGlFillLayer | null, 
     view: { scale: 1, offsetX: 0, offsetY: 0 },
     fillsKept: true,
     textKept: true,
+    entered: false,
   };
 }
 
@@ -57,6 +64,48 @@ export function beginFrame(set: LayerSet, view: View): void {
   set.layer.begin_frame(view.scale, view.offsetX, view.offsetY, ...BACKGROUND_RGB);
   set.view = { scale: view.scale, offsetX: view.offsetX, offsetY: view.offsetY };
   if (set.glyphs) set.glyphs.glyphs = 0;
+}
+
+/**
+ * A new frame of parts: every layer enters it at once and drops what it
+ * held; additions go to part 0 until `enterPart` names another.
+ */
+export function beginParts(set: LayerSet, view: View): void {
+  beginFrame(set, view);
+  set.fills?.begin_frame(view.scale, view.offsetX, view.offsetY);
+  set.text?.begin_frame(view.scale, view.offsetX, view.offsetY);
+  set.entered = true;
+}
+
+/**
+ * A frame that keeps the parts of the last one, built with the same view:
+ * the line layer clears the buffer, and parts named by `enterPart` are built
+ * again.
+ */
+export function beginUpdate(set: LayerSet): void {
+  set.layer.begin_update();
+  set.fills?.begin_update();
+  set.text?.begin_update();
+  if (set.glyphs) set.glyphs.glyphs = 0;
+  set.entered = true;
+}
+
+/** What the batches hold goes to the current part; the frame's next additions go to part `index`, emptied first. */
+export function enterPart(set: LayerSet, index: number, uploadAtlas: (text: WebGlTextLayer) => void): void {
+  flushInto(set, uploadAtlas);
+  set.layer.begin_part(index);
+  set.fills?.begin_part(index);
+  set.text?.begin_part(index);
+}
+
+/** The batches sent to the layers (the glyph layer takes glyphs only once it has the atlas they sample). */
+function flushInto(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): void {
+  set.triangles?.flush();
+  set.lines.flush();
+  if (set.text && set.glyphs && set.glyphs.glyphs > 0) {
+    uploadAtlas(set.text);
+    set.glyphs.flush();
+  }
 }
 
 /**
@@ -83,6 +132,7 @@ export function beginOver(set: LayerSet, view: View): void {
  * takes glyphs only once it has an atlas).
  */
 export function endFrame(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
+  if (set.entered) return endParts(set, uploadAtlas);
   const { view } = set;
   let fillDrawCalls = 0;
   const fills = set.fills && set.triangles && (set.fillsKept || !set.triangles.empty) ? set.fills : null;
@@ -102,6 +152,18 @@ export function endFrame(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => v
     set.glyphs.flush();
     textDrawCalls = set.text.end_frame();
   }
+  return { drawCalls, fillDrawCalls, textDrawCalls };
+}
+
+/** The end of a frame of parts: the batches flushed, then fills, lines and glyphs of every part drawn. */
+function endParts(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
+  set.entered = false;
+  flushInto(set, uploadAtlas);
+  const fillDrawCalls = set.fills ? set.fills.end_frame() : 0;
+  const drawCalls = set.layer.end_frame();
+  const textDrawCalls = set.text ? set.text.end_frame() : 0;
+  set.fillsKept = set.fills?.has_geometry() ?? false;
+  set.textKept = set.text?.has_geometry() ?? false;
   return { drawCalls, fillDrawCalls, textDrawCalls };
 }
 

@@ -5,25 +5,58 @@ import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../eng
 import { readFrameSettings } from '../canvas/frameSettings';
 import type { ViewSnapshot } from '../canvas/view';
 import { GlyphAtlas, type GlyphRasterizer } from './glyphAtlas';
-import { WebGlEntityBackend } from './webGlEntityBackend';
+import { PART_SLOTS, WebGlEntityBackend } from './webGlEntityBackend';
 
 type Segment = { x1: number; y1: number; x2: number; y2: number; rgb: number[]; dash: number; gap: number; width: number; dist: number };
 
+/**
+ * What a fake layer holds, in parts as the engine's layers keep them: a frame
+ * drops every part, an update keeps them, `part` empties one and takes the
+ * next additions. `flat` lists every part's items in part order after each
+ * end of a frame.
+ */
+function parted<T>(flat: T[]) {
+  let parts: T[][] = [[]];
+  let current = 0;
+  return {
+    frame() {
+      parts = [[]];
+      current = 0;
+      flat.length = 0;
+    },
+    part(index: number) {
+      parts[index] = [];
+      current = index;
+    },
+    add(item: T) {
+      (parts[current] ??= []).push(item);
+    },
+    end() {
+      flat.length = 0;
+      for (const part of parts) if (part) flat.push(...part);
+    },
+  };
+}
+
 function fakeLayers(gl?: WebGL2RenderingContext) {
   const segments: Segment[] = [];
+  const lines = parted(segments);
   const joins: { miter: boolean; width: number }[] = [];
   const triangles: number[][] = [];
+  const fills = parted(triangles);
   let lost = false;
   const entity = {
     context: () => gl ?? { clearColor() {}, clear() {}, COLOR_BUFFER_BIT: 0x4000 },
     resize() {},
     set_view() {},
     begin_frame() {
-      segments.length = 0;
+      lines.frame();
       joins.length = 0;
     },
+    begin_update() {},
+    begin_part: (index: number) => lines.part(index),
     add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number) {
-      segments.push({ x1, y1, x2, y2, rgb: [r, g, b], dash, gap, width, dist });
+      lines.add({ x1, y1, x2, y2, rgb: [r, g, b], dash, gap, width, dist });
     },
     add_segments(data: Float64Array, r: number, g: number, b: number, dash: number, gap: number, width: number) {
       for (let i = 0; i + 5 <= data.length; i += 5) entity.add_segment(data[i]!, data[i + 1]!, data[i + 2]!, data[i + 3]!, r, g, b, dash, gap, width, data[i + 4]!);
@@ -31,7 +64,7 @@ function fakeLayers(gl?: WebGL2RenderingContext) {
     add_join(_x: number, _y: number, _a: number, _b: number, _c: number, _d: number, _r: number, _g: number, _b2: number, _dash: number, _gap: number, width: number, _dist: number, miter: boolean) {
       joins.push({ miter, width });
     },
-    end_frame: () => 1,
+    end_frame: () => (lines.end(), 1),
     present: () => 1,
     present_without_clear: () => 1,
     has_geometry: () => segments.length > 0,
@@ -45,16 +78,16 @@ function fakeLayers(gl?: WebGL2RenderingContext) {
   const fill = {
     resize() {},
     set_view() {},
-    begin_frame() {
-      triangles.length = 0;
-    },
+    begin_frame: () => fills.frame(),
+    begin_update() {},
+    begin_part: (index: number) => fills.part(index),
     add_triangle(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, r: number, g: number, b: number, _a: number) {
-      triangles.push([x1, y1, x2, y2, x3, y3, r, g, b]);
+      fills.add([x1, y1, x2, y2, x3, y3, r, g, b]);
     },
     add_triangles(data: Float64Array, r: number, g: number, b: number, a: number) {
       for (let i = 0; i + 6 <= data.length; i += 6) fill.add_triangle(data[i]!, data[i + 1]!, data[i + 2]!, data[i + 3]!, data[i + 4]!, data[i + 5]!, r, g, b, a);
     },
-    end_frame: () => 1,
+    end_frame: () => (fills.end(), 1),
     present: () => 1,
     has_geometry: () => triangles.length > 0,
     triangle_count: () => triangles.length,
@@ -81,15 +114,16 @@ const boxRasterizer: GlyphRasterizer = {
 /** A glyph layer that records its uploads and keeps the texture they make, as the GPU would. */
 function fakeTextLayer() {
   const glyphs: number[][] = [];
+  const held = parted(glyphs);
   const uploads: string[] = [];
   const texture = { width: 0, bytes: new Uint8Array(0) };
   let kept = 0;
   const layer = {
     resize() {},
     set_view() {},
-    begin_frame() {
-      glyphs.length = 0;
-    },
+    begin_frame: () => held.frame(),
+    begin_update() {},
+    begin_part: (index: number) => held.part(index),
     upload_atlas: (bytes: Uint8Array, w: number, h: number) => {
       uploads.push(`whole ${w}×${h}`);
       texture.width = w;
@@ -100,9 +134,9 @@ function fakeTextLayer() {
       texture.bytes.set(bytes.subarray(0, texture.width * rows), first * texture.width);
     },
     add_glyph_quads(numbers: Float64Array) {
-      for (let i = 0; i + 17 <= numbers.length; i += 17) glyphs.push(Array.from(numbers.subarray(i, i + 17)));
+      for (let i = 0; i + 17 <= numbers.length; i += 17) held.add(Array.from(numbers.subarray(i, i + 17)));
     },
-    end_frame: () => ((kept = glyphs.length), glyphs.length > 0 ? 1 : 0),
+    end_frame: () => (held.end(), (kept = glyphs.length), glyphs.length > 0 ? 1 : 0),
     present: () => 1,
     has_geometry: () => kept > 0,
     glyph_count: () => glyphs.length,
@@ -583,6 +617,72 @@ describe('frames of the cache slots', () => {
     slots.apply({ version: 2, fullResync: false, removed: [], upserted: [at('b', 0, 10)] });
     expect(frame(t, slots)!.map((r) => r.id)).toEqual(walked);
     expect(walked).toEqual(['image', 'text', 'clipped']);
+  });
+});
+
+describe('parts of the picture', () => {
+  // Lines in rows of 100 across the view, two parts and a bit of slots.
+  const line = (i: number, dx = 0): DisplayRecord => rec('Line', { x1: (i % 100) * 5 - 250 + dx, y1: Math.floor(i / 100) * 2 - 300, x2: (i % 100) * 5 - 248 + dx, y2: Math.floor(i / 100) * 2 - 300 }, `l${i}`);
+  const many = () => Array.from({ length: 2 * PART_SLOTS + 100 }, (_, i) => line(i));
+  const frame = (t: ReturnType<typeof setup>, slots: DisplaySlots, view = VIEW, vars: Record<string, unknown> = {}) =>
+    t.backend.renderFrame(slots, view, { selectedIds: new Set(), settings: settingsWith({ LWDISPLAY: 0, ...vars }), dataVersion: slots.revision + 1 });
+  const points = (t: ReturnType<typeof setup>) => t.segments.map((s) => `${s.x1},${s.y1}`);
+  /** The picture a new back-end makes of the same records. */
+  const fresh = (slots: DisplaySlots, view = VIEW) => {
+    const u = setup();
+    frame(u, new DisplaySlots(slots.records().slice()), view);
+    return points(u);
+  };
+
+  it('an edit inside one part builds that part again, and the picture is the one a new frame makes', () => {
+    const t = setup();
+    const slots = new DisplaySlots(many());
+    frame(t, slots);
+    const frames = vi.spyOn(t.entity, 'begin_frame');
+    const updates = vi.spyOn(t.entity, 'begin_update');
+    const parts = vi.spyOn(t.entity, 'begin_part');
+    slots.apply({ version: 2, fullResync: false, removed: [`l${PART_SLOTS + 1}`], upserted: [line(PART_SLOTS + 7, 3)] });
+    frame(t, slots);
+    expect(frames).not.toHaveBeenCalled();
+    expect(updates).toHaveBeenCalledTimes(1);
+    expect(parts.mock.calls).toEqual([[1]]);
+    expect(points(t)).toEqual(fresh(slots));
+    expect(points(t)).toContain(`${((PART_SLOTS + 7) % 100) * 5 - 250 + 3},${Math.floor((PART_SLOTS + 7) / 100) * 2 - 300}`);
+
+    // Nothing changed: the parts are drawn again as they are.
+    parts.mockClear();
+    frame(t, slots);
+    expect(parts).not.toHaveBeenCalled();
+    expect(points(t)).toEqual(fresh(slots));
+  });
+
+  it.each<[string, (slots: DisplaySlots) => { view?: ViewSnapshot; vars?: Record<string, unknown> }]>([
+    ['another view', () => ({ view: { ...VIEW, offsetX: 510 } })],
+    ['other settings', () => ({ vars: { LTSCALE: 2 } })],
+    ['changes in most parts', (slots) => (slots.apply({ version: 2, fullResync: false, removed: ['l1', `l${PART_SLOTS + 1}`], upserted: [] }), {})],
+  ])('%s builds the whole frame', (_name, change) => {
+    const t = setup();
+    const slots = new DisplaySlots(many());
+    frame(t, slots);
+    const frames = vi.spyOn(t.entity, 'begin_frame');
+    const updates = vi.spyOn(t.entity, 'begin_update');
+    const { view, vars } = change(slots);
+    frame(t, slots, view, vars);
+    expect(frames).toHaveBeenCalledTimes(1);
+    expect(updates).not.toHaveBeenCalled();
+    expect(points(t)).toEqual(fresh(slots, view));
+  });
+
+  it('a record added after the last slot goes in a part of its own, drawn last', () => {
+    const t = setup();
+    const slots = new DisplaySlots(many());
+    frame(t, slots);
+    const parts = vi.spyOn(t.entity, 'begin_part');
+    slots.apply({ version: 2, fullResync: false, removed: [], upserted: [rec('Line', { x1: 1, y1: 1, x2: 2, y2: 2 }, 'new')] });
+    frame(t, slots);
+    expect(parts.mock.calls).toEqual([[2]]);
+    expect(points(t).at(-1)).toBe('1,1');
+    expect(points(t)).toEqual(fresh(slots));
   });
 });
 

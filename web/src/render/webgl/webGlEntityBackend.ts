@@ -7,7 +7,12 @@
 // records are drawn again in the selection colour by layers of their own, over
 // it. A change of selection then draws only the selected records, over the
 // picture put back from its kept copy, and leaves the frame's batches as they are.
+//
+// A frame of the cache's slots is built in parts of consecutive slots. When
+// the next frame has the same view and settings and only some slots changed
+// (an edit), only the parts holding them are built and uploaded again.
 import type { DisplayRecord } from '../../display/displayRecord';
+import { DisplaySlots } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
 import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports, WebGlTextLayer } from '../../engine/engineModule';
 import type { FrameSettings } from '../canvas/frameSettings';
@@ -26,7 +31,7 @@ import { GlyphAtlas, type AtlasCopy, type AtlasTarget } from './glyphAtlas';
 import { QuadList } from './glyphText';
 import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
 import { KeptPicture, type BufferRect } from './keptPicture';
-import { addCounts, beginFrame, beginOver, endFrame, freeSet, layerSet, presentOver, presentSet, type DrawCounts, type LayerSet } from './layerSet';
+import { addCounts, beginFrame, beginOver, beginParts, beginUpdate, endFrame, enterPart, freeSet, layerSet, presentOver, presentSet, type DrawCounts, type LayerSet } from './layerSet';
 import { GPU_LINE_TYPES, tessellateRecord, type SegmentSink, type TessellationView } from './tessellate';
 import { ThinStrokes } from './highlightStrokes';
 import { TriangleCache } from './triangulate';
@@ -95,6 +100,39 @@ export interface BackendOptions {
   text: boolean;
 }
 
+/** Slots a part of the picture holds: an edit builds again the parts of the slots it changed. */
+export const PART_SLOTS = 16_384;
+/** The engine's layers number at most this many parts; later slots all go in the last. */
+const MAX_PARTS = 4096;
+
+const partOf = (slot: number): number => Math.min(Math.floor(slot / PART_SLOTS), MAX_PARTS - 1);
+
+/** What a part of the picture handed to the canvas. */
+interface BuiltPart {
+  routing: FrameRouting;
+  hybrid: DisplayRecord[];
+}
+
+/** The frame's routing: what every part's says. */
+function mergeRouting(parts: readonly (BuiltPart | undefined)[]): FrameRouting {
+  const merged = emptyRouting();
+  for (const part of parts) {
+    if (!part) continue;
+    const r = part.routing;
+    for (const record of r.textOnly) merged.textOnly.add(record);
+    for (const record of r.geometryOnly) merged.geometryOnly.add(record);
+    for (const id of r.gpuFillIds) merged.gpuFillIds.add(id);
+    merged.dimGeomGpuActive ||= r.dimGeomGpuActive;
+    merged.dimTextGpuActive ||= r.dimTextGpuActive;
+    merged.mleaderGeomGpuActive ||= r.mleaderGeomGpuActive;
+    merged.mleaderTextGpuActive ||= r.mleaderTextGpuActive;
+  }
+  return merged;
+}
+
+const sameView = (a: ViewSnapshot, b: ViewSnapshot): boolean =>
+  a.scale === b.scale && a.offsetX === b.offsetX && a.offsetY === b.offsetY && a.dpr === b.dpr && a.widthCss === b.widthCss && a.heightCss === b.heightCss;
+
 const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null, highlighted: 0 });
 
 const NOTHING_SELECTED: ReadonlySet<string> = new Set();
@@ -152,6 +190,10 @@ export class WebGlEntityBackend {
   private highlightedCount = 0;
   /** The records, view and options of the last built frame, which the strips are drawn from. */
   private built: { records: DrawnList; view: ViewSnapshot; options: RenderOptions } | null = null;
+  /** What each part of the built frame handed to the canvas, by part number. */
+  private parts: (BuiltPart | undefined)[] = [];
+  /** The slots' state, view and settings the parts were built for; null when no part may be built again alone. */
+  private partsBuilt: { epoch: number; revision: number; fingerprint: string; view: ViewSnapshot } | null = null;
   /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
   private readonly index = new KeptIndex({ everywhere: (record) => this.leftToCanvas(record) });
   /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
@@ -386,18 +428,28 @@ export class WebGlEntityBackend {
     const set = (this.main ??= layerSet(layer, this.fillLayer, this.text?.layer ?? null));
     // Without layers of its own the highlight is drawn in place, as part of the picture.
     const highlight = options.selectedIds.size > 0 ? this.highlightSet() : (this.highlight ?? null);
+    const wasInPlace = this.selectionInPlace;
     this.selectionInPlace = options.selectedIds.size > 0 && highlight === null;
-    beginFrame(set, view);
     this.hatchCache.syncVersion(options.dataVersion);
     this.joinMiter = options.settings.joinMiter;
-    const routing = emptyRouting();
-    const hybrid: DisplayRecord[] = [];
-    const near = this.index.of(records, false)?.queryInListOrder([visibleWorldBox(view, INK_MARGIN_CSS)]);
     const frameOptions = this.selectionInPlace ? options : { ...options, selectedIds: NOTHING_SELECTED };
-    this.drawRecords(set, near ?? recordsOf(records), view, frameOptions, routing, hybrid);
     const atlas = this.text?.atlas;
-    let counts = endFrame(set, (textLayer) => atlas?.upload(atlasTarget(textLayer)));
-    this.routing = routing;
+    const uploadAtlas = (textLayer: WebGlTextLayer) => atlas?.upload(atlasTarget(textLayer));
+    const again = wasInPlace || this.selectionInPlace ? null : this.partsToBuildAgain(records, view, options);
+    if (again && records instanceof DisplaySlots) {
+      beginUpdate(set);
+      for (const part of again) this.buildPart(set, part, this.recordsOfPart(records, part), view, frameOptions, uploadAtlas);
+    } else {
+      beginParts(set, view);
+      this.buildAllParts(set, records, view, frameOptions, uploadAtlas);
+    }
+    this.partsBuilt =
+      records instanceof DisplaySlots
+        ? { epoch: records.epoch, revision: records.revision, fingerprint: options.settings.fingerprint, view: { ...view } }
+        : null;
+    let counts = endFrame(set, uploadAtlas);
+    this.routing = mergeRouting(this.parts);
+    const hybrid = this.parts.flatMap((part) => part?.hybrid ?? []);
     this.keptGeometry = {
       any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
       vertices: layer.vertex_count(),
@@ -423,6 +475,84 @@ export class WebGlEntityBackend {
     }
     this.kept?.showing(view);
     return hybrid;
+  }
+
+  /**
+   * The parts to build again for a frame of `slots` with `view`: those
+   * holding the slots changed since the parts were built, in ascending
+   * order. Null when the whole frame must be built: another view, other
+   * settings, other slots, changes no longer known, or more than half the
+   * parts changed (building them one by one would cost more than the whole).
+   */
+  private partsToBuildAgain(records: DrawnList, view: ViewSnapshot, options: RenderOptions): number[] | null {
+    const built = this.partsBuilt;
+    if (!(records instanceof DisplaySlots) || !built || this.built?.records !== records || built.epoch !== records.epoch) return null;
+    if (built.fingerprint !== options.settings.fingerprint || !sameView(built.view, view)) return null;
+    const changes = records.changesSince(built.revision);
+    if (!changes) return null;
+    const parts = new Set<number>();
+    for (const change of changes) parts.add(partOf(change.slot));
+    if (parts.size > 1 && parts.size * 2 > partOf(Math.max(records.slots.length - 1, 0)) + 1) return null;
+    return [...parts].sort((a, b) => a - b);
+  }
+
+  /** The records of a part's slots, in list order. */
+  private recordsOfPart(slots: DisplaySlots, part: number): DisplayRecord[] {
+    const held = slots.slots;
+    const end = part === MAX_PARTS - 1 ? held.length : Math.min(held.length, (part + 1) * PART_SLOTS);
+    const records: DisplayRecord[] = [];
+    for (let slot = part * PART_SLOTS; slot < end; slot++) {
+      const record = held[slot];
+      if (record) records.push(record);
+    }
+    return records;
+  }
+
+  /**
+   * Every part of a new frame from the records near the view (and those the
+   * canvas draws wherever they lie); a plain list is one part.
+   */
+  private buildAllParts(set: LayerSet, records: DrawnList, view: ViewSnapshot, options: RenderOptions, uploadAtlas: (text: WebGlTextLayer) => void): void {
+    this.parts = [];
+    const index = this.index.of(records, false);
+    const box = visibleWorldBox(view, INK_MARGIN_CSS);
+    if (!(records instanceof DisplaySlots)) {
+      this.buildPart(set, 0, index?.queryInListOrder([box]) ?? records, view, options, uploadAtlas);
+      return;
+    }
+    const held = records.slots;
+    const near = index?.querySlots([box]) ?? null;
+    const count = near ? near.length : held.length;
+    let part = -1;
+    let batch: DisplayRecord[] = [];
+    for (let i = 0; i < count; i++) {
+      const slot = near ? near[i]! : i;
+      const record = held[slot];
+      if (!record) continue;
+      const p = partOf(slot);
+      if (p !== part) {
+        if (part >= 0) this.buildPart(set, part, batch, view, options, uploadAtlas);
+        part = p;
+        batch = [];
+      }
+      batch.push(record);
+    }
+    if (part >= 0) this.buildPart(set, part, batch, view, options, uploadAtlas);
+  }
+
+  /** One part of the picture built from its records, anew. */
+  private buildPart(
+    set: LayerSet,
+    part: number,
+    records: readonly DisplayRecord[],
+    view: ViewSnapshot,
+    options: RenderOptions,
+    uploadAtlas: (text: WebGlTextLayer) => void,
+  ): void {
+    enterPart(set, part, uploadAtlas);
+    const built: BuiltPart = { routing: emptyRouting(), hybrid: [] };
+    this.drawRecords(set, records, view, options, built.routing, built.hybrid);
+    this.parts[part] = built;
   }
 
   /**
