@@ -2,6 +2,7 @@
 import type { XY } from '../../geometry/spaces';
 import { BACKGROUND, X_AXIS, Y_AXIS } from './colors';
 import type { GripPicture } from './gripPicture';
+import { GRIP_EDGE, GRIP_FILL, HOT_GRIP_FILL, deviceCanvasSize, gripSquareLeft, gripSquareSize, gripSquareTop } from './gripSquares';
 import type { ViewSnapshot } from './view';
 import { worldToCss } from './view';
 
@@ -84,9 +85,6 @@ export function overlayFollowsView(overlay: Overlay, view: ViewSnapshot): boolea
   return originMarkerShown(view);
 }
 
-/** Half a grip square's side, CSS pixels. */
-const GRIP_HALF_CSS = 4;
-
 /** Whether the UCS icon marks the world origin: while the origin is on the canvas. */
 function originMarkerShown(view: ViewSnapshot): boolean {
   const origin = worldToCss(view, 0, 0);
@@ -95,21 +93,26 @@ function originMarkerShown(view: ViewSnapshot): boolean {
 
 /**
  * The grips on the canvas; those off it cost nothing, which a pan over a
- * large selection is mostly made of. Each square is filled and outlined on
- * its own: one path of half a million overlapping squares took the canvas
- * five times as long to rasterize as the separate rectangles.
+ * large selection is mostly made of. Each square is painted in device pixels
+ * as an edge-coloured square with the fill inside it, whole pixels only, so
+ * it comes out exactly as the kept picture of many grips writes it.
  */
-function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
-  const half = GRIP_HALF_CSS;
-  ctx.strokeStyle = '#ffffff';
-  ctx.lineWidth = 1;
+export function paintGrips(ctx: CanvasRenderingContext2D, view: ViewSnapshot, overlay: Overlay): void {
+  if (overlay.grips.length === 0) return;
+  const { side, edge } = gripSquareSize(view.dpr);
+  const { width, height } = deviceCanvasSize(view);
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
   for (const grip of overlay.grips) {
-    const s = worldToCss(view, grip.x, grip.y);
-    if (s.x < -half || s.y < -half || s.x > view.widthCss + half || s.y > view.heightCss + half) continue;
-    ctx.fillStyle = overlay.hotGrip === grip.index ? '#ff5252' : '#00e5ff';
-    ctx.fillRect(s.x - half, s.y - half, 2 * half, 2 * half);
-    ctx.strokeRect(s.x - half, s.y - half, 2 * half, 2 * half);
+    const left = gripSquareLeft(view, grip.x, side);
+    const top = gripSquareTop(view, grip.y, side);
+    if (left >= width || top >= height || left + side <= 0 || top + side <= 0) continue;
+    ctx.fillStyle = GRIP_EDGE;
+    ctx.fillRect(left, top, side, side);
+    ctx.fillStyle = overlay.hotGrip === grip.index ? HOT_GRIP_FILL : GRIP_FILL;
+    ctx.fillRect(left + edge, top + edge, side - 2 * edge, side - 2 * edge);
   }
+  ctx.restore();
 }
 
 /** The overlay in CSS pixels; with `grips`, many grips come from its kept picture. */
