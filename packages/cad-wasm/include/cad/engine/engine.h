@@ -142,8 +142,10 @@ class Engine {
   std::string clear_selection();
   std::string grips_for(const std::string& id);
   // What the page shows of a selection in one call each, however large it
-  // is: grips_for of every id (see SelectionController), and entity_json of
-  // every id naming an entity, as one JSON array.
+  // is: grips_for of every id (see SelectionController), entity_json of
+  // every id naming an entity as one JSON array, and those records folded
+  // into the first one, the keys that vary and the count of each kind
+  // (display::merged_entities_json).
   std::vector<double> grips_for_ids(const std::string& ids_json);
   std::string entities_json(const std::string& ids_json) const;
   std::string merged_entities_json(const std::string& ids_json) const;
