@@ -27,7 +27,16 @@ TEST(ArgumentJson, IdLists) {
   EXPECT_EQ(id_list_from_json(mixed),
             (std::vector<std::optional<EntityId>>{std::nullopt, a, std::nullopt, b, a, std::nullopt}));
   EXPECT_EQ(ids_from_json(mixed), (std::vector<EntityId>{a, b, a}));
-  for (const char* not_a_list : {"not json", "", "{}", R"("x")", "[1,"}) {
+  // The same lists as the page writes them, blanks between the items, and
+  // strings the page never sends (escaped, beyond ASCII) read alike.
+  EXPECT_EQ(ids_from_json(" [ " + quoted(a) + " ,\n" + quoted(b) + " ] "), (std::vector<EntityId>{a, b}));
+  EXPECT_EQ(ids_from_json(id_array({quoted(a), "\"\\u0041\"", "\"\xc3\xa9\"", quoted(b)})), (std::vector<EntityId>{a, b}));
+  EXPECT_EQ(ids_from_json(id_array({quoted(a), "\"" + b.to_string().substr(0, 8) + "\\u002d" + b.to_string().substr(9) + "\""})),
+            (std::vector<EntityId>{a, b}));
+  EXPECT_TRUE(ids_from_json("[]").empty());
+  EXPECT_TRUE(ids_from_json(" [ ] ").empty());
+  for (const char* not_a_list : {"not json", "", "{}", R"("x")", "[1,", "[\"a\"", "[\"a\",]", "[\"a\"] x", "[,\"a\"]",
+                                 "[\"a\" \"b\"]", "[\"\xff\"", "[\"a\x01\"]"}) {
     EXPECT_TRUE(id_list_from_json(not_a_list).empty()) << not_a_list;
     EXPECT_TRUE(ids_from_json(not_a_list).empty()) << not_a_list;
   }

@@ -143,6 +143,12 @@ void write_value(std::string& out, const JsonFields::Entry& e) {
   }
 }
 
+}  // namespace
+
+void write_json_value(std::string& out, const JsonFields::Entry& e) { write_value(out, e); }
+
+namespace {
+
 void write_entry(std::string& out, const JsonFields::Entry& e) {
   // Keys are plain ASCII names: they need no escaping.
   out.push_back('"');

@@ -97,6 +97,8 @@ class JsonFields {
   std::vector<Entry> entries_;
 };
 
+// One field's value as JSON text.
+void write_json_value(std::string& out, const JsonFields::Entry& e);
 // `fields` as a JSON object, in the order they stand.
 void write_json_fields(std::string& out, const JsonFields& fields);
 // Two sets of fields, each in ascending key order, as one object.

@@ -75,22 +75,17 @@ void members_of(std::string_view object, std::vector<Member>& out) {
   }
 }
 
-// The member of `members` with `key`; the records of one kind list their keys
-// in one order, so the same place is tried first.
-const Member* find_member(const std::vector<Member>& members, std::string_view key, std::size_t likely) {
-  if (likely < members.size() && members[likely].key == key) return &members[likely];
-  for (const Member& m : members)
-    if (m.key == key) return &m;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string merged_entities_json(const Drawing& drawing, const std::vector<EntityId>& ids) {
   const DisplayContext ctx(drawing.doc());
   RecordJsonWriter writer;
-  std::string first_text, text;
-  std::vector<Member> first, other;
+  std::string first_text;
+  std::vector<Member> first;
+  // The first record's keys no record has differed in yet, with their places.
+  std::vector<std::string_view> asked;
+  std::vector<std::size_t> asked_at;
+  std::vector<std::string> texts;
   std::vector<bool> varies;
   std::size_t still_same = 0;
   std::vector<std::pair<std::string_view, std::size_t>> kinds;
@@ -114,14 +109,20 @@ std::string merged_entities_json(const Drawing& drawing, const std::vector<Entit
     }
     // Once every key differs only the kinds are left to count.
     if (still_same == 0) continue;
+    if (asked.size() != still_same) {
+      asked.clear();
+      asked_at.clear();
+      for (std::size_t k = 0; k < first.size(); ++k) {
+        if (varies[k]) continue;
+        asked.push_back(first[k].key);
+        asked_at.push_back(k);
+      }
+    }
     build_display_record(ctx, *entity, record);
-    text.clear();
-    writer.write(text, record);
-    members_of(text, other);
-    for (std::size_t k = 0; k < first.size(); ++k) {
-      if (varies[k]) continue;
-      const Member* m = find_member(other, first[k].key, k);
-      if (m && m->value == first[k].value) continue;
+    writer.write_values(record, asked, texts);
+    for (std::size_t a = 0; a < asked.size(); ++a) {
+      const std::size_t k = asked_at[a];
+      if (!texts[a].empty() && texts[a] == first[k].value) continue;
       varies[k] = true;
       --still_same;
     }

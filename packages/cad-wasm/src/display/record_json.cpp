@@ -12,6 +12,27 @@ RecordJsonWriter::RecordJsonWriter() : keys_(std::make_unique<JsonFields>()), co
 RecordJsonWriter::~RecordJsonWriter() = default;
 
 void RecordJsonWriter::write(std::string& out, const DisplayRecord& record) {
+  collect(record);
+  write_json_fields_merged(out, *common_, *keys_);
+}
+
+void RecordJsonWriter::write_values(const DisplayRecord& record, std::span<const std::string_view> wanted,
+                                    std::vector<std::string>& texts) {
+  collect(record);
+  texts.resize(wanted.size());
+  // Both field lists and the wanted keys stand in ascending order: one walk of each.
+  const auto a = common_->entries(), b = keys_->entries();
+  std::size_t i = 0, j = 0;
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    texts[k].clear();
+    while (i < a.size() && a[i].key < wanted[k]) ++i;
+    while (j < b.size() && b[j].key < wanted[k]) ++j;
+    if (i < a.size() && a[i].key == wanted[k]) write_json_value(texts[k], a[i]);
+    else if (j < b.size() && b[j].key == wanted[k]) write_json_value(texts[k], b[j]);
+  }
+}
+
+void RecordJsonWriter::collect(const DisplayRecord& record) {
   JsonFields& keys = *keys_;
   JsonFields& common = *common_;
   keys.clear();
@@ -40,7 +61,6 @@ void RecordJsonWriter::write(std::string& out, const DisplayRecord& record) {
   }
   common.text("type", entity_kind_name(record.kind));
   if (look) common.flag("visible", look->visible);
-  write_json_fields_merged(out, common, keys);
 }
 
 std::string record_json(const DisplayRecord& record) {

@@ -492,7 +492,8 @@ export class WebGlEntityBackend {
     if (!changes) return null;
     const parts = new Set<number>();
     for (const change of changes) parts.add(partOf(change.slot));
-    if (parts.size > 1 && parts.size * 2 > partOf(Math.max(records.slots.length - 1, 0)) + 1) return null;
+    const partCount = partOf(Math.max(records.slots.length - 1, 0)) + 1;
+    if (parts.size > 1 && parts.size * 2 > partCount) return null;
     return [...parts].sort((a, b) => a - b);
   }
 

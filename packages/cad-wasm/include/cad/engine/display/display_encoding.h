@@ -4,7 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cad/engine/display/display_record.h"
 
@@ -22,8 +25,15 @@ class RecordJsonWriter {
 
   // Appends the record's JSON object to `out`.
   void write(std::string& out, const DisplayRecord& record);
+  // The JSON text of the record's value under each of `keys` (in ascending
+  // order, as a record's keys stand) into `texts`, one each; empty where the
+  // record has no such key. Writes no more of the record than that.
+  void write_values(const DisplayRecord& record, std::span<const std::string_view> keys, std::vector<std::string>& texts);
 
  private:
+  // The record's fields: its common keys and its kind's, each sorted.
+  void collect(const DisplayRecord& record);
+
   std::unique_ptr<JsonFields> keys_, common_;
 };
 
