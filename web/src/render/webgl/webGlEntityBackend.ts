@@ -53,6 +53,9 @@ export interface FrameInfo {
   shown: 'built' | 'whole' | 'moved' | 'selection' | null;
   /** Records drawn in the selection colour over the picture. */
   highlighted: number;
+  /** Parts the last built picture holds, and how many of them it built (the others it kept). */
+  parts: number;
+  partsBuilt: number;
 }
 
 export interface RenderOptions {
@@ -133,7 +136,7 @@ function mergeRouting(parts: readonly (BuiltPart | undefined)[]): FrameRouting {
 const sameView = (a: ViewSnapshot, b: ViewSnapshot): boolean =>
   a.scale === b.scale && a.offsetX === b.offsetX && a.offsetY === b.offsetY && a.dpr === b.dpr && a.widthCss === b.widthCss && a.heightCss === b.heightCss;
 
-const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null, highlighted: 0 });
+const emptyFrame = (): FrameInfo => ({ drawCalls: 0, vertices: 0, buckets: 0, hybridCount: 0, textGlyphs: 0, textDrawCalls: 0, fillTriangles: 0, fillDrawCalls: 0, shown: null, highlighted: 0, parts: 0, partsBuilt: 0 });
 
 const NOTHING_SELECTED: ReadonlySet<string> = new Set();
 
@@ -194,6 +197,8 @@ export class WebGlEntityBackend {
   private parts: (BuiltPart | undefined)[] = [];
   /** The slots' state, view and settings the parts were built for; null when no part may be built again alone. */
   private partsBuilt: { epoch: number; revision: number; fingerprint: string; view: ViewSnapshot } | null = null;
+  /** Parts the frame being made has built so far. */
+  private partsBuiltNow = 0;
   /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
   private readonly index = new KeptIndex({ everywhere: (record) => this.leftToCanvas(record) });
   /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
@@ -436,6 +441,7 @@ export class WebGlEntityBackend {
     const atlas = this.text?.atlas;
     const uploadAtlas = (textLayer: WebGlTextLayer) => atlas?.upload(atlasTarget(textLayer));
     const again = wasInPlace || this.selectionInPlace ? null : this.partsToBuildAgain(records, view, options);
+    this.partsBuiltNow = 0;
     if (again && records instanceof DisplaySlots) {
       beginUpdate(set);
       for (const part of again) this.buildPart(set, part, this.recordsOfPart(records, part), view, frameOptions, uploadAtlas);
@@ -464,6 +470,8 @@ export class WebGlEntityBackend {
       fillTriangles: set.fills ? set.fills.triangle_count() : 0,
       shown: 'built',
       highlighted: 0,
+      parts: this.parts.reduce((n, part) => (part ? n + 1 : n), 0),
+      partsBuilt: this.partsBuiltNow,
     };
     this.built = { records, view, options };
     this.selected = options.selectedIds;
@@ -554,6 +562,7 @@ export class WebGlEntityBackend {
     const built: BuiltPart = { routing: emptyRouting(), hybrid: [] };
     this.drawRecords(set, records, view, options, built.routing, built.hybrid);
     this.parts[part] = built;
+    this.partsBuiltNow++;
   }
 
   /**

@@ -1,0 +1,139 @@
+// An edit of a large drawing on the WebGL back-end, in headless Chromium
+// against the real engine: MOVE, ERASE and U typed on the command line build
+// again only the part of the picture holding what they changed, and the
+// picture is, pixel for pixel, the one a whole new frame makes.
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { servedPages } from './servedPages';
+import { decode, picture } from './webglPictures';
+
+type Stats = { parts: number; partsBuilt: number; shown: string };
+type Hooks = {
+  bridge: {
+    loadDxf(text: string): { status: string };
+    setView(scale: number, offsetX: number, offsetY: number): unknown;
+    selectByIds(ids: string[]): unknown;
+    setSysvar(name: string, value: unknown): { status: string };
+    displayList(): { id: string }[];
+  };
+  renderSync(): void;
+  renderBackend(): string;
+  webglStats(): Stats | null;
+  selectionCount(): number;
+  entityCount(): number;
+  setOverlay(fields: object): void;
+};
+type W = { __cad_test_hooks: Hooks };
+
+/** Slots a part of the picture holds (the back-end's own figure). */
+const PART = 16_384;
+const COLUMNS = 200;
+/** Two whole parts and a little of a third. */
+const COUNT = 2 * PART + 2_000;
+
+/** Short horizontal lines 6 units apart in rows 4 apart, a colour a row; no two touch, so the order they are drawn in never shows. */
+function gridDxf(): string {
+  const parts = ['0\nSECTION\n2\nENTITIES\n'];
+  for (let i = 0; i < COUNT; i++) {
+    const x = (i % COLUMNS) * 6;
+    const y = Math.floor(i / COLUMNS) * 4;
+    const color = 1 + (Math.floor(i / COLUMNS) % 6);
+    parts.push(`0\nLINE\n8\n0\n62\n${color}\n10\n${x}\n20\n${y}\n30\n0\n11\n${x + 4}\n21\n${y}\n31\n0\n`);
+  }
+  parts.push('0\nENDSEC\n0\nEOF\n');
+  return parts.join('');
+}
+
+const pages = servedPages();
+
+async function gridPage(): Promise<Page> {
+  const page = await pages.newPage({ width: 1280, height: 800 });
+  await page.goto(`${pages.url()}/?renderBackend=webgl`);
+  await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+  const loaded = await page.evaluate((dxf) => {
+    const hooks = (window as unknown as W).__cad_test_hooks;
+    const answer = hooks.bridge.loadDxf(dxf);
+    hooks.bridge.setView(1, 20.5, 740.5);
+    hooks.setOverlay({ crosshair: null });
+    hooks.renderSync();
+    return { backend: hooks.renderBackend(), status: answer.status, stats: hooks.webglStats() };
+  }, gridDxf());
+  expect(loaded).toMatchObject({ backend: 'webgl', status: 'ok', stats: { parts: 3, partsBuilt: 3 } });
+  return page;
+}
+
+async function typeLines(page: Page, ...lines: string[]): Promise<void> {
+  await page.focus('#command-input');
+  for (const line of lines) {
+    await page.keyboard.type(line);
+    await page.keyboard.press('Enter');
+  }
+}
+
+/** Selects the entities at those places of the first list, by id. */
+function select(page: Page, from: number, to: number): Promise<number> {
+  return page.evaluate(
+    ([a, b]) => {
+      const hooks = (window as unknown as W).__cad_test_hooks;
+      hooks.bridge.selectByIds(hooks.bridge.displayList().slice(a, b).map((r) => r.id));
+      hooks.renderSync();
+      return hooks.selectionCount();
+    },
+    [from, to],
+  );
+}
+
+/** The frame's part figures once the page has drawn what the engine holds. */
+function stats(page: Page): Promise<Stats | null> {
+  return page.evaluate(() => {
+    const hooks = (window as unknown as W).__cad_test_hooks;
+    hooks.renderSync();
+    return hooks.webglStats();
+  });
+}
+
+/** The picture after a whole new frame: the linetype scale changed and put back, each change building every part. */
+async function wholeFramePicture(page: Page): Promise<Buffer> {
+  const built = await page.evaluate(() => {
+    const hooks = (window as unknown as W).__cad_test_hooks;
+    const figures: (Stats | null)[] = [];
+    for (const value of [2, 1]) {
+      hooks.bridge.setSysvar('LTSCALE', value);
+      hooks.renderSync();
+      figures.push(hooks.webglStats());
+    }
+    return figures.map((s) => s?.partsBuilt);
+  });
+  expect(built).toEqual([3, 3]);
+  return decode(await picture(page)).bytes;
+}
+
+describe('an edit of a drawing of three parts', () => {
+  it('MOVE, ERASE and U build again only the part they changed, and show what a whole frame shows', async () => {
+    const page = await gridPage();
+    const untouched = decode(await picture(page)).bytes;
+
+    // A thousand lines of the second part moved up half a row.
+    expect(await select(page, PART + 3_000, PART + 4_000)).toBe(1_000);
+    await typeLines(page, 'MOVE', '0,0', '0,2');
+    expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1 });
+    await page.keyboard.press('Escape');
+    expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.selectionCount())).toBe(0);
+    const moved = decode(await picture(page)).bytes;
+    expect(moved.equals(untouched)).toBe(false);
+    expect(moved.equals(await wholeFramePicture(page))).toBe(true);
+
+    // Lines of the first part erased, then brought back: they come back in new slots, after the last part.
+    expect(await select(page, 100, 600)).toBe(500);
+    await typeLines(page, 'ERASE');
+    expect(await stats(page)).toMatchObject({ partsBuilt: 1 });
+    const erased = decode(await picture(page)).bytes;
+    expect(erased.equals(await wholeFramePicture(page))).toBe(true);
+    await typeLines(page, 'U');
+    expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.entityCount())).toBe(COUNT);
+    expect(await stats(page)).toMatchObject({ partsBuilt: 1 });
+    const undone = decode(await picture(page)).bytes;
+    expect(undone.equals(moved)).toBe(true);
+    expect(undone.equals(await wholeFramePicture(page))).toBe(true);
+  });
+});
