@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { SegmentBatch, TriangleBatch } from './batching';
+import { RUN_NUMBERS, SegmentBatch, TriangleBatch } from './batching';
 
 function recorder() {
   const calls: string[] = [];
@@ -21,6 +21,20 @@ describe('batches', () => {
     batch.flush();
     batch.flush();
     expect(calls).toEqual(['segments 1 0 0 0 0 1: 0 0 1 0 0 1 0 2 0 1', 'segments 0 1 0 0 0 1: 0 0 0 1 0']);
+  });
+
+  it('a full run sends every run on, in the order their styles were first seen, and starts again', () => {
+    const sent: string[] = [];
+    const layer = {
+      add_segments: (data: Float64Array, r: number) => sent.push(`${r}: ${data.length / 5} from ${data[0]}`),
+      add_join: () => undefined,
+    };
+    const batch = new SegmentBatch(layer);
+    const full = RUN_NUMBERS / 5;
+    batch.add_segment(-1, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0);
+    for (let i = 0; i < full + 3; i++) batch.add_segment(i, 0, i + 1, 0, 1, 0, 0, 0, 0, 1, 0);
+    batch.flush();
+    expect(sent).toEqual([`0.5: 1 from -1`, `1: ${full} from 0`, `1: 3 from ${full}`]);
   });
 
   it('a join sends what is held first', () => {

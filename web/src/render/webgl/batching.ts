@@ -1,10 +1,16 @@
 // Collects a frame's segments and triangles by style on the page and hands
 // each style's run to the GPU layer in one call: a call into the engine per
 // segment costs more than the segment itself. Runs go out in the order their
-// styles were first seen, so the layers' buckets keep that order.
+// styles were first seen, so the layers' buckets keep that order. Segments
+// go out whenever a run is full, so the runs keep their buffers at a
+// bounded size instead of growing with the drawing (a million records made
+// buffers of hundreds of megabytes, copied at every doubling).
 import type { WebGlEntityLayer, WebGlFillLayer } from '../../engine/engineModule';
 import type { TriangleSink } from './annotations';
 import type { SegmentSink } from './tessellate';
+
+/** Numbers a run of segments holds before every run is sent on. */
+export const RUN_NUMBERS = 5 * 65_536;
 
 class Run {
   data = new Float64Array(1024);
@@ -68,7 +74,11 @@ export class SegmentBatch implements SegmentSink {
     s[3] = dash;
     s[4] = gap;
     s[5] = width;
-    const run = this.runs.of(s);
+    let run = this.runs.of(s);
+    if (run.length + 5 > RUN_NUMBERS) {
+      this.flush();
+      run = this.runs.of(s);
+    }
     const data = run.reserve(5);
     const i = run.length;
     data[i] = x1;
