@@ -3,8 +3,9 @@
 // pixels (after it held another selection's), with the same grips, view and
 // device pixel ratio.
 import { GripPicture } from '../src/render/canvas/gripPicture';
-import { emptyOverlay, paintGrips, type Overlay } from '../src/render/canvas/overlayPainter';
-import { visibleWorldBox, type ViewSnapshot } from '../src/render/canvas/view';
+import { paintGrips } from '../src/render/canvas/overlayPainter';
+import type { ViewSnapshot } from '../src/render/canvas/view';
+import { scatterGrips } from '../src/testing/gripScatter';
 
 export interface GripPaintings {
   /** Pixels whose RGBA differs between the two. */
@@ -12,18 +13,6 @@ export interface GripPaintings {
   /** Pixels painted at all, and those in none of the grips' three colours. */
   painted: number;
   blended: number;
-}
-
-/** Grips over and past the sides of the view, some on the very spot of others. */
-function scatter(view: ViewSnapshot, count: number, seed: number): Overlay {
-  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-  const box = visibleWorldBox(view, 10);
-  const grips = Array.from({ length: count }, (_, i) => ({ x: box.minX + random() * (box.maxX - box.minX), y: box.minY + random() * (box.maxY - box.minY), index: i }));
-  for (let i = 0; i + 4 < count; i += 10) {
-    grips[i + 1] = { ...grips[i]!, index: i + 1 };
-    grips[i + 4] = { ...grips[i]!, index: i + 4 };
-  }
-  return { ...emptyOverlay(), grips, hotGrip: 24 };
 }
 
 function overlayCanvas(view: ViewSnapshot): { canvas: HTMLCanvasElement; ctx: CanvasRenderingContext2D } {
@@ -37,7 +26,7 @@ function overlayCanvas(view: ViewSnapshot): { canvas: HTMLCanvasElement; ctx: Ca
 
 function paintBoth(dpr: number, count: number): GripPaintings {
   const view: ViewSnapshot = { scale: 0.83 * dpr, offsetX: 7.3, offsetY: 260.4 * dpr, dpr, widthCss: 240, heightCss: 160 };
-  const overlay = scatter(view, count, 11);
+  const overlay = scatterGrips(view, count, 11);
   const straight = overlayCanvas(view);
   paintGrips(straight.ctx, view, overlay);
   const kept = overlayCanvas(view);
@@ -46,7 +35,7 @@ function paintBoth(dpr: number, count: number): GripPaintings {
     throw new Error('painted straight');
   };
   // Another selection first: the picture written again must show nothing of it.
-  picture.paint(overlayCanvas(view).ctx, view, scatter(view, count, 12), straightNot);
+  picture.paint(overlayCanvas(view).ctx, view, scatterGrips(view, count, 12), straightNot);
   picture.paint(kept.ctx, view, overlay, straightNot);
   const a = straight.ctx.getImageData(0, 0, straight.canvas.width, straight.canvas.height).data;
   const b = kept.ctx.getImageData(0, 0, kept.canvas.width, kept.canvas.height).data;

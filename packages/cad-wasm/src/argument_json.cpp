@@ -6,58 +6,53 @@
 namespace cad {
 namespace {
 
-bool json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The items of a JSON array whose items are all strings of plain ASCII
-// without escapes, the form every id list the page sends takes; nothing for
-// any other text, which the full parser then reads. A selection of a hundred
-// thousand ids is sent with several calls, and building a JSON document of
-// it each time cost more than the call's own work.
-std::optional<std::vector<std::string_view>> plain_strings(std::string_view json) {
-  std::size_t i = 0;
-  const auto skip = [&] {
-    while (i < json.size() && json_blank(json[i])) ++i;
-  };
-  skip();
-  if (i == json.size() || json[i] != '[') return std::nullopt;
-  ++i;
-  std::vector<std::string_view> items;
-  skip();
-  if (i < json.size() && json[i] == ']') {
-    ++i;
-  } else {
-    while (true) {
-      if (i == json.size() || json[i] != '"') return std::nullopt;
-      const std::size_t start = ++i;
-      while (i < json.size() && json[i] != '"') {
-        const auto c = static_cast<unsigned char>(json[i]);
-        if (c == '\\' || c < 0x20 || c >= 0x80) return std::nullopt;
-        ++i;
-      }
-      if (i == json.size()) return std::nullopt;
-      items.push_back(json.substr(start, i - start));
-      ++i;
-      skip();
-      if (i == json.size()) return std::nullopt;
-      if (json[i] == ']') {
-        ++i;
-        break;
-      }
-      if (json[i] != ',') return std::nullopt;
-      ++i;
-      skip();
-    }
-  }
-  skip();
-  if (i != json.size()) return std::nullopt;
-  return items;
-}
+bool is_json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
+std::optional<std::vector<std::string_view>> plain_json_texts(std::string_view json) {
+  std::size_t at = 0;
+  const auto skip_blanks = [&] {
+    while (at < json.size() && is_json_blank(json[at])) ++at;
+  };
+  skip_blanks();
+  if (at == json.size() || json[at] != '[') return std::nullopt;
+  ++at;
+  skip_blanks();
+  std::vector<std::string_view> texts;
+  if (at < json.size() && json[at] == ']') {
+    ++at;
+  } else {
+    for (;;) {
+      if (at == json.size() || json[at] != '"') return std::nullopt;
+      const std::size_t start = ++at;
+      while (at < json.size() && json[at] != '"') {
+        const auto c = static_cast<unsigned char>(json[at]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') return std::nullopt;
+        ++at;
+      }
+      if (at == json.size()) return std::nullopt;
+      texts.push_back(json.substr(start, at - start));
+      ++at;
+      skip_blanks();
+      if (at == json.size()) return std::nullopt;
+      if (json[at] == ']') {
+        ++at;
+        break;
+      }
+      if (json[at] != ',') return std::nullopt;
+      ++at;
+      skip_blanks();
+    }
+  }
+  skip_blanks();
+  if (at != json.size()) return std::nullopt;
+  return texts;
+}
+
 std::vector<std::optional<EntityId>> id_list_from_json(std::string_view json) {
   std::vector<std::optional<EntityId>> ids;
-  if (const auto plain = plain_strings(json)) {
+  if (const auto plain = plain_json_texts(json)) {
     ids.reserve(plain->size());
     for (std::string_view text : *plain) ids.push_back(Uuid::parse(text));
     return ids;
@@ -72,18 +67,8 @@ std::vector<std::optional<EntityId>> id_list_from_json(std::string_view json) {
 
 std::vector<EntityId> ids_from_json(std::string_view json) {
   std::vector<EntityId> ids;
-  if (const auto plain = plain_strings(json)) {
-    ids.reserve(plain->size());
-    for (std::string_view text : *plain)
-      if (const auto id = Uuid::parse(text)) ids.push_back(*id);
-    return ids;
-  }
-  const Json parsed = Json::parse(json, nullptr, false);
-  if (!parsed.is_array()) return ids;
-  ids.reserve(parsed.size());
-  for (const Json& item : parsed)
-    if (item.is_string())
-      if (const auto id = Uuid::parse(item.get_ref<const std::string&>())) ids.push_back(*id);
+  for (const std::optional<EntityId>& id : id_list_from_json(json))
+    if (id) ids.push_back(*id);
   return ids;
 }
 

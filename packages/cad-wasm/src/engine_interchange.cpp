@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "cad/engine/argument_json.h"
 #include "cad/engine/json_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
@@ -18,57 +19,12 @@
 namespace cad {
 namespace {
 
-bool is_json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The common argument, an array of plain ASCII texts (ids as the page sends
-// them), read without building a JSON tree; nullopt for anything else (an
-// escape, a byte above ASCII, a syntax error), which the full reader decides.
-std::optional<std::vector<std::string_view>> plain_texts(std::string_view json) {
-  std::size_t at = 0;
-  const auto skip_blanks = [&] {
-    while (at < json.size() && is_json_blank(json[at])) ++at;
-  };
-  skip_blanks();
-  if (at == json.size() || json[at] != '[') return std::nullopt;
-  ++at;
-  skip_blanks();
-  std::vector<std::string_view> texts;
-  if (at < json.size() && json[at] == ']') {
-    ++at;
-  } else {
-    for (;;) {
-      if (at == json.size() || json[at] != '"') return std::nullopt;
-      const std::size_t start = ++at;
-      while (at < json.size() && json[at] != '"') {
-        const auto c = static_cast<unsigned char>(json[at]);
-        if (c < 0x20 || c >= 0x7f || c == '\\') return std::nullopt;
-        ++at;
-      }
-      if (at == json.size()) return std::nullopt;
-      texts.push_back(json.substr(start, at - start));
-      ++at;
-      skip_blanks();
-      if (at == json.size()) return std::nullopt;
-      if (json[at] == ']') {
-        ++at;
-        break;
-      }
-      if (json[at] != ',') return std::nullopt;
-      ++at;
-      skip_blanks();
-    }
-  }
-  skip_blanks();
-  if (at != json.size()) return std::nullopt;
-  return texts;
-}
-
 // The ids that a JSON array of texts names, as given (repeats kept); a text
 // that is not an id names nothing, and so does anything that is not such an
 // array.
 std::vector<std::optional<Uuid>> named_ids(const std::string& ids_json) {
   std::vector<std::optional<Uuid>> ids;
-  if (const auto plain = plain_texts(ids_json)) {
+  if (const auto plain = plain_json_texts(ids_json)) {
     ids.reserve(plain->size());
     for (std::string_view text : *plain) ids.push_back(Uuid::parse(text));
     return ids;

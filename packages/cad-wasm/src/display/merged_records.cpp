@@ -17,71 +17,13 @@
 #include "cad/engine/json_text.h"
 
 namespace cad::display {
-namespace {
-
-// One member of a record's JSON object: its key and its value's text.
-struct Member {
-  std::string_view key;
-  std::string_view value;
-};
-
-// The end of the JSON value starting at `at` (a record as the engine writes
-// it, so well-formed): strings skip their escapes, objects and arrays their
-// nesting.
-std::size_t value_end(std::string_view text, std::size_t at) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = at; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') {
-        in_string = false;
-        if (depth == 0) return i + 1;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"': in_string = true; break;
-      case '{':
-      case '[': ++depth; break;
-      case '}':
-      case ']':
-        if (depth == 0) return i;
-        if (--depth == 0) return i + 1;
-        break;
-      case ',':
-        if (depth == 0) return i;
-        break;
-      default: break;
-    }
-  }
-  return text.size();
-}
-
-// The members of a JSON object written by the record writer (keys need no
-// unescaping: they are the writer's own names).
-void members_of(std::string_view object, std::vector<Member>& out) {
-  out.clear();
-  std::size_t i = 1;  // past '{'
-  while (i < object.size() && object[i] == '"') {
-    const std::size_t key_end = object.find('"', i + 1);
-    if (key_end == std::string_view::npos) return;
-    const std::string_view key = object.substr(i + 1, key_end - i - 1);
-    const std::size_t start = key_end + 2;  // past '":'
-    const std::size_t end = value_end(object, start);
-    out.push_back({key, object.substr(start, end - start)});
-    i = end + 1;  // past ',' (or '}', which ends the loop)
-  }
-}
-
-}  // namespace
-
 std::string merged_entities_json(const Drawing& drawing, const std::vector<EntityId>& ids) {
   const DisplayContext ctx(drawing.doc());
   RecordJsonWriter writer;
   std::string first_text;
-  std::vector<Member> first;
+  // The first record's keys and the texts of their values.
+  std::vector<std::string_view> first_keys;
+  std::vector<std::string> first_values;
   // The first record's keys no record has differed in yet, with their places.
   std::vector<std::string_view> asked;
   std::vector<std::size_t> asked_at;
@@ -102,9 +44,9 @@ std::string merged_entities_json(const Drawing& drawing, const std::vector<Entit
     if (count++ == 0) {
       build_display_record(ctx, *entity, record);
       writer.write(first_text, record);
-      members_of(first_text, first);
-      varies.assign(first.size(), false);
-      still_same = first.size();
+      writer.write_members(record, first_keys, first_values);
+      varies.assign(first_keys.size(), false);
+      still_same = first_keys.size();
       continue;
     }
     // Once every key differs only the kinds are left to count.
@@ -112,9 +54,9 @@ std::string merged_entities_json(const Drawing& drawing, const std::vector<Entit
     if (asked.size() != still_same) {
       asked.clear();
       asked_at.clear();
-      for (std::size_t k = 0; k < first.size(); ++k) {
+      for (std::size_t k = 0; k < first_keys.size(); ++k) {
         if (varies[k]) continue;
-        asked.push_back(first[k].key);
+        asked.push_back(first_keys[k]);
         asked_at.push_back(k);
       }
     }
@@ -122,7 +64,7 @@ std::string merged_entities_json(const Drawing& drawing, const std::vector<Entit
     writer.write_values(record, asked, texts);
     for (std::size_t a = 0; a < asked.size(); ++a) {
       const std::size_t k = asked_at[a];
-      if (!texts[a].empty() && texts[a] == first[k].value) continue;
+      if (!texts[a].empty() && texts[a] == first_values[k]) continue;
       varies[k] = true;
       --still_same;
     }
@@ -138,11 +80,11 @@ std::string merged_entities_json(const Drawing& drawing, const std::vector<Entit
   }
   out += "],\"varies\":[";
   bool any = false;
-  for (std::size_t k = 0; k < first.size(); ++k) {
+  for (std::size_t k = 0; k < first_keys.size(); ++k) {
     if (!varies[k]) continue;
     if (any) out.push_back(',');
     any = true;
-    write_json_string(out, first[k].key);
+    write_json_string(out, first_keys[k]);
   }
   out += "]}";
   return out;

@@ -16,6 +16,20 @@ void RecordJsonWriter::write(std::string& out, const DisplayRecord& record) {
   write_json_fields_merged(out, *common_, *keys_);
 }
 
+void RecordJsonWriter::write_members(const DisplayRecord& record, std::vector<std::string_view>& keys,
+                                     std::vector<std::string>& texts) {
+  collect(record);
+  keys.clear();
+  texts.clear();
+  const auto a = common_->entries(), b = keys_->entries();
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    const JsonFields::Entry& e = (j == b.size() || (i < a.size() && a[i].key < b[j].key)) ? a[i++] : b[j++];
+    keys.push_back(e.key);
+    write_json_value(texts.emplace_back(), e);
+  }
+}
+
 void RecordJsonWriter::write_values(const DisplayRecord& record, std::span<const std::string_view> wanted,
                                     std::vector<std::string>& texts) {
   collect(record);

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { pixelCanvas, type PixelCanvas } from '../../testing/pixelCanvas';
+import { scatterGrips } from '../../testing/gripScatter';
 import { recordingContext, type RecordedCall } from '../../testing/recordingCanvas';
 import { GRIPS_KEPT_FROM, GripPicture } from './gripPicture';
 import { emptyOverlay, paintGrips, paintOverlay, type Overlay } from './overlayPainter';
-import { visibleWorldBox, type ViewSnapshot } from './view';
+import type { ViewSnapshot } from './view';
 
 const VIEW: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 300, dpr: 1, widthCss: 400, heightCss: 300 };
 const gripsOf = (n: number) => Array.from({ length: n }, (_, i) => ({ x: i % 400, y: 10, index: i % 5 }));
@@ -25,18 +26,6 @@ function painting() {
     return { onOverlay: squares, pictures: kept.filter((c) => c.name === 'putImageData').length, copies: shown.filter((c) => c.name === 'drawImage').length };
   };
   return paint;
-}
-
-/** A seeded scatter of grips over and past the sides of a view, some on top of each other, one of them hot. */
-function scatter(view: ViewSnapshot, count: number, seed = 7): Overlay {
-  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-  const box = visibleWorldBox(view, 10);
-  const grips = Array.from({ length: count }, (_, i) => ({ x: box.minX + random() * (box.maxX - box.minX), y: box.minY + random() * (box.maxY - box.minY), index: i }));
-  for (let i = 0; i + 4 < count; i += 10) {
-    grips[i + 1] = { ...grips[i]!, index: i + 1 };
-    grips[i + 4] = { ...grips[i]!, index: i + 4 };
-  }
-  return { ...emptyOverlay(), grips, hotGrip: 24 };
 }
 
 describe('GripPicture', () => {
@@ -62,7 +51,7 @@ describe('GripPicture', () => {
 
   it.each([1, 2, 1.5, 1.25])('the kept picture shows the very pixels the overlay paints itself, at device pixel ratio %s', (dpr) => {
     const view: ViewSnapshot = { scale: 0.7 * dpr, offsetX: 13.4, offsetY: 250.6 * dpr, dpr, widthCss: 160, heightCss: 90 };
-    const overlay = scatter(view, GRIPS_KEPT_FROM * 2);
+    const overlay = scatterGrips(view, GRIPS_KEPT_FROM * 2);
     const straight = paintedStraight(view, overlay);
     const kept = keptPainter()(view, overlay);
     expect(straight.findIndex((p, i) => p !== kept[i])).toBe(-1);
@@ -72,8 +61,8 @@ describe('GripPicture', () => {
   it('a picture written again shows nothing of the grips it had before', () => {
     const view: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 90, dpr: 1, widthCss: 160, heightCss: 90 };
     const paint = keptPainter();
-    paint(view, scatter(view, GRIPS_KEPT_FROM * 2, 3));
-    const few = scatter({ ...view, widthCss: 40, heightCss: 30 }, GRIPS_KEPT_FROM, 5);
+    paint(view, scatterGrips(view, GRIPS_KEPT_FROM * 2, 3));
+    const few = scatterGrips({ ...view, widthCss: 40, heightCss: 30 }, GRIPS_KEPT_FROM, 5);
     expect(paint(view, few)).toEqual(paintedStraight(view, few));
     const far = { ...few, grips: few.grips.map((g) => ({ ...g, x: g.x + 100, y: g.y + 50 })) };
     expect(paint(view, far)).toEqual(paintedStraight(view, far));

@@ -379,8 +379,7 @@ export class RecordIndex {
    * when the boxes hold everything (the caller then walks the list).
    */
   queryInListOrder(boxes: readonly Box[]): DisplayRecord[] | null {
-    if (boxes.some((box) => this.covers(box))) return null;
-    const slotOf = this.slotOf;
-    return [...this.query(boxes)].sort((a, b) => slotOf[a]! - slotOf[b]!).map((p) => this.sequence[p]!);
+    const slots = this.querySlots(boxes);
+    return slots && Array.from(slots, (slot) => this.list[slot]!);
   }
 }

@@ -197,8 +197,6 @@ export class WebGlEntityBackend {
   private parts: (BuiltPart | undefined)[] = [];
   /** The slots' state, view and settings the parts were built for; null when no part may be built again alone. */
   private partsBuilt: { epoch: number; revision: number; fingerprint: string; view: ViewSnapshot } | null = null;
-  /** Parts the frame being made has built so far. */
-  private partsBuiltNow = 0;
   /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
   private readonly index = new KeptIndex({ everywhere: (record) => this.leftToCanvas(record) });
   /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
@@ -441,7 +439,6 @@ export class WebGlEntityBackend {
     const atlas = this.text?.atlas;
     const uploadAtlas = (textLayer: WebGlTextLayer) => atlas?.upload(atlasTarget(textLayer));
     const again = wasInPlace || this.selectionInPlace ? null : this.partsToBuildAgain(records, view, options);
-    this.partsBuiltNow = 0;
     if (again && records instanceof DisplaySlots) {
       beginUpdate(set);
       for (const part of again) this.buildPart(set, part, this.recordsOfPart(records, part), view, frameOptions, uploadAtlas);
@@ -456,6 +453,7 @@ export class WebGlEntityBackend {
     let counts = endFrame(set, uploadAtlas);
     this.routing = mergeRouting(this.parts);
     const hybrid = this.parts.flatMap((part) => part?.hybrid ?? []);
+    const partCount = this.parts.reduce((n, part) => (part ? n + 1 : n), 0);
     this.keptGeometry = {
       any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
       vertices: layer.vertex_count(),
@@ -470,8 +468,9 @@ export class WebGlEntityBackend {
       fillTriangles: set.fills ? set.fills.triangle_count() : 0,
       shown: 'built',
       highlighted: 0,
-      parts: this.parts.reduce((n, part) => (part ? n + 1 : n), 0),
-      partsBuilt: this.partsBuiltNow,
+      parts: partCount,
+      // A whole frame builds every part it holds.
+      partsBuilt: again ? again.length : partCount,
     };
     this.built = { records, view, options };
     this.selected = options.selectedIds;
@@ -562,7 +561,6 @@ export class WebGlEntityBackend {
     const built: BuiltPart = { routing: emptyRouting(), hybrid: [] };
     this.drawRecords(set, records, view, options, built.routing, built.hybrid);
     this.parts[part] = built;
-    this.partsBuiltNow++;
   }
 
   /**

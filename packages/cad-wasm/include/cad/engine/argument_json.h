@@ -17,6 +17,12 @@
 
 namespace cad {
 
+// The items of a JSON array of plain ASCII texts without escapes (ids as
+// the page sends them), read without building a JSON document; nothing for
+// any other text, which the full parser then reads. A selection of a hundred
+// thousand ids is sent with several calls, and a document of it each time
+// cost more than the call's own work.
+std::optional<std::vector<std::string_view>> plain_json_texts(std::string_view json);
 // One entry per item of a JSON array: the id an id text names, none for any
 // other item. Empty for a text that is not an array.
 std::vector<std::optional<EntityId>> id_list_from_json(std::string_view json);

@@ -25,6 +25,10 @@ class RecordJsonWriter {
 
   // Appends the record's JSON object to `out`.
   void write(std::string& out, const DisplayRecord& record);
+  // Every key of the record in ascending order into `keys` (the writer's own
+  // names, which live as long as the program), the JSON text of its value
+  // into `texts`.
+  void write_members(const DisplayRecord& record, std::vector<std::string_view>& keys, std::vector<std::string>& texts);
   // The JSON text of the record's value under each of `keys` (in ascending
   // order, as a record's keys stand) into `texts`, one each; empty where the
   // record has no such key. Writes no more of the record than that.
