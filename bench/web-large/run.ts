@@ -47,6 +47,8 @@ function instrument(): void {
     lastRenderEnd: 0,
     lastLongEnd: 0,
     renders: 0,
+    /** Each frame: how the GPU picture was made and the frame's own time on the main thread. */
+    frames: [] as string[],
     engine: {} as Tally,
     lists: { whole: 0, delta: 0 },
     depth: 0,
@@ -62,9 +64,13 @@ function instrument(): void {
   const renderer = w.__cad_renderer;
   const render = renderer.render.bind(renderer);
   renderer.render = () => {
+    const start = performance.now();
     render();
     bench.lastRenderEnd = performance.now();
     bench.renders++;
+    const gpu = renderer.getWebGlStats?.();
+    const how = gpu ? `${gpu.shown ?? '-'} ${gpu.partsBuilt}/${gpu.parts} parts, ${gpu.highlighted} lit` : 'canvas';
+    bench.frames.push(`${how}: ${Math.round(bench.lastRenderEnd - start)} ms`);
   };
   const bridge = w.__cad_test_hooks.bridge;
   const engine = bridge.engine;
@@ -97,6 +103,7 @@ function instrument(): void {
     bench.engine = {};
     bench.lists = { whole: 0, delta: 0 };
     bench.renders = 0;
+    bench.frames = [];
   };
   w.__benchMemory = () => bridge.module.HEAPU8.buffer.byteLength;
 }
@@ -108,6 +115,7 @@ interface Step {
   listsWhole: number;
   listDeltas: number;
   renders: number;
+  frames: string[];
   wasmMB: number;
   /** Vertices the WebGL back-end holds after the step (null on Canvas2D). */
   gpuVertices: number | null;
@@ -136,6 +144,7 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
       listsWhole: b.lists.whole,
       listDeltas: b.lists.delta,
       renders: b.renders,
+      frames: b.frames,
       wasmMB: Math.round(w.__benchMemory() / 2 ** 20),
       gpuVertices: w.__cad_test_hooks.webglStats()?.vertices ?? null,
     };

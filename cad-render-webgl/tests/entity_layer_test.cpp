@@ -199,7 +199,7 @@ TEST(EntityLayer, PresentDrawsTheKeptBucketsWithTheNewViewWithoutUploadingAgain)
   EXPECT_EQ(r.log->uploads, 2);
   const ClipMatrix built = r.log->draws[0].state.transform;
 
-  r.layer.set_view(1, 25, -10);
+  r.layer.set_view(1, 25, 300);
   EXPECT_EQ(r.layer.present(), 2u);
   EXPECT_EQ(r.log->uploads, 2) << "present draws from the buffers end_frame filled";
   EXPECT_EQ(r.log->clears, 2);
@@ -363,6 +363,84 @@ TEST(EntityLayerParts, OnlyThePartBuiltAgainIsUploaded) {
   EXPECT_EQ(r.layer.end_frame(), 1u);
   EXPECT_EQ(r.layer.part_count(), 1u);
   EXPECT_EQ(r.layer.vertex_count(), 2u);
+}
+
+// With the view (1, 0, 600) a world point (x, y) is the buffer pixel (x, y)
+// counted from the bottom row, as GL windows and scissors count them.
+void add_red_at(EntityLayer& layer, double red, double x, double y) {
+  layer.add_segment(x, y, x + 10, y, red, 0, 0, 0, 0, 1, 0);
+}
+
+// Parts wholly outside the pass's window are neither drawn nor uploaded; they
+// are uploaded when a later pass meets them.
+TEST(EntityLayerParts, OnlyThePartsMeetingTheWindowAreDrawn) {
+  Recorded<EntityLayer> r;
+  r.layer.begin_frame(1, 0, 600);
+  r.layer.begin_part(0);
+  add_red_at(r.layer, 0.0, 100, 100);
+  r.layer.begin_part(1);
+  add_red_at(r.layer, 0.1, 100, 400);
+  r.layer.begin_part(2);
+  add_red_at(r.layer, 0.2, 5000, 100);  // off the buffer to the right
+  EXPECT_EQ(r.layer.end_frame(), 2u);
+  EXPECT_EQ(drawn_reds(*r.log), (std::vector<float>{0.0f, 0.1f}));
+  EXPECT_EQ(r.log->uploads, 2);
+
+  const struct {
+    const char* name;
+    double x, y, width, height;
+    std::vector<float> reds;
+  } windows[] = {
+      {"the band of part 1", 0, 350, 800, 100, {0.1f}},
+      {"within the ink margin below part 1", 105, 398, 4, 1, {0.1f}},
+      {"between the parts", 0, 200, 800, 100, {}},
+      {"an empty window", 100, 100, 0, 0, {}},
+      {"a window larger than the buffer", -1e9, -1e9, 2e9, 2e9, {0.0f, 0.1f}},
+  };
+  for (const auto& w : windows) {
+    r.log->draws.clear();
+    r.layer.set_window(w.x, w.y, w.width, w.height);
+    r.layer.present_without_clear();
+    EXPECT_EQ(drawn_reds(*r.log), w.reds) << w.name;
+  }
+  r.log->draws.clear();
+  r.layer.set_window(kNaN, 0, 10, 10);  // ignored: the last window holds
+  r.layer.reset_window();
+  r.layer.set_view(1, -4950, 600);  // part 2 comes into view, part 0 and 1 leave it
+  r.log->uploads = 0;
+  r.layer.present_without_clear();
+  EXPECT_EQ(drawn_reds(*r.log), (std::vector<float>{0.2f}));
+  EXPECT_EQ(r.log->uploads, 1);
+}
+
+// The pixels an update changed: the old and new boxes of the parts built
+// again, grown by the ink margin; the whole buffer after a new frame.
+TEST(EntityLayerParts, TheChangedRectangleHoldsTheOldAndNewPlaces) {
+  Recorded<EntityLayer> r;
+  r.layer.begin_frame(1, 0, 600);
+  EXPECT_EQ(r.layer.changed_rect(), (BufferRect{0, 0, 800, 600}));
+  r.layer.begin_part(0);
+  add_red_at(r.layer, 0.0, 100, 100);
+  r.layer.begin_part(1);
+  add_red_at(r.layer, 0.1, 100, 400);
+  r.layer.end_frame();
+
+  r.layer.begin_update();
+  EXPECT_TRUE(r.layer.changed_rect().empty()) << "nothing built again";
+  r.layer.begin_part(1);
+  add_red_at(r.layer, 0.5, 300, 450);  // part 1 moved right and up
+  EXPECT_EQ(r.layer.changed_rect(), (BufferRect{98, 398, 214, 54}));
+  r.layer.end_frame();
+
+  r.layer.begin_update();
+  r.layer.begin_part(0);  // part 0 emptied: only its old place changed
+  EXPECT_EQ(r.layer.changed_rect(), (BufferRect{98, 98, 14, 4}));
+  r.layer.end_frame();
+
+  r.layer.begin_update();
+  r.layer.begin_part(3);  // a new part off the buffer changes no pixel
+  add_red_at(r.layer, 0.3, -500, 100);
+  EXPECT_TRUE(r.layer.changed_rect().empty());
 }
 
 TEST(EntityLayerParts, ABadPartNumberOrNoFrameLeavesTheCurrentPart) {

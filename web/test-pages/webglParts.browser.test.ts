@@ -1,7 +1,9 @@
 // An edit of a large drawing on the WebGL back-end, in headless Chromium
 // against the real engine: MOVE, ERASE and U typed on the command line build
-// again only the part of the picture holding what they changed, and the
-// picture is, pixel for pixel, the one a whole new frame makes.
+// again only the part of the picture holding what they changed and draw
+// again only the pixels it covered and covers, and the picture is, pixel for
+// pixel, the one a whole new frame makes, with the selection's highlight and
+// without it.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
@@ -116,7 +118,9 @@ describe('an edit of a drawing of three parts', () => {
     // A thousand lines of the second part moved up half a row.
     expect(await select(page, PART + 3_000, PART + 4_000)).toBe(1_000);
     await typeLines(page, 'MOVE', '0,0', '0,2');
-    expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1 });
+    expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1, shown: 'changed' });
+    const movedLit = decode(await picture(page)).bytes;
+    expect(movedLit.equals(await wholeFramePicture(page))).toBe(true);
     await page.keyboard.press('Escape');
     expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.selectionCount())).toBe(0);
     const moved = decode(await picture(page)).bytes;
@@ -126,12 +130,12 @@ describe('an edit of a drawing of three parts', () => {
     // Lines of the first part erased, then brought back: they come back in new slots, after the last part.
     expect(await select(page, 100, 600)).toBe(500);
     await typeLines(page, 'ERASE');
-    expect(await stats(page)).toMatchObject({ partsBuilt: 1 });
+    expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
     const erased = decode(await picture(page)).bytes;
     expect(erased.equals(await wholeFramePicture(page))).toBe(true);
     await typeLines(page, 'U');
     expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.entityCount())).toBe(COUNT);
-    expect(await stats(page)).toMatchObject({ partsBuilt: 1 });
+    expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
     const undone = decode(await picture(page)).bytes;
     expect(undone.equals(moved)).toBe(true);
     expect(undone.equals(await wholeFramePicture(page))).toBe(true);

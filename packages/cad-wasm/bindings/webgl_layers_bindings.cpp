@@ -55,6 +55,13 @@ std::vector<double> copy_numbers(const val& numbers) {
   return copy;
 }
 
+// A rectangle of buffer pixels as the page takes it: [x, y, width, height].
+val rect_array(const cad::webgl::BufferRect& rect) {
+  val out = val::array();
+  out.call<void>("push", rect.x, rect.y, rect.width, rect.height);
+  return out;
+}
+
 class WebGlEntityLayer {
  public:
   explicit WebGlEntityLayer(const val& canvas)
@@ -68,6 +75,9 @@ class WebGlEntityLayer {
   void begin_frame(double scale, double ox, double oy, double, double, double) { layer_.begin_frame(scale, ox, oy); }
   void begin_update() { layer_.begin_update(); }
   void begin_part(double index) { layer_.begin_part(index); }
+  void set_window(double x, double y, double width, double height) { layer_.set_window(x, y, width, height); }
+  void reset_window() { layer_.reset_window(); }
+  val changed_rect() { return rect_array(layer_.changed_rect()); }
   void add_segment(double x1, double y1, double x2, double y2, double r, double g, double b, double dash, double gap,
                    double width, double dist) {
     layer_.add_segment(x1, y1, x2, y2, r, g, b, dash, gap, width, dist);
@@ -105,6 +115,9 @@ class WebGlFillLayer {
   void begin_frame(double scale, double ox, double oy) { layer_.begin_frame(scale, ox, oy); }
   void begin_update() { layer_.begin_update(); }
   void begin_part(double index) { layer_.begin_part(index); }
+  void set_window(double x, double y, double width, double height) { layer_.set_window(x, y, width, height); }
+  void reset_window() { layer_.reset_window(); }
+  val changed_rect() { return rect_array(layer_.changed_rect()); }
   void add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double r, double g, double b,
                     double a) {
     layer_.add_triangle(x1, y1, x2, y2, x3, y3, r, g, b, a);
@@ -135,6 +148,9 @@ class WebGlTextLayer {
   void begin_frame(double scale, double ox, double oy) { layer_.begin_frame(scale, ox, oy); }
   void begin_update() { layer_.begin_update(); }
   void begin_part(double index) { layer_.begin_part(index); }
+  void set_window(double x, double y, double width, double height) { layer_.set_window(x, y, width, height); }
+  void reset_window() { layer_.reset_window(); }
+  val changed_rect() { return rect_array(layer_.changed_rect()); }
   void upload_atlas(const val& bytes, const val& width, const val& height) {
     layer_.upload_atlas(copy_bytes(bytes), number_or_nan(width), number_or_nan(height));
   }
@@ -195,6 +211,9 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_frame", &WebGlEntityLayer::begin_frame)
       .function("begin_update", &WebGlEntityLayer::begin_update)
       .function("begin_part", &WebGlEntityLayer::begin_part)
+      .function("set_window", &WebGlEntityLayer::set_window)
+      .function("reset_window", &WebGlEntityLayer::reset_window)
+      .function("changed_rect", &WebGlEntityLayer::changed_rect)
       .function("add_segment", &WebGlEntityLayer::add_segment)
       .function("add_segments", &WebGlEntityLayer::add_segments)
       .function("add_join", &WebGlEntityLayer::add_join)
@@ -215,6 +234,9 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_frame", &WebGlFillLayer::begin_frame)
       .function("begin_update", &WebGlFillLayer::begin_update)
       .function("begin_part", &WebGlFillLayer::begin_part)
+      .function("set_window", &WebGlFillLayer::set_window)
+      .function("reset_window", &WebGlFillLayer::reset_window)
+      .function("changed_rect", &WebGlFillLayer::changed_rect)
       .function("add_triangle", &WebGlFillLayer::add_triangle)
       .function("add_triangles", &WebGlFillLayer::add_triangles)
       .function("end_frame", &WebGlFillLayer::end_frame)
@@ -232,6 +254,9 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_frame", &WebGlTextLayer::begin_frame)
       .function("begin_update", &WebGlTextLayer::begin_update)
       .function("begin_part", &WebGlTextLayer::begin_part)
+      .function("set_window", &WebGlTextLayer::set_window)
+      .function("reset_window", &WebGlTextLayer::reset_window)
+      .function("changed_rect", &WebGlTextLayer::changed_rect)
       .function("upload_atlas", &WebGlTextLayer::upload_atlas)
       .function("add_glyph", &WebGlTextLayer::add_glyph)
       .function("update_atlas_rows", &WebGlTextLayer::update_atlas_rows)

@@ -89,10 +89,25 @@ export interface WasmCommandParser {
 
 export type EngineModuleFactory = (options?: Record<string, unknown>) => Promise<EngineModule>;
 
+/**
+ * What every GPU layer says of where its parts lie: a pass draws only the
+ * parts meeting its window, and a frame of parts built again tells the
+ * pixels they changed. Rectangles are buffer pixels in GL window
+ * coordinates (y up from the bottom row), as a scissor takes them.
+ */
+export interface LayerWindows {
+  /** The next passes draw only the parts meeting this rectangle (an empty one: none). */
+  set_window(x: number, y: number, width: number, height: number): void;
+  /** The next passes draw every part. */
+  reset_window(): void;
+  /** [x, y, width, height]: what the parts built again since `begin_update` covered and cover; the whole buffer after `begin_frame`. */
+  changed_rect(): number[];
+}
+
 // The engine's GPU layers, drawn by the WebGL back-end. The entity layer
 // creates the "webgl2" context on its canvas; the fill and text layers draw
 // on that context. Constructors throw an Error when WebGL fails them.
-export interface WebGlEntityLayer {
+export interface WebGlEntityLayer extends LayerWindows {
   context(): WebGL2RenderingContext;
   resize(width: number, height: number): void;
   set_view(scale: number, offsetX: number, offsetY: number): void;
@@ -118,7 +133,7 @@ export interface WebGlEntityLayer {
   delete(): void;
 }
 
-export interface WebGlFillLayer {
+export interface WebGlFillLayer extends LayerWindows {
   resize(width: number, height: number): void;
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number): void;
@@ -137,7 +152,7 @@ export interface WebGlFillLayer {
   delete(): void;
 }
 
-export interface WebGlTextLayer {
+export interface WebGlTextLayer extends LayerWindows {
   resize(width: number, height: number): void;
   set_view(scale: number, offsetX: number, offsetY: number): void;
   begin_frame(scale: number, offsetX: number, offsetY: number): void;

@@ -10,14 +10,24 @@
 // same view (begin_update, then begin_part) and only that part's vertices
 // are made and uploaded again: an edit of a few records of a large drawing
 // then costs what those records cost, not what the drawing does.
+//
+// Each part knows the box of its vertices. A pass draws only the parts that
+// meet its window (the whole buffer unless the caller narrows it), and a
+// frame that built some parts again says which pixels they changed (their
+// old boxes and their new ones), so that the caller can draw that rectangle
+// alone: where WebGL runs on the CPU, what a pass costs grows with the
+// vertices it sends, even those the scissor then throws away.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "cad/render_webgl/buffer_rect.h"
 #include "cad/render_webgl/gpu_layer.h"
 #include "cad/render_webgl/style_buckets.h"
 #include "cad/render_webgl/vertex_limits.h"
@@ -46,7 +56,9 @@ class LayerCore {
   // the frame; false (and no frame) when the layer cannot draw any more.
   bool begin_frame(double scale, double offset_x, double offset_y) {
     set_view(scale, offset_x, offset_y);
-    for (Part& part : parts_) part.buckets.clear();
+    changed_everywhere_ = true;
+    changed_.clear();
+    for (Part& part : parts_) part.clear();
     parts_.erase(parts_.begin() + 1, parts_.end());
     parts_[0].slots.clear();
     parts_[0].uploaded = false;
@@ -65,6 +77,9 @@ class LayerCore {
   // one, for parts to be built again with begin_part; false (and no frame)
   // when the layer cannot draw any more.
   bool begin_update() {
+    changed_everywhere_ = false;
+    changed_.clear();
+    changed_box_ = {};
     draw_calls_ = 0;
     vertices_drawn_ = 0;
     in_frame_ = usable();
@@ -78,10 +93,11 @@ class LayerCore {
     const auto at = static_cast<std::size_t>(index);
     while (parts_.size() <= at) parts_.emplace_back(floats_per_vertex_);
     Part& part = parts_[at];
-    part.buckets.clear();
+    changed_box_.add(part.box(origin_));
+    changed_.push_back(at);
+    part.clear();
     free_slots_.insert(free_slots_.end(), part.slots.begin(), part.slots.end());
     part.slots.clear();
-    part.uploaded = false;
     current_ = at;
   }
 
@@ -95,7 +111,8 @@ class LayerCore {
   // buffer holds.
   std::uint32_t present() { return draw(false); }
 
-  // Draws the kept buckets with the current view, clearing first if asked.
+  // Draws the kept buckets with the current view, clearing first if asked;
+  // parts wholly outside the window are left out.
   std::uint32_t draw(bool clear_first) {
     draw_calls_ = 0;
     vertices_drawn_ = 0;
@@ -104,7 +121,9 @@ class LayerCore {
     DrawState state = base_state_;
     state.transform = clip_matrix(view_, size_, origin_);
     state.size = size_;
+    const BufferRect window = window_ ? *window_ : whole_buffer(size_);
     for (Part& part : parts_) {
+      if (part.buckets.vertex_count() == 0 || !meets(rect_of(part.box(origin_)), window)) continue;
       std::size_t k = 0;
       for (const auto& bucket : part.buckets.buckets()) {
         bucket.style.apply(state);
@@ -123,6 +142,28 @@ class LayerCore {
       part.uploaded = true;
     }
     return draw_calls_;
+  }
+
+  // Narrows the next passes to the parts meeting `x, y, width, height`
+  // (buffer pixels, GL window coordinates); an empty rectangle draws nothing.
+  void set_window(double x, double y, double width, double height) {
+    if (!all_finite_numbers(x, y, width, height)) return;
+    const auto whole = whole_buffer(size_);
+    const auto clamp = [](double v, int limit) { return static_cast<int>(std::clamp(std::floor(v), 0.0, double(limit))); };
+    const int x0 = clamp(x, whole.width), y0 = clamp(y, whole.height);
+    const int x1 = clamp(x + width, whole.width), y1 = clamp(y + height, whole.height);
+    window_ = BufferRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  }
+  // The next passes draw every part again.
+  void reset_window() { window_.reset(); }
+
+  // The pixels the parts built again since begin_update cover, before and
+  // after, with the current view; the whole buffer after begin_frame.
+  BufferRect changed_rect() {
+    if (changed_everywhere_) return whole_buffer(size_);
+    WorldBox box = changed_box_;
+    for (std::size_t at : changed_) box.add(parts_[at].box(origin_));
+    return rect_of(box);
   }
 
   bool in_frame() const { return in_frame_; }
@@ -153,7 +194,7 @@ class LayerCore {
     if (freed_) return;
     freed_ = true;
     in_frame_ = false;
-    for (Part& part : parts_) part.buckets.clear();
+    for (Part& part : parts_) part.clear();
     parts_.erase(parts_.begin() + 1, parts_.end());
     parts_[0].slots.clear();
     gpu_->release();
@@ -171,6 +212,7 @@ class LayerCore {
   float* append(const Style& style, std::size_t count) {
     Part& part = parts_[current_];
     part.uploaded = false;
+    part.box_known = false;
     return part.buckets.append(style, count);
   }
 
@@ -181,7 +223,42 @@ class LayerCore {
     StyleBuckets<Style, StyleHash> buckets;
     std::vector<std::size_t> slots;
     bool uploaded = false;
+    // The world box of the vertices, found when first asked after a change.
+    WorldBox world_box;
+    bool box_known = true;
+
+    void clear() {
+      buckets.clear();
+      uploaded = false;
+      world_box = {};
+      box_known = true;
+    }
+
+    // Every vertex begins with its position relative to the frame's origin.
+    const WorldBox& box(const WorldPoint& origin) {
+      if (box_known) return world_box;
+      WorldBox relative;
+      const std::size_t stride = buckets.floats_per_vertex();
+      for (const auto& bucket : buckets.buckets()) {
+        for (const auto& chunk : bucket.chunks) {
+          for (std::size_t i = 0; i + 1 < chunk.size(); i += stride) relative.add(chunk[i], chunk[i + 1]);
+        }
+      }
+      world_box = {};
+      if (!relative.empty()) {
+        world_box.add(relative.min_x + origin.x, relative.min_y + origin.y);
+        world_box.add(relative.max_x + origin.x, relative.max_y + origin.y);
+      }
+      box_known = true;
+      return world_box;
+    }
   };
+
+  BufferRect rect_of(const WorldBox& box) const { return buffer_rect_of(box, view_, size_, kInkMarginPixels); }
+
+  static bool all_finite_numbers(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+  }
 
   // A GPU buffer slot no part holds: one an emptied part gave back, else a new one.
   std::size_t take_slot() {
@@ -203,6 +280,12 @@ class LayerCore {
   DrawState base_state_;
   bool in_frame_ = false;
   bool freed_ = false;
+  std::optional<BufferRect> window_;
+  // What the frame changed: everything (begin_frame), or the old boxes of
+  // the parts emptied since begin_update and the parts themselves.
+  bool changed_everywhere_ = true;
+  WorldBox changed_box_;
+  std::vector<std::size_t> changed_;
   std::uint32_t draw_calls_ = 0;
   std::size_t vertices_drawn_ = 0;
 };

@@ -109,6 +109,12 @@ export class KeptPicture {
     this.shown = { scale: view.scale, offsetX: view.offsetX, offsetY: view.offsetY };
   }
 
+  /** Whether the drawing buffer is known to show the last picture whole with `view`. */
+  isShowing(view: ShownView): boolean {
+    const s = this.shown;
+    return s !== null && s.scale === view.scale && s.offsetX === view.offsetX && s.offsetY === view.offsetY;
+  }
+
   /** What the buffer shows is no longer known (a resize emptied it). */
   forget(): void {
     this.shown = null;

@@ -7,7 +7,8 @@
 //
 // Whole frames are built in numbered parts (`beginParts`, `enterPart`), so
 // that a later frame of the same view can build some parts again and keep
-// the others (`beginUpdate`).
+// the others (`beginUpdate`), and draw again only the pixels those parts
+// covered and cover (`beginUpdateInPlace`, `endInPlace`).
 import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
 import { SegmentBatch, TriangleBatch } from './batching';
 import { GlyphBatch } from './glyphBatch';
@@ -90,6 +91,65 @@ export function beginUpdate(set: LayerSet): void {
   set.entered = true;
 }
 
+/**
+ * A frame that keeps the parts of the last one, built with the same view,
+ * and the picture the buffer shows: nothing is cleared until `endInPlace`
+ * knows which pixels the parts built again change.
+ */
+export function beginUpdateInPlace(set: LayerSet): void {
+  withoutClearing(set.layer.context(), () => beginUpdate(set));
+}
+
+/**
+ * Ends a frame begun with `beginUpdateInPlace`: the rectangle the parts
+ * built again covered and now cover is cleared and drawn again from the
+ * parts that meet it, fills, lines and glyphs in their order; the rest of
+ * the picture stays as it was.
+ */
+export function endInPlace(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
+  flushInto(set, uploadAtlas);
+  const layers = [set.fills, set.layer, set.text].filter((layer) => layer !== null);
+  let rect: Rect = [0, 0, 0, 0];
+  for (const layer of layers) rect = unite(rect, layer.changed_rect() as Rect);
+  const gl = set.layer.context();
+  gl.enable(gl.SCISSOR_TEST);
+  gl.scissor(...rect);
+  try {
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    for (const layer of layers) layer.set_window(...rect);
+    return endParts(set, uploadAtlas);
+  } finally {
+    for (const layer of layers) layer.reset_window();
+    gl.disable(gl.SCISSOR_TEST);
+  }
+}
+
+/** Buffer pixels [x, y, width, height], y up from the bottom row. */
+type Rect = [number, number, number, number];
+
+function unite(a: Rect, b: Rect): Rect {
+  if (!(b[2] > 0 && b[3] > 0)) return a;
+  if (!(a[2] > 0 && a[3] > 0)) return b;
+  const x = Math.min(a[0], b[0]);
+  const y = Math.min(a[1], b[1]);
+  return [x, y, Math.max(a[0] + a[2], b[0] + b[2]) - x, Math.max(a[1] + a[3], b[1] + b[3]) - y];
+}
+
+/** Runs `step` with clears kept inside an empty scissor: the layers' own clear leaves the buffer as it is. */
+function withoutClearing(gl: WebGL2RenderingContext, step: () => void): void {
+  const scissor = typeof gl.enable === 'function' && typeof gl.scissor === 'function';
+  if (scissor) {
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(0, 0, 0, 0);
+  }
+  try {
+    step();
+  } finally {
+    if (scissor) gl.disable(gl.SCISSOR_TEST);
+  }
+}
+
 /** What the batches hold goes to the current part; the frame's next additions go to part `index`, emptied first. */
 export function enterPart(set: LayerSet, index: number, uploadAtlas: (text: WebGlTextLayer) => void): void {
   flushInto(set, uploadAtlas);
@@ -113,17 +173,7 @@ function flushInto(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): 
  * kept inside an empty scissor, so nothing is cleared.
  */
 export function beginOver(set: LayerSet, view: View): void {
-  const gl = set.layer.context();
-  const scissor = typeof gl.enable === 'function' && typeof gl.scissor === 'function';
-  if (scissor) {
-    gl.enable(gl.SCISSOR_TEST);
-    gl.scissor(0, 0, 0, 0);
-  }
-  try {
-    beginFrame(set, view);
-  } finally {
-    if (scissor) gl.disable(gl.SCISSOR_TEST);
-  }
+  withoutClearing(set.layer.context(), () => beginFrame(set, view));
 }
 
 /**

@@ -10,7 +10,9 @@
 //
 // A frame of the cache's slots is built in parts of consecutive slots. When
 // the next frame has the same view and settings and only some slots changed
-// (an edit), only the parts holding them are built and uploaded again.
+// (an edit), only the parts holding them are built and uploaded again, and
+// where the buffer still shows the last picture only the rectangle those
+// parts covered and cover is drawn again, from the parts that meet it.
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
@@ -31,7 +33,23 @@ import { GlyphAtlas, type AtlasCopy, type AtlasTarget } from './glyphAtlas';
 import { QuadList } from './glyphText';
 import { drawDimensionLabels, drawMultileaderText, drawTextRecord, type TextFrame } from './textRecords';
 import { KeptPicture, type BufferRect } from './keptPicture';
-import { addCounts, beginFrame, beginOver, beginParts, beginUpdate, endFrame, enterPart, freeSet, layerSet, presentOver, presentSet, type DrawCounts, type LayerSet } from './layerSet';
+import {
+  addCounts,
+  beginFrame,
+  beginOver,
+  beginParts,
+  beginUpdate,
+  beginUpdateInPlace,
+  endFrame,
+  endInPlace,
+  enterPart,
+  freeSet,
+  layerSet,
+  presentOver,
+  presentSet,
+  type DrawCounts,
+  type LayerSet,
+} from './layerSet';
 import { GPU_LINE_TYPES, tessellateRecord, type SegmentSink, type TessellationView } from './tessellate';
 import { ThinStrokes } from './highlightStrokes';
 import { TriangleCache } from './triangulate';
@@ -48,9 +66,10 @@ export interface FrameInfo {
   /**
    * How the picture was last made: built from records, or the kept geometry
    * shown whole, or the last picture moved with strips drawn, or only the
-   * highlight drawn anew over the picture.
+   * highlight drawn anew over the picture; `changed` is a picture of which
+   * only the pixels of the parts built again were drawn.
    */
-  shown: 'built' | 'whole' | 'moved' | 'selection' | null;
+  shown: 'built' | 'changed' | 'whole' | 'moved' | 'selection' | null;
   /** Records drawn in the selection colour over the picture. */
   highlighted: number;
   /** Parts the last built picture holds, and how many of them it built (the others it kept). */
@@ -426,8 +445,10 @@ export class WebGlEntityBackend {
   renderFrame(records: DrawnList, view: ViewSnapshot, options: RenderOptions): DisplayRecord[] | null {
     const layer = this.layer;
     if (!layer || !this.available()) return null;
+    // Whether the buffer still shows the last picture, with its highlight or without.
+    const showing = this.kept?.isShowing(view) ?? false;
+    const baseKept = this.kept?.hasBase(view) ?? false;
     this.kept?.forget();
-    this.kept?.forgetBase();
     const set = (this.main ??= layerSet(layer, this.fillLayer, this.text?.layer ?? null));
     // Without layers of its own the highlight is drawn in place, as part of the picture.
     const highlight = options.selectedIds.size > 0 ? this.highlightSet() : (this.highlight ?? null);
@@ -439,8 +460,14 @@ export class WebGlEntityBackend {
     const atlas = this.text?.atlas;
     const uploadAtlas = (textLayer: WebGlTextLayer) => atlas?.upload(atlasTarget(textLayer));
     const again = wasInPlace || this.selectionInPlace ? null : this.partsToBuildAgain(records, view, options);
+    // The parts built again are drawn over the last picture when the buffer
+    // shows it without highlight, or the picture without highlight can be put back.
+    const inPlace = again !== null && showing && (!this.highlightShown || baseKept);
+    if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
+    this.kept?.forgetBase();
     if (again && records instanceof DisplaySlots) {
-      beginUpdate(set);
+      if (inPlace) beginUpdateInPlace(set);
+      else beginUpdate(set);
       for (const part of again) this.buildPart(set, part, this.recordsOfPart(records, part), view, frameOptions, uploadAtlas);
     } else {
       beginParts(set, view);
@@ -450,7 +477,7 @@ export class WebGlEntityBackend {
       records instanceof DisplaySlots
         ? { epoch: records.epoch, revision: records.revision, fingerprint: options.settings.fingerprint, view: { ...view } }
         : null;
-    let counts = endFrame(set, uploadAtlas);
+    let counts = inPlace ? endInPlace(set, uploadAtlas) : endFrame(set, uploadAtlas);
     this.routing = mergeRouting(this.parts);
     const hybrid = this.parts.flatMap((part) => part?.hybrid ?? []);
     const partCount = this.parts.reduce((n, part) => (part ? n + 1 : n), 0);
@@ -466,7 +493,7 @@ export class WebGlEntityBackend {
       hybridCount: hybrid.length,
       textGlyphs: set.text ? set.text.glyph_count() : 0,
       fillTriangles: set.fills ? set.fills.triangle_count() : 0,
-      shown: 'built',
+      shown: inPlace ? 'changed' : 'built',
       highlighted: 0,
       parts: partCount,
       // A whole frame builds every part it holds.
