@@ -62,7 +62,7 @@ const pages = servedPages();
 /**
  * Opens the page on the drawing and watches its frames: after each pan frame
  * that moved the GPU picture, the picture is kept; when the back-end next
- * builds a whole frame for the same view, the two are compared and the counts
+ * builds the frame for the same view, the two are compared and the counts
  * kept in `panChecks`: pixels plainly apart (more than 100 levels in a
  * channel, with no like pixel next to them in the other picture: a thin line
  * placed from another origin may cover other samples of its pixels, a
@@ -103,15 +103,17 @@ async function watchedPage(): Promise<Page> {
       const stats = renderer.getWebGlStats();
       if (!stats || stats === seen) return;
       seen = stats;
-      if (stats.shown === 'built') w.builtViews.push(viewNow());
+      // The frame after a pan builds what the view changed: this drawing is one part, built again whole.
+      const built = stats.shown === 'built' || stats.shown === 'changed';
+      if (built) w.builtViews.push(viewNow());
       if (stats.shown === 'moved') {
         kept = grab();
         keptView = viewNow();
         moved++;
-      } else if (stats.shown === 'built' && kept && keptView !== viewNow()) {
+      } else if (built && kept && keptView !== viewNow()) {
         // The view moved on before a pan frame showed it: nothing to compare.
         kept = null;
-      } else if (stats.shown === 'built' && kept) {
+      } else if (built && kept) {
         const whole = grab();
         const width = (document.getElementById('canvas') as HTMLCanvasElement).width;
         const height = whole.length / 4 / width;

@@ -14,6 +14,7 @@ type Hooks = {
   bridge: {
     loadDxf(text: string): { status: string };
     setView(scale: number, offsetX: number, offsetY: number): unknown;
+    view(): { scale: number; offsetX: number; offsetY: number };
     selectByIds(ids: string[]): unknown;
     setSysvar(name: string, value: unknown): { status: string };
     displayList(): { id: string }[];
@@ -139,5 +140,23 @@ describe('an edit of a drawing of three parts', () => {
     const undone = decode(await picture(page)).bytes;
     expect(undone.equals(moved)).toBe(true);
     expect(undone.equals(await wholeFramePicture(page))).toBe(true);
+  });
+
+  it('a zoom keeps every part of thin lines, and shows what a whole frame shows', async () => {
+    const page = await gridPage();
+    const shown = await page.evaluate(() => {
+      const hooks = (window as unknown as W).__cad_test_hooks;
+      const v = hooks.bridge.view();
+      // Twice as close about the middle of the 1280 × 800 canvas.
+      hooks.bridge.setView(v.scale * 2, 640 - 2 * (640 - v.offsetX), 400 + 2 * (v.offsetY - 400));
+      hooks.renderSync();
+      return hooks.webglStats()!.shown;
+    });
+    expect(shown).toBe('whole');
+    // The frame that follows once the view has rested finds nothing to build again.
+    await page.waitForFunction(() => (window as unknown as W).__cad_test_hooks.webglStats()!.shown !== 'whole');
+    expect(await stats(page)).toMatchObject({ shown: 'changed', parts: 3, partsBuilt: 0 });
+    const zoomed = decode(await picture(page)).bytes;
+    expect(zoomed.equals(await wholeFramePicture(page))).toBe(true);
   });
 });

@@ -79,11 +79,13 @@ export function beginParts(set: LayerSet, view: View): void {
 }
 
 /**
- * A frame that keeps the parts of the last one, built with the same view:
- * the line layer clears the buffer, and parts named by `enterPart` are built
- * again.
+ * A frame that keeps the parts of the last one (those not named again hold
+ * at `view`): the line layer clears the buffer, and parts named by
+ * `enterPart` are built again with `view`.
  */
-export function beginUpdate(set: LayerSet): void {
+export function beginUpdate(set: LayerSet, view: View): void {
+  for (const layer of [set.layer, set.fills, set.text]) layer?.set_view(view.scale, view.offsetX, view.offsetY);
+  set.view = { scale: view.scale, offsetX: view.offsetX, offsetY: view.offsetY };
   set.layer.begin_update();
   set.fills?.begin_update();
   set.text?.begin_update();
@@ -92,12 +94,12 @@ export function beginUpdate(set: LayerSet): void {
 }
 
 /**
- * A frame that keeps the parts of the last one, built with the same view,
- * and the picture the buffer shows: nothing is cleared until `endInPlace`
+ * A frame that keeps the parts of the last one and the picture the buffer
+ * shows, which is theirs at `view`: nothing is cleared until `endInPlace`
  * knows which pixels the parts built again change.
  */
-export function beginUpdateInPlace(set: LayerSet): void {
-  withoutClearing(set.layer.context(), () => beginUpdate(set));
+export function beginUpdateInPlace(set: LayerSet, view: View): void {
+  withoutClearing(set.layer.context(), () => beginUpdate(set, view));
 }
 
 /**

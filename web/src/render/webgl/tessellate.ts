@@ -37,8 +37,8 @@ export interface TessellationView {
 /** Kinds the GPU line layer draws; the rest go elsewhere. */
 export const GPU_LINE_TYPES: ReadonlySet<string> = new Set(['Line', 'Circle', 'Arc', 'Polyline', 'Ellipse', 'Spline', 'XLine', 'Ray', 'Point', 'Viewport']);
 
-/** Joins only matter for lines the layer draws as quads. */
-const THICK = 1.5;
+/** Joins only matter for lines the layer draws as quads, made for the scale of their frame. */
+export const THICK_WIDTH = 1.5;
 
 const finite = (...values: number[]) => values.every(Number.isFinite);
 
@@ -59,7 +59,7 @@ export function strokePath(sink: SegmentSink, raw: readonly XY[], closed: boolea
   }
   if (pts.length < 2) return dist;
   const close = closed && pts.length > 2;
-  const thick = s.width > THICK;
+  const thick = s.width > THICK_WIDTH;
   const n = pts.length;
   const join = (at: XY, from: XY, to: XY, d: number) =>
     sink.add_join(at.x, at.y, at.x - from.x, at.y - from.y, to.x - at.x, to.y - at.y, s.r, s.g, s.b, s.dash, s.gap, s.width, d, s.miter);
@@ -86,12 +86,15 @@ const CIRCLE_TOLERANCE_PX = 0.25;
  * the GPU a few segments for each, not a fixed sixteen that no one can see
  * (which a software GPU pays for in every frame).
  */
-export function circleSegments(radius: number, view: TessellationView): number {
+export function circleSegments(radius: number, view: { scale: number }): number {
   const px = radius * view.scale;
-  if (!(px > CIRCLE_TOLERANCE_PX)) return 8;
+  if (!(px > CIRCLE_TOLERANCE_PX)) return MIN_CIRCLE_SEGMENTS;
   const n = Math.ceil(Math.PI / Math.acos(1 - CIRCLE_TOLERANCE_PX / px) / 4) * 4;
-  return Math.min(256, Math.max(8, n));
+  return Math.min(MAX_CIRCLE_SEGMENTS, Math.max(MIN_CIRCLE_SEGMENTS, n));
 }
+
+export const MIN_CIRCLE_SEGMENTS = 8;
+export const MAX_CIRCLE_SEGMENTS = 256;
 
 function arcPoints(cx: number, cy: number, r: number, a0: number, sweep: number, segments: number): XY[] {
   const out: XY[] = [];

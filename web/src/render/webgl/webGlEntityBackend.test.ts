@@ -3,7 +3,7 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
 import type { WebGlEntityLayer, WebGlFillLayer, WebGlTextLayer } from '../../engine/engineModule';
 import { readFrameSettings } from '../canvas/frameSettings';
-import type { ViewSnapshot } from '../canvas/view';
+import { visibleWorldBox, type ViewSnapshot } from '../canvas/view';
 import { GlyphAtlas, type GlyphRasterizer } from './glyphAtlas';
 import { PART_SLOTS, WebGlEntityBackend } from './webGlEntityBackend';
 
@@ -657,7 +657,8 @@ describe('parts of the picture', () => {
   });
 
   it.each<[string, (slots: DisplaySlots) => { view?: ViewSnapshot; vars?: Record<string, unknown> }]>([
-    ['another view', () => ({ view: { ...VIEW, offsetX: 510 } })],
+    ['a scale far from the whole frame\'s', () => ({ view: { ...VIEW, scale: 20 } })],
+    ['another pixel ratio', () => ({ view: { ...VIEW, dpr: 2 } })],
     ['other settings', () => ({ vars: { LTSCALE: 2 } })],
     ['changes in most parts', (slots) => (slots.apply({ version: 2, fullResync: false, removed: ['l1', `l${PART_SLOTS + 1}`], upserted: [] }), {})],
   ])('%s builds the whole frame', (_name, change) => {
@@ -671,6 +672,79 @@ describe('parts of the picture', () => {
     expect(frames).toHaveBeenCalledTimes(1);
     expect(updates).not.toHaveBeenCalled();
     expect(points(t)).toEqual(fresh(slots, view));
+  });
+
+  /** The view zoomed by `factor` about the middle of the canvas (1000 × 1000 device pixels). */
+  const zoomed = (factor: number, base: ViewSnapshot = VIEW): ViewSnapshot => ({
+    ...base,
+    scale: base.scale * factor,
+    offsetX: 500 - factor * (500 - base.offsetX),
+    offsetY: 500 + factor * (base.offsetY - 500),
+  });
+  /** The segments a view shows (kept parts may hold more, beyond it), with their dashes. */
+  const drawnWithDash = (t: ReturnType<typeof setup>, view: ViewSnapshot) => {
+    const box = visibleWorldBox(view, 2);
+    return t.segments
+      .filter((s) => Math.max(s.x1, s.x2) >= box.minX && Math.min(s.x1, s.x2) <= box.maxX && Math.max(s.y1, s.y2) >= box.minY && Math.min(s.y1, s.y2) <= box.maxY)
+      .map((s) => `${s.x1},${s.y1} ${s.dash}`);
+  };
+  const freshWithDash = (slots: DisplaySlots, view: ViewSnapshot) => {
+    const u = setup();
+    frame(u, new DisplaySlots(slots.records().slice()), view);
+    return drawnWithDash(u, view);
+  };
+  const panned = { ...VIEW, offsetX: 510, offsetY: 480 };
+
+  it.each<[string, DisplayRecord, [string, ViewSnapshot, number[]][]]>([
+    [
+      'a dashed line, its dashes sized in pixels',
+      rec('Line', { x1: 0, y1: 0, x2: 100, y2: 0, linetype: 'dashed' }, 'dashed'),
+      [
+        ['a pan keeps every part', panned, []],
+        ['a zoom builds its part again', zoomed(1.25, panned), [1]],
+        ['and so does a zoom out', zoomed(0.5), [1]],
+      ],
+    ],
+    [
+      'a small circle, which keeps its fewest segments until it grows on screen',
+      rec('Circle', { cx: 0, cy: 0, r: 1 }, 'circle'),
+      [
+        ['a pan keeps every part', panned, []],
+        ['a small zoom too', zoomed(1.25, panned), []],
+        ['a zoom out shows nothing left out', zoomed(0.5), []],
+        ['a zoom that grows the circle on screen builds its part again', zoomed(4), [1]],
+      ],
+    ],
+  ])('after a pan or zoom only the parts whose geometry the view changes are built again: %s', (_name, special, cases) => {
+    const t = setup();
+    const records = many();
+    records[PART_SLOTS + 5] = special;
+    const slots = new DisplaySlots(records);
+    frame(t, slots);
+    const frames = vi.spyOn(t.entity, 'begin_frame');
+    const parts = vi.spyOn(t.entity, 'begin_part');
+    for (const [name, view, built] of cases) {
+      parts.mockClear();
+      frame(t, slots, view);
+      expect(parts.mock.calls.map(([p]) => p), name).toEqual(built);
+      expect(drawnWithDash(t, view), name).toEqual(freshWithDash(slots, view));
+    }
+    expect(frames).not.toHaveBeenCalled();
+  });
+
+  it('a view that shows records a part left out builds that part again', () => {
+    const t = setup();
+    const slots = new DisplaySlots(many());
+    // Zoomed in on the bottom rows, which part 0 holds: the other parts leave their records out.
+    const close = zoomed(4, { ...VIEW, offsetY: 500 - 250 });
+    frame(t, slots, close);
+    const parts = vi.spyOn(t.entity, 'begin_part');
+    frame(t, slots, zoomed(1.5, close));
+    expect(parts.mock.calls.map(([p]) => p), 'a zoom in shows nothing left out').toEqual([]);
+    const up = { ...close, offsetY: close.offsetY + 500 };
+    frame(t, slots, up);
+    expect(parts.mock.calls.length, 'a pan uncovers what was left out').toBeGreaterThan(0);
+    expect(drawnWithDash(t, up)).toEqual(freshWithDash(slots, up));
   });
 
   it('a record added after the last slot goes in a part of its own, drawn last', () => {

@@ -12,7 +12,10 @@
 // the next frame has the same view and settings and only some slots changed
 // (an edit), only the parts holding them are built and uploaded again, and
 // where the buffer still shows the last picture only the rectangle those
-// parts covered and cover is drawn again, from the parts that meet it.
+// parts covered and cover is drawn again, from the parts that meet it. Each
+// part knows what its geometry owes to the view it was built with, so the
+// frame that follows a pan or zoom builds again only the parts that would
+// come out otherwise.
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
@@ -50,8 +53,9 @@ import {
   type DrawCounts,
   type LayerSet,
 } from './layerSet';
-import { GPU_LINE_TYPES, tessellateRecord, type SegmentSink, type TessellationView } from './tessellate';
+import { GPU_LINE_TYPES, tessellateRecord, THICK_WIDTH, type SegmentSink, type TessellationView } from './tessellate';
 import { ThinStrokes } from './highlightStrokes';
+import { newPartShape, noteCurve, noteCut, shapeHolds, type PartShape } from './partShape';
 import { TriangleCache } from './triangulate';
 
 export interface FrameInfo {
@@ -129,11 +133,23 @@ const MAX_PARTS = 4096;
 
 const partOf = (slot: number): number => Math.min(Math.floor(slot / PART_SLOTS), MAX_PARTS - 1);
 
-/** What a part of the picture handed to the canvas. */
+/** What a part of the picture handed to the canvas, and the view and shape it was built with. */
 interface BuiltPart {
   routing: FrameRouting;
   hybrid: DisplayRecord[];
+  view: ViewSnapshot;
+  shape: PartShape;
 }
+
+/** Pixels the viewport test grows the view by: records beyond it are left out of a frame. */
+const VIEWPORT_MARGIN_CSS = 2;
+
+/**
+ * How far the scale may move from the last whole frame's before every part
+ * is built again: positions are kept relative to that frame's centre in
+ * 32-bit floats, exact enough within this range.
+ */
+const KEPT_ZOOM_RANGE = 16;
 
 /** The frame's routing: what every part's says. */
 function mergeRouting(parts: readonly (BuiltPart | undefined)[]): FrameRouting {
@@ -214,8 +230,11 @@ export class WebGlEntityBackend {
   private built: { records: DrawnList; view: ViewSnapshot; options: RenderOptions } | null = null;
   /** What each part of the built frame handed to the canvas, by part number. */
   private parts: (BuiltPart | undefined)[] = [];
-  /** The slots' state, view and settings the parts were built for; null when no part may be built again alone. */
-  private partsBuilt: { epoch: number; revision: number; fingerprint: string; view: ViewSnapshot } | null = null;
+  /**
+   * The slots' state, settings and view the parts show, and the view of the
+   * last whole frame; null when no part may be built again alone.
+   */
+  private partsBuilt: { epoch: number; revision: number; fingerprint: string; view: ViewSnapshot; frameView: ViewSnapshot } | null = null;
   /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
   private readonly index = new KeptIndex({ everywhere: (record) => this.leftToCanvas(record) });
   /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
@@ -466,16 +485,17 @@ export class WebGlEntityBackend {
     if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
     this.kept?.forgetBase();
     if (again && records instanceof DisplaySlots) {
-      if (inPlace) beginUpdateInPlace(set);
-      else beginUpdate(set);
+      if (inPlace) beginUpdateInPlace(set, view);
+      else beginUpdate(set, view);
       for (const part of again) this.buildPart(set, part, this.recordsOfPart(records, part), view, frameOptions, uploadAtlas);
     } else {
       beginParts(set, view);
       this.buildAllParts(set, records, view, frameOptions, uploadAtlas);
     }
+    const frameView = again && this.partsBuilt ? this.partsBuilt.frameView : { ...view };
     this.partsBuilt =
       records instanceof DisplaySlots
-        ? { epoch: records.epoch, revision: records.revision, fingerprint: options.settings.fingerprint, view: { ...view } }
+        ? { epoch: records.epoch, revision: records.revision, fingerprint: options.settings.fingerprint, view: { ...view }, frameView }
         : null;
     let counts = inPlace ? endInPlace(set, uploadAtlas) : endFrame(set, uploadAtlas);
     this.routing = mergeRouting(this.parts);
@@ -513,19 +533,31 @@ export class WebGlEntityBackend {
 
   /**
    * The parts to build again for a frame of `slots` with `view`: those
-   * holding the slots changed since the parts were built, in ascending
-   * order. Null when the whole frame must be built: another view, other
-   * settings, other slots, changes no longer known, or more than half the
-   * parts changed (building them one by one would cost more than the whole).
+   * holding the slots changed since the parts were built and, when the view
+   * moved, those whose geometry would come out otherwise with the new one,
+   * in ascending order. Null when the whole frame must be built: other
+   * settings, other slots, changes no longer known, another buffer, a scale
+   * too far from the last whole frame's, or more than half the parts to
+   * build (building them one by one would cost more than the whole).
    */
   private partsToBuildAgain(records: DrawnList, view: ViewSnapshot, options: RenderOptions): number[] | null {
     const built = this.partsBuilt;
     if (!(records instanceof DisplaySlots) || !built || this.built?.records !== records || built.epoch !== records.epoch) return null;
-    if (built.fingerprint !== options.settings.fingerprint || !sameView(built.view, view)) return null;
+    if (built.fingerprint !== options.settings.fingerprint) return null;
     const changes = records.changesSince(built.revision);
     if (!changes) return null;
     const parts = new Set<number>();
     for (const change of changes) parts.add(partOf(change.slot));
+    if (!sameView(built.view, view)) {
+      const from = built.frameView;
+      if (from.dpr !== view.dpr || from.widthCss !== view.widthCss || from.heightCss !== view.heightCss) return null;
+      const ratio = view.scale / from.scale;
+      if (!(ratio <= KEPT_ZOOM_RANGE && ratio >= 1 / KEPT_ZOOM_RANGE)) return null;
+      const seen = visibleWorldBox(view, VIEWPORT_MARGIN_CSS);
+      this.parts.forEach((part, p) => {
+        if (part && !shapeHolds(part.shape, part.view, view, seen)) parts.add(p);
+      });
+    }
     const partCount = partOf(Math.max(records.slots.length - 1, 0)) + 1;
     if (parts.size > 1 && parts.size * 2 > partCount) return null;
     return [...parts].sort((a, b) => a - b);
@@ -545,34 +577,43 @@ export class WebGlEntityBackend {
 
   /**
    * Every part of a new frame from the records near the view (and those the
-   * canvas draws wherever they lie); a plain list is one part.
+   * canvas draws wherever they lie); a plain list is one part. A part that
+   * holds records the index left out is marked as cut to the view.
    */
   private buildAllParts(set: LayerSet, records: DrawnList, view: ViewSnapshot, options: RenderOptions, uploadAtlas: (text: WebGlTextLayer) => void): void {
     this.parts = [];
     const index = this.index.of(records, false);
     const box = visibleWorldBox(view, INK_MARGIN_CSS);
+    const seen = visibleWorldBox(view, VIEWPORT_MARGIN_CSS);
     if (!(records instanceof DisplaySlots)) {
-      this.buildPart(set, 0, index?.queryInListOrder([box]) ?? records, view, options, uploadAtlas);
+      this.buildPart(set, 0, index?.queryInListOrder([box]) ?? records, view, options, uploadAtlas, index ? seen : null);
       return;
     }
     const held = records.slots;
     const near = index?.querySlots([box]) ?? null;
-    const count = near ? near.length : held.length;
-    let part = -1;
-    let batch: DisplayRecord[] = [];
-    for (let i = 0; i < count; i++) {
-      const slot = near ? near[i]! : i;
-      const record = held[slot];
-      if (!record) continue;
-      const p = partOf(slot);
-      if (p !== part) {
-        if (part >= 0) this.buildPart(set, part, batch, view, options, uploadAtlas);
-        part = p;
-        batch = [];
+    const partCount = held.length === 0 ? 0 : partOf(held.length - 1) + 1;
+    let next = 0;
+    for (let part = 0; part < partCount; part++) {
+      const start = part * PART_SLOTS;
+      const end = part === MAX_PARTS - 1 ? held.length : Math.min(held.length, start + PART_SLOTS);
+      const batch: DisplayRecord[] = [];
+      let left = false;
+      if (near) {
+        for (; next < near.length && near[next]! < end; next++) {
+          const record = held[near[next]!];
+          if (record) batch.push(record);
+        }
+        let heldCount = 0;
+        for (let slot = start; slot < end; slot++) if (held[slot]) heldCount++;
+        left = heldCount > batch.length;
+      } else {
+        for (let slot = start; slot < end; slot++) {
+          const record = held[slot];
+          if (record) batch.push(record);
+        }
       }
-      batch.push(record);
+      if (batch.length > 0 || left) this.buildPart(set, part, batch, view, options, uploadAtlas, left ? seen : null);
     }
-    if (part >= 0) this.buildPart(set, part, batch, view, options, uploadAtlas);
   }
 
   /** One part of the picture built from its records, anew. */
@@ -583,10 +624,12 @@ export class WebGlEntityBackend {
     view: ViewSnapshot,
     options: RenderOptions,
     uploadAtlas: (text: WebGlTextLayer) => void,
+    leftOutside: Box | null = null,
   ): void {
     enterPart(set, part, uploadAtlas);
-    const built: BuiltPart = { routing: emptyRouting(), hybrid: [] };
-    this.drawRecords(set, records, view, options, built.routing, built.hybrid);
+    const built: BuiltPart = { routing: emptyRouting(), hybrid: [], view: { ...view }, shape: newPartShape() };
+    if (leftOutside) noteCut(built.shape, leftOutside);
+    this.drawRecords(set, records, view, options, built.routing, built.hybrid, set.lines, built.shape);
     this.parts[part] = built;
   }
 
@@ -668,6 +711,7 @@ export class WebGlEntityBackend {
     routing: FrameRouting,
     hybrid: DisplayRecord[],
     lines: SegmentSink = set.lines,
+    shape: PartShape = newPartShape(),
   ): void {
     const { settings } = options;
     const { triangles, glyphs } = set;
@@ -678,6 +722,7 @@ export class WebGlEntityBackend {
     // Curves and infinite lines are cut to the view grown by its own size, so a pan shows them until the rebuild.
     const grow = Math.max(view.widthCss, view.heightCss);
     const cover: Box = visibleWorldBox(view, grow);
+    const seen = visibleWorldBox(view, VIEWPORT_MARGIN_CSS);
     const tv: TessellationView = { scale: view.scale, dpr: view.dpr, cover };
     const perUnitCss = view.scale / view.dpr;
     const worldPerCss = view.dpr / Math.max(view.scale, 1e-9);
@@ -688,7 +733,7 @@ export class WebGlEntityBackend {
           triangles: this.triangleCache,
           hatch: this.hatchCache,
           perUnitCss,
-          cover: visibleWorldBox(view, 2),
+          cover: seen,
           dim: settings.dim,
           color: (text) => this.parseColor(text),
         }
@@ -702,7 +747,11 @@ export class WebGlEntityBackend {
         }
         const type = record.type;
         if (type === 'Text' && textFrame) {
-          if (!inViewport(record, view, 2)) continue;
+          if (!inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
+            noteCut(shape, seen);
+            continue;
+          }
+          shape.scaled = true;
           const colorText = isSelected(record, options.selectedIds) ? SELECTION_COLOR : normalizeColor(record.color);
           if (!this.drawText(textFrame, record, colorText)) hybrid.push(record);
           continue;
@@ -710,10 +759,16 @@ export class WebGlEntityBackend {
         if (!GPU_LINE_TYPES.has(type)) {
           const annotated = type === 'Dimension' || type === 'MLeader' || (annotation !== null && (type === 'Hatch' || type === 'Solid'));
           if (!annotated || (!annotation && !textFrame)) hybrid.push(record);
-          else if (inViewport(record, view, 2)) this.drawAnnotated(annotation, textFrame, record, options, view, routing, hybrid);
+          else if (inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
+            shape.scaled = true;
+            this.drawAnnotated(annotation, textFrame, record, options, view, routing, hybrid);
+          } else noteCut(shape, seen);
           continue;
         }
-        if (!inViewport(record, view, 2)) continue;
+        if (!inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
+          noteCut(shape, seen);
+          continue;
+        }
         const selected = isSelected(record, options.selectedIds);
         const c = selected ? this.parseColor(SELECTION_COLOR) : this.parseColor(record.color);
         const widthDev = lineWidth(record, settings, selected) * view.dpr;
@@ -723,6 +778,10 @@ export class WebGlEntityBackend {
           const own = num(geometryOf(record).linetype_scale, num(record.linetype_scale, 1));
           dash = dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (own > 0 ? own : 1));
         }
+        if (widthDev > THICK_WIDTH || (dash[0] ?? 0) > 0) shape.scaled = true;
+        if (type === 'Circle' || type === 'Arc') noteCurve(shape, num(geometryOf(record).r, 0));
+        else if (type === 'Ellipse' || type === 'XLine' || type === 'Ray') noteCut(shape, cover);
+        else if (type === 'Point') shape.scaled = true;
         tessellateRecord(lines, record, tv, {
           ...c,
           dash: (dash[0] ?? 0) * worldPerCss,
