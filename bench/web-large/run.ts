@@ -168,7 +168,7 @@ async function step(page: Page, cdp: CDPSession, action: () => Promise<void>, un
   let figures: Step = await readStep(page, until);
   if (profile) {
     const { profile: recorded } = await cdp.send('Profiler.stop');
-    figures = { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, 12) };
+    figures = { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, Number(process.env.BENCH_TOP ?? 12)) };
   }
   if (trace) {
     const complete = new Promise<void>((resolve) => cdp.once('Tracing.tracingComplete', () => resolve()));

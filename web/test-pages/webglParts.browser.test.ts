@@ -35,7 +35,7 @@ const COLUMNS = 200;
 const COUNT = 2 * PART + 2_000;
 
 /** Short horizontal lines 6 units apart in rows 4 apart, a colour a row; no two touch, so the order they are drawn in never shows. */
-function gridDxf(): string {
+function gridDxf(extra = ''): string {
   const parts = ['0\nSECTION\n2\nENTITIES\n'];
   for (let i = 0; i < COUNT; i++) {
     const x = (i % COLUMNS) * 6;
@@ -43,13 +43,13 @@ function gridDxf(): string {
     const color = 1 + (Math.floor(i / COLUMNS) % 6);
     parts.push(`0\nLINE\n8\n0\n62\n${color}\n10\n${x}\n20\n${y}\n30\n0\n11\n${x + 4}\n21\n${y}\n31\n0\n`);
   }
-  parts.push('0\nENDSEC\n0\nEOF\n');
+  parts.push(extra, '0\nENDSEC\n0\nEOF\n');
   return parts.join('');
 }
 
 const pages = servedPages();
 
-async function gridPage(): Promise<Page> {
+async function gridPage(extra = ''): Promise<Page> {
   const page = await pages.newPage({ width: 1280, height: 800 });
   await page.goto(`${pages.url()}/?renderBackend=webgl`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
@@ -60,7 +60,7 @@ async function gridPage(): Promise<Page> {
     hooks.setOverlay({ crosshair: null });
     hooks.renderSync();
     return { backend: hooks.renderBackend(), status: answer.status, stats: hooks.webglStats() };
-  }, gridDxf());
+  }, gridDxf(extra));
   expect(loaded).toMatchObject({ backend: 'webgl', status: 'ok', stats: { parts: 3, partsBuilt: 3 } });
   return page;
 }
@@ -158,5 +158,25 @@ describe('an edit of a drawing of three parts', () => {
     expect(await stats(page)).toMatchObject({ shown: 'changed', parts: 3, partsBuilt: 0 });
     const zoomed = decode(await picture(page)).bytes;
     expect(zoomed.equals(await wholeFramePicture(page))).toBe(true);
+  });
+
+  it('a fill and a text moved across the other parts are drawn again in place as a whole frame draws them', async () => {
+    // In the last part, over its rows: a blue solid and a text.
+    const solid = '0\nSOLID\n8\n0\n62\n5\n10\n100\n20\n655\n11\n160\n21\n655\n12\n100\n22\n685\n13\n160\n23\n685\n';
+    const text = '0\nTEXT\n8\n0\n62\n7\n10\n300\n20\n660\n30\n0\n40\n12\n1\nParts\n';
+    const page = await gridPage(solid + text);
+    const count = COUNT + 2;
+    expect(await select(page, count - 2, count)).toBe(2);
+    // Down into the rows of the first part.
+    await typeLines(page, 'MOVE', '0,0', '40,-400');
+    expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1, shown: 'changed' });
+    await page.keyboard.press('Escape');
+    const moved = decode(await picture(page)).bytes;
+    expect(moved.equals(await wholeFramePicture(page))).toBe(true);
+    await typeLines(page, 'U');
+    expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
+    const undone = decode(await picture(page)).bytes;
+    expect(undone.equals(moved)).toBe(false);
+    expect(undone.equals(await wholeFramePicture(page))).toBe(true);
   });
 });

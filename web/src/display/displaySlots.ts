@@ -115,8 +115,10 @@ export class DisplaySlots {
   private put(slot: number, record: DisplayRecord | null, changes: SlotChange[]): void {
     const before = this.held[slot] ?? null;
     if (before === record) return;
-    if (before) this.unlink(before, slot);
-    if (record) this.link(record, slot);
+    // A record replaced by one of the same id and reference (an edit) keeps its entries in both maps.
+    const same = before !== null && record !== null && before.id === record.id && insertOf(before) === insertOf(record);
+    if (before && !same) this.unlink(before, slot);
+    if (record && !same) this.link(record, slot);
     if (before && !record) this.empty++;
     if (!before && record) this.empty--;
     this.held[slot] = record;
