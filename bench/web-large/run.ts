@@ -6,7 +6,7 @@
 // lists fetched, and the WebAssembly memory after it. Beside the page, the
 // same steps on the engine alone in a fresh page of the same build.
 // Run by hand after "npm run build":
-//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--trace] [--baseline=DIR] [--dist=DIR]
+//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--top=N] [--trace] [--baseline=DIR] [--dist=DIR]
 import type { CDPSession, Page } from 'playwright-core';
 import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
@@ -29,6 +29,8 @@ const option = (name: string) => args.find((a) => a.startsWith(`--${name}=`))?.s
 const baselineDir = option('baseline');
 /** The build measured as this one: web/dist unless given. */
 const distDir = option('dist');
+/** Functions of a profile listed by self time. */
+const profileTop = Number(option('top') ?? 12);
 
 type Box = { minX: number; minY: number; maxX: number; maxY: number };
 const extents = bigDxfExtents(entities);
@@ -168,7 +170,7 @@ async function step(page: Page, cdp: CDPSession, action: () => Promise<void>, un
   let figures: Step = await readStep(page, until);
   if (profile) {
     const { profile: recorded } = await cdp.send('Profiler.stop');
-    figures = { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, Number(process.env.BENCH_TOP ?? 12)) };
+    figures = { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, profileTop) };
   }
   if (trace) {
     const complete = new Promise<void>((resolve) => cdp.once('Tracing.tracingComplete', () => resolve()));
