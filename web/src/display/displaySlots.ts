@@ -6,10 +6,11 @@
 // empty ones skipped, are the list in the order a whole fetch would give.
 import type { DisplayDelta, DisplayRecord } from './displayRecord';
 
-/** One slot a delta changed, and what it holds now (null: emptied). */
+/** One slot a delta changed, what it holds now (null: emptied) and what it held before (null: nothing). */
 export interface SlotChange {
   slot: number;
   record: DisplayRecord | null;
+  before: DisplayRecord | null;
 }
 
 /** How many changed slots are kept for readers that are behind; an older reader starts again from the whole list. */
@@ -123,7 +124,7 @@ export class DisplaySlots {
     if (!before && record) this.empty--;
     this.held[slot] = record;
     this.dense = null;
-    changes.push({ slot, record });
+    changes.push({ slot, record, before });
   }
 
   private slotsOf(id: string): readonly number[] {

@@ -10,11 +10,12 @@
 // which draws on a canvas above this one; what the back-end leaves (the
 // hybrid list) is still drawn here, and the overlay goes on a third canvas.
 import type { DisplayRecord } from '../../display/displayRecord';
-import type { DisplaySlots } from '../../display/displaySlots';
+import { DisplaySlots } from '../../display/displaySlots';
 import type { EngineModule } from '../../engine/engineModule';
 import type { WebGlEntityBackend } from '../webgl/webGlEntityBackend';
 import { BACKGROUND } from './colors';
 import { drawOrder, type ClipPath } from './clipGroups';
+import { changedWorldBox, deviceRectOf } from './editDamage';
 import { paintRecord } from './entityPainter';
 import type { FrameContext } from './frameContext';
 import { FRAME_VARIABLES, settingsOf, type FrameSettings, type SettingsSource } from './frameSettings';
@@ -98,11 +99,15 @@ interface DrawnEntities {
   keyBesidesOffsets: string;
   offsetX: number;
   offsetY: number;
+  /** Everything in the key but the data version, and the slots and their revision the picture shows (null: a plain list). */
+  keyBesidesData: string;
+  slots: DisplaySlots | null;
+  revision: number;
 }
 
 /** How the entity layer was last drawn, and how many records were tried. */
 export interface EntityRedraw {
-  kind: 'full' | 'strips';
+  kind: 'full' | 'strips' | 'changed';
   records: number;
 }
 
@@ -207,13 +212,17 @@ export class CanvasRenderer {
     const parts = this.cacheKeyParts(settings);
     const key = parts.join('|');
     const keyBesidesOffsets = [...parts.slice(0, 2), ...parts.slice(4)].join('|');
+    const keyBesidesData = parts.slice(1).join('|');
     // The highlight may follow the picture by a move only when the picture itself moved (or stayed).
     let moved = true;
     if (key !== this.entityCacheKey) {
-      moved = this.panEntities(keyBesidesOffsets, settings);
+      moved = this.patchEntities(keyBesidesData, settings) || this.panEntities(keyBesidesOffsets, settings);
       if (!moved) this.redrawEntities(this.entityCtx ?? entityCtx, settings);
       this.entityCacheKey = key;
-      this.drawn = { keyBesidesOffsets, offsetX: this.snapshot.offsetX, offsetY: this.snapshot.offsetY };
+      // What the frame drew from (set by the painting above; TypeScript does not see it change).
+      const list = this.frameList as DrawnList | null;
+      const slots = list instanceof DisplaySlots ? list : null;
+      this.drawn = { keyBesidesOffsets, offsetX: this.snapshot.offsetX, offsetY: this.snapshot.offsetY, keyBesidesData, slots, revision: slots?.revision ?? 0 };
     }
     const highlight = this.selection.selected.size > 0 ? this.highlightPicture(`${keyBesidesOffsets}|${this.selection.generation}`, settings, moved) : null;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -339,6 +348,58 @@ export class CanvasRenderer {
       paintRecord(frame, index.sequence[position]!);
     }
     if (group >= 0) ctx.restore();
+  }
+
+  /**
+   * An edit seen with the view the picture was drawn with: only the
+   * rectangle the changed records covered and cover is painted again, over
+   * the kept picture, from the records found there. False when the picture
+   * must be drawn whole: another view or settings, changes no longer known
+   * or none, a changed record without a box, a record drawn from the view on the
+   * canvas, or a rectangle of more than half the canvas.
+   */
+  private patchEntities(keyBesidesData: string, settings: FrameSettings): boolean {
+    const drawn = this.drawn;
+    const ctx = this.entityCtx;
+    if (!drawn || !drawn.slots || drawn.keyBesidesData !== keyBesidesData || !ctx) return false;
+    let list: DrawnList;
+    try {
+      list = this.drawnList();
+    } catch {
+      return false;
+    }
+    if (list !== drawn.slots) return false;
+    // A new data version without a changed record changed something else: drawn whole.
+    const changes = list.changesSince(drawn.revision);
+    if (!changes || changes.length === 0) return false;
+    const box = changedWorldBox(changes);
+    if (box === 'unbounded') return false;
+    const v = this.snapshot;
+    const rect = box ? deviceRectOf(v, box, INK_MARGIN_CSS) : null;
+    const width = this.canvas.width;
+    const height = this.canvas.height;
+    if (rect && (rect.maxX - rect.minX) * (rect.maxY - rect.minY) * 2 > width * height) return false;
+    const index = this.index.of(list, true)!;
+    if ([...index.fromView].some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
+    this.frameList = list;
+    let painted = 0;
+    if (rect) {
+      const version = this.safeDataVersion();
+      this.hatch.syncVersion(version);
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(rect.minX, rect.minY, rect.maxX - rect.minX, rect.maxY - rect.minY);
+      ctx.clip();
+      ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
+      this.paintBackground(ctx, settings);
+      const positions = index.query(deviceRectsToWorld(v, [rect], INK_MARGIN_CSS));
+      this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
+      ctx.restore();
+      painted = positions.length;
+    }
+    this.lastRedraw = { kind: 'changed', records: painted };
+    return true;
   }
 
   /**

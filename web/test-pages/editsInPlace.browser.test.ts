@@ -1,9 +1,10 @@
-// An edit of a large drawing on the WebGL back-end, in headless Chromium
-// against the real engine: MOVE, ERASE and U typed on the command line build
-// again only the part of the picture holding what they changed and draw
-// again only the pixels it covered and covers, and the picture is, pixel for
-// pixel, the one a whole new frame makes, with the selection's highlight and
-// without it.
+// An edit of a large drawing in headless Chromium against the real engine:
+// MOVE, ERASE and U typed on the command line draw again only the pixels
+// that what they changed covered and covers. On the WebGL back-end they
+// build again only the part of the picture holding it; on Canvas2D they
+// paint that rectangle over the kept picture. Either way the picture is,
+// pixel for pixel, the one a whole new frame makes, with the selection's
+// highlight and without it.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
@@ -49,9 +50,9 @@ function gridDxf(extra = ''): string {
 
 const pages = servedPages();
 
-async function gridPage(extra = ''): Promise<Page> {
+async function gridPage(extra = '', backend: 'webgl' | 'canvas' = 'webgl'): Promise<Page> {
   const page = await pages.newPage({ width: 1280, height: 800 });
-  await page.goto(`${pages.url()}/?renderBackend=webgl`);
+  await page.goto(`${pages.url()}/?renderBackend=${backend}`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
   const loaded = await page.evaluate((dxf) => {
     const hooks = (window as unknown as W).__cad_test_hooks;
@@ -61,7 +62,7 @@ async function gridPage(extra = ''): Promise<Page> {
     hooks.renderSync();
     return { backend: hooks.renderBackend(), status: answer.status, stats: hooks.webglStats() };
   }, gridDxf(extra));
-  expect(loaded).toMatchObject({ backend: 'webgl', status: 'ok', stats: { parts: 3, partsBuilt: 3 } });
+  expect(loaded).toMatchObject(backend === 'webgl' ? { backend, status: 'ok', stats: { parts: 3, partsBuilt: 3 } } : { backend, status: 'ok' });
   return page;
 }
 
@@ -95,19 +96,29 @@ function stats(page: Page): Promise<Stats | null> {
   });
 }
 
-/** The picture after a whole new frame: the linetype scale changed and put back, each change building every part. */
+/** How the Canvas2D back-end last drew its picture once the page has drawn what the engine holds. */
+function canvasRedraw(page: Page): Promise<string | undefined> {
+  return page.evaluate(() => {
+    (window as unknown as W).__cad_test_hooks.renderSync();
+    return (window as unknown as { __cad_renderer: { getLastEntityRedraw(): { kind: string } | null } }).__cad_renderer.getLastEntityRedraw()?.kind;
+  });
+}
+
+/** The picture after a whole new frame: the linetype scale changed and put back, each change drawing every part anew. */
 async function wholeFramePicture(page: Page): Promise<Buffer> {
   const built = await page.evaluate(() => {
     const hooks = (window as unknown as W).__cad_test_hooks;
-    const figures: (Stats | null)[] = [];
+    const renderer = (window as unknown as { __cad_renderer: { getLastEntityRedraw(): { kind: string } | null } }).__cad_renderer;
+    const figures: (number | string | undefined)[] = [];
     for (const value of [2, 1]) {
       hooks.bridge.setSysvar('LTSCALE', value);
       hooks.renderSync();
-      figures.push(hooks.webglStats());
+      const stats = hooks.webglStats();
+      figures.push(stats ? stats.partsBuilt : renderer.getLastEntityRedraw()?.kind);
     }
-    return figures.map((s) => s?.partsBuilt);
+    return figures;
   });
-  expect(built).toEqual([3, 3]);
+  expect([[3, 3], ['full', 'full']]).toContainEqual(built);
   return decode(await picture(page)).bytes;
 }
 
@@ -128,11 +139,12 @@ describe('an edit of a drawing of three parts', () => {
     expect(moved.equals(untouched)).toBe(false);
     expect(moved.equals(await wholeFramePicture(page))).toBe(true);
 
-    // Lines of the first part erased, then brought back: they come back in new slots, after the last part.
-    expect(await select(page, 100, 600)).toBe(500);
+    // Lines of the first part in view erased, then brought back: they come back in new slots, after the last part.
+    expect(await select(page, 12_000, 12_500)).toBe(500);
     await typeLines(page, 'ERASE');
     expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
     const erased = decode(await picture(page)).bytes;
+    expect(erased.equals(moved)).toBe(false);
     expect(erased.equals(await wholeFramePicture(page))).toBe(true);
     await typeLines(page, 'U');
     expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.entityCount())).toBe(COUNT);
@@ -177,6 +189,31 @@ describe('an edit of a drawing of three parts', () => {
     expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
     const undone = decode(await picture(page)).bytes;
     expect(undone.equals(moved)).toBe(false);
+    expect(undone.equals(await wholeFramePicture(page))).toBe(true);
+  });
+});
+
+describe('an edit on the Canvas2D back-end', () => {
+  it('MOVE, ERASE and U paint again only the rectangle they changed, and show what a whole picture shows', async () => {
+    const page = await gridPage('', 'canvas');
+    expect(await select(page, PART + 3_000, PART + 4_000)).toBe(1_000);
+    await typeLines(page, 'MOVE', '0,0', '0,2');
+    expect(await canvasRedraw(page)).toBe('changed');
+    const movedLit = decode(await picture(page)).bytes;
+    expect(movedLit.equals(await wholeFramePicture(page))).toBe(true);
+    await page.keyboard.press('Escape');
+    const moved = decode(await picture(page)).bytes;
+
+    expect(await select(page, 12_000, 12_500)).toBe(500);
+    await typeLines(page, 'ERASE');
+    expect(await canvasRedraw(page)).toBe('changed');
+    const erased = decode(await picture(page)).bytes;
+    expect(erased.equals(moved)).toBe(false);
+    expect(erased.equals(await wholeFramePicture(page))).toBe(true);
+    await typeLines(page, 'U');
+    expect(await canvasRedraw(page)).toBe('changed');
+    const undone = decode(await picture(page)).bytes;
+    expect(undone.equals(moved)).toBe(true);
     expect(undone.equals(await wholeFramePicture(page))).toBe(true);
   });
 });
