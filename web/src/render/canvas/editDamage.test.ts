@@ -4,7 +4,7 @@ import type { SlotChange } from '../../display/displaySlots';
 import { changedWorldBox, deviceRectOf } from './editDamage';
 import type { ViewSnapshot } from './view';
 
-const line = (x1: number, y1: number, x2: number, y2: number): DisplayRecord => ({ id: `l${x1}`, type: 'Line', x1, y1, x2, y2 }) as DisplayRecord;
+const line = (x1: number, y1: number, x2: number, y2: number): DisplayRecord => ({ id: `l${x1}`, type: 'Line', layer: '0', color: '#ffffff', x1, y1, x2, y2 }) as DisplayRecord;
 const change = (before: DisplayRecord | null, record: DisplayRecord | null): SlotChange => ({ slot: 0, before, record });
 
 describe('where an edit changed the picture', () => {
@@ -13,7 +13,7 @@ describe('where an edit changed the picture', () => {
     ['a line erased: its old place', [change(line(5, 5, 6, 7), null)], { minX: 5, minY: 5, maxX: 6, maxY: 7 }],
     ['a line added: its new place', [change(null, line(-3, 1, 2, 2))], { minX: -3, minY: 1, maxX: 2, maxY: 2 }],
     ['no records', [change(null, null)], null],
-    ['an xline reaches everywhere', [change(null, { id: 'x', type: 'XLine', ox: 0, oy: 0, dx: 1, dy: 0 } as DisplayRecord)], 'unbounded'],
+    ['an xline reaches everywhere', [change(null, { id: 'x', type: 'XLine', layer: '0', color: '#ffffff', ox: 0, oy: 0, dx: 1, dy: 0 } as DisplayRecord)], 'unbounded'],
     ['a record of unreadable coordinates counts as everywhere', [change(line(0, 0, Infinity, 0), null)], 'unbounded'],
   ])('%s', (_name, changes, expected) => {
     expect(changedWorldBox(changes)).toEqual(expected);

@@ -659,6 +659,7 @@ describe('parts of the picture', () => {
   it.each<[string, (slots: DisplaySlots) => { view?: ViewSnapshot; vars?: Record<string, unknown> }]>([
     ['a scale far from the whole frame\'s', () => ({ view: { ...VIEW, scale: 20 } })],
     ['another pixel ratio', () => ({ view: { ...VIEW, dpr: 2 } })],
+    ['a pan far from the whole frame\'s centre', () => ({ view: { ...VIEW, offsetX: VIEW.offsetX + 100_000 } })],
     ['other settings', () => ({ vars: { LTSCALE: 2 } })],
     ['changes in most parts', (slots) => (slots.apply({ version: 2, fullResync: false, removed: ['l1', `l${PART_SLOTS + 1}`], upserted: [] }), {})],
   ])('%s builds the whole frame', (_name, change) => {

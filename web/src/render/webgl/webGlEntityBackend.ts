@@ -145,11 +145,16 @@ interface BuiltPart {
 const VIEWPORT_MARGIN_CSS = 2;
 
 /**
- * How far the scale may move from the last whole frame's before every part
- * is built again: positions are kept relative to that frame's centre in
- * 32-bit floats, exact enough within this range.
+ * How far the scale may move from the last whole frame's, and the view's
+ * centre from that frame's centre (device pixels of the new view), before
+ * every part is built again: positions are kept relative to that centre in
+ * 32-bit floats, within a hundredth of a pixel inside these ranges.
  */
 const KEPT_ZOOM_RANGE = 16;
+const KEPT_PAN_RANGE_PX = 65_536;
+
+/** The world point at the middle of a view's canvas. */
+const centreOf = (v: ViewSnapshot) => ({ x: ((v.widthCss * v.dpr) / 2 - v.offsetX) / v.scale, y: (v.offsetY - (v.heightCss * v.dpr) / 2) / v.scale });
 
 /** The frame's routing: what every part's says. */
 function mergeRouting(parts: readonly (BuiltPart | undefined)[]): FrameRouting {
@@ -553,6 +558,9 @@ export class WebGlEntityBackend {
       if (from.dpr !== view.dpr || from.widthCss !== view.widthCss || from.heightCss !== view.heightCss) return null;
       const ratio = view.scale / from.scale;
       if (!(ratio <= KEPT_ZOOM_RANGE && ratio >= 1 / KEPT_ZOOM_RANGE)) return null;
+      const a = centreOf(from);
+      const b = centreOf(view);
+      if (!(Math.hypot(b.x - a.x, b.y - a.y) * view.scale <= KEPT_PAN_RANGE_PX)) return null;
       const seen = visibleWorldBox(view, VIEWPORT_MARGIN_CSS);
       this.parts.forEach((part, p) => {
         if (part && !shapeHolds(part.shape, part.view, view, seen)) parts.add(p);
