@@ -57,4 +57,13 @@ describe('DisplaySlots', () => {
     expect(slots.slots[1]?.x1).toBe(2);
     expect(slots.changesSince(1)).toHaveLength(1);
   });
+
+  it('finds the records a selection names, by their ids or their block reference, in list order, as a walk finds them', () => {
+    const slots = new DisplaySlots([rec('a'), rec('member', { insert_id: 'ref1' }), rec('b'), rec('attrib', { insert_id: 'ref1' }), rec('c')]);
+    slots.apply(delta(['b'], [rec('d'), rec('a', { x1: 3 })]));
+    const walk = (ids: Set<string>) => slots.records().filter((r) => ids.has(r.id) || (r.insert_id !== undefined && ids.has(r.insert_id)));
+    for (const ids of [new Set(['d', 'a']), new Set(['ref1', 'c']), new Set(['member', 'ref1']), new Set(['b', 'nothing']), new Set<string>()]) {
+      expect(slots.recordsNamed(ids), [...ids].join()).toEqual(walk(ids));
+    }
+  });
 });

@@ -63,6 +63,31 @@ export class DisplaySlots {
   }
 
   /**
+   * The records named by `ids` (as their own id or as the block reference
+   * that made them), in list order: found through the slots' maps, so a
+   * selection costs what it holds rather than a walk of every slot.
+   */
+  recordsNamed(ids: ReadonlySet<string>): DisplayRecord[] {
+    this.indexSlots();
+    const found: number[] = [];
+    for (const id of ids) {
+      for (const slot of this.slotsOf(id)) found.push(slot);
+      // A reference may have made thousands of records: pushed one by one, not spread as arguments.
+      for (const slot of this.byInsert!.get(id) ?? []) found.push(slot);
+    }
+    found.sort((a, b) => a - b);
+    const records: DisplayRecord[] = [];
+    let last = -1;
+    for (const slot of found) {
+      if (slot === last) continue;
+      last = slot;
+      const record = this.held[slot];
+      if (record) records.push(record);
+    }
+    return records;
+  }
+
+  /**
    * Whether the slots should be packed into a new set: when more than half
    * are empty, readers walking them would pay for the empty ones.
    */

@@ -692,8 +692,11 @@ export class WebGlEntityBackend {
   private drawHighlight(set: LayerSet, view: ViewSnapshot): DrawCounts {
     const built = this.built!;
     const selected = this.selected;
-    const records: DisplayRecord[] = [];
-    if (selected.size > 0) for (const record of recordsOf(built.records)) if (isSelected(record, selected)) records.push(record);
+    const list = built.records;
+    let records: DisplayRecord[] = [];
+    // A selection of part of a large drawing is found by its ids, not by a walk of every record.
+    if (list instanceof DisplaySlots && selected.size * 4 < list.size) records = list.recordsNamed(selected);
+    else if (selected.size > 0) for (const record of recordsOf(list)) if (isSelected(record, selected)) records.push(record);
     if (records.length > 0 && !this.kept?.hasBase(view)) this.kept?.keepBase(view);
     beginOver(set, view);
     const strokes = new ThinStrokes(set.lines, 1 / Math.max(view.scale, 1e-9));
