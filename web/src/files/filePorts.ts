@@ -13,6 +13,7 @@ export type FileEngine = Pick<
   | 'setFilename'
   | 'invalidateDisplayCache'
   | 'zoomExtents'
+  | 'view'
   | 'entityCount'
   | 'displayCount'
   | 'dataVersion'

@@ -9,7 +9,7 @@ import { loadWarningLines } from './loadWarnings';
 
 export const REZOOM_DELAY_MS = 80;
 
-/** Resizes, zooms to extents and redraws, now and once more a moment later, when the page has settled. */
+/** Resizes, zooms to extents and redraws. */
 export function showWholeDrawing(ports: FilePorts): void {
   ports.resizeRenderer();
   ports.bridge.zoomExtents();
@@ -17,12 +17,24 @@ export function showWholeDrawing(ports: FilePorts): void {
   ports.render();
 }
 
+/**
+ * After `showWholeDrawing`: a moment later, once the page has settled, the
+ * drawing is fitted again if the canvas, the view or the drawing changed
+ * meanwhile (fitting a large drawing walks all of it).
+ */
 export function rezoomLater(ports: FilePorts): void {
+  const fitted = fitKey(ports);
   ports.setTimer(() => {
     ports.resizeRenderer();
-    ports.bridge.zoomExtents();
+    if (fitKey(ports) !== fitted) ports.bridge.zoomExtents();
     ports.render();
   }, REZOOM_DELAY_MS);
+}
+
+/** What a fit to the extents depends on and changes: the view with its size, and the drawing's version. */
+function fitKey(ports: FilePorts): string {
+  const v = ports.bridge.view();
+  return `${v.scale} ${v.offsetX} ${v.offsetY} ${v.width} ${v.height} ${ports.bridge.dataVersion()}`;
 }
 
 function loaded(answer: EngineResult): boolean {
