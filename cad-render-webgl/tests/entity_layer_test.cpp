@@ -415,10 +415,11 @@ TEST(EntityLayerParts, OnlyThePartsMeetingTheWindowAreDrawn) {
 
 // The pixels an update changed: the old and new boxes of the parts built
 // again, grown by the ink margin; the whole buffer after a new frame.
-TEST(EntityLayerParts, TheChangedRectangleHoldsTheOldAndNewPlaces) {
+TEST(EntityLayerParts, TheChangedRectanglesHoldTheOldAndNewPlaces) {
+  using Rects = std::vector<BufferRect>;
   Recorded<EntityLayer> r;
   r.layer.begin_frame(1, 0, 600);
-  EXPECT_EQ(r.layer.changed_rect(), (BufferRect{0, 0, 800, 600}));
+  EXPECT_EQ(r.layer.changed_rects(), (Rects{{0, 0, 800, 600}}));
   r.layer.begin_part(0);
   add_red_at(r.layer, 0.0, 100, 100);
   r.layer.begin_part(1);
@@ -426,21 +427,27 @@ TEST(EntityLayerParts, TheChangedRectangleHoldsTheOldAndNewPlaces) {
   r.layer.end_frame();
 
   r.layer.begin_update();
-  EXPECT_TRUE(r.layer.changed_rect().empty()) << "nothing built again";
+  EXPECT_TRUE(r.layer.changed_rects().empty()) << "nothing built again";
   r.layer.begin_part(1);
-  add_red_at(r.layer, 0.5, 300, 450);  // part 1 moved right and up
-  EXPECT_EQ(r.layer.changed_rect(), (BufferRect{98, 398, 214, 54}));
+  add_red_at(r.layer, 0.5, 300, 450);  // part 1 moved right and up, away from where it was
+  EXPECT_EQ(r.layer.changed_rects(), (Rects{{98, 398, 14, 4}, {298, 448, 14, 4}}));
+  r.layer.end_frame();
+
+  r.layer.begin_update();
+  r.layer.begin_part(1);
+  add_red_at(r.layer, 0.6, 305, 451);  // a little further
+  EXPECT_EQ(r.layer.changed_rects(), (Rects{{298, 448, 14, 4}, {303, 449, 14, 4}}));
   r.layer.end_frame();
 
   r.layer.begin_update();
   r.layer.begin_part(0);  // part 0 emptied: only its old place changed
-  EXPECT_EQ(r.layer.changed_rect(), (BufferRect{98, 98, 14, 4}));
+  EXPECT_EQ(r.layer.changed_rects(), (Rects{{98, 98, 14, 4}}));
   r.layer.end_frame();
 
   r.layer.begin_update();
   r.layer.begin_part(3);  // a new part off the buffer changes no pixel
   add_red_at(r.layer, 0.3, -500, 100);
-  EXPECT_TRUE(r.layer.changed_rect().empty());
+  EXPECT_TRUE(r.layer.changed_rects().empty());
 }
 
 TEST(EntityLayerParts, ABadPartNumberOrNoFrameLeavesTheCurrentPart) {

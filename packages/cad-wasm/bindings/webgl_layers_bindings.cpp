@@ -55,10 +55,10 @@ std::vector<double> copy_numbers(const val& numbers) {
   return copy;
 }
 
-// A rectangle of buffer pixels as the page takes it: [x, y, width, height].
-val rect_array(const cad::webgl::BufferRect& rect) {
+// Rectangles of buffer pixels as the page takes them: x, y, width, height of each in one array.
+val rects_array(const std::vector<cad::webgl::BufferRect>& rects) {
   val out = val::array();
-  out.call<void>("push", rect.x, rect.y, rect.width, rect.height);
+  for (const auto& rect : rects) out.call<void>("push", rect.x, rect.y, rect.width, rect.height);
   return out;
 }
 
@@ -77,7 +77,7 @@ class WebGlEntityLayer {
   void begin_part(double index) { layer_.begin_part(index); }
   void set_window(double x, double y, double width, double height) { layer_.set_window(x, y, width, height); }
   void reset_window() { layer_.reset_window(); }
-  val changed_rect() { return rect_array(layer_.changed_rect()); }
+  val changed_rects() { return rects_array(layer_.changed_rects()); }
   void add_segment(double x1, double y1, double x2, double y2, double r, double g, double b, double dash, double gap,
                    double width, double dist) {
     layer_.add_segment(x1, y1, x2, y2, r, g, b, dash, gap, width, dist);
@@ -117,7 +117,7 @@ class WebGlFillLayer {
   void begin_part(double index) { layer_.begin_part(index); }
   void set_window(double x, double y, double width, double height) { layer_.set_window(x, y, width, height); }
   void reset_window() { layer_.reset_window(); }
-  val changed_rect() { return rect_array(layer_.changed_rect()); }
+  val changed_rects() { return rects_array(layer_.changed_rects()); }
   void add_triangle(double x1, double y1, double x2, double y2, double x3, double y3, double r, double g, double b,
                     double a) {
     layer_.add_triangle(x1, y1, x2, y2, x3, y3, r, g, b, a);
@@ -150,7 +150,7 @@ class WebGlTextLayer {
   void begin_part(double index) { layer_.begin_part(index); }
   void set_window(double x, double y, double width, double height) { layer_.set_window(x, y, width, height); }
   void reset_window() { layer_.reset_window(); }
-  val changed_rect() { return rect_array(layer_.changed_rect()); }
+  val changed_rects() { return rects_array(layer_.changed_rects()); }
   void upload_atlas(const val& bytes, const val& width, const val& height) {
     layer_.upload_atlas(copy_bytes(bytes), number_or_nan(width), number_or_nan(height));
   }
@@ -213,7 +213,7 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_part", &WebGlEntityLayer::begin_part)
       .function("set_window", &WebGlEntityLayer::set_window)
       .function("reset_window", &WebGlEntityLayer::reset_window)
-      .function("changed_rect", &WebGlEntityLayer::changed_rect)
+      .function("changed_rects", &WebGlEntityLayer::changed_rects)
       .function("add_segment", &WebGlEntityLayer::add_segment)
       .function("add_segments", &WebGlEntityLayer::add_segments)
       .function("add_join", &WebGlEntityLayer::add_join)
@@ -236,7 +236,7 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_part", &WebGlFillLayer::begin_part)
       .function("set_window", &WebGlFillLayer::set_window)
       .function("reset_window", &WebGlFillLayer::reset_window)
-      .function("changed_rect", &WebGlFillLayer::changed_rect)
+      .function("changed_rects", &WebGlFillLayer::changed_rects)
       .function("add_triangle", &WebGlFillLayer::add_triangle)
       .function("add_triangles", &WebGlFillLayer::add_triangles)
       .function("end_frame", &WebGlFillLayer::end_frame)
@@ -256,7 +256,7 @@ EMSCRIPTEN_BINDINGS(cad_webgl_layers) {
       .function("begin_part", &WebGlTextLayer::begin_part)
       .function("set_window", &WebGlTextLayer::set_window)
       .function("reset_window", &WebGlTextLayer::reset_window)
-      .function("changed_rect", &WebGlTextLayer::changed_rect)
+      .function("changed_rects", &WebGlTextLayer::changed_rects)
       .function("upload_atlas", &WebGlTextLayer::upload_atlas)
       .function("add_glyph", &WebGlTextLayer::add_glyph)
       .function("update_atlas_rows", &WebGlTextLayer::update_atlas_rows)

@@ -100,8 +100,12 @@ export interface LayerWindows {
   set_window(x: number, y: number, width: number, height: number): void;
   /** The next passes draw every part. */
   reset_window(): void;
-  /** [x, y, width, height]: what the parts built again since `begin_update` covered and cover; the whole buffer after `begin_frame`. */
-  changed_rect(): number[];
+  /**
+   * What the parts built again since `begin_update` covered and cover, as
+   * rectangles (x, y, width, height of each, one after another; those that
+   * meet merged); the whole buffer after `begin_frame`.
+   */
+  changed_rects(): number[];
 }
 
 // The engine's GPU layers, drawn by the WebGL back-end. The entity layer

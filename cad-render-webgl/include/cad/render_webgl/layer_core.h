@@ -79,7 +79,7 @@ class LayerCore {
   bool begin_update() {
     changed_everywhere_ = false;
     changed_.clear();
-    changed_box_ = {};
+    changed_boxes_.clear();
     draw_calls_ = 0;
     vertices_drawn_ = 0;
     in_frame_ = usable();
@@ -93,7 +93,7 @@ class LayerCore {
     const auto at = static_cast<std::size_t>(index);
     while (parts_.size() <= at) parts_.emplace_back(floats_per_vertex_);
     Part& part = parts_[at];
-    changed_box_.add(part.box(origin_));
+    changed_boxes_.push_back(part.box(origin_));
     changed_.push_back(at);
     part.clear();
     free_slots_.insert(free_slots_.end(), part.slots.begin(), part.slots.end());
@@ -157,13 +157,21 @@ class LayerCore {
   // The next passes draw every part again.
   void reset_window() { window_.reset(); }
 
-  // The pixels the parts built again since begin_update cover, before and
-  // after, with the current view; the whole buffer after begin_frame.
-  BufferRect changed_rect() {
-    if (changed_everywhere_) return whole_buffer(size_);
-    WorldBox box = changed_box_;
-    for (std::size_t at : changed_) box.add(parts_[at].box(origin_));
-    return rect_of(box);
+  // The pixels the parts built again since begin_update covered and cover,
+  // with the current view: the rectangle of each part's old vertices and of
+  // its new ones (none for a part wholly outside the buffer); the whole
+  // buffer after begin_frame. The caller may draw each apart: an edit of two
+  // places far from each other then draws two small rectangles, not the
+  // one that holds both.
+  std::vector<BufferRect> changed_rects() {
+    if (changed_everywhere_) return {whole_buffer(size_)};
+    std::vector<BufferRect> rects;
+    const auto keep = [&rects](const BufferRect& rect) {
+      if (!rect.empty()) rects.push_back(rect);
+    };
+    for (const WorldBox& box : changed_boxes_) keep(rect_of(box));
+    for (std::size_t at : changed_) keep(rect_of(parts_[at].box(origin_)));
+    return rects;
   }
 
   bool in_frame() const { return in_frame_; }
@@ -284,7 +292,7 @@ class LayerCore {
   // What the frame changed: everything (begin_frame), or the old boxes of
   // the parts emptied since begin_update and the parts themselves.
   bool changed_everywhere_ = true;
-  WorldBox changed_box_;
+  std::vector<WorldBox> changed_boxes_;
   std::vector<std::size_t> changed_;
   std::uint32_t draw_calls_ = 0;
   std::size_t vertices_drawn_ = 0;

@@ -103,7 +103,7 @@ export function beginUpdateInPlace(set: LayerSet, view: View): void {
 }
 
 /**
- * Ends a frame begun with `beginUpdateInPlace`: the rectangle the parts
+ * Ends a frame begun with `beginUpdateInPlace`: each rectangle the parts
  * built again covered and now cover is cleared and drawn again from the
  * parts that meet it, fills, lines and glyphs in their order; the rest of
  * the picture stays as it was.
@@ -111,31 +111,70 @@ export function beginUpdateInPlace(set: LayerSet, view: View): void {
 export function endInPlace(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
   flushInto(set, uploadAtlas);
   const layers = [set.fills, set.layer, set.text].filter((layer) => layer !== null);
-  let rect: Rect = [0, 0, 0, 0];
-  for (const layer of layers) rect = unite(rect, layer.changed_rect() as Rect);
+  const found: Rect[] = [];
+  for (const layer of layers) {
+    const numbers = layer.changed_rects();
+    for (let i = 0; i + 3 < numbers.length; i += 4) found.push([numbers[i]!, numbers[i + 1]!, numbers[i + 2]!, numbers[i + 3]!]);
+  }
+  let rects = mergedRects(found);
+  // Each rectangle is a pass over the parts it meets: past a few, one pass over the rectangle holding them all costs less.
+  if (rects.length > MAX_PASSES) rects = [rects.reduce(unite)];
   const gl = set.layer.context();
   gl.enable(gl.SCISSOR_TEST);
-  gl.scissor(...rect);
   try {
     gl.clearColor(0, 0, 0, 0);
-    gl.clear(gl.COLOR_BUFFER_BIT);
-    for (const layer of layers) layer.set_window(...rect);
-    return endParts(set, uploadAtlas);
+    const pass = (rect: Rect) => {
+      gl.scissor(...rect);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      for (const layer of layers) layer.set_window(...rect);
+    };
+    // The first pass ends the frame (with no rectangle it draws nothing); the others draw the kept parts again.
+    pass(rects[0] ?? [0, 0, 0, 0]);
+    let counts = endParts(set, uploadAtlas);
+    for (const rect of rects.slice(1)) {
+      pass(rect);
+      counts = addCounts(counts, presentOver(set, set.view));
+    }
+    return counts;
   } finally {
     for (const layer of layers) layer.reset_window();
     gl.disable(gl.SCISSOR_TEST);
   }
 }
 
+/** Rectangles an update draws at most before it draws the one that holds them all. */
+const MAX_PASSES = 8;
+
 /** Buffer pixels [x, y, width, height], y up from the bottom row. */
 type Rect = [number, number, number, number];
 
+const empty = (r: Rect) => !(r[2] > 0 && r[3] > 0);
+const meet = (a: Rect, b: Rect) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+
 function unite(a: Rect, b: Rect): Rect {
-  if (!(b[2] > 0 && b[3] > 0)) return a;
-  if (!(a[2] > 0 && a[3] > 0)) return b;
+  if (empty(b)) return a;
+  if (empty(a)) return b;
   const x = Math.min(a[0], b[0]);
   const y = Math.min(a[1], b[1]);
   return [x, y, Math.max(a[0] + a[2], b[0] + b[2]) - x, Math.max(a[1] + a[3], b[1] + b[3]) - y];
+}
+
+/** The non-empty rectangles, those that meet replaced by the one holding them, until none meets another. */
+export function mergedRects(rects: readonly Rect[]): Rect[] {
+  const out = rects.filter((r) => !empty(r));
+  for (let merged = true; merged; ) {
+    merged = false;
+    search: for (let i = 0; i < out.length; i++) {
+      for (let j = i + 1; j < out.length; j++) {
+        if (!meet(out[i]!, out[j]!)) continue;
+        out[i] = unite(out[i]!, out[j]!);
+        out.splice(j, 1);
+        merged = true;
+        break search;
+      }
+    }
+  }
+  return out;
 }
 
 /** Runs `step` with clears kept inside an empty scissor: the layers' own clear leaves the buffer as it is. */
