@@ -7,28 +7,53 @@ import type { Box } from '../../geometry/spaces';
 import { recordWorldBox } from './recordIndex';
 import { worldToCss, type ViewSnapshot } from './view';
 
+/** The boxes a group of changes covered before and covers now (null: no record). */
+export interface ChangedBoxes {
+  before: Box | null;
+  after: Box | null;
+}
+
+const finiteBox = (b: Box) => Number.isFinite(b.minX) && Number.isFinite(b.minY) && Number.isFinite(b.maxX) && Number.isFinite(b.maxY);
+
+function grown(box: Box | null, by: Box): Box {
+  if (!box) return { ...by };
+  return { minX: Math.min(box.minX, by.minX), minY: Math.min(box.minY, by.minY), maxX: Math.max(box.maxX, by.maxX), maxY: Math.max(box.maxY, by.maxY) };
+}
+
 /**
- * The world box of what the changes covered and cover; null when nothing
- * is covered (no records), `unbounded` when a record's ink has no box (its
- * kind is sized in pixels or drawn from the view).
+ * What the changes covered and cover, grouped by `groupOf` their slot; or
+ * `unbounded` when a record's ink has no box (its kind is sized in pixels or
+ * drawn from the view, or its coordinates do not read).
  */
-export function changedWorldBox(changes: readonly SlotChange[]): Box | null | 'unbounded' {
-  let minX = Infinity;
-  let minY = Infinity;
-  let maxX = -Infinity;
-  let maxY = -Infinity;
+export function changedBoxes(changes: readonly SlotChange[], groupOf: (slot: number) => number): Map<number, ChangedBoxes> | 'unbounded' {
+  const groups = new Map<number, ChangedBoxes>();
   for (const change of changes) {
-    for (const record of [change.before, change.record]) {
+    const group = groupOf(change.slot);
+    let boxes = groups.get(group);
+    if (!boxes) groups.set(group, (boxes = { before: null, after: null }));
+    for (const [record, when] of [
+      [change.before, 'before'],
+      [change.record, 'after'],
+    ] as const) {
       if (!record) continue;
       const box = recordWorldBox(record);
-      if (!box || !(Number.isFinite(box.minX) && Number.isFinite(box.minY) && Number.isFinite(box.maxX) && Number.isFinite(box.maxY))) return 'unbounded';
-      if (box.minX < minX) minX = box.minX;
-      if (box.minY < minY) minY = box.minY;
-      if (box.maxX > maxX) maxX = box.maxX;
-      if (box.maxY > maxY) maxY = box.maxY;
+      if (!box || !finiteBox(box)) return 'unbounded';
+      boxes[when] = grown(boxes[when], box);
     }
   }
-  return minX <= maxX && minY <= maxY ? { minX, minY, maxX, maxY } : null;
+  return groups;
+}
+
+/**
+ * The world box of what the changes covered and cover; null when nothing
+ * is covered (no records), `unbounded` when a record's ink has no box.
+ */
+export function changedWorldBox(changes: readonly SlotChange[]): Box | null | 'unbounded' {
+  const groups = changedBoxes(changes, () => 0);
+  if (groups === 'unbounded') return groups;
+  let box: Box | null = null;
+  for (const { before, after } of groups.values()) for (const b of [before, after]) if (b) box = grown(box, b);
+  return box;
 }
 
 /**

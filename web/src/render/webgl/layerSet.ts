@@ -104,15 +104,16 @@ export function beginUpdateInPlace(set: LayerSet, view: View): void {
 
 /**
  * Ends a frame begun with `beginUpdateInPlace`: each rectangle the parts
- * built again covered and now cover is cleared and drawn again from the
- * parts that meet it, fills, lines and glyphs in their order; the rest of
- * the picture stays as it was.
+ * built again covered and now cover (or the caller's, when it knows better
+ * where the change lies) is cleared and drawn again from the parts that meet
+ * it, fills, lines and glyphs in their order; the rest of the picture stays
+ * as it was.
  */
-export function endInPlace(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void): DrawCounts {
+export function endInPlace(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) => void, given: readonly Rect[] | null = null): DrawCounts {
   flushInto(set, uploadAtlas);
   const layers = [set.fills, set.layer, set.text].filter((layer) => layer !== null);
-  const found: Rect[] = [];
-  for (const layer of layers) {
+  const found: Rect[] = given ? [...given] : [];
+  for (const layer of given ? [] : layers) {
     const numbers = layer.changed_rects();
     for (let i = 0; i + 3 < numbers.length; i += 4) found.push([numbers[i]!, numbers[i + 1]!, numbers[i + 2]!, numbers[i + 3]!]);
   }
@@ -146,7 +147,7 @@ export function endInPlace(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) =>
 const MAX_PASSES = 8;
 
 /** Buffer pixels [x, y, width, height], y up from the bottom row. */
-type Rect = [number, number, number, number];
+export type Rect = [number, number, number, number];
 
 const empty = (r: Rect) => !(r[2] > 0 && r[3] > 0);
 const meet = (a: Rect, b: Rect) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];

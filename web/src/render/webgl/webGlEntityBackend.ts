@@ -17,11 +17,12 @@
 // frame that follows a pan or zoom builds again only the parts that would
 // come out otherwise.
 import type { DisplayRecord } from '../../display/displayRecord';
-import { DisplaySlots } from '../../display/displaySlots';
+import { DisplaySlots, type SlotChange } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
 import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports, WebGlTextLayer } from '../../engine/engineModule';
 import type { FrameSettings } from '../canvas/frameSettings';
 import { dimensionGeometry } from '../canvas/dimensionPainter';
+import { changedBoxes, deviceRectOf } from '../canvas/editDamage';
 import { HatchCache } from '../canvas/hatchPainter';
 import { isSelected, lineWidth, normalizeColor, SELECTION_COLOR } from '../canvas/recordStyle';
 import { geometryOf, num } from '../canvas/recordValues';
@@ -132,6 +133,26 @@ export const PART_SLOTS = 16_384;
 const MAX_PARTS = 4096;
 
 const partOf = (slot: number): number => Math.min(Math.floor(slot / PART_SLOTS), MAX_PARTS - 1);
+
+/**
+ * The buffer rectangles (GL window coordinates) that the changed records of
+ * each part covered and cover, grown by the ink margin: an edit that adds
+ * records to a part far from them draws where the records are, not the
+ * whole box of the part. Null when a record's ink has no box.
+ */
+function changeRects(changes: readonly SlotChange[], view: ViewSnapshot): [number, number, number, number][] | null {
+  const groups = changedBoxes(changes, partOf);
+  if (groups === 'unbounded') return null;
+  const height = Math.round(view.heightCss * view.dpr);
+  const rects: [number, number, number, number][] = [];
+  for (const { before, after } of groups.values()) {
+    for (const box of [before, after]) {
+      const r = box ? deviceRectOf(view, box, INK_MARGIN_CSS) : null;
+      if (r) rects.push([r.minX, height - r.maxY, r.maxX - r.minX, r.maxY - r.minY]);
+    }
+  }
+  return rects;
+}
 
 /** What a part of the picture handed to the canvas, and the view and shape it was built with. */
 interface BuiltPart {
@@ -487,6 +508,9 @@ export class WebGlEntityBackend {
     // The parts built again are drawn over the last picture when the buffer
     // shows it without highlight, or the picture without highlight can be put back.
     const inPlace = again !== null && showing && (!this.highlightShown || baseKept);
+    // With the view unchanged, the pixels to draw again are those the changed records covered and cover.
+    const changed = inPlace && records instanceof DisplaySlots && this.partsBuilt && sameView(this.partsBuilt.view, view) ? records.changesSince(this.partsBuilt.revision) : null;
+    const rects = changed ? changeRects(changed, view) : null;
     if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
     this.kept?.forgetBase();
     if (again && records instanceof DisplaySlots) {
@@ -502,7 +526,7 @@ export class WebGlEntityBackend {
       records instanceof DisplaySlots
         ? { epoch: records.epoch, revision: records.revision, fingerprint: options.settings.fingerprint, view: { ...view }, frameView }
         : null;
-    let counts = inPlace ? endInPlace(set, uploadAtlas) : endFrame(set, uploadAtlas);
+    let counts = inPlace ? endInPlace(set, uploadAtlas, rects) : endFrame(set, uploadAtlas);
     this.routing = mergeRouting(this.parts);
     const hybrid = this.parts.flatMap((part) => part?.hybrid ?? []);
     const partCount = this.parts.reduce((n, part) => (part ? n + 1 : n), 0);
