@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { circleSegments } from './tessellate';
+import type { DisplayRecord } from '../../display/displayRecord';
+import { geometryOf } from '../canvas/recordValues';
+import { circleSegments, sendPaths, tessellateRecord, type LineStyle, type SegmentSink } from './tessellate';
 
 const view = (scale: number) => ({ scale, dpr: 1, cover: { minX: -1e9, minY: -1e9, maxX: 1e9, maxY: 1e9 } });
 
@@ -22,5 +24,39 @@ describe('circleSegments', () => {
 
   it('a zero, negative or unknown size still gives a drawable polygon', () => {
     for (const scale of [0, -1, Number.NaN]) expect(circleSegments(5, view(scale))).toBe(8);
+  });
+});
+
+/** A sink that writes down every call with its numbers. */
+function recording(): SegmentSink & { calls: string[] } {
+  const calls: string[] = [];
+  return {
+    calls,
+    add_segment: (...numbers: number[]) => void calls.push(`segment ${numbers.join(' ')}`),
+    add_join: (...values: (number | boolean)[]) => void calls.push(`join ${values.join(' ')}`),
+  };
+}
+
+describe('lines and thin circles sent straight to the layer', () => {
+  const thin: LineStyle = { r: 1, g: 0, b: 0, dash: 0.5, gap: 0.25, width: 1, miter: false };
+  const thick: LineStyle = { ...thin, width: 3 };
+  const rec = (type: string, fields: Record<string, unknown>) => ({ id: 'r', type, layer: '0', color: '#fff', ...fields }) as DisplayRecord;
+  it.each<[string, DisplayRecord, LineStyle]>([
+    ['a line', rec('Line', { x1: 1.5, y1: -2, x2: 1e6 + 0.1, y2: 3 }), thin],
+    ['a thick line', rec('Line', { x1: 0, y1: 0, x2: 5, y2: 5 }), thick],
+    ['a line without length', rec('Line', { x1: 2, y1: 2, x2: 2, y2: 2 }), thin],
+    ['a line missing a coordinate', rec('Line', { x1: 2, y1: 2, x2: 'far', y2: 2 }), thin],
+    ['a small circle', rec('Circle', { cx: 10, cy: -4, r: 0.7 }), thin],
+    ['a large circle far out', rec('Circle', { cx: 1e7, cy: 3e6, r: 450.25 }), thin],
+    ['a thick circle (joins)', rec('Circle', { cx: 0, cy: 0, r: 20 }), thick],
+    ['a circle too small for its chords', rec('Circle', { cx: 0, cy: 0, r: 1e-13 }), thin],
+    ['a circle of no radius', rec('Circle', { cx: 0, cy: 0, r: 0 }), thin],
+  ])('%s: the same calls as its paths give', (_name, record, style) => {
+    const v = view(3);
+    const straight = recording();
+    const paths = recording();
+    tessellateRecord(straight, record, v, style);
+    sendPaths(paths, record, geometryOf(record), v, style);
+    expect(straight.calls).toEqual(paths.calls);
   });
 });

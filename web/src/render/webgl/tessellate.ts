@@ -185,10 +185,66 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
   }
 }
 
-/** Sends a line-like record; each path goes on from the last one's distance unless it restarts. */
+/**
+ * Sends a line-like record. Lines and thin circles, most of a large drawing,
+ * go straight to the sink; every other record through its paths. Both ways
+ * send the same segments.
+ */
 export function tessellateRecord(sink: SegmentSink, record: DisplayRecord, view: TessellationView, style: LineStyle): void {
+  const g = geometryOf(record);
+  if (record.type === 'Line') sendLine(sink, g, style);
+  else if (record.type !== 'Circle' || style.width > THICK_WIDTH || !sendThinCircle(sink, g, view, style)) sendPaths(sink, record, g, view, style);
+}
+
+/** A record's paths, each going on from the last one's distance unless it restarts. */
+export function sendPaths(sink: SegmentSink, record: DisplayRecord, g: Geometry, view: TessellationView, style: LineStyle): void {
   let dist = 0;
-  for (const path of recordPaths(record, geometryOf(record), view)) {
+  for (const path of recordPaths(record, g, view)) {
     dist = strokePath(sink, path.pts, path.closed, style, path.restart ? 0 : dist);
   }
+}
+
+/** A line's one segment (none when it has no length or lacks a coordinate), as its path gives it. */
+function sendLine(sink: SegmentSink, g: Geometry, s: LineStyle): void {
+  if (!(has(g, 'x1') && has(g, 'y1') && has(g, 'x2') && has(g, 'y2'))) return;
+  const x1 = num(g.x1);
+  const y1 = num(g.y1);
+  const x2 = num(g.x2);
+  const y2 = num(g.y2);
+  if (Math.hypot(x2 - x1, y2 - y1) >= 1e-12) sink.add_segment(x1, y1, x2, y2, s.r, s.g, s.b, s.dash, s.gap, s.width, 0);
+}
+
+/**
+ * A thin circle's polygon, point by point as its closed path gives it;
+ * false, with nothing sent, when the path's own handling is needed (bad
+ * values, or chords so short that repeated points would be dropped).
+ */
+function sendThinCircle(sink: SegmentSink, g: Geometry, view: TessellationView, s: LineStyle): boolean {
+  const r = num(g.r, NaN);
+  if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !Number.isFinite(r)) return false;
+  const n = circleSegments(r, view);
+  if (!(2 * r * Math.sin(Math.PI / n) > 1e-9)) return false;
+  const cx = num(g.cx);
+  const cy = num(g.cy);
+  // The same expressions as the path's points, so the same numbers.
+  const sweep = 2 * Math.PI;
+  const x0 = cx + r * Math.cos(0);
+  const y0 = cy + r * Math.sin(0);
+  let px = x0;
+  let py = y0;
+  let d = 0;
+  for (let i = 1; i <= n; i++) {
+    let qx = x0;
+    let qy = y0;
+    if (i < n) {
+      const t = 0 + (sweep * i) / n;
+      qx = cx + r * Math.cos(t);
+      qy = cy + r * Math.sin(t);
+    }
+    sink.add_segment(px, py, qx, qy, s.r, s.g, s.b, s.dash, s.gap, s.width, d);
+    d += Math.hypot(qx - px, qy - py);
+    px = qx;
+    py = qy;
+  }
+  return true;
 }
