@@ -39,4 +39,8 @@ export class ThinStrokes implements SegmentSink {
   add_join(x: number, y: number, inDx: number, inDy: number, outDx: number, outDy: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number, miter: boolean): void {
     if (!split(width)) this.sink.add_join(x, y, inDx, inDy, outDx, outDy, r, g, b, dash, gap, width, dist, miter);
   }
+
+  drawsJoins(width: number): boolean {
+    return !split(width) && (this.sink.drawsJoins?.(width) ?? true);
+  }
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { geometryOf } from '../canvas/recordValues';
+import { ThinStrokes } from './highlightStrokes';
 import { circleSegments, sendPaths, tessellateRecord, type LineStyle, type SegmentSink } from './tessellate';
 
 const view = (scale: number) => ({ scale, dpr: 1, cover: { minX: -1e9, minY: -1e9, maxX: 1e9, maxY: 1e9 } });
@@ -58,5 +59,15 @@ describe('lines and thin circles sent straight to the layer', () => {
     tessellateRecord(straight, record, v, style);
     sendPaths(paths, record, geometryOf(record), v, style);
     expect(straight.calls).toEqual(paths.calls);
+  });
+
+  it('a thick circle of the highlight, whose one-pixel lines have no joins, goes straight too and gives the same lines', () => {
+    const record = rec('Circle', { cx: 5, cy: 5, r: 30 });
+    const straight = recording();
+    const paths = recording();
+    tessellateRecord(new ThinStrokes(straight, 0.5), record, view(3), { ...thin, width: 2 });
+    sendPaths(new ThinStrokes(paths, 0.5), record, geometryOf(record), view(3), { ...thin, width: 2 });
+    expect(straight.calls).toEqual(paths.calls);
+    expect(straight.calls.length).toBeGreaterThan(0);
   });
 });

@@ -12,6 +12,8 @@ import { ellipsePoints, splinePoints } from '../helpers';
 export interface SegmentSink {
   add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number): void;
   add_join(x: number, y: number, inDx: number, inDy: number, outDx: number, outDy: number, r: number, g: number, b: number, dash: number, gap: number, width: number, dist: number, miter: boolean): void;
+  /** False when the sink draws no joins for lines of this width (device pixels); the layer draws them above 1.5. */
+  drawsJoins?(width: number): boolean;
 }
 
 /** Colour (0-1), dash and gap in world units (0 for solid), width in device pixels. */
@@ -186,14 +188,15 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
 }
 
 /**
- * Sends a line-like record. Lines and thin circles, most of a large drawing,
- * go straight to the sink; every other record through its paths. Both ways
- * send the same segments.
+ * Sends a line-like record. Lines, and circles drawn without joins, most of
+ * a large drawing, go straight to the sink; every other record through its
+ * paths. Both ways send the same segments.
  */
 export function tessellateRecord(sink: SegmentSink, record: DisplayRecord, view: TessellationView, style: LineStyle): void {
   const g = geometryOf(record);
+  const joins = style.width > THICK_WIDTH && (sink.drawsJoins?.(style.width) ?? true);
   if (record.type === 'Line') sendLine(sink, g, style);
-  else if (record.type !== 'Circle' || style.width > THICK_WIDTH || !sendThinCircle(sink, g, view, style)) sendPaths(sink, record, g, view, style);
+  else if (record.type !== 'Circle' || joins || !sendCircle(sink, g, view, style)) sendPaths(sink, record, g, view, style);
 }
 
 /** A record's paths, each going on from the last one's distance unless it restarts. */
@@ -215,11 +218,11 @@ function sendLine(sink: SegmentSink, g: Geometry, s: LineStyle): void {
 }
 
 /**
- * A thin circle's polygon, point by point as its closed path gives it;
- * false, with nothing sent, when the path's own handling is needed (bad
+ * A circle's polygon without joins, point by point as its closed path gives
+ * it; false, with nothing sent, when the path's own handling is needed (bad
  * values, or chords so short that repeated points would be dropped).
  */
-function sendThinCircle(sink: SegmentSink, g: Geometry, view: TessellationView, s: LineStyle): boolean {
+function sendCircle(sink: SegmentSink, g: Geometry, view: TessellationView, s: LineStyle): boolean {
   const r = num(g.r, NaN);
   if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !Number.isFinite(r)) return false;
   const n = circleSegments(r, view);
