@@ -1,7 +1,6 @@
 // World boxes to rectangles of buffer pixels.
 #include "cad/render_webgl/buffer_rect.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace cad::webgl {
@@ -23,14 +22,6 @@ BufferRect buffer_rect_of(const WorldBox& box, const View& view, const BufferSiz
   const int x1 = right < size.width ? static_cast<int>(std::ceil(right)) : size.width;
   const int y1 = top < size.height ? static_cast<int>(std::ceil(top)) : size.height;
   if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-BufferRect united(const BufferRect& a, const BufferRect& b) {
-  if (a.empty()) return b.empty() ? BufferRect{} : b;
-  if (b.empty()) return a;
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -40,10 +40,7 @@ TEST(BufferRect, BoxesToBufferPixels) {
   for (const Case& c : cases) EXPECT_EQ(buffer_rect_of(c.box, c.view, kBuffer, c.margin), c.expected) << c.name;
 }
 
-TEST(BufferRect, UnionAndMeeting) {
-  EXPECT_EQ(united({0, 0, 10, 10}, {20, 5, 10, 10}), (BufferRect{0, 0, 30, 15}));
-  EXPECT_EQ(united({}, {20, 5, 10, 10}), (BufferRect{20, 5, 10, 10}));
-  EXPECT_EQ(united({1, 1, 0, 5}, {}), BufferRect{});
+TEST(BufferRect, Meeting) {
   EXPECT_TRUE(meets({0, 0, 10, 10}, {9, 9, 5, 5}));
   EXPECT_FALSE(meets({0, 0, 10, 10}, {10, 0, 5, 5})) << "touching edges share no pixel";
   EXPECT_FALSE(meets({0, 0, 10, 10}, {2, 2, 0, 0}));

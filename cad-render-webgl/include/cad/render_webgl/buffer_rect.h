@@ -56,9 +56,6 @@ BufferRect whole_buffer(const BufferSize& size);
 // the buffer; empty for an empty box or one wholly outside.
 BufferRect buffer_rect_of(const WorldBox& box, const View& view, const BufferSize& size, double margin);
 
-// The smallest rectangle holding both; an empty one adds nothing.
-BufferRect united(const BufferRect& a, const BufferRect& b);
-
 bool meets(const BufferRect& a, const BufferRect& b);
 
 }  // namespace cad::webgl

@@ -105,6 +105,10 @@ interface DrawnEntities {
   revision: number;
 }
 
+/** Whether the view shows a record drawn from the view itself, which a kept picture cannot keep. */
+const showsRecordsDrawnFromView = (index: RecordIndex, view: ViewSnapshot): boolean =>
+  [...index.fromView].some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, view, 2));
+
 /** How the entity layer was last drawn, and how many records were tried. */
 export interface EntityRedraw {
   kind: 'full' | 'strips' | 'changed';
@@ -380,7 +384,7 @@ export class CanvasRenderer {
     const height = this.canvas.height;
     if (rect && (rect.maxX - rect.minX) * (rect.maxY - rect.minY) * 2 > width * height) return false;
     const index = this.index.of(list, true)!;
-    if ([...index.fromView].some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
+    if (showsRecordsDrawnFromView(index, v)) return false;
     this.frameList = list;
     let painted = 0;
     if (rect) {
@@ -426,7 +430,7 @@ export class CanvasRenderer {
       return false;
     }
     const index = this.index.of(list, true)!;
-    if ([...index.fromView].some((p) => index.sequence[p]!.visible !== false && inViewport(index.sequence[p]!, v, 2))) return false;
+    if (showsRecordsDrawnFromView(index, v)) return false;
     const spare = this.ensureSpareCanvas(width, height);
     if (!spare) return false;
     spare.ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -4,7 +4,7 @@
 // the picture was drawn with.
 import type { SlotChange } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
-import { recordWorldBox } from './recordIndex';
+import { finiteRecordBox } from './recordIndex';
 import { worldToCss, type ViewSnapshot } from './view';
 
 /** The boxes a group of changes covered before and covers now (null: no record). */
@@ -12,8 +12,6 @@ export interface ChangedBoxes {
   before: Box | null;
   after: Box | null;
 }
-
-const finiteBox = (b: Box) => Number.isFinite(b.minX) && Number.isFinite(b.minY) && Number.isFinite(b.maxX) && Number.isFinite(b.maxY);
 
 function grown(box: Box | null, by: Box): Box {
   if (!box) return { ...by };
@@ -36,8 +34,8 @@ export function changedBoxes(changes: readonly SlotChange[], groupOf: (slot: num
       [change.record, 'after'],
     ] as const) {
       if (!record) continue;
-      const box = recordWorldBox(record);
-      if (!box || !finiteBox(box)) return 'unbounded';
+      const box = finiteRecordBox(record);
+      if (!box) return 'unbounded';
       boxes[when] = grown(boxes[when], box);
     }
   }

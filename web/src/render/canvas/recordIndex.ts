@@ -93,6 +93,12 @@ function drawnFromView(record: DisplayRecord): boolean {
 
 const finiteBox = (b: Box) => Number.isFinite(b.minX) && Number.isFinite(b.minY) && Number.isFinite(b.maxX) && Number.isFinite(b.maxY);
 
+/** The record's box when it has one of readable coordinates, else null. */
+export function finiteRecordBox(record: DisplayRecord): Box | null {
+  const box = recordWorldBox(record);
+  return box && finiteBox(box) ? box : null;
+}
+
 /** What else a query finds besides the records near its boxes. */
 export interface IndexOptions {
   /** Records every query finds, wherever they lie. */
@@ -201,9 +207,7 @@ export class RecordIndex {
 
   /** The box a query finds the record by, or null when every query is to find it. */
   private boxOf(record: DisplayRecord): Box | null {
-    if (this.options.everywhere?.(record)) return null;
-    const box = recordWorldBox(record);
-    return box && finiteBox(box) ? box : null;
+    return this.options.everywhere?.(record) ? null : finiteRecordBox(record);
   }
 
   /**

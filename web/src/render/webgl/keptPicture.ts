@@ -17,6 +17,8 @@ export interface ShownView {
   offsetY: number;
 }
 
+const sameShown = (a: ShownView | null, b: ShownView): boolean => a !== null && a.scale === b.scale && a.offsetX === b.offsetX && a.offsetY === b.offsetY;
+
 /** A rectangle of the drawing buffer in GL window coordinates (origin at the lower left). */
 export interface BufferRect {
   x: number;
@@ -111,8 +113,7 @@ export class KeptPicture {
 
   /** Whether the drawing buffer is known to show the last picture whole with `view`. */
   isShowing(view: ShownView): boolean {
-    const s = this.shown;
-    return s !== null && s.scale === view.scale && s.offsetX === view.offsetX && s.offsetY === view.offsetY;
+    return sameShown(this.shown, view);
   }
 
   /** What the buffer shows is no longer known (a resize emptied it). */
@@ -136,8 +137,7 @@ export class KeptPicture {
 
   /** Whether a picture without highlight is kept for `view`. */
   hasBase(view: ShownView): boolean {
-    const b = this.baseView;
-    return b !== null && b.scale === view.scale && b.offsetX === view.offsetX && b.offsetY === view.offsetY;
+    return sameShown(this.baseView, view);
   }
 
   /** Puts the kept picture without highlight back in the buffer, whole; false when none is kept for `view`. */

@@ -53,6 +53,7 @@ import {
   presentSet,
   type DrawCounts,
   type LayerSet,
+  type Rect,
 } from './layerSet';
 import { GPU_LINE_TYPES, tessellateRecord, THICK_WIDTH, type SegmentSink, type TessellationView } from './tessellate';
 import { ThinStrokes } from './highlightStrokes';
@@ -140,11 +141,11 @@ const partOf = (slot: number): number => Math.min(Math.floor(slot / PART_SLOTS),
  * records to a part far from them draws where the records are, not the
  * whole box of the part. Null when a record's ink has no box.
  */
-function changeRects(changes: readonly SlotChange[], view: ViewSnapshot): [number, number, number, number][] | null {
+function changeRects(changes: readonly SlotChange[], view: ViewSnapshot): Rect[] | null {
   const groups = changedBoxes(changes, partOf);
   if (groups === 'unbounded') return null;
   const height = Math.round(view.heightCss * view.dpr);
-  const rects: [number, number, number, number][] = [];
+  const rects: Rect[] = [];
   for (const { before, after } of groups.values()) {
     for (const box of [before, after]) {
       const r = box ? deviceRectOf(view, box, INK_MARGIN_CSS) : null;
@@ -504,13 +505,13 @@ export class WebGlEntityBackend {
     const frameOptions = this.selectionInPlace ? options : { ...options, selectedIds: NOTHING_SELECTED };
     const atlas = this.text?.atlas;
     const uploadAtlas = (textLayer: WebGlTextLayer) => atlas?.upload(atlasTarget(textLayer));
-    const again = wasInPlace || this.selectionInPlace ? null : this.partsToBuildAgain(records, view, options);
+    const plan = wasInPlace || this.selectionInPlace ? null : this.partsToBuildAgain(records, view, options);
+    const again = plan?.parts ?? null;
     // The parts built again are drawn over the last picture when the buffer
     // shows it without highlight, or the picture without highlight can be put back.
     const inPlace = again !== null && showing && (!this.highlightShown || baseKept);
     // With the view unchanged, the pixels to draw again are those the changed records covered and cover.
-    const changed = inPlace && records instanceof DisplaySlots && this.partsBuilt && sameView(this.partsBuilt.view, view) ? records.changesSince(this.partsBuilt.revision) : null;
-    const rects = changed ? changeRects(changed, view) : null;
+    const rects = inPlace && plan!.sameView ? changeRects(plan!.changes, view) : null;
     if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
     this.kept?.forgetBase();
     if (again && records instanceof DisplaySlots) {
@@ -567,9 +568,14 @@ export class WebGlEntityBackend {
    * in ascending order. Null when the whole frame must be built: other
    * settings, other slots, changes no longer known, another buffer, a scale
    * too far from the last whole frame's, or more than half the parts to
-   * build (building them one by one would cost more than the whole).
+   * build (building them one by one would cost more than the whole). With
+   * them the slots' changes, and whether the view is the one they were built with.
    */
-  private partsToBuildAgain(records: DrawnList, view: ViewSnapshot, options: RenderOptions): number[] | null {
+  private partsToBuildAgain(
+    records: DrawnList,
+    view: ViewSnapshot,
+    options: RenderOptions,
+  ): { parts: number[]; changes: readonly SlotChange[]; sameView: boolean } | null {
     const built = this.partsBuilt;
     if (!(records instanceof DisplaySlots) || !built || this.built?.records !== records || built.epoch !== records.epoch) return null;
     if (built.fingerprint !== options.settings.fingerprint) return null;
@@ -577,7 +583,8 @@ export class WebGlEntityBackend {
     if (!changes) return null;
     const parts = new Set<number>();
     for (const change of changes) parts.add(partOf(change.slot));
-    if (!sameView(built.view, view)) {
+    const unmoved = sameView(built.view, view);
+    if (!unmoved) {
       const from = built.frameView;
       if (from.dpr !== view.dpr || from.widthCss !== view.widthCss || from.heightCss !== view.heightCss) return null;
       const ratio = view.scale / from.scale;
@@ -592,7 +599,7 @@ export class WebGlEntityBackend {
     }
     const partCount = partOf(Math.max(records.slots.length - 1, 0)) + 1;
     if (parts.size > 1 && parts.size * 2 > partCount) return null;
-    return [...parts].sort((a, b) => a - b);
+    return { parts: [...parts].sort((a, b) => a - b), changes, sameView: unmoved };
   }
 
   /** The records of a part's slots, in list order. */
@@ -623,6 +630,8 @@ export class WebGlEntityBackend {
     }
     const held = records.slots;
     const near = index?.querySlots([box]) ?? null;
+    // Only when the index left records out is each part asked whether it did.
+    const leftAny = near !== null && near.length < records.size;
     const partCount = held.length === 0 ? 0 : partOf(held.length - 1) + 1;
     let next = 0;
     for (let part = 0; part < partCount; part++) {
@@ -635,9 +644,11 @@ export class WebGlEntityBackend {
           const record = held[near[next]!];
           if (record) batch.push(record);
         }
-        let heldCount = 0;
-        for (let slot = start; slot < end; slot++) if (held[slot]) heldCount++;
-        left = heldCount > batch.length;
+        if (leftAny) {
+          let heldCount = 0;
+          for (let slot = start; slot < end; slot++) if (held[slot]) heldCount++;
+          left = heldCount > batch.length;
+        }
       } else {
         for (let slot = start; slot < end; slot++) {
           const record = held[slot];
