@@ -123,7 +123,8 @@ async function wholeFramePicture(page: Page): Promise<Buffer> {
 }
 
 describe('an edit of a drawing of three parts', () => {
-  it('MOVE, ERASE and U build again only the part they changed, and show what a whole frame shows', async () => {
+  // Five whole frames of 35,000 lines compared pixel for pixel: long on a busy two-core machine.
+  it('MOVE, ERASE and U build again only the part they changed, and show what a whole frame shows', { timeout: 180_000 }, async () => {
     const page = await gridPage();
     const untouched = decode(await picture(page)).bytes;
 
@@ -154,7 +155,7 @@ describe('an edit of a drawing of three parts', () => {
     expect(undone.equals(await wholeFramePicture(page))).toBe(true);
   });
 
-  it('a zoom keeps every part of thin lines, and shows what a whole frame shows', async () => {
+  it('a zoom keeps every part of thin lines, and shows what a whole frame shows', { timeout: 120_000 }, async () => {
     const page = await gridPage();
     const shown = await page.evaluate(() => {
       const hooks = (window as unknown as W).__cad_test_hooks;
@@ -172,7 +173,7 @@ describe('an edit of a drawing of three parts', () => {
     expect(zoomed.equals(await wholeFramePicture(page))).toBe(true);
   });
 
-  it('a fill and a text moved across the other parts are drawn again in place as a whole frame draws them', async () => {
+  it('a fill and a text moved across the other parts are drawn again in place as a whole frame draws them', { timeout: 120_000 }, async () => {
     // In the last part, over its rows: a blue solid and a text.
     const solid = '0\nSOLID\n8\n0\n62\n5\n10\n100\n20\n655\n11\n160\n21\n655\n12\n100\n22\n685\n13\n160\n23\n685\n';
     const text = '0\nTEXT\n8\n0\n62\n7\n10\n300\n20\n660\n30\n0\n40\n12\n1\nParts\n';
@@ -194,7 +195,7 @@ describe('an edit of a drawing of three parts', () => {
 });
 
 describe('an edit on the Canvas2D back-end', () => {
-  it('MOVE, ERASE and U paint again only the rectangle they changed, and show what a whole picture shows', async () => {
+  it('MOVE, ERASE and U paint again only the rectangle they changed, and show what a whole picture shows', { timeout: 120_000 }, async () => {
     const page = await gridPage('', 'canvas');
     expect(await select(page, PART + 3_000, PART + 4_000)).toBe(1_000);
     await typeLines(page, 'MOVE', '0,0', '0,2');

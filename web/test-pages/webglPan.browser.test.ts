@@ -5,6 +5,9 @@
 // the same view a moment later. Records enter the view across the strips.
 // The drawing canvas under the GPU canvas is left alone by pans while it
 // shows the background only, and shows the grid once it is turned on.
+// The page runs on Playwright's clock, paused once loaded: each frame and
+// the rest after a gesture come when the test moves the clock on, so a busy
+// machine cannot let the whole frame come before the pan frames.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
@@ -72,6 +75,7 @@ async function watchedPage(): Promise<Page> {
   const page = await pages.newPage(SIZE);
   await page.goto(`${pages.url()}/`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+  await page.clock.install();
   expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.renderBackend())).toBe('webgl');
   expect(await loadAtView(page, DRAWING, VIEW)).toBe('ok');
   await page.evaluate(() => {
@@ -140,7 +144,32 @@ async function watchedPage(): Promise<Page> {
       }
     };
   });
+  await page.evaluate(() => {
+    const w = window as unknown as { inputsSeen: number };
+    w.inputsSeen = 0;
+    for (const kind of ['pointermove', 'wheel']) window.addEventListener(kind, () => w.inputsSeen++, true);
+  });
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1_000);
   return page;
+}
+
+/**
+ * Sends input and waits until the page has it: Chromium hands moves and
+ * wheel turns to the page at a frame of its own, not when they are sent.
+ */
+async function input(page: Page, send: () => Promise<void>): Promise<void> {
+  const seen = () => page.evaluate(() => (window as unknown as { inputsSeen: number }).inputsSeen);
+  const before = await seen();
+  await send();
+  await expect.poll(seen).toBeGreaterThan(before);
+}
+
+/**
+ * Two animation frames: in the first the page takes the input since the
+ * last (a drag's newest position), in the second it draws what that changed.
+ */
+async function frame(page: Page): Promise<void> {
+  await page.clock.runFor(40);
 }
 
 /** How many checks and whole frames the page has made so far. */
@@ -152,18 +181,23 @@ async function marks(page: Page): Promise<{ checks: number; built: number }> {
 }
 
 /**
- * The checks made since `since`, once the whole frame for the view the
- * gesture ended at has come. On a busy machine that frame may come before
- * any pan frame showed the view (the rest timer beats the next animation
- * frame); the gesture then leaves no check, which the callers allow for.
+ * The checks made since `since`, after the frame that shows the gesture's
+ * last input and the rest that follows it (well past the back-end's delay
+ * before it builds the whole frame for a view that stopped moving).
  */
 async function checksAfterGesture(page: Page, since: { checks: number; built: number }): Promise<Check[]> {
-  await page.waitForFunction((n) => {
-    const w = window as unknown as W;
-    const v = w.__cad_test_hooks.bridge.view();
-    return w.builtViews.slice(n).includes(`${v.scale} ${v.offsetX} ${v.offsetY}`);
-  }, since.built);
-  return page.evaluate((n) => (window as unknown as W).panChecks.slice(n), since.checks);
+  await frame(page);
+  await page.clock.runFor(500);
+  const { built, checks } = await page.evaluate(
+    ([b, c]) => {
+      const w = window as unknown as W;
+      const v = w.__cad_test_hooks.bridge.view();
+      return { built: w.builtViews.slice(b).includes(`${v.scale} ${v.offsetX} ${v.offsetY}`), checks: w.panChecks.slice(c) };
+    },
+    [since.built, since.checks],
+  );
+  expect(built, 'the whole frame built for the view the gesture ended at').toBe(true);
+  return checks;
 }
 
 // Pixels allowed plainly apart (crossings of two colours that a strip may
@@ -177,24 +211,20 @@ describe('WebGL pan in Chromium', () => {
   it('the wheel moves the picture and draws the strips, matching the whole frame built after it', async () => {
     const page = await watchedPage();
     const canvas = (await page.locator('#canvas').boundingBox())!;
-    await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+    await input(page, () => page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2));
     const views: { offsetX: number; offsetY: number }[] = [];
-    let checked = 0;
     for (const [dx, dy] of [[0, 40], [0, -90], [60, 0], [-35, 25]] as const) {
       const before = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
       const since = await marks(page);
-      await page.mouse.wheel(dx, dy);
+      await input(page, () => page.mouse.wheel(dx, dy));
       const checks = await checksAfterGesture(page, since);
-      checked += checks.length;
       const after = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
       views.push({ offsetX: after.offsetX - before.offsetX, offsetY: after.offsetY - before.offsetY });
-      for (const check of checks) {
-        expect(check.moved, `wheel (${dx}, ${dy})`).toBeGreaterThan(0);
-        expect(check.differing, `wheel (${dx}, ${dy})`).toBeLessThanOrEqual(FEW);
-        expect(check.faint, `wheel (${dx}, ${dy})`).toBeLessThanOrEqual(FAINT);
-      }
+      expect(checks.length, `wheel (${dx}, ${dy}) compared with its whole frame`).toBe(1);
+      expect(checks[0]!.moved, `wheel (${dx}, ${dy})`).toBe(1);
+      expect(checks[0]!.differing, `wheel (${dx}, ${dy})`).toBeLessThanOrEqual(FEW);
+      expect(checks[0]!.faint, `wheel (${dx}, ${dy})`).toBeLessThanOrEqual(FAINT);
     }
-    expect(checked, 'pans compared with their whole frames').toBeGreaterThan(0);
     expect(views.map((v) => ({ offsetX: v.offsetX + 0, offsetY: v.offsetY + 0 }))).toEqual([
       { offsetX: 0, offsetY: -40 },
       { offsetX: 0, offsetY: 90 },
@@ -206,28 +236,30 @@ describe('WebGL pan in Chromium', () => {
   it('a middle-button drag moves the picture frame by frame and ends matching the whole frame', async () => {
     const page = await watchedPage();
     const canvas = (await page.locator('#canvas').boundingBox())!;
-    const x = canvas.x + canvas.width / 2;
-    const y = canvas.y + canvas.height / 2;
-    // A busy machine may let the whole frame come first and leave nothing to
-    // compare: the drag is then made again, from where it ended.
-    let checks: Check[] = [];
-    for (let attempt = 0; attempt < 3 && checks.length === 0; attempt++) {
-      const start = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
-      const since = await marks(page);
-      await page.mouse.move(x, y);
-      await page.mouse.down({ button: 'middle' });
-      await page.mouse.move(x + 90, y + 55, { steps: 6 });
-      await page.mouse.move(x - 40, y + 70, { steps: 5 });
-      await page.mouse.up({ button: 'middle' });
-      checks = await checksAfterGesture(page, since);
-      const end = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
-      expect({ dx: end.offsetX - start.offsetX, dy: end.offsetY - start.offsetY }).toEqual({ dx: -40, dy: 70 });
+    // Whole pixels throughout: each move pans the picture by whole pixels.
+    const x = Math.round(canvas.x + canvas.width / 2);
+    const y = Math.round(canvas.y + canvas.height / 2);
+    const start = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
+    const since = await marks(page);
+    await input(page, () => page.mouse.move(x, y));
+    await page.mouse.down({ button: 'middle' });
+    // A frame after each move: eleven pan frames, each moving the last one's picture.
+    const path: [number, number][] = [
+      [15, 9], [30, 18], [45, 27], [60, 37], [75, 46], [90, 55],
+      [64, 58], [38, 61], [12, 64], [-14, 67], [-40, 70],
+    ];
+    for (const [dx, dy] of path) {
+      await input(page, () => page.mouse.move(x + dx, y + dy));
+      await frame(page);
     }
-    expect(checks.reduce((sum, c) => sum + c.moved, 0)).toBeGreaterThan(1);
-    for (const check of checks) {
-      expect(check.differing).toBeLessThanOrEqual(FEW);
-      expect(check.faint).toBeLessThanOrEqual(FAINT);
-    }
+    await page.mouse.up({ button: 'middle' });
+    const checks = await checksAfterGesture(page, since);
+    const end = await page.evaluate(() => (window as unknown as W).__cad_test_hooks.bridge.view());
+    expect({ dx: end.offsetX - start.offsetX, dy: end.offsetY - start.offsetY }).toEqual({ dx: -40, dy: 70 });
+    expect(checks.length, 'the drag compared with its whole frame').toBe(1);
+    expect(checks[0]!.moved).toBe(path.length);
+    expect(checks[0]!.differing).toBeLessThanOrEqual(FEW);
+    expect(checks[0]!.faint).toBeLessThanOrEqual(FAINT);
   });
 
   it('the drawing canvas under the GPU stays the background through pans, and shows the grid turned on and off with F7', async () => {
@@ -248,21 +280,23 @@ describe('WebGL pan in Chromium', () => {
         return count;
       });
     const canvas = (await page.locator('#canvas').boundingBox())!;
-    await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+    await input(page, () => page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2));
     const pan = async (dy: number) => {
       const since = await marks(page);
-      await page.mouse.wheel(0, dy);
+      await input(page, () => page.mouse.wheel(0, dy));
       await checksAfterGesture(page, since);
     };
     await pan(40);
     expect(await marked(), 'the background alone after a pan').toBe(0);
     await page.keyboard.press('F7');
-    await expect.poll(marked, { timeout: 20_000 }).toBeGreaterThan(2000);
+    await frame(page);
+    expect(await marked(), 'the grid turned on').toBeGreaterThan(2000);
     const withGrid = await marked();
     await pan(-70);
     expect(await marked(), 'the grid drawn again after a pan').toBeGreaterThan(withGrid / 2);
     await page.keyboard.press('F7');
-    await expect.poll(marked, { timeout: 20_000 }).toBe(0);
+    await frame(page);
+    expect(await marked(), 'the grid turned off').toBe(0);
     await pan(30);
     expect(await marked(), 'the background alone after the grid went').toBe(0);
   });
