@@ -219,6 +219,36 @@ describe('the WebGL back-end on the built page', () => {
     await page.waitForFunction((count) => (window as unknown as W).__cad_test_hooks.webglStats()!.vertices !== count, before.vertices);
   });
 
+  it('an opened file is drawn once: the second look at the canvas a moment later, finding it as it was, draws nothing again', async () => {
+    const page = await openPage();
+    // Each frame as the back-end reports it, from the file's choice on.
+    await page.evaluate(() => {
+      const w = window as unknown as { shownFrames: string[]; __cad_renderer: { render(): void; getWebGlStats(): { shown: string | null; partsBuilt: number } | null } };
+      const renderer = w.__cad_renderer;
+      const render = renderer.render.bind(renderer);
+      let seen = renderer.getWebGlStats();
+      w.shownFrames = [];
+      renderer.render = () => {
+        render();
+        const stats = renderer.getWebGlStats();
+        if (stats && stats !== seen) w.shownFrames.push(`${stats.shown} ${stats.partsBuilt}`);
+        seen = stats;
+      };
+    });
+    // The page's timers wait for the test from here: the later fit comes when the clock is moved on past it.
+    await page.clock.install();
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1_000);
+    await page.setInputFiles('input[type=file][accept=".dxf,.dwg"]', { name: 'parts.dxf', mimeType: 'application/dxf', buffer: Buffer.from(DRAWING) });
+    await expect
+      .poll(() => page.evaluate(() => document.querySelector('#command-history .command-output-item')?.textContent ?? ''))
+      .toMatch(/^已打开 parts\.dxf/);
+    await page.clock.runFor(40);
+    expect(await page.evaluate(() => (window as unknown as { shownFrames: string[] }).shownFrames)).toEqual(['built 1']);
+    await page.clock.runFor(500);
+    const frames = await page.evaluate(() => (window as unknown as { shownFrames: string[] }).shownFrames);
+    expect(frames.filter((frame) => frame.startsWith('built'))).toEqual(['built 1']);
+  });
+
   it('selection colours the GPU lines', async () => {
     const page = await drawingPage();
     const p = decode(

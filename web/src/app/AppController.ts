@@ -634,7 +634,7 @@ export class AppController {
         page: env.page,
         flash: (text) => this.flash(text),
         render: () => this.render(),
-        resizeRenderer: () => this.renderer?.resize(),
+        resizeRenderer: () => this.renderer?.syncBufferToCss(),
         syncLayersUi: () => this.syncLayersUi(),
         setTimer: (callback, ms) =>
           env.setTimer(() => {

@@ -28,6 +28,11 @@ export interface FilePorts {
   /** Prints a text on the command line and requests a redraw. */
   flash(text: string): void;
   render(): void;
+  /**
+   * Brings the renderer's buffer to the canvas's size on the page when that
+   * changed: a buffer set even to its own size is emptied, and a large
+   * drawing then costs a whole frame to draw again.
+   */
   resizeRenderer(): void;
   syncLayersUi(): void;
   setTimer(callback: () => void, ms: number): void;
