@@ -57,6 +57,9 @@ std::span<const Grip> SelectionController::grips_for(const Document& doc, const 
 std::vector<double> SelectionController::grips_for_ids(const Document& doc,
                                                        const std::vector<std::optional<EntityId>>& ids) {
   std::vector<double> out;
+  // Room for a line's three grips an entity: a large selection's answer grows
+  // to tens of megabytes, which doubling would copy over and over.
+  out.reserve(ids.size() * 3 * 5);
   std::optional<EntityId> last;
   std::vector<Grip> built;
   for (std::size_t place = 0; place < ids.size(); ++place) {

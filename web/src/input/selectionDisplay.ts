@@ -95,10 +95,11 @@ export class SelectionDisplay {
     const inWindow = this.windowContents(a, b, crossing, before);
     if (inWindow === null) return null;
     const pickadd = pickaddValue(this.ports.bridge.getSysvarNumber('PICKADD'));
-    const next = selectionAfterWindow(pickadd, shift, before, inWindow);
     // The engine holds the window's own entities now: a selection of just those need not be sent back.
     const own = unique(inWindow);
-    if (sameIds(next, own)) return this.showSelection(own);
+    // From nothing selected every rule but Shift's removal selects the window's own (a large window need not be merged in).
+    const next = before.length === 0 && !(pickadd === 2 && shift) ? own : selectionAfterWindow(pickadd, shift, before, inWindow);
+    if (next === own || sameIds(next, own)) return this.showSelection(own);
     return this.setSelection(next);
   }
 
