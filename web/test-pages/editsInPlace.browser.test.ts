@@ -96,11 +96,11 @@ function stats(page: Page): Promise<Stats | null> {
   });
 }
 
-/** How the Canvas2D back-end last drew its picture once the page has drawn what the engine holds. */
-function canvasRedraw(page: Page): Promise<string | undefined> {
+/** How the Canvas2D back-end last drew its picture, and how many records it painted, once the page has drawn what the engine holds. */
+function canvasRedraw(page: Page): Promise<{ kind: string; records: number } | null> {
   return page.evaluate(() => {
     (window as unknown as W).__cad_test_hooks.renderSync();
-    return (window as unknown as { __cad_renderer: { getLastEntityRedraw(): { kind: string } | null } }).__cad_renderer.getLastEntityRedraw()?.kind;
+    return (window as unknown as { __cad_renderer: { getLastEntityRedraw(): { kind: string; records: number } | null } }).__cad_renderer.getLastEntityRedraw();
   });
 }
 
@@ -199,7 +199,10 @@ describe('an edit on the Canvas2D back-end', () => {
     const page = await gridPage('', 'canvas');
     expect(await select(page, PART + 3_000, PART + 4_000)).toBe(1_000);
     await typeLines(page, 'MOVE', '0,0', '0,2');
-    expect(await canvasRedraw(page)).toBe('changed');
+    // The five rows moved and the rows beside them, not the rows that the widest ink of any kind could reach (4 px a row).
+    const move = (await canvasRedraw(page))!;
+    expect(move.kind).toBe('changed');
+    expect(move.records).toBeLessThan(1_000 + 4 * COLUMNS);
     const movedLit = decode(await picture(page)).bytes;
     expect(movedLit.equals(await wholeFramePicture(page))).toBe(true);
     await page.keyboard.press('Escape');
@@ -207,12 +210,12 @@ describe('an edit on the Canvas2D back-end', () => {
 
     expect(await select(page, 12_000, 12_500)).toBe(500);
     await typeLines(page, 'ERASE');
-    expect(await canvasRedraw(page)).toBe('changed');
+    expect((await canvasRedraw(page))?.kind).toBe('changed');
     const erased = decode(await picture(page)).bytes;
     expect(erased.equals(moved)).toBe(false);
     expect(erased.equals(await wholeFramePicture(page))).toBe(true);
     await typeLines(page, 'U');
-    expect(await canvasRedraw(page)).toBe('changed');
+    expect((await canvasRedraw(page))?.kind).toBe('changed');
     const undone = decode(await picture(page)).bytes;
     expect(undone.equals(moved)).toBe(true);
     expect(undone.equals(await wholeFramePicture(page))).toBe(true);

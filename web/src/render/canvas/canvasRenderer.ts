@@ -15,7 +15,9 @@ import type { EngineModule } from '../../engine/engineModule';
 import type { WebGlEntityBackend } from '../webgl/webGlEntityBackend';
 import { BACKGROUND } from './colors';
 import { drawOrder, type ClipPath } from './clipGroups';
+import type { Box } from '../../geometry/spaces';
 import { changedWorldBox, deviceRectOf } from './editDamage';
+import { reachingInk } from './inkReach';
 import { paintRecord } from './entityPainter';
 import type { FrameContext } from './frameContext';
 import { FRAME_VARIABLES, settingsOf, type FrameSettings, type SettingsSource } from './frameSettings';
@@ -335,6 +337,13 @@ export class CanvasRenderer {
     return this.bridge.displaySlots?.() ?? this.bridge.displayList();
   }
 
+  /** Positions in paint order of the records whose ink may reach inside the device rectangles. */
+  private inkInside(index: RecordIndex, rects: readonly Box[], settings: FrameSettings): Uint32Array {
+    const v = this.snapshot;
+    const found = index.query(deviceRectsToWorld(v, rects, INK_MARGIN_CSS));
+    return reachingInk(index, found, deviceRectsToWorld(v, rects), v.dpr / Math.max(v.scale, 1e-9), settings);
+  }
+
   /** The records at these positions of the paint order, each clip group inside its clip. */
   private paintPositions(frame: FrameContext, index: RecordIndex, positions: Uint32Array): void {
     const ctx = frame.ctx;
@@ -376,10 +385,10 @@ export class CanvasRenderer {
     // A new data version without a changed record changed something else: drawn whole.
     const changes = list.changesSince(drawn.revision);
     if (!changes || changes.length === 0) return false;
-    const box = changedWorldBox(changes);
-    if (box === 'unbounded') return false;
+    const changed = changedWorldBox(changes, settings);
+    if (changed === 'unbounded') return false;
     const v = this.snapshot;
-    const rect = box ? deviceRectOf(v, box, INK_MARGIN_CSS) : null;
+    const rect = changed ? deviceRectOf(v, changed.box, changed.reachCss) : null;
     const width = this.canvas.width;
     const height = this.canvas.height;
     if (rect && (rect.maxX - rect.minX) * (rect.maxY - rect.minY) * 2 > width * height) return false;
@@ -397,7 +406,7 @@ export class CanvasRenderer {
       ctx.clip();
       ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
       this.paintBackground(ctx, settings);
-      const positions = index.query(deviceRectsToWorld(v, [rect], INK_MARGIN_CSS));
+      const positions = this.inkInside(index, [rect], settings);
       this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
       ctx.restore();
       painted = positions.length;
@@ -447,7 +456,7 @@ export class CanvasRenderer {
     ctx.clip();
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
     this.paintBackground(ctx, settings);
-    const positions = index.query(deviceRectsToWorld(v, strips, INK_MARGIN_CSS));
+    const positions = this.inkInside(index, strips, settings);
     this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
     ctx.restore();
     this.lastRedraw = { kind: 'strips', records: positions.length };

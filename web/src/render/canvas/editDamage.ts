@@ -4,13 +4,16 @@
 // the picture was drawn with.
 import type { SlotChange } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
+import type { FrameSettings } from './frameSettings';
+import { inkReachCss } from './inkReach';
 import { finiteRecordBox } from './recordIndex';
 import { worldToCss, type ViewSnapshot } from './view';
 
-/** The boxes a group of changes covered before and covers now (null: no record). */
+/** The boxes a group of changes covered before and covers now (null: no record), and the CSS pixels their ink reaches beyond them. */
 export interface ChangedBoxes {
   before: Box | null;
   after: Box | null;
+  reachCss: number;
 }
 
 function grown(box: Box | null, by: Box): Box {
@@ -19,16 +22,21 @@ function grown(box: Box | null, by: Box): Box {
 }
 
 /**
- * What the changes covered and cover, grouped by `groupOf` their slot; or
- * `unbounded` when a record's ink has no box (its kind is sized in pixels or
- * drawn from the view, or its coordinates do not read).
+ * What the changes covered and cover, grouped by `groupOf` their slot, with
+ * the farthest reach of their ink; or `unbounded` when a record's ink has no
+ * box (its kind is sized in pixels or drawn from the view, or its
+ * coordinates do not read).
  */
-export function changedBoxes(changes: readonly SlotChange[], groupOf: (slot: number) => number): Map<number, ChangedBoxes> | 'unbounded' {
+export function changedBoxes(
+  changes: readonly SlotChange[],
+  groupOf: (slot: number) => number,
+  settings: FrameSettings,
+): Map<number, ChangedBoxes> | 'unbounded' {
   const groups = new Map<number, ChangedBoxes>();
   for (const change of changes) {
     const group = groupOf(change.slot);
     let boxes = groups.get(group);
-    if (!boxes) groups.set(group, (boxes = { before: null, after: null }));
+    if (!boxes) groups.set(group, (boxes = { before: null, after: null, reachCss: 0 }));
     for (const [record, when] of [
       [change.before, 'before'],
       [change.record, 'after'],
@@ -37,21 +45,27 @@ export function changedBoxes(changes: readonly SlotChange[], groupOf: (slot: num
       const box = finiteRecordBox(record);
       if (!box) return 'unbounded';
       boxes[when] = grown(boxes[when], box);
+      boxes.reachCss = Math.max(boxes.reachCss, inkReachCss(record, settings));
     }
   }
   return groups;
 }
 
 /**
- * The world box of what the changes covered and cover; null when nothing
- * is covered (no records), `unbounded` when a record's ink has no box.
+ * The world box of what the changes covered and cover, with the farthest
+ * reach of their ink; null when nothing is covered (no records), `unbounded`
+ * when a record's ink has no box.
  */
-export function changedWorldBox(changes: readonly SlotChange[]): Box | null | 'unbounded' {
-  const groups = changedBoxes(changes, () => 0);
+export function changedWorldBox(changes: readonly SlotChange[], settings: FrameSettings): { box: Box; reachCss: number } | null | 'unbounded' {
+  const groups = changedBoxes(changes, () => 0, settings);
   if (groups === 'unbounded') return groups;
   let box: Box | null = null;
-  for (const { before, after } of groups.values()) for (const b of [before, after]) if (b) box = grown(box, b);
-  return box;
+  let reachCss = 0;
+  for (const group of groups.values()) {
+    for (const b of [group.before, group.after]) if (b) box = grown(box, b);
+    reachCss = Math.max(reachCss, group.reachCss);
+  }
+  return box ? { box, reachCss } : null;
 }
 
 /**

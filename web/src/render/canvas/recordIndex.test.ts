@@ -9,6 +9,8 @@ const rec = (id: string, type: string, fields: Record<string, unknown>): Display
 describe('recordWorldBox', () => {
   it.each([
     ['a line by its ends', rec('l', 'Line', { x1: 5, y1: 1, x2: -5, y2: 3 }), { minX: -5, minY: 1, maxX: 5, maxY: 3 }],
+    ['a line by the ends in its geometry', rec('g', 'Line', { geometry: { x1: 0, y1: 0, x2: 2, y2: -1 } }), { minX: 0, minY: -1, maxX: 2, maxY: 0 }],
+    ['a line with an empty geometry, by the ends on the record', rec('e', 'Line', { geometry: {}, x1: 1, y1: 4, x2: 2, y2: 2 }), { minX: 1, minY: 2, maxX: 2, maxY: 4 }],
     ['an arc by its whole circle', rec('a', 'Arc', { cx: 1, cy: 1, r: 2, startAngle: 0, endAngle: 1 }), { minX: -1, minY: -1, maxX: 3, maxY: 3 }],
     ['a multiline grown by half its scale', rec('m', 'Mline', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }], scale: 4 }), { minX: -2, minY: -2, maxX: 12, maxY: 2 }],
     ['a hatch by its loops', rec('h', 'Hatch', { pattern: 'SOLID', boundaries: [[{ x: 0, y: 0 }, { x: 4, y: 0 }, { x: 4, y: 3 }]] }), { minX: 0, minY: 0, maxX: 4, maxY: 3 }],

@@ -45,8 +45,15 @@ const around = (x: number, y: number, half: number): Box => ({ minX: x - half, m
 export function recordWorldBox(record: DisplayRecord): Box | null {
   const g: Geometry = geometryOf(record);
   switch (record.type) {
-    case 'Line':
-      return has(g, 'x1') && has(g, 'x2') ? boxOf([{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }]) : null;
+    case 'Line': {
+      if (!has(g, 'x1') || !has(g, 'x2')) return null;
+      // The commonest kind, read without building its points.
+      const x1 = g.x1 as number;
+      const x2 = g.x2 as number;
+      const y1 = num(g.y1);
+      const y2 = num(g.y2);
+      return { minX: Math.min(x1, x2), minY: Math.min(y1, y2), maxX: Math.max(x1, x2), maxY: Math.max(y1, y2) };
+    }
     case 'Circle':
     case 'Arc':
       return has(g, 'cx') && has(g, 'cy') ? around(num(g.cx), num(g.cy), Math.abs(num(g.r, num(g.rx)))) : null;

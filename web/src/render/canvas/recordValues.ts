@@ -8,7 +8,13 @@ export type Geometry = Record<string, unknown>;
 /** Geometry keys come from `geometry` when it is a non-empty object, else from the record itself. */
 export function geometryOf(record: DisplayRecord): Geometry {
   const g = record.geometry;
-  return g && typeof g === 'object' && Object.keys(g).length > 0 ? g : record;
+  return g && typeof g === 'object' && hasOwnKey(g) ? g : record;
+}
+
+/** Whether the object has a key of its own, found without listing them all (every record of every frame asks). */
+function hasOwnKey(g: object): boolean {
+  for (const key in g) if (Object.prototype.hasOwnProperty.call(g, key)) return true;
+  return false;
 }
 
 export function num(value: unknown, fallback = 0): number {

@@ -141,14 +141,14 @@ const partOf = (slot: number): number => Math.min(Math.floor(slot / PART_SLOTS),
  * records to a part far from them draws where the records are, not the
  * whole box of the part. Null when a record's ink has no box.
  */
-function changeRects(changes: readonly SlotChange[], view: ViewSnapshot): Rect[] | null {
-  const groups = changedBoxes(changes, partOf);
+function changeRects(changes: readonly SlotChange[], view: ViewSnapshot, settings: FrameSettings): Rect[] | null {
+  const groups = changedBoxes(changes, partOf, settings);
   if (groups === 'unbounded') return null;
   const height = Math.round(view.heightCss * view.dpr);
   const rects: Rect[] = [];
-  for (const { before, after } of groups.values()) {
+  for (const { before, after, reachCss } of groups.values()) {
     for (const box of [before, after]) {
-      const r = box ? deviceRectOf(view, box, INK_MARGIN_CSS) : null;
+      const r = box ? deviceRectOf(view, box, reachCss) : null;
       if (r) rects.push([r.minX, height - r.maxY, r.maxX - r.minX, r.maxY - r.minY]);
     }
   }
@@ -511,7 +511,7 @@ export class WebGlEntityBackend {
     // shows it without highlight, or the picture without highlight can be put back.
     const inPlace = again !== null && showing && (!this.highlightShown || baseKept);
     // With the view unchanged, the pixels to draw again are those the changed records covered and cover.
-    const rects = inPlace && plan!.sameView ? changeRects(plan!.changes, view) : null;
+    const rects = inPlace && plan!.sameView ? changeRects(plan!.changes, view, options.settings) : null;
     if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
     this.kept?.forgetBase();
     if (again && records instanceof DisplaySlots) {
