@@ -15,9 +15,8 @@ import type { EngineModule } from '../../engine/engineModule';
 import type { WebGlEntityBackend } from '../webgl/webGlEntityBackend';
 import { BACKGROUND } from './colors';
 import { drawOrder, type ClipPath } from './clipGroups';
-import type { Box } from '../../geometry/spaces';
 import { changedWorldBox, deviceRectOf } from './editDamage';
-import { reachingInk } from './inkReach';
+import { recordsReaching } from './inkReach';
 import { paintRecord } from './entityPainter';
 import type { FrameContext } from './frameContext';
 import { FRAME_VARIABLES, settingsOf, type FrameSettings, type SettingsSource } from './frameSettings';
@@ -337,13 +336,6 @@ export class CanvasRenderer {
     return this.bridge.displaySlots?.() ?? this.bridge.displayList();
   }
 
-  /** Positions in paint order of the records whose ink may reach inside the device rectangles. */
-  private inkInside(index: RecordIndex, rects: readonly Box[], settings: FrameSettings): Uint32Array {
-    const v = this.snapshot;
-    const found = index.query(deviceRectsToWorld(v, rects, INK_MARGIN_CSS));
-    return reachingInk(index, found, deviceRectsToWorld(v, rects), v.dpr / Math.max(v.scale, 1e-9), settings);
-  }
-
   /** The records at these positions of the paint order, each clip group inside its clip. */
   private paintPositions(frame: FrameContext, index: RecordIndex, positions: Uint32Array): void {
     const ctx = frame.ctx;
@@ -406,7 +398,7 @@ export class CanvasRenderer {
       ctx.clip();
       ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
       this.paintBackground(ctx, settings);
-      const positions = this.inkInside(index, [rect], settings);
+      const positions = recordsReaching(index, v, [rect], settings);
       this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
       ctx.restore();
       painted = positions.length;
@@ -456,7 +448,7 @@ export class CanvasRenderer {
     ctx.clip();
     ctx.setTransform(this.dpr, 0, 0, this.dpr, 0, 0);
     this.paintBackground(ctx, settings);
-    const positions = this.inkInside(index, strips, settings);
+    const positions = recordsReaching(index, v, strips, settings);
     this.paintPositions(this.frameContext(ctx, settings, version, NOTHING_SELECTED), index, positions);
     ctx.restore();
     this.lastRedraw = { kind: 'strips', records: positions.length };

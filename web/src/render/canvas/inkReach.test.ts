@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { settingsOf } from './frameSettings';
-import { inkReachCss, reachingInk } from './inkReach';
+import { inkReachCss, recordsReaching } from './inkReach';
 import { INK_MARGIN_CSS, RecordIndex } from './recordIndex';
+import type { ViewSnapshot } from './view';
 
 const settings = settingsOf({ sysvars: {}, layerLineweights: {} });
 const rec = (id: string, type: string, fields: Record<string, unknown>): DisplayRecord => ({ id, type, layer: '0', color: '#ffffff', ...fields }) as DisplayRecord;
@@ -18,20 +19,19 @@ describe('how far ink reaches beyond a record box', () => {
     expect(inkReachCss(record, settings)).toBeCloseTo(reach, 9);
   });
 
-  it('keeps, of what the index found by its margin, the records whose own reach meets the rectangle', () => {
-    // One world unit a CSS pixel; the rectangle is the square from 0 to 10.
+  it('finds the records near a rectangle whose ink can reach it, not every one within the margin that holds the widest', () => {
+    // One device pixel a world unit, y up: the world square from 0 to 10 is the device rectangle below.
+    const view: ViewSnapshot = { scale: 1, offsetX: 0, offsetY: 100, dpr: 1, widthCss: 100, heightCss: 100 };
     const index = new RecordIndex([
       line('inside', 5),
       line('two above', 12),
       line('ten above', 20),
       line('wide, five above', 15, { lineweight: 2.11 }),
       rec('point, fifteen above', 'Point', { x: 5, y: 25 }),
+      rec('polyline, twenty above', 'Polyline', { vertices: [{ x: 0, y: 30 }, { x: 5, y: 30 }] }),
+      line('forty above', 50),
     ]);
-    const rect = { minX: 0, minY: 0, maxX: 10, maxY: 10 };
-    const m = INK_MARGIN_CSS;
-    const found = index.query([{ minX: -m, minY: -m, maxX: 10 + m, maxY: 10 + m }]);
-    expect(found.length).toBe(5);
-    const kept = reachingInk(index, found, [rect], 1, settings);
-    expect([...kept].map((p) => index.sequence[p]!.id).sort()).toEqual(['inside', 'point, fifteen above', 'two above', 'wide, five above']);
+    const found = recordsReaching(index, view, [{ minX: 0, minY: 90, maxX: 10, maxY: 100 }], settings);
+    expect([...found].map((p) => index.sequence[p]!.id)).toEqual(['inside', 'two above', 'wide, five above', 'point, fifteen above', 'polyline, twenty above']);
   });
 });

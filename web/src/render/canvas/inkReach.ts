@@ -6,8 +6,9 @@
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box } from '../../geometry/spaces';
 import type { FrameSettings } from './frameSettings';
-import { finiteRecordBox, INK_MARGIN_CSS, type RecordIndex } from './recordIndex';
+import { INK_MARGIN_CSS, type RecordIndex } from './recordIndex';
 import { lineWidth } from './recordStyle';
+import { deviceRectsToWorld, type ViewSnapshot } from './view';
 
 /**
  * CSS pixels beside a stroke's edge that its drawing may touch: the
@@ -32,22 +33,19 @@ export function inkReachCss(record: DisplayRecord, settings: FrameSettings): num
   }
 }
 
-const meets = (a: Box, b: Box) => a.minX <= b.maxX && a.maxX >= b.minX && a.minY <= b.maxY && a.maxY >= b.minY;
+/** CSS pixels within which a plain stroke of any lineweight a drawing gives (the widest, 2.11 mm, is 8 px wide) reaches. */
+export const STROKE_REACH_CSS = 6;
 
 /**
- * Of the positions an index query found with its margin, those whose ink
- * may reach inside one of `rects` (world units, not grown): a record of a
- * shorter reach is kept only when its box grown by that reach meets one.
+ * Positions in paint order of the records whose ink may reach inside the
+ * device rectangles: those the index finds within a stroke's reach of them,
+ * and of those it finds within its own margin, the ones that reach farther.
  */
-export function reachingInk(index: RecordIndex, positions: Uint32Array, rects: readonly Box[], worldPerCss: number, settings: FrameSettings): Uint32Array {
-  return positions.filter((position) => {
-    const record = index.sequence[position]!;
-    const reach = inkReachCss(record, settings);
-    if (reach >= INK_MARGIN_CSS) return true;
-    const box = finiteRecordBox(record);
-    if (!box) return true;
-    const by = reach * worldPerCss;
-    const grown = { minX: box.minX - by, minY: box.minY - by, maxX: box.maxX + by, maxY: box.maxY + by };
-    return rects.some((rect) => meets(grown, rect));
-  });
+export function recordsReaching(index: RecordIndex, view: ViewSnapshot, rects: readonly Box[], settings: FrameSettings): Uint32Array {
+  const far = index.query(deviceRectsToWorld(view, rects, INK_MARGIN_CSS));
+  const near = index.query(deviceRectsToWorld(view, rects, STROKE_REACH_CSS));
+  if (near.length === far.length) return far;
+  const close = new Uint8Array(index.sequence.length);
+  for (const position of near) close[position] = 1;
+  return far.filter((position) => close[position] === 1 || inkReachCss(index.sequence[position]!, settings) > STROKE_REACH_CSS);
 }
