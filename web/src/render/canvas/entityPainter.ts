@@ -8,7 +8,7 @@ import type { FrameContext } from './frameContext';
 import { paintHatch } from './hatchPainter';
 import { clipInfiniteLine } from './infiniteLines';
 import { isSelected, lineWidth, strokeColor } from './recordStyle';
-import { geometryOf, has, loops, num, point, points, type Geometry } from './recordValues';
+import { geometryOf, isNumber, loops, num, point, points, type Geometry } from './recordValues';
 import { paintText } from './textPainter';
 import { worldLenToCss, worldToCss } from './view';
 import { inViewport } from './viewportTest';
@@ -212,7 +212,7 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
     }
     case 'AttDef':
     case 'Underlay': {
-      const s = worldToCss(view, has(g, 'x') ? num(g.x) : num(g.ox), has(g, 'y') ? num(g.y) : num(g.oy));
+      const s = worldToCss(view, isNumber(g.x) ? num(g.x) : num(g.ox), isNumber(g.y) ? num(g.y) : num(g.oy));
       cross(ctx, s.x, s.y, 5);
       ctx.fillStyle = color;
       ctx.font = '11px monospace';
@@ -230,7 +230,7 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       paintDimension(frame, g, color, selected, { geometry: !frame.textOnly?.has(record), text: !frame.geometryOnly?.has(record) });
       return;
     default:
-      if (has(g, 'startX') && has(g, 'startY') && has(g, 'endX') && has(g, 'endY')) {
+      if (isNumber(g.startX) && isNumber(g.startY) && isNumber(g.endX) && isNumber(g.endY)) {
         strokePath(frame, [{ x: num(g.startX), y: num(g.startY) }, { x: num(g.endX), y: num(g.endY) }], false);
       }
   }

@@ -9,7 +9,7 @@ import type { Box, XY } from '../../geometry/spaces';
 import type { SlotChange } from '../../display/displaySlots';
 import { isFill, usableClip, type ClipPath } from './clipGroups';
 import { polylinePoints } from './entityPainter';
-import { geometryOf, has, loops, num, points, type Geometry } from './recordValues';
+import { geometryOf, isNumber, loops, num, points, type Geometry } from './recordValues';
 import { textCorners } from './viewportTest';
 
 /**
@@ -46,7 +46,7 @@ export function recordWorldBox(record: DisplayRecord): Box | null {
   const g: Geometry = geometryOf(record);
   switch (record.type) {
     case 'Line': {
-      if (!has(g, 'x1') || !has(g, 'x2')) return null;
+      if (!isNumber(g.x1) || !isNumber(g.x2)) return null;
       // The commonest kind, read without building its points.
       const x1 = g.x1 as number;
       const x2 = g.x2 as number;
@@ -56,9 +56,9 @@ export function recordWorldBox(record: DisplayRecord): Box | null {
     }
     case 'Circle':
     case 'Arc':
-      return has(g, 'cx') && has(g, 'cy') ? around(num(g.cx), num(g.cy), Math.abs(num(g.r, num(g.rx)))) : null;
+      return isNumber(g.cx) && isNumber(g.cy) ? around(num(g.cx), num(g.cy), Math.abs(num(g.r, num(g.rx)))) : null;
     case 'Ellipse': {
-      if (!has(g, 'cx') || !has(g, 'cy')) return null;
+      if (!isNumber(g.cx) || !isNumber(g.cy)) return null;
       const major = Math.hypot(num(g.mx), num(g.my));
       return around(num(g.cx), num(g.cy), Math.max(major, major * Math.abs(num(g.ratio, 1))));
     }
@@ -70,7 +70,7 @@ export function recordWorldBox(record: DisplayRecord): Box | null {
       return boxOf(points(g.vertices), Math.abs(num(g.scale, 1)) / 2);
     case 'Point':
     case 'Text': {
-      if (!has(g, 'x') || !has(g, 'y')) return null;
+      if (!isNumber(g.x) || !isNumber(g.y)) return null;
       if (record.type === 'Text') return boxOf(textCorners(g));
       const height = typeof g.height === 'number' && g.height > 0 ? g.height : 2.5;
       return around(num(g.x), num(g.y), 3 * height);

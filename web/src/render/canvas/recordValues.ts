@@ -21,8 +21,13 @@ export function num(value: unknown, fallback = 0): number {
   return typeof value === 'number' && Number.isFinite(value) ? value : fallback;
 }
 
-export function has(g: Geometry, key: string): boolean {
-  return typeof g[key] === 'number' && Number.isFinite(g[key]);
+/**
+ * Whether the value is a finite number. Hot paths read a key by its name
+ * and ask this (`isNumber(g.x1)`): a load by a name the engine sees is much
+ * faster over records of many shapes than one by a key in a variable.
+ */
+export function isNumber(value: unknown): value is number {
+  return typeof value === 'number' && Number.isFinite(value);
 }
 
 export function point(value: unknown): XY | null {

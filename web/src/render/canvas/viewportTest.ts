@@ -4,7 +4,7 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
 import { ellipsePoints, plainMTextLines } from '../helpers';
 import { LINE_SPACING } from '../helpers/textLayout';
-import { geometryOf, has, num, points, type Geometry } from './recordValues';
+import { geometryOf, isNumber, num, points, type Geometry } from './recordValues';
 import { textPx, worldToCss, type ViewSnapshot } from './view';
 
 function boxOf(view: ViewSnapshot, pts: readonly XY[], margin: number): boolean {
@@ -54,14 +54,14 @@ export function textCorners(g: Geometry): XY[] {
 export function inViewport(record: DisplayRecord, view: ViewSnapshot, margin = 2): boolean {
   const g = geometryOf(record);
   const type = record.type;
-  if (has(g, 'x1') && has(g, 'x2')) {
+  if (isNumber(g.x1) && isNumber(g.x2)) {
     return boxOf(view, [{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }], margin);
   }
   if (type === 'XLine' || type === 'Ray') return true;
-  if (has(g, 'cx') && has(g, 'cy')) {
+  if (isNumber(g.cx) && isNumber(g.cy)) {
     const cx = num(g.cx);
     const cy = num(g.cy);
-    if (has(g, 'width') && has(g, 'height')) {
+    if (isNumber(g.width) && isNumber(g.height)) {
       const hw = num(g.width) / 2;
       const hh = num(g.height) / 2;
       return boxOf(view, [{ x: cx - hw, y: cy - hh }, { x: cx + hw, y: cy + hh }], margin);
@@ -75,7 +75,7 @@ export function inViewport(record: DisplayRecord, view: ViewSnapshot, margin = 2
   }
   const outline = points(g.boundary).length > 0 ? points(g.boundary) : points(g.outerLoop);
   if (outline.length > 0) return boxOf(view, outline, margin);
-  if (has(g, 'x') && has(g, 'y')) {
+  if (isNumber(g.x) && isNumber(g.y)) {
     if (type === 'Text') return boxOf(view, textCorners(g), margin);
     const half = Math.max(20, 3 * textPx(view, g.height));
     const s = worldToCss(view, num(g.x), num(g.y));

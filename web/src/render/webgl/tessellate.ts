@@ -5,7 +5,7 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
 import { polylinePoints } from '../canvas/entityPainter';
 import { clipInfiniteLine } from '../canvas/infiniteLines';
-import { geometryOf, has, num, points, type Geometry } from '../canvas/recordValues';
+import { geometryOf, isNumber, num, points, type Geometry } from '../canvas/recordValues';
 import { ellipsePoints, splinePoints } from '../helpers';
 
 /** What tessellation calls on the GPU line layer. */
@@ -119,12 +119,12 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
   const perPx = view.dpr / Math.max(view.scale, 1e-9);
   switch (record.type) {
     case 'Line': {
-      if (!['x1', 'y1', 'x2', 'y2'].every((k) => has(g, k))) return [];
+      if (!(isNumber(g.x1) && isNumber(g.y1) && isNumber(g.x2) && isNumber(g.y2))) return [];
       return [{ pts: [{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }], closed: false }];
     }
     case 'Circle': {
       const r = num(g.r, NaN);
-      if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !Number.isFinite(r)) return [];
+      if (!isNumber(g.cx) || !isNumber(g.cy) || !(r > 0) || !Number.isFinite(r)) return [];
       const n = circleSegments(r, view);
       const pts = arcPoints(num(g.cx), num(g.cy), r, 0, 2 * Math.PI, n);
       pts.pop();
@@ -134,7 +134,7 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
       const r = num(g.r, NaN);
       const a0 = num(g.startAngle, NaN);
       let a1 = num(g.endAngle, NaN);
-      if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !finite(r, a0, a1)) return [];
+      if (!isNumber(g.cx) || !isNumber(g.cy) || !(r > 0) || !finite(r, a0, a1)) return [];
       if (a1 < a0) a1 += 2 * Math.PI * Math.ceil((a0 - a1) / (2 * Math.PI));
       const sweep = a1 - a0;
       if (!(sweep > 1e-12)) return [];
@@ -160,12 +160,12 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
     }
     case 'XLine':
     case 'Ray': {
-      if (!has(g, 'ox') || !has(g, 'oy')) return [];
+      if (!isNumber(g.ox) || !isNumber(g.oy)) return [];
       const segment = clipInfiniteLine({ x: num(g.ox), y: num(g.oy) }, { x: num(g.dx, 1), y: num(g.dy) }, view.cover, record.type === 'XLine');
       return segment ? [{ pts: segment, closed: false }] : [];
     }
     case 'Point': {
-      if (!has(g, 'x') || !has(g, 'y')) return [];
+      if (!isNumber(g.x) || !isNumber(g.y)) return [];
       const x = num(g.x);
       const y = num(g.y);
       const h = 3 * perPx;
@@ -177,7 +177,7 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
     case 'Viewport': {
       const w = num(g.width, NaN);
       const h = num(g.height, NaN);
-      if (!has(g, 'cx') || !has(g, 'cy') || !(w > 0) || !(h > 0) || !finite(w, h)) return [];
+      if (!isNumber(g.cx) || !isNumber(g.cy) || !(w > 0) || !(h > 0) || !finite(w, h)) return [];
       const cx = num(g.cx);
       const cy = num(g.cy);
       return [{ pts: [{ x: cx - w / 2, y: cy - h / 2 }, { x: cx + w / 2, y: cy - h / 2 }, { x: cx + w / 2, y: cy + h / 2 }, { x: cx - w / 2, y: cy + h / 2 }], closed: true }];
@@ -209,7 +209,7 @@ export function sendPaths(sink: SegmentSink, record: DisplayRecord, g: Geometry,
 
 /** A line's one segment (none when it has no length or lacks a coordinate), as its path gives it. */
 function sendLine(sink: SegmentSink, g: Geometry, s: LineStyle): void {
-  if (!(has(g, 'x1') && has(g, 'y1') && has(g, 'x2') && has(g, 'y2'))) return;
+  if (!(isNumber(g.x1) && isNumber(g.y1) && isNumber(g.x2) && isNumber(g.y2))) return;
   const x1 = num(g.x1);
   const y1 = num(g.y1);
   const x2 = num(g.x2);
@@ -224,7 +224,7 @@ function sendLine(sink: SegmentSink, g: Geometry, s: LineStyle): void {
  */
 function sendCircle(sink: SegmentSink, g: Geometry, view: TessellationView, s: LineStyle): boolean {
   const r = num(g.r, NaN);
-  if (!has(g, 'cx') || !has(g, 'cy') || !(r > 0) || !Number.isFinite(r)) return false;
+  if (!isNumber(g.cx) || !isNumber(g.cy) || !(r > 0) || !Number.isFinite(r)) return false;
   const n = circleSegments(r, view);
   if (!(2 * r * Math.sin(Math.PI / n) > 1e-9)) return false;
   const cx = num(g.cx);
