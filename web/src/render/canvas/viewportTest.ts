@@ -24,6 +24,19 @@ function boxOf(view: ViewSnapshot, pts: readonly XY[], margin: number): boolean 
 }
 
 /**
+ * `boxOf` of a box's two corners, without building them: every frame asks
+ * it of each line and circle. The view's mapping keeps the order of
+ * coordinates (y turned over), so the corners map to the same extremes.
+ */
+function worldBoxShows(view: ViewSnapshot, minX: number, minY: number, maxX: number, maxY: number, margin: number): boolean {
+  const x1 = (minX * view.scale + view.offsetX) / view.dpr;
+  const x2 = (maxX * view.scale + view.offsetX) / view.dpr;
+  const y1 = (-maxY * view.scale + view.offsetY) / view.dpr;
+  const y2 = (-minY * view.scale + view.offsetY) / view.dpr;
+  return Math.max(x1, x2) >= -margin && Math.min(x1, x2) <= view.widthCss + margin && Math.max(y1, y2) >= -margin && Math.min(y1, y2) <= view.heightCss + margin;
+}
+
+/**
  * The corners of a text's whole block: lines are at most one em per character
  * wide and 5/3 em apart, so a long text is kept while any of it may show.
  */
@@ -55,7 +68,9 @@ export function inViewport(record: DisplayRecord, view: ViewSnapshot, margin = 2
   const g = geometryOf(record);
   const type = record.type;
   if (isNumber(g.x1) && isNumber(g.x2)) {
-    return boxOf(view, [{ x: num(g.x1), y: num(g.y1) }, { x: num(g.x2), y: num(g.y2) }], margin);
+    const y1 = num(g.y1);
+    const y2 = num(g.y2);
+    return worldBoxShows(view, Math.min(g.x1, g.x2), Math.min(y1, y2), Math.max(g.x1, g.x2), Math.max(y1, y2), margin);
   }
   if (type === 'XLine' || type === 'Ray') return true;
   if (isNumber(g.cx) && isNumber(g.cy)) {
@@ -64,14 +79,14 @@ export function inViewport(record: DisplayRecord, view: ViewSnapshot, margin = 2
     if (isNumber(g.width) && isNumber(g.height)) {
       const hw = num(g.width) / 2;
       const hh = num(g.height) / 2;
-      return boxOf(view, [{ x: cx - hw, y: cy - hh }, { x: cx + hw, y: cy + hh }], margin);
+      return worldBoxShows(view, Math.min(cx - hw, cx + hw), Math.min(cy - hh, cy + hh), Math.max(cx - hw, cx + hw), Math.max(cy - hh, cy + hh), margin);
     }
     if (type === 'Ellipse') {
       const pts = ellipsePoints<XY>(cx, cy, num(g.mx), num(g.my), num(g.ratio, 1), num(g.startParam), num(g.endParam, 2 * Math.PI));
       return pts.length > 0 && boxOf(view, pts, margin);
     }
     const r = Math.abs(num(g.r, num(g.rx)));
-    return boxOf(view, [{ x: cx - r, y: cy - r }, { x: cx + r, y: cy + r }], margin);
+    return worldBoxShows(view, cx - r, cy - r, cx + r, cy + r, margin);
   }
   const outline = points(g.boundary).length > 0 ? points(g.boundary) : points(g.outerLoop);
   if (outline.length > 0) return boxOf(view, outline, margin);
