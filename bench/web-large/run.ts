@@ -56,6 +56,7 @@ function instrument(): void {
     depth: 0,
     /** When each of the bench's own polls for quiet began: the long tasks that hold one are the bench's, not the page's. */
     polls: [] as number[],
+    polling: false,
   };
   w.__bench = bench;
   new PerformanceObserver((list) => {
@@ -93,9 +94,12 @@ function instrument(): void {
         return fn.apply(engine, callArgs);
       } finally {
         bench.depth--;
-        const tally = (bench.engine[name] ??= { calls: 0, ms: 0 });
-        tally.calls++;
-        tally.ms += performance.now() - start;
+        // The bench's own questions (whether a step is done) are not the page's work.
+        if (!bench.polling) {
+          const tally = (bench.engine[name] ??= { calls: 0, ms: 0 });
+          tally.calls++;
+          tally.ms += performance.now() - start;
+        }
       }
     };
   }
@@ -135,11 +139,17 @@ interface Step {
 async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'>> {
   await page.waitForFunction(
     ([quiet, condition]) => {
-      const b = (window as unknown as { __bench: { lastRenderEnd: number; lastLongEnd: number; t0: number; polls: number[] } }).__bench;
+      const b = (window as unknown as { __bench: { lastRenderEnd: number; lastLongEnd: number; t0: number; polls: number[]; polling: boolean } }).__bench;
       // A poll may itself be a long task (a collection of the page's garbage falls in it): kept out of the step's time.
       b.polls.push(performance.now());
       const last = Math.max(b.lastRenderEnd, b.lastLongEnd, b.t0);
-      return performance.now() - last > quiet && Boolean(eval(condition));
+      if (performance.now() - last <= quiet) return false;
+      b.polling = true;
+      try {
+        return Boolean(eval(condition));
+      } finally {
+        b.polling = false;
+      }
     },
     [QUIET_MS, until] as const,
     { timeout: STEP_TIMEOUT_MS, polling: 250 },
