@@ -58,6 +58,20 @@ describe('DisplaySlots', () => {
     expect(slots.changesSince(1)).toHaveLength(1);
   });
 
+  it('a held record named twice in one delta, another between: one change each, the last record in the first one\'s place', () => {
+    const a = rec('a');
+    const slots = new DisplaySlots([a, rec('b')]);
+    const changes = slots.apply(delta([], [rec('a', { x1: 1 }), rec('c'), rec('a', { x1: 2 })]));
+    expect(ids(slots)).toEqual(['a', 'b', 'c']);
+    expect(changes.map((c) => [c.slot, c.record?.x1 ?? null, c.before])).toEqual([
+      [0, 2, a],
+      [2, null, null],
+    ]);
+    // The next delta finds the record by its id as before.
+    slots.apply(delta(['a'], []));
+    expect(ids(slots)).toEqual([null, 'b', 'c']);
+  });
+
   it('finds the records a selection names, by their ids or their block reference, in list order, as a walk finds them', () => {
     const slots = new DisplaySlots([rec('a'), rec('member', { insert_id: 'ref1' }), rec('b'), rec('attrib', { insert_id: 'ref1' }), rec('c')]);
     slots.apply(delta(['b'], [rec('d'), rec('a', { x1: 3 })]));

@@ -36,6 +36,9 @@ export class DisplaySlots {
   /** Slots by record id, and by the block reference that made them (see `indexSlots`). */
   private byId: Map<string, number | number[]> | null = null;
   private byInsert: Map<string, number[]> | null = null;
+  /** Per slot, the revision whose delta last put a record there, and where in that delta's changes it stands. */
+  private putBy = new Int32Array(0);
+  private putAt = new Int32Array(0);
 
   /** The slots take the list itself, which the deltas then change. */
   constructor(list: DisplayRecord[]) {
@@ -109,19 +112,17 @@ export class DisplaySlots {
       for (const slot of [...this.slotsOf(id)]) this.put(slot, null, changes);
       for (const slot of [...(this.byInsert!.get(id) ?? [])]) this.put(slot, null, changes);
     }
-    const upserts = new Map<string, DisplayRecord>();
-    for (const record of delta.upserted) upserts.set(`${record.id}\u0000${insertOf(record)}`, record);
-    for (const record of upserts.values()) {
-      const insert = insertOf(record);
-      const slot = this.slotsOf(record.id).find((s) => insertOf(this.held[s]!) === insert);
-      if (slot !== undefined) this.put(slot, record, changes);
-      else {
+    const revision = this.revision + 1;
+    for (const record of delta.upserted) {
+      let slot = this.slotNamed(record.id, insertOf(record));
+      if (slot < 0) {
         this.held.push(null);
         this.empty++;
-        this.put(this.held.length - 1, record, changes);
+        slot = this.held.length - 1;
       }
+      this.upsert(slot, record, revision, changes);
     }
-    this.revision++;
+    this.revision = revision;
     this.log.push({ revision: this.revision, changes });
     this.loggedChanges += changes.length;
     while ((this.loggedChanges > KEPT_CHANGES || this.log.length > KEPT_REVISIONS) && this.log.length > 1) {
@@ -150,6 +151,45 @@ export class DisplaySlots {
     this.held[slot] = record;
     this.dense = null;
     changes.push({ slot, record, before });
+  }
+
+  /**
+   * A record put in its slot by the delta of `revision`. A key the delta
+   * named before (same id and reference, so the same slot) is one change:
+   * its last record stands in the change the first made.
+   */
+  private upsert(slot: number, record: DisplayRecord, revision: number, changes: SlotChange[]): void {
+    if (this.putBy.length <= slot) this.growMarks(slot);
+    if (this.putBy[slot] === revision) {
+      this.put(slot, record, []);
+      changes[this.putAt[slot]!]!.record = record;
+      return;
+    }
+    const count = changes.length;
+    this.put(slot, record, changes);
+    if (changes.length > count) {
+      this.putBy[slot] = revision;
+      this.putAt[slot] = count;
+    }
+  }
+
+  private growMarks(slot: number): void {
+    const length = Math.max(1024, 2 * (slot + 1), this.held.length);
+    const by = new Int32Array(length);
+    const at = new Int32Array(length);
+    by.set(this.putBy);
+    at.set(this.putAt);
+    this.putBy = by;
+    this.putAt = at;
+  }
+
+  /** The first slot (in list order) of the id made by that reference ('' for none), or -1. */
+  private slotNamed(id: string, insert: string): number {
+    const at = this.byId!.get(id);
+    if (at === undefined) return -1;
+    if (typeof at === 'number') return insertOf(this.held[at]!) === insert ? at : -1;
+    for (const slot of at) if (insertOf(this.held[slot]!) === insert) return slot;
+    return -1;
   }
 
   private slotsOf(id: string): readonly number[] {
