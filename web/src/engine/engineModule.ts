@@ -102,8 +102,8 @@ export interface LayerWindows {
   reset_window(): void;
   /**
    * What the parts built again since `begin_update` covered and cover, as
-   * rectangles (x, y, width, height of each, one after another; those that
-   * meet merged); the whole buffer after `begin_frame`.
+   * rectangles (x, y, width, height of each, one after another); the whole
+   * buffer after `begin_frame`.
    */
   changed_rects(): number[];
 }

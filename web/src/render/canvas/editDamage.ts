@@ -1,7 +1,7 @@
 // Where an edit changed the picture: the boxes its records covered before
-// and cover now. The Canvas2D renderer paints that rectangle again over the
-// picture it keeps, instead of the whole canvas, when the view is the one
-// the picture was drawn with.
+// and cover now, and how far their ink reaches beyond them. Both renderers
+// draw those rectangles again over the picture they keep, instead of the
+// whole canvas, when the view is the one the picture was drawn with.
 import type { SlotChange } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
 import type { FrameSettings } from './frameSettings';

@@ -48,11 +48,9 @@ export function recordWorldBox(record: DisplayRecord): Box | null {
     case 'Line': {
       if (!isNumber(g.x1) || !isNumber(g.x2)) return null;
       // The commonest kind, read without building its points.
-      const x1 = g.x1 as number;
-      const x2 = g.x2 as number;
       const y1 = num(g.y1);
       const y2 = num(g.y2);
-      return { minX: Math.min(x1, x2), minY: Math.min(y1, y2), maxX: Math.max(x1, x2), maxY: Math.max(y1, y2) };
+      return { minX: Math.min(g.x1, g.x2), minY: Math.min(y1, y2), maxX: Math.max(g.x1, g.x2), maxY: Math.max(y1, y2) };
     }
     case 'Circle':
     case 'Arc':

@@ -113,9 +113,11 @@ export function endInPlace(set: LayerSet, uploadAtlas: (text: WebGlTextLayer) =>
   flushInto(set, uploadAtlas);
   const layers = [set.fills, set.layer, set.text].filter((layer) => layer !== null);
   const found: Rect[] = given ? [...given] : [];
-  for (const layer of given ? [] : layers) {
-    const numbers = layer.changed_rects();
-    for (let i = 0; i + 3 < numbers.length; i += 4) found.push([numbers[i]!, numbers[i + 1]!, numbers[i + 2]!, numbers[i + 3]!]);
+  if (!given) {
+    for (const layer of layers) {
+      const numbers = layer.changed_rects();
+      for (let i = 0; i + 3 < numbers.length; i += 4) found.push([numbers[i]!, numbers[i + 1]!, numbers[i + 2]!, numbers[i + 3]!]);
+    }
   }
   let rects = mergedRects(found);
   // Each rectangle is a pass over the parts it meets: past a few, one pass over the rectangle holding them all costs less.

@@ -138,7 +138,7 @@ const partOf = (slot: number): number => Math.min(Math.floor(slot / PART_SLOTS),
 
 /**
  * The buffer rectangles (GL window coordinates) that the changed records of
- * each part covered and cover, grown by the ink margin: an edit that adds
+ * each part covered and cover, grown by as far as their ink reaches: an edit that adds
  * records to a part far from them draws where the records are, not the
  * whole box of the part. Null when a record's ink has no box.
  */
@@ -568,7 +568,7 @@ export class WebGlEntityBackend {
    * moved, those whose geometry would come out otherwise with the new one,
    * in ascending order. Null when the whole frame must be built: other
    * settings, other slots, changes no longer known, another buffer, a scale
-   * too far from the last whole frame's, or more than half the parts to
+   * or a centre too far from the last whole frame's, or more than half the parts to
    * build (building them one by one would cost more than the whole). With
    * them the slots' changes, and whether the view is the one they were built with.
    */
