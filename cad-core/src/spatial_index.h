@@ -26,6 +26,28 @@ using IndexBox = boost::geometry::model::box<IndexPoint>;
 // A box with the number of its entity's slot: 40 bytes where the id would
 // take 48, in every leaf of the index and in every value a packing moves.
 using IndexValue = std::pair<IndexBox, SlotTable::Slot>;
+
+}  // namespace cad
+
+// The R*-tree weighs where a box goes by areas and margins that
+// Boost.Geometry works out in long double. WebAssembly has long double only
+// in software (128 bits, a library call for every operation): moving 170,000
+// entities of a large drawing spent most of the index's time there. A double
+// holds the area of any two boxes a drawing can have, and the tree holds the
+// same boxes whichever way it weighs them.
+namespace boost::geometry::index::detail {
+template <>
+struct default_content_result<cad::IndexBox> {
+  using type = double;
+};
+template <>
+struct default_margin_result<cad::IndexBox> {
+  using type = double;
+};
+}  // namespace boost::geometry::index::detail
+
+namespace cad {
+
 using IndexTree = bgi::rtree<IndexValue, bgi::rstar<16>>;
 
 // Boxes with undefined coordinates stay out of the index.
