@@ -135,26 +135,6 @@ class Cdb1Fields {
   bool as_stored_;
 };
 
-// The stream's text, written in place: the fast writer's entries go
-// straight into it.
-class ByteText {
- public:
-  explicit ByteText(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-  void push_back(char c) { bytes_.push_back(static_cast<std::uint8_t>(c)); }
-  ByteText& operator+=(char c) {
-    push_back(c);
-    return *this;
-  }
-  ByteText& operator+=(std::string_view text) {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(text.data());
-    bytes_.insert(bytes_.end(), first, first + text.size());
-    return *this;
-  }
-
- private:
-  std::vector<std::uint8_t>& bytes_;
-};
-
 template <class Out>
 void append_unsigned(Out& out, std::uint64_t value) {
   char digits[24];
@@ -164,7 +144,7 @@ void append_unsigned(Out& out, std::uint64_t value) {
 
 // Plain decimal, never an exponent; a whole number keeps ".0" as the JSON
 // writer prints reals.
-void append_plain_real(ByteText& out, double value) {
+void append_plain_real(std::string& out, double value) {
   std::string text = format_real_fixed(value);
   if (text.find('.') == std::string::npos) text += ".0";
   out += text;
@@ -207,14 +187,13 @@ void Cdb1Stream::add_record(const DisplayRecord& record, Cdb1Entry form) {
   const int kind = cdb1_kind_code(record.kind);
   if (entries_ > 0) text_.push_back(',');
   ++entries_;
-  if (form == Cdb1Entry::Direct && kind != 0 && record.look && !record.insert_id && !record.clip) {
-    write_direct(record, kind);
-  } else {
-    entry_.clear();
-    write_listed(record, kind);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry_.data());
-    text_.insert(text_.end(), bytes, bytes + entry_.size());
-  }
+  // An entry is written into a string of its own and joins the text in one
+  // copy: growing the text a byte at a time cost more than writing it.
+  entry_.clear();
+  if (form == Cdb1Entry::Direct && kind != 0 && record.look && !record.insert_id && !record.clip) write_direct(record, kind);
+  else write_listed(record, kind);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry_.data());
+  text_.insert(text_.end(), bytes, bytes + entry_.size());
 }
 
 void Cdb1Stream::write_listed(const DisplayRecord& record, int kind) {
@@ -281,7 +260,7 @@ void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
   // What the reader supplies is left out: the type (the kind code names
   // it), the common keys at their defaults, and o, n and u (the numbers
   // follow the previous entry's, and no id travels as a number).
-  ByteText out(text_);
+  std::string& out = entry_;
   out += "{\"m\":{\"id\":\"";
   append_uuid(out, record.id);
   out += "\",\"layer\":";

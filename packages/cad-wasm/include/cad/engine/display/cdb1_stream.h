@@ -56,7 +56,7 @@ class Cdb1Stream {
 
   std::vector<double> numbers_;
   std::vector<std::uint8_t> text_;
-  std::string entry_;  // the normal writer's entry being written
+  std::string entry_;  // the entry being written
   std::unique_ptr<JsonFields> extra_, clip_;
   std::uint32_t entries_ = 0;
 };
