@@ -18,10 +18,13 @@ const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
 /** Numbers read in order from a position, failing instead of running past the section. */
 class NumberCursor {
-  constructor(
-    private readonly numbers: Float64Array,
-    private index: number,
-  ) {}
+  private index = 0;
+  constructor(private readonly numbers: Float64Array) {}
+
+  /** Reads on from `index`. */
+  seek(index: number): void {
+    this.index = index;
+  }
 
   /** Where the next number would be read. */
   position(): number {
@@ -139,30 +142,43 @@ export function readCdb1(input: unknown): DisplayRecord[] | null {
   if (!Array.isArray(entries) || entries.length !== count) return null;
 
   const numbers = numberSection(bytes, numberBytes);
-  const records: DisplayRecord[] = [];
+  const cursor = new NumberCursor(numbers);
+  const records: DisplayRecord[] = new Array(count);
   let next = 0; // where the numbers after the last entry read begin
   try {
-    for (const entry of entries) {
+    for (let i = 0; i < count; i++) {
+      const entry: unknown = entries[i];
       if (!isObject(entry)) return null;
       const { m, g, k, u } = entry;
       const o = entry.o ?? next;
       if (!isObject(m) || (g !== undefined && !isObject(g))) return null;
       if (typeof k !== 'number' || typeof o !== 'number' || !Number.isInteger(o) || o < 0 || o > numbers.length) return null;
-      const record: DisplayRecord = { id: '', type: KIND_TYPES[k] ?? '', layer: '', color: null, visible: true, geometry: {} };
-      if (m.insert_id === undefined) {
-        record.linetype = 'continuous';
-        record.lineweight = null;
-      }
-      const cursor = new NumberCursor(numbers, o);
+      cursor.seek(o);
+      let numericId: string | null = null;
       if (u === true) {
-        const numericId = cursor.next();
-        if (!Number.isInteger(numericId) || numericId < 0) return null;
-        record.id = BigInt(numericId).toString();
+        const value = cursor.next();
+        if (!Number.isInteger(value) || value < 0) return null;
+        numericId = BigInt(value).toString();
       }
-      Object.assign(record, m, g ?? {});
+      // The entry's own object becomes the record: copying its keys into a
+      // fresh one cost more than the parse. What it leaves out takes the
+      // reader's defaults; `g`, then the kind's numbers, go over it.
+      const record = m as DisplayRecord;
+      const topLevel = m.insert_id === undefined;
+      if (m.id === undefined) record.id = numericId ?? '';
+      if (m.type === undefined) record.type = KIND_TYPES[k] ?? '';
+      if (m.layer === undefined) record.layer = '';
+      if (m.color === undefined) record.color = null;
+      if (m.visible === undefined) record.visible = true;
+      if (m.geometry === undefined) record.geometry = {};
+      if (topLevel) {
+        if (m.linetype === undefined) record.linetype = 'continuous';
+        if (m.lineweight === undefined) record.lineweight = null;
+      }
+      if (g) Object.assign(record, g);
       readKind(k, cursor, record);
       next = cursor.position();
-      records.push(record);
+      records[i] = record;
     }
   } catch {
     return null;

@@ -190,22 +190,36 @@ export class RecordIndex {
       take(group.fills, g);
       take(group.others, g);
     });
-    const placed: { position: number; box: Box }[] = [];
-    this.sequence.forEach((record, position) => {
+    // The boxes wait in flat arrays until the tree, which must know their
+    // number up front, is made: an object for each would be garbage at once.
+    const count = this.sequence.length;
+    const sides = new Float64Array(4 * count);
+    const positions = new Uint32Array(count);
+    let placed = 0;
+    for (let position = 0; position < count; position++) {
+      const record = this.sequence[position]!;
       if (drawnFromView(record)) this.fromView.add(position);
       const box = this.boxOf(record);
-      if (box) placed.push({ position, box });
-      else this.unplaced.add(position);
-    });
-    this.positionsOfTree = Uint32Array.from(placed.map((p) => p.position));
-    this.made = this.sequence.length;
+      if (!box) {
+        this.unplaced.add(position);
+        continue;
+      }
+      const at = 4 * placed;
+      sides[at] = box.minX;
+      sides[at + 1] = box.minY;
+      sides[at + 2] = box.maxX;
+      sides[at + 3] = box.maxY;
+      positions[placed++] = position;
+    }
+    this.positionsOfTree = positions.slice(0, placed);
+    this.made = count;
     this.leftTree = new Uint8Array(this.made);
-    if (placed.length === 0) {
+    if (placed === 0) {
       this.tree = null;
       return;
     }
-    const tree = new Flatbush(placed.length);
-    for (const { box } of placed) tree.add(box.minX, box.minY, box.maxX, box.maxY);
+    const tree = new Flatbush(placed);
+    for (let at = 0; at < 4 * placed; at += 4) tree.add(sides[at]!, sides[at + 1]!, sides[at + 2]!, sides[at + 3]!);
     tree.finish();
     this.tree = tree;
   }
