@@ -84,9 +84,11 @@ const CIRCLE_TOLERANCE_PX = 0.25;
  * Segments of a circle: enough that no chord lies more than a quarter of a
  * device pixel inside the arc, a multiple of four (the circle's leftmost,
  * rightmost, top and bottom points are vertices, so its extents are exact),
- * kept within 8 to 256. A zoomed-out drawing of many small circles then sends
+ * kept within 4 to 256. A zoomed-out drawing of many small circles then sends
  * the GPU a few segments for each, not a fixed sixteen that no one can see
- * (which a software GPU pays for in every frame).
+ * (which a software GPU pays for in every frame): a circle up to about 0.85
+ * device pixels in radius, a dot on screen, is the square of its four
+ * extreme points.
  */
 export function circleSegments(radius: number, view: { scale: number }): number {
   const px = radius * view.scale;
@@ -95,7 +97,7 @@ export function circleSegments(radius: number, view: { scale: number }): number 
   return Math.min(MAX_CIRCLE_SEGMENTS, Math.max(MIN_CIRCLE_SEGMENTS, n));
 }
 
-export const MIN_CIRCLE_SEGMENTS = 8;
+export const MIN_CIRCLE_SEGMENTS = 4;
 export const MAX_CIRCLE_SEGMENTS = 256;
 
 function arcPoints(cx: number, cy: number, r: number, a0: number, sweep: number, segments: number): XY[] {

@@ -708,7 +708,7 @@ describe('parts of the picture', () => {
     ],
     [
       'a small circle, which keeps its fewest segments until it grows on screen',
-      rec('Circle', { cx: 0, cy: 0, r: 1 }, 'circle'),
+      rec('Circle', { cx: 0, cy: 0, r: 0.5 }, 'circle'),
       [
         ['a pan keeps every part', panned, []],
         ['a small zoom too', zoomed(1.25, panned), []],
