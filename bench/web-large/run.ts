@@ -6,7 +6,9 @@
 // lists fetched, and the WebAssembly memory after it. Beside the page, the
 // same steps on the engine alone in a fresh page of the same build.
 // Run by hand after "npm run build":
-//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--top=N] [--trace] [--baseline=DIR] [--dist=DIR]
+//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--top=N] [--profile-dir=DIR] [--trace] [--baseline=DIR] [--dist=DIR]
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import type { CDPSession, Page } from 'playwright-core';
 import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
@@ -31,6 +33,9 @@ const baselineDir = option('baseline');
 const distDir = option('dist');
 /** Functions of a profile listed by self time. */
 const profileTop = Number(option('top') ?? 12);
+/** Where each step's whole profile is written, numbered in order, for DevTools or a script to read. */
+const profileDir = option('profile-dir');
+let profilesWritten = 0;
 
 type Box = { minX: number; minY: number; maxX: number; maxY: number };
 const extents = bigDxfExtents(entities);
@@ -190,6 +195,10 @@ async function step(page: Page, cdp: CDPSession, action: () => Promise<void>, un
   if (profile) {
     const { profile: recorded } = await cdp.send('Profiler.stop');
     figures = { ...figures, profile: summarizeProfile(recorded as unknown as CpuProfile, profileTop) };
+    if (profileDir) {
+      mkdirSync(profileDir, { recursive: true });
+      writeFileSync(join(profileDir, `${String(++profilesWritten).padStart(2, '0')}.cpuprofile`), JSON.stringify(recorded));
+    }
   }
   if (trace) {
     const complete = new Promise<void>((resolve) => cdp.once('Tracing.tracingComplete', () => resolve()));
