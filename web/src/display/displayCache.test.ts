@@ -154,4 +154,22 @@ describe('DisplayListCache', () => {
     expect(cache.list().map((r) => r.id)).toEqual(['x', 'y']);
     expect(e.wholeFetches()).toBe(2);
   });
+
+  it('maps a whole list\'s slots later, in slices, and stops once the list is no longer the cached one', () => {
+    const steps: ((more: () => boolean) => boolean)[] = [];
+    const e = engine(Array.from({ length: 10_000 }, (_, i) => rec(`r${i}`)));
+    const cache = new DisplayListCache(e.source, (step) => void steps.push(step));
+    const first = cache.slots();
+    expect(steps).toHaveLength(1);
+    expect(steps[0]!(() => false)).toBe(false);
+    expect(steps[0]!(() => true)).toBe(true);
+    e.edit('full', [rec('x')]);
+    cache.slots();
+    expect(steps).toHaveLength(2);
+    // The replaced slots are left as they were: their job ends at once.
+    e.edit('full', [rec('y')]);
+    cache.slots();
+    expect(steps[1]!(() => true)).toBe(true);
+    expect(cache.slots()).not.toBe(first);
+  });
 });

@@ -54,6 +54,24 @@ export interface DisplaySource {
   jsonList(): DisplayRecord[];
 }
 
+/**
+ * Runs `step` later, again and again until it answers true; `more()` tells
+ * it whether the slice it runs in has time left.
+ */
+export type IdleRunner = (step: (more: () => boolean) => boolean) => void;
+
+/** How long one slice of work done later may hold the page: well under a frame. */
+const SLICE_MS = 8;
+
+/** Each slice a task of its own, so input and frames come in between. */
+export const inSlices: IdleRunner = (step) => {
+  const slice = () => {
+    const end = performance.now() + SLICE_MS;
+    if (!step(() => performance.now() < end)) setTimeout(slice, 0);
+  };
+  setTimeout(slice, 0);
+};
+
 /** A whole list fetched in CDB1 form and not decoded yet, with the count its header gives. */
 interface UndecodedList {
   version: number;
@@ -72,7 +90,10 @@ export class DisplayListCache {
   // only counts the records leaves that to whoever draws them.
   private undecoded: UndecodedList | null = null;
 
-  constructor(private readonly source: DisplaySource) {}
+  constructor(
+    private readonly source: DisplaySource,
+    private readonly whenIdle: IdleRunner = inSlices,
+  ) {}
 
   /** The cached list and its data version, whether current or not. */
   get cached(): CachedList | null {
@@ -174,8 +195,10 @@ export class DisplayListCache {
 
   private keep(version: number, list: DisplayRecord[]): { version: number; slots: DisplaySlots } {
     const slots = new DisplaySlots(list);
-    slots.indexSlots();
     this.current = { version, slots };
+    // The slots' maps serve deltas and selections, not the first picture: a
+    // million records take half a second to map, done in slices after it.
+    this.whenIdle((more) => this.current?.slots !== slots || slots.indexSlotsWhile(more));
     return this.current;
   }
 }

@@ -80,4 +80,25 @@ describe('DisplaySlots', () => {
       expect(slots.recordsNamed(ids), [...ids].join()).toEqual(walk(ids));
     }
   });
+
+  it('maps its slots in slices; a delta or a selection before the last slice finds every record all the same', () => {
+    const many = Array.from({ length: 10_000 }, (_, i) => rec(`r${i}`, i % 1000 === 7 ? { insert_id: 'ref' } : {}));
+    const sliced = new DisplaySlots(many.slice());
+    let asked = 0;
+    expect(sliced.indexSlotsWhile(() => ++asked < 2)).toBe(false);
+    const whole = new DisplaySlots(many.slice());
+    whole.indexSlots();
+    const late = new Set(['r9999', 'ref', 'r5']);
+    expect(sliced.recordsNamed(late)).toEqual(whole.recordsNamed(late));
+    const edit = delta(['r9000', 'ref'], [rec('r9500', { x1: 4 }), rec('r12')]);
+    const changes = (slots: DisplaySlots) => slots.apply(edit).map((c) => [c.slot, c.record?.id ?? null, c.before?.id ?? null]);
+    const after = new DisplaySlots(many.slice());
+    expect(after.indexSlotsWhile(() => false)).toBe(false);
+    expect(changes(after)).toEqual(changes(whole));
+    expect(ids(after)).toEqual(ids(whole));
+    // Mapped whole, the slots a delta adds are mapped as they come, not twice.
+    expect(after.indexSlotsWhile(() => false)).toBe(true);
+    after.apply(delta(['r12'], []));
+    expect(after.recordsNamed(new Set(['r12']))).toEqual([]);
+  });
 });

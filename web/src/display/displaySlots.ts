@@ -21,6 +21,9 @@ const insertOf = (record: DisplayRecord): string => (typeof record.insert_id ===
 
 let epochs = 0;
 
+/** Slots put in the maps between two asks whether to go on. */
+const LINKED_AT_ONCE = 4096;
+
 export class DisplaySlots {
   private readonly held: (DisplayRecord | null)[];
   /** Changes only with a new set of slots (a whole list, or the slots packed): what was learnt of older slots no longer holds. */
@@ -36,6 +39,9 @@ export class DisplaySlots {
   /** Slots by record id, and by the block reference that made them (see `indexSlots`). */
   private byId: Map<string, number | number[]> | null = null;
   private byInsert: Map<string, number[]> | null = null;
+  /** How many slots, from the first, the maps hold while they are being filled; `indexed` once they hold all. */
+  private linked = 0;
+  private indexed = false;
   /** Per slot, the revision whose delta last put a record there, and where in that delta's changes it stands. */
   private putBy = new Int32Array(0);
   private putAt = new Int32Array(0);
@@ -199,16 +205,36 @@ export class DisplaySlots {
 
   /**
    * Finds the slots of every id, so that a delta finds what it names without
-   * a walk of the list. The cache calls it when it takes a whole list (which
-   * costs a walk of the list already); else the first delta does.
+   * a walk of the list. The cache has it done in slices once the list is
+   * drawn (`indexSlotsWhile`); whatever needs the maps before then (a
+   * delta, a selection) has the rest done at once.
    */
   indexSlots(): void {
-    if (this.byId) return;
-    this.byId = new Map();
-    this.byInsert = new Map();
-    this.held.forEach((record, slot) => {
-      if (record) this.link(record, slot);
-    });
+    this.indexSlotsWhile(() => true);
+  }
+
+  /**
+   * Goes on filling the maps, a few thousand slots at a time, while `more()`
+   * allows; true once they hold every slot. Until then nothing reads them
+   * without calling `indexSlots` first, and no delta changes the slots.
+   */
+  indexSlotsWhile(more: () => boolean): boolean {
+    if (this.indexed) return true;
+    this.byId ??= new Map();
+    this.byInsert ??= new Map();
+    const held = this.held;
+    while (this.linked < held.length) {
+      const end = Math.min(held.length, this.linked + LINKED_AT_ONCE);
+      for (let slot = this.linked; slot < end; slot++) {
+        const record = held[slot];
+        if (record) this.link(record, slot);
+      }
+      this.linked = end;
+      if (end < held.length && !more()) return false;
+    }
+    // From now on the slots a delta fills are put in the maps as they change.
+    this.indexed = true;
+    return true;
   }
 
   private link(record: DisplayRecord, slot: number): void {
