@@ -11,6 +11,8 @@ export const SELECTION_COLOR = '#00e5ff';
  * produced it is: records of a block's content carry the block entity's id.
  */
 export function isSelected(record: DisplayRecord, selection: ReadonlySet<string>): boolean {
+  // Without a selection no id is hashed: a list just read has none of its ids hashed yet.
+  if (selection.size === 0) return false;
   return selection.has(record.id) || (typeof record.insert_id === 'string' && selection.has(record.insert_id));
 }
 
