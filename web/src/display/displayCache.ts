@@ -9,6 +9,7 @@ import { cdb1RecordCount, readCdb1 } from './cdb1Reader';
 import { readCdd1 } from './cdd1Reader';
 import type { DisplayDelta, DisplayRecord } from './displayRecord';
 import { DisplaySlots } from './displaySlots';
+import { inSlices, type IdleRunner } from './idleSlices';
 
 /** A delta answer in usable shape, or null. */
 export function asDelta(value: unknown): DisplayDelta | null {
@@ -53,24 +54,6 @@ export interface DisplaySource {
   /** The whole list as JSON records. */
   jsonList(): DisplayRecord[];
 }
-
-/**
- * Runs `step` later, again and again until it answers true; `more()` tells
- * it whether the slice it runs in has time left.
- */
-export type IdleRunner = (step: (more: () => boolean) => boolean) => void;
-
-/** How long one slice of work done later may hold the page: well under a frame. */
-const SLICE_MS = 8;
-
-/** Each slice a task of its own, so input and frames come in between. */
-export const inSlices: IdleRunner = (step) => {
-  const slice = () => {
-    const end = performance.now() + SLICE_MS;
-    if (!step(() => performance.now() < end)) setTimeout(slice, 0);
-  };
-  setTimeout(slice, 0);
-};
 
 /** A whole list fetched in CDB1 form and not decoded yet, with the count its header gives. */
 interface UndecodedList {

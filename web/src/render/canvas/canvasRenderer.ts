@@ -11,6 +11,7 @@
 // hybrid list) is still drawn here, and the overlay goes on a third canvas.
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
+import { inSlices } from '../../display/idleSlices';
 import type { EngineModule } from '../../engine/engineModule';
 import type { WebGlEntityBackend } from '../webgl/webGlEntityBackend';
 import { BACKGROUND } from './colors';
@@ -291,7 +292,7 @@ export class CanvasRenderer {
     }
     // The hybrid list is drawn with its highlight in place: it lies under the GPU canvas.
     const frame = this.frameContext(ctx, settings, version, hybrid ? this.selection.selected : NOTHING_SELECTED, hybrid);
-    const index = hybrid ? null : this.index.of(list, false);
+    const index = hybrid ? null : this.index.forWholeFrame(list, inSlices);
     if (!index) {
       const order = drawOrder(recordsOf(list));
       for (const record of order.unclipped) paintRecord(frame, record);

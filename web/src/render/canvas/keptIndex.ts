@@ -4,9 +4,10 @@
 // index what the edit touched and not a new index of the whole drawing. A
 // plain list, replaced whole by every change, is indexed only when drawn
 // whole a second time or panned.
+import type { IdleRunner } from '../../display/idleSlices';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
-import { RecordIndex, type IndexOptions } from './recordIndex';
+import { IndexMaking, RecordIndex, type Gathered, type IndexOptions } from './recordIndex';
 
 /** A list as the renderers take it: the cache's slots, or a plain list (whose index is made anew whenever the list object changes). */
 export type DrawnList = readonly DisplayRecord[] | DisplaySlots;
@@ -20,6 +21,8 @@ export class KeptIndex {
   private made: { epoch: number; revision: number } | readonly DisplayRecord[] | null = null;
   /** The plain list last seen without an index. */
   private seenOnce: readonly DisplayRecord[] | null = null;
+  /** The index of a set of slots being made in slices, and the slots' revision it reads. */
+  private making: { maker: IndexMaking; epoch: number; revision: number } | null = null;
 
   constructor(private readonly options: IndexOptions = {}) {}
 
@@ -38,6 +41,35 @@ export class KeptIndex {
     return this.make(list, list);
   }
 
+  /**
+   * For a frame of the whole list: the index, when one of these slots is
+   * made (brought up to date); else null, and the index is made in slices
+   * by `whenIdle`. A first picture needs none (the frame tries each record
+   * against the view) and costs less without: the index of a million
+   * records takes most of a second. Whatever asks for it before the last
+   * slice has the rest made at once.
+   */
+  forWholeFrame(list: DrawnList, whenIdle: IdleRunner): RecordIndex | null {
+    if (!(list instanceof DisplaySlots)) return this.of(list, false);
+    if (this.holds(list)) return this.ofSlots(list);
+    if (this.making?.epoch === list.epoch && this.making.revision === list.revision) return null;
+    const making = { maker: new IndexMaking(list.slots, this.options), epoch: list.epoch, revision: list.revision };
+    this.making = making;
+    whenIdle((more) => {
+      // Dropped, or the slots changed under it: the index is made anew when asked for.
+      if (this.making !== making) return true;
+      if (list.revision !== making.revision) {
+        this.making = null;
+        return true;
+      }
+      const gathered = making.maker.step(more);
+      if (!gathered) return false;
+      this.madeFrom(list, gathered);
+      return true;
+    });
+    return null;
+  }
+
   /** The index as it stands, without bringing it up to date. */
   get current(): RecordIndex | null {
     return this.index;
@@ -47,9 +79,24 @@ export class KeptIndex {
     this.index = null;
     this.made = null;
     this.seenOnce = null;
+    this.making = null;
+  }
+
+  /** Whether an index of these slots is made, at any of their revisions. */
+  private holds(slots: DisplaySlots): boolean {
+    const made = this.made;
+    return this.index !== null && made !== null && !Array.isArray(made) && (made as { epoch: number }).epoch === slots.epoch;
+  }
+
+  private madeFrom(slots: DisplaySlots, gathered: Gathered): RecordIndex {
+    this.making = null;
+    return this.make(slots.slots, { epoch: slots.epoch, revision: slots.revision }, gathered);
   }
 
   private ofSlots(slots: DisplaySlots): RecordIndex {
+    const making = this.making;
+    if (making && making.epoch === slots.epoch && making.revision === slots.revision) return this.madeFrom(slots, making.maker.step(() => true)!);
+    this.making = null;
     const made = this.made;
     if (this.index && made && !Array.isArray(made) && (made as { epoch: number }).epoch === slots.epoch) {
       const mark = made as { epoch: number; revision: number };
@@ -64,8 +111,8 @@ export class KeptIndex {
     return this.make(slots.slots, { epoch: slots.epoch, revision: slots.revision });
   }
 
-  private make(records: readonly (DisplayRecord | null)[], made: KeptIndex['made']): RecordIndex {
-    this.index = new RecordIndex(records, this.options);
+  private make(records: readonly (DisplayRecord | null)[], made: KeptIndex['made'], gathered?: Gathered): RecordIndex {
+    this.index = new RecordIndex(records, this.options, gathered);
     this.made = made;
     return this.index;
   }

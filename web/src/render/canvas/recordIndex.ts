@@ -116,6 +116,178 @@ const MOVED_SCANNED = 512;
 /** Fractions between two positions of the paint order, for records a delta added there. */
 const ADDED_STEPS = 2 ** 20;
 
+/** The box a query finds the record by, or null when every query is to find it. */
+function boxFoundBy(record: DisplayRecord, options: IndexOptions): Box | null {
+  return options.everywhere?.(record) ? null : finiteRecordBox(record);
+}
+
+/** What making an index gathers from its list: the paint order, and the tree of the boxes. */
+export interface Gathered {
+  sequence: DisplayRecord[];
+  groupOf: number[];
+  clips: ClipPath[];
+  slotOf: number[];
+  positionOf: number[];
+  fillsEnd: number;
+  unclippedEnd: number;
+  fromView: Set<number>;
+  unplaced: Set<number>;
+  positions: Uint32Array;
+  tree: Flatbush | null;
+}
+
+/** Records or positions gone through between two asks whether to go on. */
+const MADE_AT_ONCE = 8192;
+
+/**
+ * Makes the index of a list a slice at a time, for a caller that has time
+ * later (the first picture of a large drawing needs none: it shows every
+ * record): the paint order, then each record's box, then the tree, whose
+ * sort is the one step done at once. The list must not change meanwhile.
+ */
+export class IndexMaking {
+  private stage: 'walk' | 'order' | 'boxes' | 'tree' | 'done' = 'walk';
+  private at = 0;
+  private readonly fills: number[] = [];
+  private readonly others: number[] = [];
+  private readonly groups = new Map<string, { clip: ClipPath; fills: number[]; others: number[] }>();
+  /** Slot lists to put in the paint order, each with its clip group, and the one being put. */
+  private queue: { slots: number[]; group: number }[] = [];
+  private taking = 0;
+  private sides = new Float64Array(0);
+  private placed = 0;
+  private readonly out: Gathered = {
+    sequence: [],
+    groupOf: [],
+    clips: [],
+    slotOf: [],
+    positionOf: [],
+    fillsEnd: 0,
+    unclippedEnd: 0,
+    fromView: new Set(),
+    unplaced: new Set(),
+    positions: new Uint32Array(0),
+    tree: null,
+  };
+
+  constructor(
+    private readonly list: readonly (DisplayRecord | null)[],
+    private readonly options: IndexOptions = {},
+  ) {}
+
+  /** Goes on while `more()` allows; what it gathered once done, else null. */
+  step(more: () => boolean): Gathered | null {
+    for (;;) {
+      const finished = this.slice();
+      if (this.stage === 'done') return this.out;
+      if (finished && !more()) return null;
+    }
+  }
+
+  /** One slice of the current stage; true when it ended a slice's worth of work. */
+  private slice(): boolean {
+    const out = this.out;
+    switch (this.stage) {
+      case 'walk': {
+        const { list } = this;
+        const end = Math.min(list.length, this.at + MADE_AT_ONCE);
+        for (let slot = this.at; slot < end; slot++) {
+          out.positionOf.push(-1);
+          const record = list[slot];
+          if (!record) continue;
+          const clip = usableClip(record.clip_boundary);
+          if (!clip) {
+            (isFill(record) ? this.fills : this.others).push(slot);
+            continue;
+          }
+          const key = typeof record.insert_id === 'string' && record.insert_id !== '' ? record.insert_id : record.id;
+          let group = this.groups.get(key);
+          if (!group) this.groups.set(key, (group = { clip, fills: [], others: [] }));
+          (isFill(record) ? group.fills : group.others).push(slot);
+        }
+        this.at = end;
+        if (end >= list.length) {
+          this.queue = [{ slots: this.fills, group: -1 }, { slots: this.others, group: -1 }];
+          [...this.groups.values()].forEach((group, g) => {
+            out.clips.push(group.clip);
+            this.queue.push({ slots: group.fills, group: g }, { slots: group.others, group: g });
+          });
+          this.stage = 'order';
+          this.at = 0;
+        }
+        return true;
+      }
+      case 'order': {
+        const job = this.queue[this.taking];
+        if (!job) {
+          const count = out.sequence.length;
+          this.sides = new Float64Array(4 * count);
+          out.positions = new Uint32Array(count);
+          this.stage = 'boxes';
+          this.at = 0;
+          return false;
+        }
+        const end = Math.min(job.slots.length, this.at + MADE_AT_ONCE);
+        for (let i = this.at; i < end; i++) {
+          const slot = job.slots[i]!;
+          out.positionOf[slot] = out.sequence.length;
+          out.slotOf.push(slot);
+          out.sequence.push(this.list[slot]!);
+          out.groupOf.push(job.group);
+        }
+        this.at = end;
+        if (end >= job.slots.length) {
+          this.taking++;
+          this.at = 0;
+          if (this.taking === 1) out.fillsEnd = out.sequence.length;
+          if (this.taking === 2) out.unclippedEnd = out.sequence.length;
+        }
+        return true;
+      }
+      case 'boxes': {
+        // The boxes wait in flat arrays until the tree, which must know their
+        // number up front, is made: an object for each would be garbage at once.
+        const { sequence } = out;
+        const end = Math.min(sequence.length, this.at + MADE_AT_ONCE);
+        const sides = this.sides;
+        for (let position = this.at; position < end; position++) {
+          const record = sequence[position]!;
+          if (drawnFromView(record)) out.fromView.add(position);
+          const box = boxFoundBy(record, this.options);
+          if (!box) {
+            out.unplaced.add(position);
+            continue;
+          }
+          const at = 4 * this.placed;
+          sides[at] = box.minX;
+          sides[at + 1] = box.minY;
+          sides[at + 2] = box.maxX;
+          sides[at + 3] = box.maxY;
+          out.positions[this.placed++] = position;
+        }
+        this.at = end;
+        if (end >= sequence.length) this.stage = 'tree';
+        return true;
+      }
+      case 'tree': {
+        out.positions = out.positions.slice(0, this.placed);
+        if (this.placed > 0) {
+          const tree = new Flatbush(this.placed);
+          const sides = this.sides;
+          for (let at = 0; at < 4 * this.placed; at += 4) tree.add(sides[at]!, sides[at + 1]!, sides[at + 2]!, sides[at + 3]!);
+          tree.finish();
+          out.tree = tree;
+        }
+        this.sides = new Float64Array(0);
+        this.stage = 'done';
+        return true;
+      }
+      case 'done':
+        return false;
+    }
+  }
+}
+
 export class RecordIndex {
   /**
    * Every record in paint order: unclipped fills, the other unclipped
@@ -123,19 +295,19 @@ export class RecordIndex {
    * position of their kind (see `keyOf`); a removed record keeps its
    * position, which no query finds.
    */
-  readonly sequence: DisplayRecord[] = [];
+  readonly sequence: DisplayRecord[];
   /** The clip group of each position (-1: none). */
-  readonly groupOf: number[] = [];
-  readonly clips: ClipPath[] = [];
+  readonly groupOf: number[];
+  readonly clips: ClipPath[];
   private readonly tree: Flatbush | null;
   /** Positions of the records the tree does not hold (tried on every query). */
-  private readonly unplaced = new Set<number>();
+  private readonly unplaced: Set<number>;
   /** Positions of the records drawn from the view. */
-  readonly fromView = new Set<number>();
+  readonly fromView: Set<number>;
   private readonly positionsOfTree: Uint32Array;
   /** The slot of the list each position came from, and the position of each slot (-1: none). */
-  private readonly slotOf: number[] = [];
-  private readonly positionOf: number[] = [];
+  private readonly slotOf: number[];
+  private readonly positionOf: number[];
   /** Positions whose entry in the tree no longer holds: the record changed or went. */
   private readonly leftTree: Uint8Array;
   /** Positions of changed and added records with a box, tried on every query. */
@@ -152,81 +324,34 @@ export class RecordIndex {
   private added = 0;
   private allLive: Uint32Array | null = null;
 
-  /** `list` holds the records in list order; null entries (empty slots) are skipped. */
+  /**
+   * `list` holds the records in list order; null entries (empty slots) are
+   * skipped. What `IndexMaking` gathered from the same list, unchanged since,
+   * spares the walk.
+   */
   constructor(
     readonly list: readonly (DisplayRecord | null)[],
     private readonly options: IndexOptions = {},
+    gathered: Gathered = new IndexMaking(list, options).step(() => true)!,
   ) {
-    const fills: number[] = [];
-    const others: number[] = [];
-    const groups = new Map<string, { clip: ClipPath; fills: number[]; others: number[] }>();
-    list.forEach((record, slot) => {
-      this.positionOf.push(-1);
-      if (!record) return;
-      const clip = usableClip(record.clip_boundary);
-      if (!clip) {
-        (isFill(record) ? fills : others).push(slot);
-        return;
-      }
-      const key = typeof record.insert_id === 'string' && record.insert_id !== '' ? record.insert_id : record.id;
-      let group = groups.get(key);
-      if (!group) groups.set(key, (group = { clip, fills: [], others: [] }));
-      (isFill(record) ? group.fills : group.others).push(slot);
-    });
-    const take = (slots: number[], group: number) => {
-      for (const slot of slots) {
-        this.positionOf[slot] = this.sequence.length;
-        this.slotOf.push(slot);
-        this.sequence.push(list[slot]!);
-        this.groupOf.push(group);
-      }
-    };
-    take(fills, -1);
-    this.fillsEnd = this.sequence.length;
-    take(others, -1);
-    this.unclippedEnd = this.sequence.length;
-    [...groups.values()].forEach((group, g) => {
-      this.clips.push(group.clip);
-      take(group.fills, g);
-      take(group.others, g);
-    });
-    // The boxes wait in flat arrays until the tree, which must know their
-    // number up front, is made: an object for each would be garbage at once.
-    const count = this.sequence.length;
-    const sides = new Float64Array(4 * count);
-    const positions = new Uint32Array(count);
-    let placed = 0;
-    for (let position = 0; position < count; position++) {
-      const record = this.sequence[position]!;
-      if (drawnFromView(record)) this.fromView.add(position);
-      const box = this.boxOf(record);
-      if (!box) {
-        this.unplaced.add(position);
-        continue;
-      }
-      const at = 4 * placed;
-      sides[at] = box.minX;
-      sides[at + 1] = box.minY;
-      sides[at + 2] = box.maxX;
-      sides[at + 3] = box.maxY;
-      positions[placed++] = position;
-    }
-    this.positionsOfTree = positions.slice(0, placed);
-    this.made = count;
+    this.sequence = gathered.sequence;
+    this.groupOf = gathered.groupOf;
+    this.clips = gathered.clips;
+    this.slotOf = gathered.slotOf;
+    this.positionOf = gathered.positionOf;
+    this.fillsEnd = gathered.fillsEnd;
+    this.unclippedEnd = gathered.unclippedEnd;
+    this.fromView = gathered.fromView;
+    this.unplaced = gathered.unplaced;
+    this.positionsOfTree = gathered.positions;
+    this.tree = gathered.tree;
+    this.made = this.sequence.length;
     this.leftTree = new Uint8Array(this.made);
-    if (placed === 0) {
-      this.tree = null;
-      return;
-    }
-    const tree = new Flatbush(placed);
-    for (let at = 0; at < 4 * placed; at += 4) tree.add(sides[at]!, sides[at + 1]!, sides[at + 2]!, sides[at + 3]!);
-    tree.finish();
-    this.tree = tree;
   }
 
   /** The box a query finds the record by, or null when every query is to find it. */
   private boxOf(record: DisplayRecord): Box | null {
-    return this.options.everywhere?.(record) ? null : finiteRecordBox(record);
+    return boxFoundBy(record, this.options);
   }
 
   /**

@@ -17,6 +17,7 @@
 // frame that follows a pan or zoom builds again only the parts that would
 // come out otherwise.
 import type { DisplayRecord } from '../../display/displayRecord';
+import { inSlices } from '../../display/idleSlices';
 import { DisplaySlots, type SlotChange } from '../../display/displaySlots';
 import type { Box } from '../../geometry/spaces';
 import type { EngineModule, WebGlEntityLayer, WebGlFillLayer, WebGlLayerExports, WebGlTextLayer } from '../../engine/engineModule';
@@ -622,7 +623,7 @@ export class WebGlEntityBackend {
    */
   private buildAllParts(set: LayerSet, records: DrawnList, view: ViewSnapshot, options: RenderOptions, uploadAtlas: (text: WebGlTextLayer) => void): void {
     this.parts = [];
-    const index = this.index.of(records, false);
+    const index = this.index.forWholeFrame(records, inSlices);
     const box = visibleWorldBox(view, INK_MARGIN_CSS);
     const seen = visibleWorldBox(view, VIEWPORT_MARGIN_CSS);
     if (!(records instanceof DisplaySlots)) {
