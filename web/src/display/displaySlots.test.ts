@@ -101,4 +101,23 @@ describe('DisplaySlots', () => {
     after.apply(delta(['r12'], []));
     expect(after.recordsNamed(new Set(['r12']))).toEqual([]);
   });
+
+  it('finds what a delta names in or out of list order, and a known id under another reference takes a slot of its own', () => {
+    const slots = new DisplaySlots(['a', 'b', 'c', 'd', 'e'].map((id) => rec(id)));
+    const changes = slots.apply(delta(['d', 'b'], [rec('e', { x1: 1 }), rec('a', { x1: 1 }), rec('x'), rec('c', { x1: 1 })]));
+    expect(changes.map((c) => [c.slot, c.record?.id ?? null])).toEqual([
+      [3, null],
+      [1, null],
+      [4, 'e'],
+      [0, 'a'],
+      [5, 'x'],
+      [2, 'c'],
+    ]);
+    expect(slots.slots.map((r) => (r ? `${r.id}${r.x1 ?? ''}` : null))).toEqual(['a1', null, 'c1', null, 'e1', 'x']);
+    // The id a reference's content carries, placed by a second reference: a new slot, then found there.
+    slots.apply(delta([], [rec('a', { insert_id: 'ref2' })]));
+    slots.apply(delta([], [rec('a', { insert_id: 'ref2', x1: 7 }), rec('a', { x1: 2 })]));
+    expect(slots.slots.map((r) => (r ? `${r.id}${r.insert_id ?? ''}${r.x1 ?? ''}` : null))).toEqual(['a2', null, 'c1', null, 'e1', 'x', 'aref27']);
+    expect(slots.recordsNamed(new Set(['ref2'])).map((r) => r.x1)).toEqual([7]);
+  });
 });

@@ -39,6 +39,13 @@ export class DisplaySlots {
   /** Slots by record id, and by the block reference that made them (see `indexSlots`). */
   private byId: Map<string, number | number[]> | null = null;
   private byInsert: Map<string, number[]> | null = null;
+  /**
+   * Ids held in more than one slot (a block's content placed by several
+   * references). While there are none, a slot holding a record of an id is
+   * that id's only slot, and a delta's records, which come in list order,
+   * are mostly found where the last one was found, without the maps.
+   */
+  private sharedIds = 0;
   /** How many slots, from the first, the maps hold while they are being filled; `indexed` once they hold all. */
   private linked = 0;
   private indexed = false;
@@ -113,14 +120,25 @@ export class DisplaySlots {
   apply(delta: DisplayDelta): SlotChange[] {
     this.indexSlots();
     const changes: SlotChange[] = [];
+    let next = 0; // the slot after the last one found
     for (const id of delta.removed) {
-      // Copies: emptying a slot takes it out of these lists.
-      for (const slot of [...this.slotsOf(id)]) this.put(slot, null, changes);
-      for (const slot of [...(this.byInsert!.get(id) ?? [])]) this.put(slot, null, changes);
+      const sole = this.soleSlot(id, next);
+      if (sole >= 0) {
+        this.put(sole, null, changes);
+        next = sole + 1;
+      } else {
+        // Copies: emptying a slot takes it out of these lists.
+        for (const slot of [...this.slotsOf(id)]) this.put(slot, null, changes);
+      }
+      if (this.byInsert!.size > 0) for (const slot of [...(this.byInsert!.get(id) ?? [])]) this.put(slot, null, changes);
     }
     const revision = this.revision + 1;
+    next = 0;
     for (const record of delta.upserted) {
-      let slot = this.slotNamed(record.id, insertOf(record));
+      const insert = insertOf(record);
+      const sole = this.soleSlot(record.id, next);
+      let slot = sole < 0 ? this.slotNamed(record.id, insert) : insertOf(this.held[sole]!) === insert ? sole : -1;
+      if (slot >= 0) next = slot + 1;
       if (slot < 0) {
         this.held.push(null);
         this.empty++;
@@ -189,6 +207,13 @@ export class DisplaySlots {
     this.putAt = at;
   }
 
+  /** `at` when it holds a record of `id` and no id is held twice (so that is its only slot), else -1. */
+  private soleSlot(id: string, at: number): number {
+    if (this.sharedIds > 0) return -1;
+    const record = this.held[at];
+    return record && record.id === id ? at : -1;
+  }
+
   /** The first slot (in list order) of the id made by that reference ('' for none), or -1. */
   private slotNamed(id: string, insert: string): number {
     const at = this.byId!.get(id);
@@ -241,8 +266,10 @@ export class DisplaySlots {
     const byId = this.byId!;
     const at = byId.get(record.id);
     if (at === undefined) byId.set(record.id, slot);
-    else if (typeof at === 'number') byId.set(record.id, at < slot ? [at, slot] : [slot, at]);
-    else insertSorted(at, slot);
+    else if (typeof at === 'number') {
+      byId.set(record.id, at < slot ? [at, slot] : [slot, at]);
+      this.sharedIds++;
+    } else insertSorted(at, slot);
     const insert = insertOf(record);
     if (insert !== '') {
       const list = this.byInsert!.get(insert);
@@ -257,7 +284,10 @@ export class DisplaySlots {
     if (at === slot) byId.delete(record.id);
     else if (Array.isArray(at)) {
       removeValue(at, slot);
-      if (at.length === 1) byId.set(record.id, at[0]!);
+      if (at.length === 1) {
+        byId.set(record.id, at[0]!);
+        this.sharedIds--;
+      }
     }
     const insert = insertOf(record);
     const list = insert !== '' ? this.byInsert!.get(insert) : undefined;
