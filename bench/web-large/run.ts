@@ -53,6 +53,8 @@ function instrument(): void {
     t0: 0,
     lastRenderEnd: 0,
     lastLongEnd: 0,
+    /** When the first task after the step's last frame ran: the main thread is held until the GPU has that picture. */
+    shownAt: 0,
     renders: 0,
     /** Each frame: how the GPU picture was made and the frame's own time on the main thread. */
     frames: [] as string[],
@@ -81,7 +83,10 @@ function instrument(): void {
     const start = performance.now();
     render();
     bench.lastRenderEnd = performance.now();
-    bench.renders++;
+    const frame = ++bench.renders;
+    setTimeout(() => {
+      if (bench.renders === frame) bench.shownAt = performance.now();
+    });
     const gpu = renderer.getWebGlStats?.();
     const how = gpu ? `${gpu.shown ?? '-'} ${gpu.partsBuilt}/${gpu.parts} parts, ${gpu.highlighted} lit` : 'canvas';
     bench.frames.push(`${how}: ${Math.round(bench.lastRenderEnd - start)} ms`);
@@ -120,6 +125,7 @@ function instrument(): void {
     bench.engine = {};
     bench.lists = { whole: 0, delta: 0 };
     bench.renders = 0;
+    bench.shownAt = 0;
     bench.frames = [];
     bench.polls = [];
   };
@@ -128,6 +134,8 @@ function instrument(): void {
 
 interface Step {
   ms: number;
+  /** Until the step's last picture was shown: the first task after its last frame (null without a frame). */
+  shownMs: number | null;
   engineMs: number;
   topEngineCalls: string[];
   listsWhole: number;
@@ -165,6 +173,7 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
     const entries = Object.entries(b.engine as Record<string, { calls: number; ms: number }>).sort((x, y) => y[1].ms - x[1].ms);
     return {
       ms: Math.round(Math.max(b.lastRenderEnd, b.lastLongEnd) - b.t0),
+      shownMs: b.shownAt > 0 ? Math.round(b.shownAt - b.t0) : null,
       engineMs: Math.round(entries.reduce((sum, [, t]) => sum + t.ms, 0)),
       topEngineCalls: entries.slice(0, 4).map(([name, t]) => `${name} ×${t.calls} ${Math.round(t.ms)} ms`),
       listsWhole: b.lists.whole,
