@@ -36,12 +36,8 @@ auto guarded(cad::BorrowState& state, Fn&& fn) {
   }
 }
 
-val bytes_to_js(const std::vector<std::uint8_t>& bytes) {
-  // A copy: the view into the module's memory would go stale when it grows.
-  return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
-}
-
 val doubles_to_js(const std::vector<double>& numbers) {
+  // A copy: the view into the module's memory would go stale when it grows.
   return val::global("Float64Array").new_(emscripten::typed_memory_view(numbers.size(), numbers.data()));
 }
 
@@ -182,6 +178,19 @@ class CadEngine {
 
   cad::Engine engine_;
   cad::BorrowState borrow_;
+  // The last display list or delta handed over in place (see lend).
+  std::vector<std::uint8_t> lent_;
+
+  // A display list or delta handed over as a view of the module's memory,
+  // kept here until the next one. Copied into a new JavaScript array, the
+  // list of a million entities cost more than half a second (new memory is
+  // touched page by page), and the page reads each answer at once. The view
+  // holds only until the engine is called again (the next answer replaces
+  // it, and a grown memory leaves it empty): whoever keeps one copies it.
+  val lend(std::vector<std::uint8_t>&& bytes) {
+    lent_ = std::move(bytes);
+    return val(emscripten::typed_memory_view(lent_.size(), lent_.data()));
+  }
 
  public:
   void clear() { change([&] { engine_.clear(); }); }
@@ -392,8 +401,8 @@ class CadEngine {
   std::string tracking_json() { return query([&] { return engine_.tracking_json(); }); }
 
   val display_list() { return query([&] { return text_to_js(engine_.display_list()); }); }
-  val display_list_binary() { return query([&] { return bytes_to_js(engine_.display_list_binary()); }); }
-  val display_list_binary_fast() { return query([&] { return bytes_to_js(engine_.display_list_binary_fast()); }); }
+  val display_list_binary() { return query([&] { return lend(engine_.display_list_binary()); }); }
+  val display_list_binary_fast() { return query([&] { return lend(engine_.display_list_binary_fast()); }); }
   std::uint32_t display_record_count() {
     return query([&] { return static_cast<std::uint32_t>(engine_.display_record_count()); });
   }
@@ -402,7 +411,7 @@ class CadEngine {
     return change([&] { return engine_.display_list_delta(since); });
   }
   val display_list_delta_binary(std::uint64_t since) {
-    return change([&] { return bytes_to_js(engine_.display_list_delta_binary(since)); });
+    return change([&] { return lend(engine_.display_list_delta_binary(since)); });
   }
 
   std::string load_dxf(val text) {

@@ -78,7 +78,7 @@ test('commands draw, display lists and DXF cross the boundary', async () => {
   assert.equal(JSON.parse(engine.entities_by_type('line')).length, 1);
   const list = engine.display_list_binary();
   assert.ok(list instanceof Uint8Array);
-  assert.equal(new DataView(list.buffer).getUint32(0, true), 0x31424443, 'CDB1 magic');
+  assert.equal(new DataView(list.buffer, list.byteOffset).getUint32(0, true), 0x31424443, 'CDB1 magic');
   assert.equal(JSON.parse(engine.display_list()).length, 1);
   assert.equal(engine.display_record_count(), 1);
   // A new drawing's first delta asks for the whole list, in either form.

@@ -273,10 +273,12 @@ describe('displayList', () => {
       expect(engine.calls).toEqual(['display_record_count', 'display_list_binary_fast']);
     });
 
-    it('counts a fetched stream by its header and decodes that same stream when the records are asked for', async () => {
+    it('counts a fetched stream by its header and decodes a copy of it when the records are asked for', async () => {
       const stream = encodeCdb1(records);
       const { bridge, engine } = await bridgeWith({ display_list_binary_fast: () => stream, display_list: () => '[]' });
       expect(bridge.displayCount()).toBe(3);
+      // The engine's bytes hold only until its next call, which may write over them.
+      stream.fill(0);
       expect(bridge.displayCount()).toBe(3);
       expect(bridge.displayCache).toBeNull();
       expect(bridge.displayList()).toMatchObject([{ id: 'a', x2: 3 }, { id: 'b' }, { id: 'c' }]);

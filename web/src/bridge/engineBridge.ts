@@ -196,7 +196,7 @@ export class EngineBridge {
     return this.display.count();
   }
 
-  /** The whole list in CDB1 form (the fast writer when the engine has it), or null. */
+  /** The whole list in CDB1 form (the fast writer when the engine has it), or null; the bytes hold until the engine is next called. */
   #binaryDisplayList(): Uint8Array | null {
     const fn = this.#operation('display_list_binary_fast') ?? this.#operation('display_list_binary');
     if (!fn) return null;
@@ -207,7 +207,7 @@ export class EngineBridge {
     }
   }
 
-  /** The delta since a version in CDD1 form, or null when the engine has none or it fails. */
+  /** The delta since a version in CDD1 form, or null when the engine has none or it fails; the bytes hold until the engine is next called. */
   #binaryDelta(since: number): Uint8Array | null {
     const fn = this.#operation('display_list_delta_binary');
     if (!fn) return null;

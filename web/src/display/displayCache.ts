@@ -45,7 +45,11 @@ export interface DisplaySource {
   dataVersion(): number;
   /** The parsed answer of a delta since a version (anything that is not a delta means "fetch it whole"). */
   delta(since: number): unknown;
-  /** The same delta in CDD1 form, or null when the engine has none or it fails. */
+  /**
+   * The same delta in CDD1 form, or null when the engine has none or it
+   * fails. Like the whole list below, the engine's bytes hold only until
+   * it is called again: read at once, or copied to be kept.
+   */
   binaryDelta(since: number): unknown;
   /** The whole list in CDB1 form, or null when the engine has none or it fails. */
   binaryList(): unknown;
@@ -131,7 +135,8 @@ export class DisplayListCache {
     if (count === null) {
       return this.keep(version, this.jsonList()).slots.size;
     }
-    this.undecoded = { version, stream, count };
+    // Kept past the engine's next call, which may replace the bytes or leave them empty.
+    this.undecoded = { version, stream: stream instanceof Uint8Array ? stream.slice() : stream, count };
     return count;
   }
 
