@@ -546,6 +546,15 @@ void EntityStore::for_each_ordered(const std::function<void(const EntityRecord&)
     if (entry_is_live(entry)) visit(slots_[entry.slot].entity);
 }
 
+void EntityStore::for_each_ordered_view(const std::function<void(const View&)>& visit) const {
+  file_unfiled();
+  for (const auto& entry : order_) {
+    if (!entry_is_live(entry)) continue;
+    const Slot& slot = slots_[entry.slot];
+    visit(View{&slot.entity, &slot.box, slot.handle, slot.seq});
+  }
+}
+
 void EntityStore::drain_ordered(const std::function<void(EntityRecord&&)>& take) {
   file_unfiled();
   for (const OrderEntry& entry : order_)

@@ -169,10 +169,12 @@ class JsTextSlices final : public cad::dxf::TextSource {
 class CadEngine {
   template <class Fn>
   auto query(Fn&& fn) {
+    release_lent();
     return guarded<cad::SharedBorrow>(borrow_, std::forward<Fn>(fn));
   }
   template <class Fn>
   auto change(Fn&& fn) {
+    release_lent();
     return guarded<cad::ExclusiveBorrow>(borrow_, std::forward<Fn>(fn));
   }
 
@@ -182,14 +184,18 @@ class CadEngine {
   std::vector<std::uint8_t> lent_;
 
   // A display list or delta handed over as a view of the module's memory,
-  // kept here until the next one. Copied into a new JavaScript array, the
-  // list of a million entities cost more than half a second (new memory is
-  // touched page by page), and the page reads each answer at once. The view
-  // holds only until the engine is called again (the next answer replaces
-  // it, and a grown memory leaves it empty): whoever keeps one copies it.
+  // kept here until the engine's next call, which frees it. Copied into a
+  // new JavaScript array, the list of a million entities cost more than half
+  // a second (new memory is touched page by page), and the page reads each
+  // answer at once: whoever keeps one copies it first.
   val lend(std::vector<std::uint8_t>&& bytes) {
     lent_ = std::move(bytes);
     return val(emscripten::typed_memory_view(lent_.size(), lent_.data()));
+  }
+  // Its memory goes back to the heap for what the next call makes (held on,
+  // the 130 MB list of a million entities made the heap grow instead).
+  void release_lent() {
+    if (lent_.capacity() > 0) std::vector<std::uint8_t>().swap(lent_);
   }
 
  public:

@@ -129,6 +129,9 @@ class EntityStore {
 
   // Visits the entities in draw order.
   void for_each_ordered(const std::function<void(const EntityRecord&)>& visit) const;
+  // The same, with what the store keeps beside each entity: a walk that needs
+  // boxes or handles then looks nothing up by id.
+  void for_each_ordered_view(const std::function<void(const View&)>& visit) const;
   // Hands every entity to `take` in draw order, moved out, and leaves the
   // store empty (its next handle and draw position stay): a read drawing
   // merged into another gives its records up instead of being copied.

@@ -108,14 +108,15 @@ bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity) {
 }
 
 void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
-                           const std::function<void(const EntityRecord&)>& entity,
+                           const std::function<void(const EntityStore::View&)>& entity,
                            const RecordSink& emit) {
-  ctx.doc().store().for_each_ordered([&](const EntityRecord& shown) {
+  ctx.doc().store().for_each_ordered_view([&](const EntityStore::View& view) {
+    const EntityRecord& shown = *view.entity;
     if (!shown_at_top_level(ctx, shown)) return;
     if (const auto* ref = entity_if<BlockEntity>(shown))
       expand_block_reference(ctx, *ref, 0, Mat4{}, budget, emit);
     else
-      entity(shown);
+      entity(view);
   });
 }
 
@@ -125,9 +126,9 @@ void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget, c
   std::array<DisplayRecord, kEntityKindCount> records;
   for_each_shown_entity(
       ctx, budget,
-      [&](const EntityRecord& entity) {
-        DisplayRecord& record = records[static_cast<std::size_t>(kind_of(entity))];
-        build_display_record(ctx, entity, record);
+      [&](const EntityStore::View& view) {
+        DisplayRecord& record = records[static_cast<std::size_t>(kind_of(*view.entity))];
+        build_display_record(ctx, *view.entity, view.handle, record);
         emit(record);
       },
       emit);

@@ -64,7 +64,9 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
   std::array<DisplayRecord, kEntityKindCount> records;
 
   for (const EntityId& id : ids) {
-    const EntityRecord* entity = doc.get_entity(id);
+    // The entity and its handle in one look-up.
+    const auto view = doc.store().view(id);
+    const EntityRecord* entity = view ? view->entity : nullptr;
     // A changed block member shows in every reference to its block, and its
     // records carry its own id under each of them: only a full list redraws
     // them all.
@@ -83,7 +85,7 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
       for (const EntityId& n : nested) remove(n);
     } else {
       DisplayRecord& record = records[static_cast<std::size_t>(kind_of(*entity))];
-      build_display_record(ctx, *entity, record);
+      build_display_record(ctx, *entity, view->handle, record);
       upsert(record);
     }
   }

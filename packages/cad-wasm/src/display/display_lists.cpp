@@ -76,7 +76,7 @@ std::size_t display_record_count(const Drawing& drawing) {
   // An entity drawn as it is makes one entry, and so does each record of an
   // expansion.
   for_each_shown_entity(
-      ctx, budget, [&count](const EntityRecord&) { ++count; }, [&count](const DisplayRecord&) { ++count; });
+      ctx, budget, [&count](const EntityStore::View&) { ++count; }, [&count](const DisplayRecord&) { ++count; });
   return count;
 }
 

@@ -173,13 +173,18 @@ bool clip_inverted(const Document& doc, const EntityId& reference) {
 }
 
 void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, DisplayRecord& into) {
+  build_display_record(ctx, entity, ctx.doc().handle_of(props(entity).id), into);
+}
+
+void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, std::optional<Handle> handle,
+                          DisplayRecord& into) {
   const EntityProperties& p = props(entity);
   into.id = p.id;
   into.kind = kind_of(entity);
   into.layer = ctx.layer_name(p.layer);
   into.color = ctx.color(p);
   EntityLook& look = into.look ? *into.look : into.look.emplace();
-  look.handle = ctx.doc().handle_of(p.id);
+  look.handle = handle;
   look.linetype = linetype_name(p.linetype);
   look.linetype_scale = display_linetype_scale(p.linetype_scale);
   look.lineweight = ctx.lineweight(p);

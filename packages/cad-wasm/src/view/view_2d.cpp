@@ -35,11 +35,12 @@ bool is_unbounded(const EntityRecord& entity) {
 // when the drawing shows nothing else, the whole drawing extents.
 std::optional<Box3> fit_extents(Document& doc) {
   std::optional<Box3> bounded;
-  doc.store().for_each_ordered([&](const EntityRecord& entity) {
-    const EntityId& id = id_of(entity);
-    if (is_unbounded(entity) || doc.is_block_member(id) || is_entity_hidden(doc.layers(), entity)) return;
-    const auto box = doc.store().box_of(id);
-    if (!box || !has_finite_x_range(*box)) return;
+  // The store's walk hands each box over with its entity: no look-up by id.
+  doc.store().for_each_ordered_view([&](const EntityStore::View& view) {
+    const EntityRecord& entity = *view.entity;
+    if (is_unbounded(entity) || doc.is_block_member(id_of(entity)) || is_entity_hidden(doc.layers(), entity)) return;
+    const Box3* box = view.box;
+    if (!has_finite_x_range(*box)) return;
     if (!bounded) {
       bounded = *box;
       return;

@@ -237,6 +237,10 @@ DisplayRecord display_record(const DisplayContext& ctx, const EntityRecord& enti
 // The same, written over `into`: its strings and lists keep their storage,
 // so a walk over a whole drawing can build every record in one.
 void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, DisplayRecord& into);
+// The same for an entity whose handle the caller has at hand (a walk of the
+// store), so that it is not looked up by id.
+void build_display_record(const DisplayContext& ctx, const EntityRecord& entity, std::optional<Handle> handle,
+                          DisplayRecord& into);
 
 // Hands over the records of a block reference's content and of its visible
 // attributes. `nested_refs`, when given, collects the ids of the nested
@@ -254,7 +258,7 @@ void for_each_shown_record(const DisplayContext& ctx, ExpansionBudget& budget, c
 // The same walk, the entities drawn as they are handed over unconverted; the
 // records of block references' content are still handed to `emit`.
 void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
-                           const std::function<void(const EntityRecord&)>& entity, const RecordSink& emit);
+                           const std::function<void(const EntityStore::View&)>& entity, const RecordSink& emit);
 std::vector<DisplayRecord> shown_records(const DisplayContext& ctx);
 
 // The clip of a block reference with 2 or more clip vertices, else nothing.
