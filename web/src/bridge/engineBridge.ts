@@ -45,6 +45,15 @@ export class EngineBridge {
     delta: (since) => this.#json('display_list_delta', null as unknown, BigInt(since)),
     binaryDelta: (since) => this.#binaryDelta(since),
     binaryList: () => this.#binaryDisplayList(),
+    // The engine frees the bytes it lent at its next call, whatever the call:
+    // the cheapest one will do.
+    readDone: () => {
+      try {
+        this.engine?.data_version();
+      } catch {
+        // an engine that cannot answer keeps them until its next call
+      }
+    },
     recordCount: () => this.#displayRecordCount(),
     jsonList: () => this.#json('display_list', [] as DisplayRecord[]),
   });

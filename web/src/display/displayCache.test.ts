@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyDelta, asDelta, DisplayListCache, type DisplaySource } from './displayCache';
 import type { DisplayRecord } from './displayRecord';
-import { encodeCdd1 } from '../testing/cdb1Stream';
+import { encodeCdb1, encodeCdd1 } from '../testing/cdb1Stream';
 
 const rec = (id: string, extra: Partial<DisplayRecord> = {}): DisplayRecord => ({ id, type: 'Line', layer: '0', color: '#ffffff', ...extra });
 
@@ -171,5 +171,26 @@ describe('DisplayListCache', () => {
     cache.slots();
     expect(steps[1]!(() => true)).toBe(true);
     expect(cache.slots()).not.toBe(first);
+  });
+
+  it('tells the engine each binary answer was read, before anything else asks it for more', () => {
+    const said: string[] = [];
+    let version = 1;
+    const cache = new DisplayListCache(
+      {
+        dataVersion: () => version,
+        delta: () => null,
+        binaryDelta: () => (said.push('delta'), encodeCdd1({ version: 2, fullResync: false, removed: ['a'], upserted: [] })),
+        binaryList: () => (said.push('list'), encodeCdb1([rec('a'), rec('b')])),
+        readDone: () => void said.push('read'),
+        recordCount: () => null,
+        jsonList: () => (said.push('json'), []),
+      },
+      () => {},
+    );
+    expect(cache.list().map((r) => r.id)).toEqual(['a', 'b']);
+    version = 2;
+    expect(cache.list().map((r) => r.id)).toEqual(['b']);
+    expect(said).toEqual(['list', 'read', 'delta', 'read']);
   });
 });

@@ -53,6 +53,12 @@ export interface DisplaySource {
   binaryDelta(since: number): unknown;
   /** The whole list in CDB1 form, or null when the engine has none or it fails. */
   binaryList(): unknown;
+  /**
+   * The bytes of the last binary answer were read (or copied): the engine
+   * may take their memory back now, before the frame drawing them asks it
+   * for more.
+   */
+  readDone?(): void;
   /** How many records the whole list holds, counted by the engine without writing it; null when it cannot. */
   recordCount(): number | null;
   /** The whole list as JSON records. */
@@ -114,7 +120,9 @@ export class DisplayListCache {
         return this.keep(delta.version, cache.slots.records()).slots;
       }
     }
-    return this.keep(version, readCdb1(this.source.binaryList()) ?? this.jsonList()).slots;
+    const records = readCdb1(this.source.binaryList());
+    this.source.readDone?.();
+    return this.keep(version, records ?? this.jsonList()).slots;
   }
 
   /**
@@ -137,6 +145,7 @@ export class DisplayListCache {
     }
     // Kept past the engine's next call, which may replace the bytes or leave them empty.
     this.undecoded = { version, stream: stream instanceof Uint8Array ? stream.slice() : stream, count };
+    this.source.readDone?.();
     return count;
   }
 
@@ -164,7 +173,9 @@ export class DisplayListCache {
    */
   private delta(since: number): DisplayDelta | null {
     const binary = this.source.binaryDelta(since);
-    return (binary == null ? null : readCdd1(binary)) ?? asDelta(this.source.delta(since));
+    const delta = binary == null ? null : readCdd1(binary);
+    this.source.readDone?.();
+    return delta ?? asDelta(this.source.delta(since));
   }
 
   private jsonList(): DisplayRecord[] {
