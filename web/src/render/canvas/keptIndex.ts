@@ -1,9 +1,10 @@
 // The spatial index of the display list a renderer draws, kept in step with
-// the list: the cache's slots are indexed when first drawn and their index is
-// brought up to date by the slots each delta changes, so an edit costs the
-// index what the edit touched and not a new index of the whole drawing. A
-// plain list, replaced whole by every change, is indexed only when drawn
-// whole a second time or panned.
+// the list: the cache's slots are indexed after their first picture (in
+// slices, or at once when needed sooner) and their index is brought up to
+// date by the slots each delta changes, so an edit costs the index what the
+// edit touched and not a new index of the whole drawing. A plain list,
+// replaced whole by every change, is indexed only when drawn whole a second
+// time or panned.
 import type { IdleRunner } from '../../display/idleSlices';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { DisplaySlots } from '../../display/displaySlots';
@@ -97,14 +98,14 @@ export class KeptIndex {
     const making = this.making;
     if (making && making.epoch === slots.epoch && making.revision === slots.revision) return this.madeFrom(slots, making.maker.step(() => true)!);
     this.making = null;
-    const made = this.made;
-    if (this.index && made && !Array.isArray(made) && (made as { epoch: number }).epoch === slots.epoch) {
-      const mark = made as { epoch: number; revision: number };
-      if (mark.revision === slots.revision) return this.index;
+    const index = this.index;
+    if (index && this.holds(slots)) {
+      const mark = this.made as { epoch: number; revision: number };
+      if (mark.revision === slots.revision) return index;
       const changes = slots.changesSince(mark.revision);
-      if (changes && this.index.update(changes)) {
+      if (changes && index.update(changes)) {
         mark.revision = slots.revision;
-        return this.index;
+        return index;
       }
       // The changes are no longer known, or the index cannot follow them: it is made anew.
     }
