@@ -58,6 +58,15 @@ describe('KeptIndex', () => {
       const steps: ((more: () => boolean) => boolean)[] = [];
       return { steps, run: (step: (more: () => boolean) => boolean) => void steps.push(step) };
     };
+    /** New slots drawn whole once, their index made as far as one slice. */
+    const oneSliceIn = () => {
+      const slots = many();
+      const kept = new KeptIndex();
+      const idle = later();
+      kept.forWholeFrame(slots, idle.run);
+      idle.steps[0]!(() => false);
+      return { slots, kept, idle };
+    };
 
     it('draws without an index and makes it later in slices, finding what an index made at once finds', () => {
       const slots = many();
@@ -77,22 +86,14 @@ describe('KeptIndex', () => {
     });
 
     it('asked for before the last slice, the index is finished at once', () => {
-      const slots = many();
-      const kept = new KeptIndex();
-      const idle = later();
-      kept.forWholeFrame(slots, idle.run);
-      idle.steps[0]!(() => false);
+      const { slots, kept, idle } = oneSliceIn();
       expect(found(kept, slots)).toEqual(found(new KeptIndex(), slots));
       // The slices left find the work done.
       expect(idle.steps[0]!(() => true)).toBe(true);
     });
 
     it('slots changed before the last slice are indexed as they are when asked for', () => {
-      const slots = many();
-      const kept = new KeptIndex();
-      const idle = later();
-      kept.forWholeFrame(slots, idle.run);
-      idle.steps[0]!(() => false);
+      const { slots, kept, idle } = oneSliceIn();
       slots.apply({ version: 2, fullResync: false, removed: ['r4530'], upserted: [{ ...line('new', 70), y1: 50, y2: 50 }] });
       expect(idle.steps[0]!(() => true)).toBe(true);
       expect(kept.current).toBeNull();

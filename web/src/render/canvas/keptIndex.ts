@@ -53,7 +53,7 @@ export class KeptIndex {
   forWholeFrame(list: DrawnList, whenIdle: IdleRunner): RecordIndex | null {
     if (!(list instanceof DisplaySlots)) return this.of(list, false);
     if (this.holds(list)) return this.ofSlots(list);
-    if (this.making?.epoch === list.epoch && this.making.revision === list.revision) return null;
+    if (this.makingOf(list)) return null;
     const making = { maker: new IndexMaking(list.slots, this.options), epoch: list.epoch, revision: list.revision };
     this.making = making;
     whenIdle((more) => {
@@ -89,14 +89,20 @@ export class KeptIndex {
     return this.index !== null && made !== null && !Array.isArray(made) && (made as { epoch: number }).epoch === slots.epoch;
   }
 
+  /** The making of an index going on for these slots as they stand, if any. */
+  private makingOf(slots: DisplaySlots): KeptIndex['making'] {
+    const making = this.making;
+    return making && making.epoch === slots.epoch && making.revision === slots.revision ? making : null;
+  }
+
   private madeFrom(slots: DisplaySlots, gathered: Gathered): RecordIndex {
     this.making = null;
     return this.make(slots.slots, { epoch: slots.epoch, revision: slots.revision }, gathered);
   }
 
   private ofSlots(slots: DisplaySlots): RecordIndex {
-    const making = this.making;
-    if (making && making.epoch === slots.epoch && making.revision === slots.revision) return this.madeFrom(slots, making.maker.step(() => true)!);
+    const making = this.makingOf(slots);
+    if (making) return this.madeFrom(slots, making.maker.step(() => true)!);
     this.making = null;
     const index = this.index;
     if (index && this.holds(slots)) {
