@@ -1,12 +1,12 @@
 // What the geometry of a part of the WebGL picture owes to the view it was
 // built with. Most of a large drawing is thin solid lines, whose vertices are
-// the same at any view, and small circles, which keep their fewest segments
-// until they grow on screen. A part made only of such records, none of them
+// the same at any view, and small circles, which keep their few segments
+// until they grow or shrink past a step on screen. A part made only of such records, none of them
 // left out for lying outside the view, shows right at another view as it
 // is: after a pan or zoom only the other parts need building again.
 import type { Box } from '../../geometry/spaces';
 import type { ViewSnapshot } from '../canvas/view';
-import { circleSegments, MAX_CIRCLE_SEGMENTS, MIN_CIRCLE_SEGMENTS } from './tessellate';
+import { circleSegments } from './tessellate';
 
 export interface PartShape {
   /** Some geometry is sized in pixels: thick or dashed lines, points, text, fills, annotations, curves cut to the view. */
@@ -44,9 +44,8 @@ export function shapeHolds(shape: PartShape, from: ViewSnapshot, to: ViewSnapsho
   if (from.scale === to.scale) return true;
   if (shape.scaled) return false;
   if (shape.curveMax < shape.curveMin) return true;
-  // Segment counts only grow with the radius on screen: all curves keep the
-  // fewest while the largest does, and the most while the smallest does.
-  const fewest = (r: number, view: ViewSnapshot) => circleSegments(r, view) === MIN_CIRCLE_SEGMENTS;
-  const most = (r: number, view: ViewSnapshot) => circleSegments(r, view) === MAX_CIRCLE_SEGMENTS;
-  return (fewest(shape.curveMax, from) && fewest(shape.curveMax, to)) || (most(shape.curveMin, from) && most(shape.curveMin, to));
+  // Segment counts only grow with the radius on screen: every curve keeps its
+  // count when the smallest and the largest have one count at both views.
+  const count = circleSegments(shape.curveMin, from);
+  return count === circleSegments(shape.curveMax, from) && count === circleSegments(shape.curveMin, to) && count === circleSegments(shape.curveMax, to);
 }

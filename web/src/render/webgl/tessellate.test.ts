@@ -10,15 +10,22 @@ const view = (scale: number) => ({ scale, dpr: 1, cover: { minX: -1e9, minY: -1e
 const sagitta = (radiusPx: number, segments: number) => radiusPx * (1 - Math.cos(Math.PI / segments));
 
 describe('circleSegments', () => {
-  it.each([0.1, 0.5, 0.85, 1, 2, 8, 32, 100, 400, 2000])('a circle of radius %s device pixels strays at most a quarter pixel, in a multiple of 4 segments within 4 to 256', (radiusPx) => {
+  it.each([0.1, 0.25, 0.26, 0.5, 0.85, 1, 2, 8, 32, 100, 400, 2000])('a circle of radius %s device pixels strays at most a quarter pixel', (radiusPx) => {
     const n = circleSegments(radiusPx, view(1));
+    if (n === 2) {
+      // Its diameter: no point of the circle lies further from it than the radius.
+      expect(radiusPx).toBeLessThanOrEqual(0.25);
+      return;
+    }
+    // A polygon through the extreme points, in a multiple of 4 segments within 4 to 256.
     expect(n % 4).toBe(0);
     expect(n).toBeGreaterThanOrEqual(4);
     expect(n).toBeLessThanOrEqual(256);
     if (n < 256) expect(sagitta(radiusPx, n)).toBeLessThanOrEqual(0.25 + 1e-9);
   });
 
-  it('a circle that shows as a dot is its four extreme points; one a few pixels across an octagon; a huge one the most', () => {
+  it('a circle within a quarter pixel of its centre is its diameter; a dot larger its four extreme points; one a few pixels across an octagon; a huge one the most', () => {
+    expect(circleSegments(0.1, view(2))).toBe(2);
     expect(circleSegments(0.4, view(2))).toBe(4);
     expect(circleSegments(1, view(2))).toBe(8);
     expect(circleSegments(1e6, view(1))).toBe(256);
@@ -49,6 +56,8 @@ describe('lines and thin circles sent straight to the layer', () => {
     ['a line without length', rec('Line', { x1: 2, y1: 2, x2: 2, y2: 2 }), thin],
     ['a line missing a coordinate', rec('Line', { x1: 2, y1: 2, x2: 'far', y2: 2 }), thin],
     ['a small circle', rec('Circle', { cx: 10, cy: -4, r: 0.7 }), thin],
+    ['a circle within a quarter pixel of its centre', rec('Circle', { cx: 10, cy: -4, r: 0.05 }), thin],
+    ['a thick one (joins)', rec('Circle', { cx: 10, cy: -4, r: 0.05 }), thick],
     ['a large circle far out', rec('Circle', { cx: 1e7, cy: 3e6, r: 450.25 }), thin],
     ['a thick circle (joins)', rec('Circle', { cx: 0, cy: 0, r: 20 }), thick],
     ['a circle too small for its chords', rec('Circle', { cx: 0, cy: 0, r: 1e-13 }), thin],

@@ -707,12 +707,13 @@ describe('parts of the picture', () => {
       ],
     ],
     [
-      'a small circle, which keeps its fewest segments until it grows on screen',
+      'a small circle, which keeps its few segments until it grows or shrinks past a step on screen',
       rec('Circle', { cx: 0, cy: 0, r: 0.5 }, 'circle'),
       [
         ['a pan keeps every part', panned, []],
         ['a small zoom too', zoomed(1.25, panned), []],
-        ['a zoom out shows nothing left out', zoomed(0.5), []],
+        ['a zoom out shows nothing left out', zoomed(0.75), []],
+        ['a zoom out that leaves it within a quarter pixel of its centre builds its part again', zoomed(0.5), [1]],
         ['a zoom that grows the circle on screen builds its part again', zoomed(4), [1]],
       ],
     ],
