@@ -60,6 +60,8 @@ function instrument(): void {
     frames: [] as string[],
     engine: {} as Tally,
     lists: { whole: 0, delta: 0 },
+    /** Time in the display cache's calls that brought its list up to date by a delta: fetched, read and applied. */
+    deltaMs: 0,
     depth: 0,
     /** When each of the bench's own polls for quiet began: the long tasks that hold one are the bench's, not the page's. */
     polls: [] as number[],
@@ -113,8 +115,19 @@ function instrument(): void {
       }
     };
   }
+  const cache = bridge.display;
+  const slots = cache.slots.bind(cache);
+  cache.slots = () => {
+    const deltas = bench.lists.delta;
+    const start = performance.now();
+    try {
+      return slots();
+    } finally {
+      if (bench.lists.delta > deltas) bench.deltaMs += performance.now() - start;
+    }
+  };
   const source = bridge.display.source;
-  for (const [name, kind] of [['binaryList', 'whole'], ['jsonList', 'whole'], ['delta', 'delta']] as const) {
+  for (const [name, kind] of [['binaryList', 'whole'], ['jsonList', 'whole'], ['binaryDelta', 'delta'], ['delta', 'delta']] as const) {
     const fn = source[name].bind(source);
     source[name] = (...callArgs: unknown[]) => {
       (bench.lists as Record<string, number>)[kind]++;
@@ -124,6 +137,7 @@ function instrument(): void {
   w.__benchReset = () => {
     bench.engine = {};
     bench.lists = { whole: 0, delta: 0 };
+    bench.deltaMs = 0;
     bench.renders = 0;
     bench.shownAt = 0;
     bench.frames = [];
@@ -140,6 +154,8 @@ interface Step {
   topEngineCalls: string[];
   listsWhole: number;
   listDeltas: number;
+  /** Of `ms`, the display cache's delta: fetched from the engine, read and applied to its slots. */
+  deltaMs: number;
   renders: number;
   frames: string[];
   wasmMB: number;
@@ -178,6 +194,7 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
       topEngineCalls: entries.slice(0, 4).map(([name, t]) => `${name} ×${t.calls} ${Math.round(t.ms)} ms`),
       listsWhole: b.lists.whole,
       listDeltas: b.lists.delta,
+      deltaMs: Math.round(b.deltaMs),
       renders: b.renders,
       frames: b.frames,
       wasmMB: Math.round(w.__benchMemory() / 2 ** 20),
@@ -345,11 +362,32 @@ async function engineRun(url: string) {
   }
 }
 
+/**
+ * Each step beside its bar, from the engine's own times of this run: the
+ * first picture within twice the engine's load; an edit within twice the
+ * engine's step plus the one delta the page applied for it.
+ */
+function bars(engine: Awaited<ReturnType<typeof engineRun>>, steps: Record<string, Step | number | string>): Record<string, string> {
+  const out: Record<string, string> = {};
+  const open = steps.open as Step;
+  out.open = `first picture ${open.shownMs} ms, bar ${2 * engine.load} ms`;
+  for (const name of ['move', 'erase', 'undo'] as const) {
+    const s = steps[name] as Step;
+    out[name] = `${s.ms} ms, bar ${2 * engine[name] + s.deltaMs} ms (2 × ${engine[name]} + delta ${s.deltaMs})`;
+  }
+  return out;
+}
+
 async function measure(root: string | undefined, label: string, text: string) {
   const served = await serveDist({ '/big.dxf': { type: 'application/dxf', body: text } }, root);
   try {
-    const result: Record<string, unknown> = { build: label, entities, engine: await engineRun(served.url) };
-    for (const backend of backends.length > 0 ? backends : ['webgl', 'canvas']) result[backend] = await pageRun(served.url, backend);
+    const engine = await engineRun(served.url);
+    const result: Record<string, unknown> = { build: label, entities, engine };
+    for (const backend of backends.length > 0 ? backends : ['webgl', 'canvas']) {
+      const steps = await pageRun(served.url, backend);
+      result[backend] = steps;
+      result[`${backend}Bars`] = bars(engine, steps);
+    }
     console.log(JSON.stringify(result, null, 2));
   } finally {
     await served.close();

@@ -14,6 +14,13 @@ import type { DisplayRecord } from './displayRecord';
 export const CDB1_MAGIC = 0x31424443;
 const HEADER_BYTES = 16;
 
+/**
+ * The geometry of every record whose entry has none: the kinds with numbers
+ * carry them on the record itself. One shared, frozen object, not a million
+ * empty ones to make and collect.
+ */
+const NO_GEOMETRY: Record<string, unknown> = Object.freeze({});
+
 const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
 /** Numbers read in order from a position, failing instead of running past the section. */
@@ -170,7 +177,7 @@ export function readCdb1(input: unknown): DisplayRecord[] | null {
       if (m.layer === undefined) record.layer = '';
       if (m.color === undefined) record.color = null;
       if (m.visible === undefined) record.visible = true;
-      if (m.geometry === undefined) record.geometry = {};
+      if (m.geometry === undefined) record.geometry = NO_GEOMETRY;
       if (topLevel) {
         if (m.linetype === undefined) record.linetype = 'continuous';
         if (m.lineweight === undefined) record.lineweight = null;
