@@ -108,7 +108,8 @@ class Document : private ReferenceBoxSource {
   void set_object_refs(const EntityId& id, std::vector<ObjectRef> refs);
 
   // --- block-definition members (never drawn, measured or listed) ----------
-  bool is_block_member(const EntityId& id) const { return block_members_.count(id) != 0; }
+  // Most drawings have no blocks: the whole-drawing walks then ask nothing of the set.
+  bool is_block_member(const EntityId& id) const { return !block_members_.empty() && block_members_.count(id) != 0; }
   void set_block_member(const EntityId& id, bool member);
   const std::unordered_set<EntityId>& block_members() const { return block_members_; }
   // Boxes block references anew when a definition, a member or a clip

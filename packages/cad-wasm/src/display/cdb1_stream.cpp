@@ -172,12 +172,16 @@ void put_le(std::uint8_t* out, std::uint64_t value, int width) {
 
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
 
-Cdb1Stream::Cdb1Stream(std::size_t expected_records)
+Cdb1Stream::Cdb1Stream(std::size_t expected_records, Cdb1Entry form)
     : extra_(std::make_unique<JsonFields>()), clip_(std::make_unique<JsonFields>()) {
-  // An entry's text is mostly its id, colour and common keys: a little over
-  // 200 bytes; the header and numbers join the text's buffer at the end.
+  // A listed entry's text is mostly its id, colour and common keys: a little
+  // over 200 bytes; a direct one leaves most of them out: about 100. The
+  // header and numbers join the text's buffer at the end. Room made and not
+  // used still grows the module's memory: a million direct entries reserved
+  // as listed ones took 130 MB more than they needed.
+  const std::size_t entry_bytes = form == Cdb1Entry::Direct ? 128 : 256;
   numbers_.reserve(expected_records * 6);
-  text_.reserve(16 + expected_records * (256 + 6 * 8) + 2);
+  text_.reserve(16 + expected_records * (entry_bytes + 6 * 8) + 2);
   text_.push_back('[');
 }
 

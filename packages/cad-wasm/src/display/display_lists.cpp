@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::uint8_t> binary_list(const Drawing& drawing, Cdb1Entry form) {
   const DisplayContext ctx(drawing.doc());
-  Cdb1Stream stream(drawing.doc().entity_count());
+  Cdb1Stream stream(drawing.doc().entity_count(), form);
   ExpansionBudget budget;
   for_each_shown_record(ctx, budget, [&stream, form](const DisplayRecord& record) { stream.add_record(record, form); });
   return stream.finish();

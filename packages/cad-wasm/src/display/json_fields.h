@@ -104,27 +104,30 @@ void write_json_fields(std::string& out, const JsonFields& fields);
 // Two sets of fields, each in ascending key order, as one object.
 void write_json_fields_merged(std::string& out, const JsonFields& a, const JsonFields& b);
 
-// The lower-case hyphenated text of an id, without quotes.
+// The lower-case hyphenated text of an id, without quotes. Written into a
+// buffer and appended once: a list of a million records appends ids and
+// colours for each, and growing the text a character at a time cost a fifth
+// of writing the list.
 template <class Out>
 void append_uuid(Out& out, const EntityId& id) {
   static constexpr char kHex[] = "0123456789abcdef";
   const auto& bytes = id.bytes();
+  char text[36];
+  std::size_t at = 0;
   for (std::size_t i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-    out.push_back(kHex[bytes[i] >> 4]);
-    out.push_back(kHex[bytes[i] & 0x0F]);
+    if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = '-';
+    text[at++] = kHex[bytes[i] >> 4];
+    text[at++] = kHex[bytes[i] & 0x0F];
   }
+  out.insert(out.end(), text, text + at);
 }
 
 // "#rrggbb", without quotes.
 template <class Out>
 void append_color_hex(Out& out, Rgb rgb) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('#');
-  for (std::uint8_t c : {rgb.r, rgb.g, rgb.b}) {
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 0x0F]);
-  }
+  const char text[7] = {'#', kHex[rgb.r >> 4], kHex[rgb.r & 0x0F], kHex[rgb.g >> 4], kHex[rgb.g & 0x0F], kHex[rgb.b >> 4], kHex[rgb.b & 0x0F]};
+  out.insert(out.end(), text, text + 7);
 }
 
 }  // namespace cad::display

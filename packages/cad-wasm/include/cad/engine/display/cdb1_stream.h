@@ -35,7 +35,8 @@ void put_le(std::uint8_t* out, std::uint64_t value, int width);
 
 class Cdb1Stream {
  public:
-  explicit Cdb1Stream(std::size_t expected_records);
+  // Room is made for `expected_records` entries of the form most of them take.
+  explicit Cdb1Stream(std::size_t expected_records, Cdb1Entry form = Cdb1Entry::Listed);
   ~Cdb1Stream();
   Cdb1Stream(const Cdb1Stream&) = delete;
   Cdb1Stream& operator=(const Cdb1Stream&) = delete;
