@@ -115,6 +115,32 @@ function instrument(): void {
       }
     };
   }
+  // What each step asks of the GPU: draw calls and the vertices they send,
+  // clears, and copies of the picture (a software GPU pays for each).
+  const gpu = { draws: 0, vertices: 0, clears: 0, copies: 0 };
+  (bench as Record<string, unknown>).gpu = gpu;
+  const glCanvas = document.querySelector('canvas[data-testid=webgl-entity-layer]') as HTMLCanvasElement | null;
+  const gl = glCanvas?.getContext('webgl2') as (WebGL2RenderingContext & Record<string, any>) | null;
+  if (gl) {
+    const drawArrays = gl.drawArrays.bind(gl);
+    gl.drawArrays = (mode: number, first: number, count: number) => {
+      gpu.draws++;
+      gpu.vertices += count;
+      drawArrays(mode, first, count);
+    };
+    const clear = gl.clear.bind(gl);
+    gl.clear = (mask: number) => {
+      gpu.clears++;
+      clear(mask);
+    };
+    for (const name of ['copyTexSubImage2D', 'copyTexImage2D', 'blitFramebuffer']) {
+      const fn = gl[name].bind(gl);
+      gl[name] = (...args: unknown[]) => {
+        gpu.copies++;
+        return fn(...args);
+      };
+    }
+  }
   const cache = bridge.display;
   const slots = cache.slots.bind(cache);
   cache.slots = () => {
@@ -138,6 +164,7 @@ function instrument(): void {
     bench.engine = {};
     bench.lists = { whole: 0, delta: 0 };
     bench.deltaMs = 0;
+    Object.assign(gpu, { draws: 0, vertices: 0, clears: 0, copies: 0 });
     bench.renders = 0;
     bench.shownAt = 0;
     bench.frames = [];
@@ -159,6 +186,8 @@ interface Step {
   renders: number;
   frames: string[];
   wasmMB: number;
+  /** What the step asked of the WebGL canvas: draw calls, the vertices they sent, clears and copies of the picture (null on Canvas2D). */
+  gpuWork: string | null;
   /** Vertices the WebGL back-end holds after the step (null on Canvas2D). */
   gpuVertices: number | null;
   profile?: string[];
@@ -195,6 +224,7 @@ async function readStep(page: Page, until: string): Promise<Omit<Step, 'profile'
       listsWhole: b.lists.whole,
       listDeltas: b.lists.delta,
       deltaMs: Math.round(b.deltaMs),
+      gpuWork: b.gpu.draws > 0 || b.gpu.clears > 0 ? `${b.gpu.draws} draws of ${b.gpu.vertices} vertices, ${b.gpu.clears} clears, ${b.gpu.copies} copies` : null,
       renders: b.renders,
       frames: b.frames,
       wasmMB: Math.round(w.__benchMemory() / 2 ** 20),

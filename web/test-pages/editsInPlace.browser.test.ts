@@ -128,9 +128,7 @@ describe('an edit of a drawing of three parts', () => {
     const page = await gridPage();
     const untouched = decode(await picture(page)).bytes;
 
-    // Five thousand lines of the second part moved up half a row: so many
-    // that the pixels drawn again are the part's, not each line's (the
-    // erase below draws each line's).
+    // Five thousand lines of the second part moved up half a row.
     expect(await select(page, PART + 3_000, PART + 8_000)).toBe(5_000);
     await typeLines(page, 'MOVE', '0,0', '0,2');
     expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1, shown: 'changed' });

@@ -21,11 +21,23 @@ function grown(box: Box | null, by: Box): Box {
   return { minX: Math.min(box.minX, by.minX), minY: Math.min(box.minY, by.minY), maxX: Math.max(box.maxX, by.maxX), maxY: Math.max(box.maxY, by.maxY) };
 }
 
+/** `box` grown in place to hold `by`, or a copy of `by` when there is none yet. */
+function growInPlace(box: Box | null, by: Box): Box {
+  if (!box) return { minX: by.minX, minY: by.minY, maxX: by.maxX, maxY: by.maxY };
+  if (by.minX < box.minX) box.minX = by.minX;
+  if (by.minY < box.minY) box.minY = by.minY;
+  if (by.maxX > box.maxX) box.maxX = by.maxX;
+  if (by.maxY > box.maxY) box.maxY = by.maxY;
+  return box;
+}
+
 /**
  * What the changes covered and cover, grouped by `groupOf` their slot, with
  * the farthest reach of their ink; or `unbounded` when a record's ink has no
  * box (its kind is sized in pixels or drawn from the view, or its
- * coordinates do not read).
+ * coordinates do not read). An edit of a large selection names hundreds of
+ * thousands of records: the groups' boxes grow in place, and nothing else
+ * is made for each.
  */
 export function changedBoxes(
   changes: readonly SlotChange[],
@@ -33,18 +45,27 @@ export function changedBoxes(
   settings: FrameSettings,
 ): Map<number, ChangedBoxes> | 'unbounded' {
   const groups = new Map<number, ChangedBoxes>();
+  let lastGroup = NaN;
+  let boxes: ChangedBoxes | undefined;
   for (const change of changes) {
     const group = groupOf(change.slot);
-    let boxes = groups.get(group);
-    if (!boxes) groups.set(group, (boxes = { before: null, after: null, reachCss: 0 }));
-    for (const [record, when] of [
-      [change.before, 'before'],
-      [change.record, 'after'],
-    ] as const) {
-      if (!record) continue;
+    // Changes come in runs of one group: it is looked up when the run changes.
+    if (group !== lastGroup || !boxes) {
+      boxes = groups.get(group);
+      if (!boxes) groups.set(group, (boxes = { before: null, after: null, reachCss: 0 }));
+      lastGroup = group;
+    }
+    const { before, record } = change;
+    if (before) {
+      const box = finiteRecordBox(before);
+      if (!box) return 'unbounded';
+      boxes.before = growInPlace(boxes.before, box);
+      boxes.reachCss = Math.max(boxes.reachCss, inkReachCss(before, settings));
+    }
+    if (record) {
       const box = finiteRecordBox(record);
       if (!box) return 'unbounded';
-      boxes[when] = grown(boxes[when], box);
+      boxes.after = growInPlace(boxes.after, box);
       boxes.reachCss = Math.max(boxes.reachCss, inkReachCss(record, settings));
     }
   }

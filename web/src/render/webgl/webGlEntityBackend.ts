@@ -157,13 +157,6 @@ function changeRects(changes: readonly SlotChange[], view: ViewSnapshot, setting
   return rects;
 }
 
-/**
- * The most changed records whose boxes bound the pixels an edit draws again.
- * A move of 170,000 records spent 0.15 s finding theirs, to spare few pixels
- * if any: so many changes fill most of the parts they fall in.
- */
-const MOST_CHANGES_BOXED = 4096;
-
 /** What a part of the picture handed to the canvas, and the view and shape it was built with. */
 interface BuiltPart {
   routing: FrameRouting;
@@ -519,10 +512,8 @@ export class WebGlEntityBackend {
     // The parts built again are drawn over the last picture when the buffer
     // shows it without highlight, or the picture without highlight can be put back.
     const inPlace = again !== null && showing && (!this.highlightShown || baseKept);
-    // With the view unchanged, the pixels to draw again are those the changed
-    // records covered and cover; past a few thousand of them, those of the
-    // parts built again, which the layers know at no cost.
-    const rects = inPlace && plan!.sameView && plan!.changes.length <= MOST_CHANGES_BOXED ? changeRects(plan!.changes, view, options.settings) : null;
+    // With the view unchanged, the pixels to draw again are those the changed records covered and cover.
+    const rects = inPlace && plan!.sameView ? changeRects(plan!.changes, view, options.settings) : null;
     if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
     this.kept?.forgetBase();
     if (again && records instanceof DisplaySlots) {
