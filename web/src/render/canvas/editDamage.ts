@@ -16,11 +16,6 @@ export interface ChangedBoxes {
   reachCss: number;
 }
 
-function grown(box: Box | null, by: Box): Box {
-  if (!box) return { ...by };
-  return { minX: Math.min(box.minX, by.minX), minY: Math.min(box.minY, by.minY), maxX: Math.max(box.maxX, by.maxX), maxY: Math.max(box.maxY, by.maxY) };
-}
-
 /** `box` grown in place to hold `by`, or a copy of `by` when there is none yet. */
 function growInPlace(box: Box | null, by: Box): Box {
   if (!box) return { minX: by.minX, minY: by.minY, maxX: by.maxX, maxY: by.maxY };
@@ -36,8 +31,8 @@ function growInPlace(box: Box | null, by: Box): Box {
  * the farthest reach of their ink; or `unbounded` when a record's ink has no
  * box (its kind is sized in pixels or drawn from the view, or its
  * coordinates do not read). An edit of a large selection names hundreds of
- * thousands of records: the groups' boxes grow in place, and nothing else
- * is made for each.
+ * thousands of records: each group's boxes grow in place instead of being
+ * made anew for every record.
  */
 export function changedBoxes(
   changes: readonly SlotChange[],
@@ -83,7 +78,7 @@ export function changedWorldBox(changes: readonly SlotChange[], settings: FrameS
   let box: Box | null = null;
   let reachCss = 0;
   for (const group of groups.values()) {
-    for (const b of [group.before, group.after]) if (b) box = grown(box, b);
+    for (const b of [group.before, group.after]) if (b) box = growInPlace(box, b);
     reachCss = Math.max(reachCss, group.reachCss);
   }
   return box ? { box, reachCss } : null;

@@ -1,9 +1,10 @@
 // What the geometry of a part of the WebGL picture owes to the view it was
 // built with. Most of a large drawing is thin solid lines, whose vertices are
 // the same at any view, and small circles, which keep their few segments
-// until they grow or shrink past a step on screen. A part made only of such records, none of them
-// left out for lying outside the view, shows right at another view as it
-// is: after a pan or zoom only the other parts need building again.
+// until they grow or shrink past a step on screen. A part made only of such
+// records, none of them left out for lying outside the view, shows right at
+// another view as it is: after a pan or zoom only the other parts need
+// building again.
 import type { Box } from '../../geometry/spaces';
 import type { ViewSnapshot } from '../canvas/view';
 import { circleSegments } from './tessellate';
