@@ -8,7 +8,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
-import { decode, picture } from './webglPictures';
+import { decode, loadAtView, picture, pixel } from './webglPictures';
 
 type Stats = { parts: number; partsBuilt: number; shown: string };
 type Hooks = {
@@ -140,7 +140,7 @@ describe('an edit of a drawing of three parts', () => {
     expect(moved.equals(untouched)).toBe(false);
     expect(moved.equals(await wholeFramePicture(page))).toBe(true);
 
-    // Lines of the first part in view erased, then brought back: they come back in new slots, after the last part.
+    // Lines of the first part in view erased, then brought back: they come back in their own slots, in that part.
     expect(await select(page, 12_000, 12_500)).toBe(500);
     await typeLines(page, 'ERASE');
     expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
@@ -219,5 +219,39 @@ describe('an edit on the Canvas2D back-end', () => {
     const undone = decode(await picture(page)).bytes;
     expect(undone.equals(moved)).toBe(true);
     expect(undone.equals(await wholeFramePicture(page))).toBe(true);
+  });
+});
+
+describe('an erase undone', () => {
+  // A red line under a green one: where they cross, the green shows. (The
+  // GPU draws a part's records by style, each colour in the order it first
+  // appears there, so only the Canvas2D picture shows the list's order.)
+  const crossing =
+    '0\nSECTION\n2\nENTITIES\n' +
+    '0\nLINE\n8\n0\n62\n1\n10\n-50\n20\n0\n30\n0\n11\n50\n21\n0\n31\n0\n' +
+    '0\nLINE\n8\n0\n62\n3\n10\n0\n20\n-50\n30\n0\n11\n0\n21\n50\n31\n0\n' +
+    '0\nENDSEC\n0\nEOF\n';
+
+  it('puts the line back under the one drawn after it, as it was', { timeout: 60_000 }, async () => {
+    const backend = 'canvas';
+    const page = await pages.newPage({ width: 1280, height: 800 });
+    await page.goto(`${pages.url()}/?renderBackend=${backend}`);
+    await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
+    expect(await loadAtView(page, crossing, { scale: 2, offsetX: 200.5, offsetY: 150.5 })).toBe('ok');
+    const before = decode(await picture(page));
+    // The origin's pixel: 200 across, 150 up from the bottom row.
+    const row = before.height - 151;
+    const [red, green] = [pixel(before, 150, row), pixel(before, 200, row)];
+    expect(red[0]! > 200 && red[1]! < 80, `red beside the crossing: ${red}`).toBe(true);
+    expect(green[1]! > 200 && green[0]! < 80, `green at the crossing: ${green}`).toBe(true);
+
+    expect(await select(page, 0, 1)).toBe(1);
+    await typeLines(page, 'ERASE');
+    await typeLines(page, 'U');
+    expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.entityCount())).toBe(2);
+    await page.evaluate(() => (window as unknown as W).__cad_test_hooks.renderSync());
+    const undone = decode(await picture(page));
+    expect(pixel(undone, 200, row), 'the crossing').toEqual(green);
+    expect(undone.bytes.equals(before.bytes)).toBe(true);
   });
 });

@@ -24,16 +24,32 @@ describe('DisplaySlots', () => {
     expect(slots.revision).toBe(1);
   });
 
-  it('empties the records of an erased block reference and refills a reference under the same ids', () => {
+  it('empties the records of an erased block reference and refills a reference under the same ids in their old slots', () => {
     const slots = new DisplaySlots([rec('a'), rec('member', { insert_id: 'ref1' }), rec('member', { insert_id: 'ref2' }), rec('attrib', { insert_id: 'ref2' })]);
     slots.apply(delta(['ref2'], [rec('member', { insert_id: 'ref2', x1: 5 })]));
     expect(slots.slots.map((r) => (r ? [r.id, r.insert_id, r.x1] : null))).toEqual([
       ['a', undefined, undefined],
       ['member', 'ref1', undefined],
-      null,
-      null,
       ['member', 'ref2', 5],
+      null,
     ]);
+  });
+
+  it('puts records whose removal is undone back in their slots, in the drawing order, and new records after the last', () => {
+    const slots = new DisplaySlots([rec('a'), rec('b'), rec('c'), rec('d')]);
+    slots.apply(delta(['b', 'c'], []));
+    // Deltas name their records in the order of their ids, not of the list.
+    const changes = slots.apply(delta([], [rec('c', { x1: 3 }), rec('new'), rec('b', { x1: 2 })]));
+    expect(ids(slots)).toEqual(['a', 'b', 'c', 'd', 'new']);
+    expect(slots.records().map((r) => r.x1 ?? null)).toEqual([null, 2, 3, null, null]);
+    expect(changes.map((c) => [c.slot, c.record?.id, c.before])).toEqual([
+      [2, 'c', null],
+      [4, 'new', null],
+      [1, 'b', null],
+    ]);
+    // Found by their ids again, as any record.
+    slots.apply(delta(['b'], []));
+    expect(ids(slots)).toEqual(['a', null, 'c', 'd', 'new']);
   });
 
   it('tells a reader what changed since its revision, and null once it cannot', () => {
@@ -49,12 +65,12 @@ describe('DisplaySlots', () => {
     expect(slots.changesSince(3)).toBeNull();
   });
 
-  it('a new record after the slots were emptied takes a new slot, and a record replaced twice counts once per delta', () => {
+  it('a removed record that comes back takes its slot again, and a record put twice in one delta counts once', () => {
     const slots = new DisplaySlots([rec('a')]);
     slots.apply(delta(['a'], []));
     slots.apply(delta([], [rec('a', { x1: 1 }), rec('a', { x1: 2 })]));
-    expect(ids(slots)).toEqual([null, 'a']);
-    expect(slots.slots[1]?.x1).toBe(2);
+    expect(ids(slots)).toEqual(['a']);
+    expect(slots.slots[0]?.x1).toBe(2);
     expect(slots.changesSince(1)).toHaveLength(1);
   });
 

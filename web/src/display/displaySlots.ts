@@ -1,9 +1,11 @@
 // The cached display list as numbered slots that deltas change in place: a
 // record replaced keeps its slot, a new one takes the next slot at the end, a
-// removed one leaves its slot empty. Applying a delta then costs what the
-// delta holds, not what the drawing holds, and the slots a delta changed are
-// kept for the renderers, whose indexes follow the list by them. The slots,
-// empty ones skipped, are the list in the order a whole fetch would give.
+// removed one leaves its slot empty, and a removed one that comes back (an
+// undo of an erase) takes its old slot again. Applying a delta then costs
+// what the delta holds, not what the drawing holds, and the slots a delta
+// changed are kept for the renderers, whose indexes follow the list by them.
+// The slots, empty ones skipped, are the list in the order a whole fetch
+// would give.
 import type { DisplayDelta, DisplayRecord } from './displayRecord';
 
 /** One slot a delta changed, what it holds now (null: emptied) and what it held before (null: nothing). */
@@ -18,6 +20,9 @@ const KEPT_CHANGES = 65_536;
 const KEPT_REVISIONS = 1024;
 
 const insertOf = (record: DisplayRecord): string => (typeof record.insert_id === 'string' ? record.insert_id : '');
+
+/** One key of a record's id and the block reference that made it ('' for none). */
+const vacatedKey = (id: string, insert: string): string => `${insert}\n${id}`;
 
 let epochs = 0;
 
@@ -46,6 +51,15 @@ export class DisplaySlots {
    * are mostly found where the last one was found, without the maps.
    */
   private sharedIds = 0;
+  /**
+   * The slots emptied by removals, by the id and block reference of the
+   * record they held, until a record of that key comes back to them: the
+   * engine puts an entity whose erase is undone back in its place in the
+   * drawing order, and so do the slots (not after everything else, where it
+   * would be drawn over what it was under, in a part of the picture far
+   * from it).
+   */
+  private vacated = new Map<string, number[]>();
   /** How many slots, from the first, the maps hold while they are being filled; `indexed` once they hold all. */
   private linked = 0;
   private indexed = false;
@@ -138,6 +152,7 @@ export class DisplaySlots {
       const insert = insertOf(record);
       const sole = this.soleSlot(record.id, next);
       let slot = sole < 0 ? this.slotNamed(record.id, insert) : insertOf(this.held[sole]!) === insert ? sole : -1;
+      if (slot < 0) slot = this.vacatedSlot(record.id, insert);
       if (slot >= 0) next = slot + 1;
       if (slot < 0) {
         this.held.push(null);
@@ -170,7 +185,13 @@ export class DisplaySlots {
     const same = before !== null && record !== null && before.id === record.id && insertOf(before) === insertOf(record);
     if (before && !same) this.unlink(before, slot);
     if (record && !same) this.link(record, slot);
-    if (before && !record) this.empty++;
+    if (before && !record) {
+      this.empty++;
+      const key = vacatedKey(before.id, insertOf(before));
+      const slots = this.vacated.get(key);
+      if (slots) slots.push(slot);
+      else this.vacated.set(key, [slot]);
+    }
     if (!before && record) this.empty--;
     this.held[slot] = record;
     this.dense = null;
@@ -212,6 +233,20 @@ export class DisplaySlots {
     if (this.sharedIds > 0) return -1;
     const record = this.held[at];
     return record && record.id === id ? at : -1;
+  }
+
+  /** A slot a record of that id and reference was removed from and that is still empty, taken from the list; or -1. */
+  private vacatedSlot(id: string, insert: string): number {
+    const key = vacatedKey(id, insert);
+    const slots = this.vacated.get(key);
+    if (!slots) return -1;
+    let slot = -1;
+    while (slots.length > 0 && slot < 0) {
+      const at = slots.shift()!;
+      if (this.held[at] === null) slot = at;
+    }
+    if (slots.length === 0) this.vacated.delete(key);
+    return slot;
   }
 
   /** The first slot (in list order) of the id made by that reference ('' for none), or -1. */

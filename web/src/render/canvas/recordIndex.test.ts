@@ -98,6 +98,22 @@ describe('RecordIndex following the slots a delta changed', () => {
     expect(t.index.sequence.filter((r) => r.id === 'near')).toHaveLength(1);
   });
 
+  it.each([
+    ['with the index made before the removal', false],
+    ['with the index made while their slots were empty', true],
+  ])('puts records whose removal is undone back in their place in the paint order, %s', (_name, madeAfter) => {
+    const slots = new DisplaySlots(list());
+    let index = new RecordIndex(slots.slots);
+    const apply = (removed: string[], upserted: DisplayRecord[]) => slots.apply({ version: 0, fullResync: false, removed, upserted });
+    const ids = (i: RecordIndex, box: typeof NEAR) => [...i.query([box])].map((p) => i.sequence[p]!.id);
+    const original = list();
+    expect(index.update(apply(['near', 'fill'], []))).toBe(true);
+    if (madeAfter) index = new RecordIndex(slots.slots);
+    expect(index.update(apply([], [original[1]!, original[0]!, rec('new', 'Line', { x1: 0, y1: 0, x2: 1, y2: 0 })]))).toBe(true);
+    for (const box of [NEAR, EVERYTHING]) expect(ids(index, box)).toEqual(ids(new RecordIndex(slots.records()), box));
+    expect(ids(index, NEAR)).toEqual(['fill', 'near', 'new', 'clipped']);
+  });
+
   it('finds a removed record no more, whatever the box', () => {
     const t = indexed();
     expect(t.change(['near', 'far'], [])).toBe(true);

@@ -113,8 +113,8 @@ export interface IndexOptions {
 /** Up to this many moved records a query tries each; more are searched in a tree of their own. */
 const MOVED_SCANNED = 512;
 
-/** Fractions between two positions of the paint order, for records a delta added there. */
-const ADDED_STEPS = 2 ** 20;
+/** Records deltas may add before the index is made anew: each is tried apart from the tree. */
+const MOST_ADDED = 2 ** 19;
 
 /** The box a query finds the record by, or null when every query is to find it. */
 function boxFoundBy(record: DisplayRecord, options: IndexOptions): Box | null {
@@ -315,6 +315,12 @@ export class RecordIndex {
   /** A tree of the moved records, made by the first query that needs it after they changed. */
   private movedTree: { tree: Flatbush; positions: Uint32Array } | null = null;
   private readonly gone = new Set<number>();
+  /**
+   * The position each emptied slot's record had: a record that comes back
+   * to its slot (an erase undone) takes its place in the paint order again,
+   * under the records after it, not over everything.
+   */
+  private readonly emptiedAt = new Map<number, number>();
   /** How many positions the index was made with; a position past them belongs to a record a delta added. */
   private readonly made: number;
   /** Where each added record lies in the paint order (the others lie at their position). */
@@ -356,8 +362,9 @@ export class RecordIndex {
 
   /**
    * Takes in the slots a delta changed: a replaced record keeps its place in
-   * the paint order, an added one goes after the records of its kind, a
-   * removed one is found no more. False when the index cannot follow them
+   * the paint order, and so does one put back in the slot it was removed
+   * from; an added one goes after the records of its kind, a removed one is
+   * found no more. False when the index cannot follow them
    * (a clipped record among them, a record that became or stopped being a
    * fill, too many changes for the tree to stay useful): it is then made anew.
    */
@@ -381,22 +388,45 @@ export class RecordIndex {
         this.sequence[at] = record;
         this.place(at, record);
       } else if (record) {
-        this.add(slot, record);
+        const was = this.emptiedAt.get(slot);
+        if (was === undefined) this.add(slot, record);
+        else {
+          if (this.groupOf[was]! >= 0 || isFill(record) !== isFill(this.sequence[was]!)) return false;
+          this.emptiedAt.delete(slot);
+          this.gone.delete(was);
+          this.sequence[was] = record;
+          this.positionOf[slot] = was;
+          this.place(was, record);
+        }
       } else if (before) {
         this.gone.add(at);
         this.positionOf[slot] = -1;
+        this.emptiedAt.set(slot, at);
       }
     }
     this.allLive = null;
-    return this.added < ADDED_STEPS / 2 && this.moved.size <= movedLimit;
+    return this.added < MOST_ADDED && this.moved.size <= movedLimit;
   }
 
   private add(slot: number, record: DisplayRecord): void {
     const position = this.sequence.length;
     this.added++;
-    // After the last unclipped record of its kind: fills before the other records, all before the clip groups.
-    const after = isFill(record) ? this.fillsEnd : this.unclippedEnd;
-    this.addedOrder.push(after - 1 + this.added / ADDED_STEPS);
+    // Among the unclipped records of its kind (fills before the other
+    // records, all before the clip groups), after those of the slots before
+    // its own: a slot empty when the index was made and filled again (an
+    // erase undone) is painted where the list has it, not over everything.
+    const [start, end] = isFill(record) ? [0, this.fillsEnd] : [this.fillsEnd, this.unclippedEnd];
+    let low = start;
+    let high = end;
+    while (low < high) {
+      const middle = (low + high) >>> 1;
+      if (this.slotOf[middle]! < slot) low = middle + 1;
+      else high = middle;
+    }
+    // Between that position and the next: a fill before any other record
+    // added there (the gap after the last fill is the fills' and the others'
+    // both), and records of a kind in the order of their slots.
+    this.addedOrder.push(low - 1 + (isFill(record) ? 0.125 : 0.5) + slot / 2 ** 34);
     this.sequence.push(record);
     this.groupOf.push(-1);
     this.slotOf.push(slot);
