@@ -21,8 +21,8 @@ const KEPT_REVISIONS = 1024;
 
 const insertOf = (record: DisplayRecord): string => (typeof record.insert_id === 'string' ? record.insert_id : '');
 
-/** One key of a record's id and the block reference that made it ('' for none). */
-const vacatedKey = (id: string, insert: string): string => `${insert}\n${id}`;
+/** One key of a record's id and the block reference that made it ('' for none: the id alone). */
+const vacatedKey = (id: string, insert: string): string => (insert === '' ? id : `${insert}\n${id}`);
 
 let epochs = 0;
 

@@ -363,8 +363,8 @@ export class RecordIndex {
   /**
    * Takes in the slots a delta changed: a replaced record keeps its place in
    * the paint order, and so does one put back in the slot it was removed
-   * from; an added one goes after the records of its kind, a removed one is
-   * found no more. False when the index cannot follow them
+   * from; an added one goes among the records of its kind by its slot, a
+   * removed one is found no more. False when the index cannot follow them
    * (a clipped record among them, a record that became or stopped being a
    * fill, too many changes for the tree to stay useful): it is then made anew.
    */
