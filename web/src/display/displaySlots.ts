@@ -45,13 +45,6 @@ export class DisplaySlots {
   private byId: Map<string, number | number[]> | null = null;
   private byInsert: Map<string, number[]> | null = null;
   /**
-   * Ids held in more than one slot (a block's content placed by several
-   * references). While there are none, a slot holding a record of an id is
-   * that id's only slot, and a delta's records, which come in list order,
-   * are mostly found where the last one was found, without the maps.
-   */
-  private sharedIds = 0;
-  /**
    * The slots emptied by removals, by the id and block reference of the
    * record they held, until a record of that key comes back to them: the
    * engine puts an entity whose erase is undone back in its place in the
@@ -134,26 +127,16 @@ export class DisplaySlots {
   apply(delta: DisplayDelta): SlotChange[] {
     this.indexSlots();
     const changes: SlotChange[] = [];
-    let next = 0; // the slot after the last one found
     for (const id of delta.removed) {
-      const sole = this.soleSlot(id, next);
-      if (sole >= 0) {
-        this.put(sole, null, changes);
-        next = sole + 1;
-      } else {
-        // Copies: emptying a slot takes it out of these lists.
-        for (const slot of [...this.slotsOf(id)]) this.put(slot, null, changes);
-      }
+      // Copies: emptying a slot takes it out of these lists.
+      for (const slot of [...this.slotsOf(id)]) this.put(slot, null, changes);
       if (this.byInsert!.size > 0) for (const slot of [...(this.byInsert!.get(id) ?? [])]) this.put(slot, null, changes);
     }
     const revision = this.revision + 1;
-    next = 0;
     for (const record of delta.upserted) {
       const insert = insertOf(record);
-      const sole = this.soleSlot(record.id, next);
-      let slot = sole < 0 ? this.slotNamed(record.id, insert) : insertOf(this.held[sole]!) === insert ? sole : -1;
+      let slot = this.slotNamed(record.id, insert);
       if (slot < 0) slot = this.vacatedSlot(record.id, insert);
-      if (slot >= 0) next = slot + 1;
       if (slot < 0) {
         this.held.push(null);
         this.empty++;
@@ -228,13 +211,6 @@ export class DisplaySlots {
     this.putAt = at;
   }
 
-  /** `at` when it holds a record of `id` and no id is held twice (so that is its only slot), else -1. */
-  private soleSlot(id: string, at: number): number {
-    if (this.sharedIds > 0) return -1;
-    const record = this.held[at];
-    return record && record.id === id ? at : -1;
-  }
-
   /** A slot a record of that id and reference was removed from and that is still empty, taken from the list; or -1. */
   private vacatedSlot(id: string, insert: string): number {
     const key = vacatedKey(id, insert);
@@ -301,10 +277,8 @@ export class DisplaySlots {
     const byId = this.byId!;
     const at = byId.get(record.id);
     if (at === undefined) byId.set(record.id, slot);
-    else if (typeof at === 'number') {
-      byId.set(record.id, at < slot ? [at, slot] : [slot, at]);
-      this.sharedIds++;
-    } else insertSorted(at, slot);
+    else if (typeof at === 'number') byId.set(record.id, at < slot ? [at, slot] : [slot, at]);
+    else insertSorted(at, slot);
     const insert = insertOf(record);
     if (insert !== '') {
       const list = this.byInsert!.get(insert);
@@ -319,10 +293,7 @@ export class DisplaySlots {
     if (at === slot) byId.delete(record.id);
     else if (Array.isArray(at)) {
       removeValue(at, slot);
-      if (at.length === 1) {
-        byId.set(record.id, at[0]!);
-        this.sharedIds--;
-      }
+      if (at.length === 1) byId.set(record.id, at[0]!);
     }
     const insert = insertOf(record);
     const list = insert !== '' ? this.byInsert!.get(insert) : undefined;

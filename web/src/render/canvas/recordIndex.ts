@@ -355,11 +355,6 @@ export class RecordIndex {
     this.leftTree = new Uint8Array(this.made);
   }
 
-  /** The box a query finds the record by, or null when every query is to find it. */
-  private boxOf(record: DisplayRecord): Box | null {
-    return boxFoundBy(record, this.options);
-  }
-
   /**
    * Takes in the slots a delta changed: a replaced record keeps its place in
    * the paint order, and so does one put back in the slot it was removed
@@ -437,7 +432,7 @@ export class RecordIndex {
 
   private place(position: number, record: DisplayRecord): void {
     if (drawnFromView(record)) this.fromView.add(position);
-    const box = this.boxOf(record);
+    const box = boxFoundBy(record, this.options);
     if (box) this.moved.set(position, box);
     else this.unplaced.add(position);
   }
