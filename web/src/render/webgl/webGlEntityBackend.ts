@@ -130,8 +130,15 @@ export interface BackendOptions {
   text: boolean;
 }
 
-/** Slots a part of the picture holds: an edit builds again the parts of the slots it changed. */
-export const PART_SLOTS = 16_384;
+/**
+ * Slots a part of the picture holds: an edit builds again the parts of the
+ * slots it changed, and draws its pixels again from every part that meets
+ * them. A software GPU pays for each segment a part sends, inside those
+ * pixels or not, so parts of a few thousand records keep an edit's drawing
+ * near what it changed; a whole picture of a million records is then some
+ * 250 draw calls, which cost it nothing that shows.
+ */
+export const PART_SLOTS = 4096;
 /** The engine's layers number at most this many parts; later slots all go in the last. */
 const MAX_PARTS = 4096;
 
