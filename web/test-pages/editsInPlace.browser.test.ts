@@ -8,6 +8,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { servedPages } from './servedPages';
+import { PART_SLOTS } from '../src/render/webgl/webGlEntityBackend';
 import { decode, loadAtView, picture, pixel } from './webglPictures';
 
 type Stats = { parts: number; partsBuilt: number; shown: string };
@@ -29,8 +30,8 @@ type Hooks = {
 };
 type W = { __cad_test_hooks: Hooks };
 
-/** Slots a part of the picture holds (the back-end's own figure). */
-const PART = 16_384;
+/** Slots a part of the picture holds. */
+const PART = PART_SLOTS;
 const COLUMNS = 200;
 /** Two whole parts and a little of a third. */
 const COUNT = 2 * PART + 2_000;
@@ -57,7 +58,8 @@ async function gridPage(extra = '', backend: 'webgl' | 'canvas' = 'webgl'): Prom
   const loaded = await page.evaluate((dxf) => {
     const hooks = (window as unknown as W).__cad_test_hooks;
     const answer = hooks.bridge.loadDxf(dxf);
-    hooks.bridge.setView(1, 20.5, 740.5);
+    // Row 0 near the foot of the canvas (513 pixels high), every row in view.
+    hooks.bridge.setView(1, 20.5, 500.5);
     hooks.setOverlay({ crosshair: null });
     hooks.renderSync();
     return { backend: hooks.renderBackend(), status: answer.status, stats: hooks.webglStats() };
@@ -123,13 +125,13 @@ async function wholeFramePicture(page: Page): Promise<Buffer> {
 }
 
 describe('an edit of a drawing of three parts', () => {
-  // Five whole frames of 35,000 lines compared pixel for pixel: long on a busy two-core machine.
+  // Five whole frames of 10,000 lines compared pixel for pixel: long on a busy two-core machine.
   it('MOVE, ERASE and U build again only the part they changed, and show what a whole frame shows', { timeout: 180_000 }, async () => {
     const page = await gridPage();
     const untouched = decode(await picture(page)).bytes;
 
-    // Five thousand lines of the second part moved up half a row.
-    expect(await select(page, PART + 3_000, PART + 8_000)).toBe(5_000);
+    // Three thousand lines of the second part moved up half a row.
+    expect(await select(page, PART + 500, PART + 3_500)).toBe(3_000);
     await typeLines(page, 'MOVE', '0,0', '0,2');
     expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1, shown: 'changed' });
     const movedLit = decode(await picture(page)).bytes;
@@ -141,7 +143,7 @@ describe('an edit of a drawing of three parts', () => {
     expect(moved.equals(await wholeFramePicture(page))).toBe(true);
 
     // Lines of the first part in view erased, then brought back: they come back in their own slots, in that part.
-    expect(await select(page, 12_000, 12_500)).toBe(500);
+    expect(await select(page, 1_000, 1_500)).toBe(500);
     await typeLines(page, 'ERASE');
     expect(await stats(page)).toMatchObject({ partsBuilt: 1, shown: 'changed' });
     const erased = decode(await picture(page)).bytes;
@@ -175,13 +177,13 @@ describe('an edit of a drawing of three parts', () => {
 
   it('a fill and a text moved across the other parts are drawn again in place as a whole frame draws them', { timeout: 120_000 }, async () => {
     // In the last part, over its rows: a blue solid and a text.
-    const solid = '0\nSOLID\n8\n0\n62\n5\n10\n100\n20\n655\n11\n160\n21\n655\n12\n100\n22\n685\n13\n160\n23\n685\n';
-    const text = '0\nTEXT\n8\n0\n62\n7\n10\n300\n20\n660\n30\n0\n40\n12\n1\nParts\n';
+    const solid = '0\nSOLID\n8\n0\n62\n5\n10\n100\n20\n170\n11\n160\n21\n170\n12\n100\n22\n195\n13\n160\n23\n195\n';
+    const text = '0\nTEXT\n8\n0\n62\n7\n10\n300\n20\n175\n30\n0\n40\n12\n1\nParts\n';
     const page = await gridPage(solid + text);
     const count = COUNT + 2;
     expect(await select(page, count - 2, count)).toBe(2);
     // Down into the rows of the first part.
-    await typeLines(page, 'MOVE', '0,0', '40,-400');
+    await typeLines(page, 'MOVE', '0,0', '40,-150');
     expect(await stats(page)).toMatchObject({ parts: 3, partsBuilt: 1, shown: 'changed' });
     await page.keyboard.press('Escape');
     const moved = decode(await picture(page)).bytes;
@@ -208,7 +210,7 @@ describe('an edit on the Canvas2D back-end', () => {
     await page.keyboard.press('Escape');
     const moved = decode(await picture(page)).bytes;
 
-    expect(await select(page, 12_000, 12_500)).toBe(500);
+    expect(await select(page, 1_000, 1_500)).toBe(500);
     await typeLines(page, 'ERASE');
     expect((await canvasRedraw(page))?.kind).toBe('changed');
     const erased = decode(await picture(page)).bytes;
