@@ -32,7 +32,6 @@ import { recordsReaching } from '../canvas/inkReach';
 import { INK_MARGIN_CSS } from '../canvas/recordIndex';
 import { visibleWorldBox, type ViewSnapshot } from '../canvas/view';
 import { inViewport } from '../canvas/viewportTest';
-import { dashPattern } from '../helpers';
 import { drawDimensionGeometry, drawFill, drawMultileaderGeometry, type AnnotationFrame, type Rgb } from './annotations';
 import { CanvasGlyphRasterizer } from './canvasGlyphRasterizer';
 import { GlyphAtlas, type AtlasCopy, type AtlasTarget } from './glyphAtlas';
@@ -59,6 +58,7 @@ import {
 } from './layerSet';
 import { GPU_LINE_TYPES, tessellateRecord, THICK_WIDTH, type SegmentSink, type TessellationView } from './tessellate';
 import { ThinStrokes } from './highlightStrokes';
+import { RecordLineStyles } from './recordLineStyles';
 import { newPartShape, noteCurve, noteCut, shapeHolds, type PartShape } from './partShape';
 import { TriangleCache } from './triangulate';
 
@@ -780,7 +780,7 @@ export class WebGlEntityBackend {
     const seen = visibleWorldBox(view, VIEWPORT_MARGIN_CSS);
     const tv: TessellationView = { scale: view.scale, dpr: view.dpr, cover };
     const perUnitCss = view.scale / view.dpr;
-    const worldPerCss = view.dpr / Math.max(view.scale, 1e-9);
+    const styles = new RecordLineStyles(settings, view, (text) => this.parseColor(text));
     const annotation: AnnotationFrame | null = triangles
       ? {
           lines,
@@ -824,26 +824,12 @@ export class WebGlEntityBackend {
           noteCut(shape, seen);
           continue;
         }
-        const selected = isSelected(record, options.selectedIds);
-        const c = selected ? this.parseColor(SELECTION_COLOR) : this.parseColor(record.color);
-        const widthDev = lineWidth(record, settings, selected) * view.dpr;
-        let dash: number[];
-        if (type === 'Viewport') dash = [4, 3];
-        else {
-          const own = num(geometryOf(record).linetype_scale, num(record.linetype_scale, 1));
-          dash = dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (own > 0 ? own : 1));
-        }
-        if (widthDev > THICK_WIDTH || (dash[0] ?? 0) > 0) shape.scaled = true;
+        const { style, dashed } = styles.of(record, isSelected(record, options.selectedIds));
+        if (style.width > THICK_WIDTH || dashed) shape.scaled = true;
         if (type === 'Circle' || type === 'Arc') noteCurve(shape, num(geometryOf(record).r, 0));
         else if (type === 'Ellipse' || type === 'XLine' || type === 'Ray') noteCut(shape, cover);
         else if (type === 'Point') shape.scaled = true;
-        tessellateRecord(lines, record, tv, {
-          ...c,
-          dash: (dash[0] ?? 0) * worldPerCss,
-          gap: (dash[1] ?? 0) * worldPerCss,
-          width: widthDev,
-          miter: settings.joinMiter,
-        });
+        tessellateRecord(lines, record, tv, style);
       } catch {
         // a record the back-end cannot read draws nothing
       }
