@@ -1,10 +1,11 @@
 // What opening a large drawing costs on this machine before the page does any
 // work of its own: the browser reading the chosen file, parsing the JSON
-// section of the display list the engine writes for it, and the GPU drawing
-// as many one-pixel segments as the whole picture sends, on a context like
-// the page's (antialiased, its picture kept) and, beside it, on one without
-// antialiasing. Set beside run.ts's `engine.load` (the same drawing), these
-// give the least a first picture can take here.
+// section of the display list the engine writes for it, and the GPU taking
+// and drawing as many one-pixel segments as the whole picture sends, in
+// vertices of the page's line layer, on a context like the page's
+// (antialiased, its picture kept) and, beside it, on one without
+// antialiasing. Set beside run.ts's `engine.load` and list write of the same
+// drawing, these give the least a first picture can take here.
 // Run by hand:
 //   cd web && npx vite-node ../bench/web-large/floor.ts [entities] [--segments=N] [--runs=N]
 // `--segments` defaults to what run.ts reports the whole picture sends
@@ -76,10 +77,12 @@ function parseList(page: Page): Promise<number> {
 
 /**
  * Segments about two pixels long, one per grid cell over the whole canvas,
- * drawn in batches of the page's size and timed to a read of one pixel
- * (which waits for the picture). Each run after a first, untimed one.
+ * in vertices of the page's line layer (position, colour, distance along
+ * the line), drawn in batches of the page's size and timed to a read of one
+ * pixel (which waits for the picture): the first time with the upload of the
+ * vertices, as a first picture pays it, then again from the kept buffer.
  */
-function drawSegments(page: Page, count: number, antialias: boolean, times: number): Promise<number[]> {
+function drawSegments(page: Page, count: number, antialias: boolean, times: number): Promise<{ first: number; again: number[] }> {
   return page.evaluate(
     ({ count, antialias, times }) => {
       const canvas = document.createElement('canvas');
@@ -95,41 +98,53 @@ function drawSegments(page: Page, count: number, antialias: boolean, times: numb
         return s;
       };
       const program = gl.createProgram()!;
-      gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\nin vec2 a_position;\nin vec4 a_color;\nout vec4 v_color;\nvoid main() { gl_Position = vec4(a_position, 0.0, 1.0); v_color = a_color; }'));
-      gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\nprecision highp float;\nin vec4 v_color;\nout vec4 color;\nvoid main() { color = v_color; }'));
+      gl.attachShader(
+        program,
+        shader(gl.VERTEX_SHADER, '#version 300 es\nin vec2 a_position;\nin vec4 a_color;\nin float a_dist;\nout vec4 v_color;\nout float v_dist;\nvoid main() { gl_Position = vec4(a_position, 0.0, 1.0); v_color = a_color; v_dist = a_dist; }'),
+      );
+      gl.attachShader(
+        program,
+        shader(gl.FRAGMENT_SHADER, '#version 300 es\nprecision highp float;\nuniform vec2 u_dash;\nin vec4 v_color;\nin float v_dist;\nout vec4 color;\nvoid main() { if (u_dash.x > 0.0 && mod(v_dist, u_dash.x + u_dash.y) > u_dash.x) discard; color = v_color; }'),
+      );
       gl.linkProgram(program);
       gl.useProgram(program);
-      // Position and colour per vertex, as the page's line layer sends them.
-      const stride = 6;
+      const stride = 7;
       const data = new Float32Array(count * 2 * stride);
       const columns = 500;
       const rows = Math.max(1, Math.ceil(count / columns));
       for (let i = 0; i < count; i++) {
         const x = ((i % columns) / columns) * 2 - 1;
         const y = (Math.floor(i / columns) / rows) * 2 - 1;
-        const at = i * 2 * stride;
-        data.set([x, y, 1, 1, 1, 1, x + 3 / canvas.width, y + 1 / canvas.height, 1, 1, 1, 1], at);
+        data.set([x, y, 1, 1, 1, 1, 0, x + 3 / canvas.width, y + 1 / canvas.height, 1, 1, 1, 1, 3], i * 2 * stride);
       }
-      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STATIC_DRAW);
       gl.bindVertexArray(gl.createVertexArray());
-      const position = gl.getAttribLocation(program, 'a_position');
-      const color = gl.getAttribLocation(program, 'a_color');
-      gl.enableVertexAttribArray(position);
-      gl.vertexAttribPointer(position, 2, gl.FLOAT, false, stride * 4, 0);
-      gl.enableVertexAttribArray(color);
-      gl.vertexAttribPointer(color, 4, gl.FLOAT, false, stride * 4, 8);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      const attribute = (name: string, size: number, offset: number) => {
+        const at = gl.getAttribLocation(program, name);
+        gl.enableVertexAttribArray(at);
+        gl.vertexAttribPointer(at, size, gl.FLOAT, false, stride * 4, offset * 4);
+      };
+      attribute('a_position', 2, 0);
+      attribute('a_color', 4, 2);
+      attribute('a_dist', 1, 6);
       const batch = 131_072;
       const pixel = new Uint8Array(4);
-      const ms: number[] = [];
-      for (let run = 0; run <= times; run++) {
-        const t = performance.now();
+      const draw = () => {
         gl.clear(gl.COLOR_BUFFER_BIT);
         for (let first = 0; first < count * 2; first += batch) gl.drawArrays(gl.LINES, first, Math.min(batch, count * 2 - first));
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-        if (run > 0) ms.push(performance.now() - t);
+      };
+      let t = performance.now();
+      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
+      draw();
+      const first = performance.now() - t;
+      const again: number[] = [];
+      for (let run = 0; run < times; run++) {
+        t = performance.now();
+        draw();
+        again.push(performance.now() - t);
       }
-      return ms;
+      return { first, again };
     },
     { count, antialias, times },
   );
@@ -154,6 +169,7 @@ try {
   }
   const antialiased = await drawSegments(page, segments, true, runs);
   const aliased = await drawSegments(page, segments, false, runs);
+  const us = (ms: number) => +((ms * 1000) / segments).toFixed(2);
   console.log(
     JSON.stringify(
       {
@@ -163,9 +179,10 @@ try {
         segments,
         readMs: round(median(read)),
         parseListMs: round(median(parse)),
-        drawAntialiasedMs: round(median(antialiased)),
-        drawAliasedMs: round(median(aliased)),
-        perSegmentUs: { antialiased: +((median(antialiased) * 1000) / segments).toFixed(2), aliased: +((median(aliased) * 1000) / segments).toFixed(2) },
+        // Uploaded and drawn once, as a first picture; then drawn again from the kept buffer.
+        firstDrawMs: { antialiased: round(antialiased.first), aliased: round(aliased.first) },
+        drawAgainMs: { antialiased: round(median(antialiased.again)), aliased: round(median(aliased.again)) },
+        perSegmentUs: { antialiased: us(median(antialiased.again)), aliased: us(median(aliased.again)) },
         nodeEngine: { loadMs: round(list.engineLoadMs), listMs: round(list.engineListMs) },
       },
       null,
