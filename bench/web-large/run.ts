@@ -6,7 +6,7 @@
 // lists fetched, and the WebAssembly memory after it. Beside the page, the
 // same steps on the engine alone in a fresh page of the same build.
 // Run by hand after "npm run build":
-//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--profile] [--top=N] [--profile-dir=DIR] [--trace] [--baseline=DIR] [--dist=DIR]
+//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--dashed] [--profile] [--top=N] [--profile-dir=DIR] [--trace] [--baseline=DIR] [--dist=DIR]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { CDPSession, Page } from 'playwright-core';
@@ -25,6 +25,8 @@ const args = process.argv.slice(2);
 const entities = Number(args.find((a) => /^\d+$/.test(a)) ?? 200_000);
 const backends = args.filter((a) => a === 'webgl' || a === 'canvas');
 const profile = args.includes('--profile');
+/** Every entity DASHED, from the drawing's linetype table. */
+const dashed = args.includes('--dashed');
 const trace = args.includes('--trace');
 const option = (name: string) => args.find((a) => a.startsWith(`--${name}=`))?.slice(name.length + 3);
 /** A built page (web/dist copied aside) to measure first, for before-and-after figures of one run. */
@@ -424,6 +426,6 @@ async function measure(root: string | undefined, label: string, text: string) {
   }
 }
 
-const text = bigDxf(entities);
+const text = bigDxf(entities, 0, dashed);
 if (baselineDir) await measure(baselineDir, 'baseline', text);
 await measure(distDir, 'this build', text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "cad/core/document.h"
 
@@ -41,20 +42,33 @@ struct Growing {
 
 // The box of a box's four corners placed by the reference: a rotated box is
 // measured by its placed corners.
-Box3 placed(const Box3& local, const BlockEntity& ref, const Point3D& base) {
+Box3 placed(const Box3& local, const BlockEntity& ref, const Point3D& base, const Point3D& at) {
   const double c = std::cos(ref.rotation), s = std::sin(ref.rotation);
   Growing out;
   for (const double x : {local.min.x, local.max.x})
     for (const double y : {local.min.y, local.max.y}) {
       const double u = ref.scale_x * (x - base.x), v = ref.scale_y * (y - base.y);
-      out.add(Point3D{ref.insert_point.x + c * u - s * v, ref.insert_point.y + s * u + c * v, 0.0});
+      out.add(Point3D{at.x + c * u - s * v, at.y + s * u + c * v, 0.0});
     }
-  Box3 box = out.result().value_or(Box3{ref.insert_point, ref.insert_point});
-  const double z0 = ref.insert_point.z + ref.scale_z * (local.min.z - base.z);
-  const double z1 = ref.insert_point.z + ref.scale_z * (local.max.z - base.z);
-  box.min.z = std::isfinite(z0) && std::isfinite(z1) ? std::min(z0, z1) : ref.insert_point.z;
-  box.max.z = std::isfinite(z0) && std::isfinite(z1) ? std::max(z0, z1) : ref.insert_point.z;
+  Box3 box = out.result().value_or(Box3{at, at});
+  const double z0 = at.z + ref.scale_z * (local.min.z - base.z);
+  const double z1 = at.z + ref.scale_z * (local.max.z - base.z);
+  box.min.z = std::isfinite(z0) && std::isfinite(z1) ? std::min(z0, z1) : at.z;
+  box.max.z = std::isfinite(z0) && std::isfinite(z1) ? std::max(z0, z1) : at.z;
   return box;
+}
+
+// The insertion points of an array's corner copies (one point for a plain
+// reference): the copies between them add nothing to the box.
+std::vector<Point3D> corner_insertions(const BlockEntity& ref) {
+  if (ref.columns <= 1 && ref.rows <= 1) return {ref.insert_point};
+  const double c = std::cos(ref.rotation), s = std::sin(ref.rotation);
+  const double last_x = (ref.columns - 1.0) * ref.column_spacing, last_y = (ref.rows - 1.0) * ref.row_spacing;
+  std::vector<Point3D> out;
+  for (const double dx : {0.0, last_x})
+    for (const double dy : {0.0, last_y})
+      out.push_back({ref.insert_point.x + c * dx - s * dy, ref.insert_point.y + s * dx + c * dy, ref.insert_point.z});
+  return out;
 }
 
 // Shown attributes, as their text boxes at their own (placed) positions.
@@ -94,7 +108,7 @@ std::optional<Box3> DefinitionBoxes::placed_box(const Document& doc, const Block
   if (depth <= kMaxBlockDepth) {
     const BlockDefinition* block = doc.blocks().definitions.find(ref.name);
     if (const auto local = block ? definition_box(doc, ref.name, depth) : std::nullopt)
-      box.add(placed(*local, ref, block->base_point));
+      for (const Point3D& at : corner_insertions(ref)) box.add(placed(*local, ref, block->base_point, at));
   }
   add_attributes(ref, box);
   return cut_to_clip(doc, ref, box.result());

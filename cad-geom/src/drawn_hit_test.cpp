@@ -48,20 +48,20 @@ class ShapeWalk {
     if (depth > kMaxBlockDepth) return false;
     const BlockDefinition* block = doc_.blocks().definitions.find(ref.name);
     if (block) {
-      const Mat4 m = block_placement(parent, ref, block->base_point);
-      for (const EntityId& member : block->members) {
-        const EntityRecord* original = doc_.get_entity(member);
-        if (!original || !props(*original).visible || budget_ == 0) continue;
-        --budget_;
-        if (const auto* nested = entity_if<BlockEntity>(*original)) {
-          if (walk(*nested, depth + 1, m)) return true;
-          continue;
+      for (const Mat4& m : block_placements(parent, ref, block->base_point))
+        for (const EntityId& member : block->members) {
+          const EntityRecord* original = doc_.get_entity(member);
+          if (!original || !props(*original).visible || budget_ == 0) continue;
+          --budget_;
+          if (const auto* nested = entity_if<BlockEntity>(*original)) {
+            if (walk(*nested, depth + 1, m)) return true;
+            continue;
+          }
+          EntityRecord copy = *original;
+          // A placement that squashes the plane leaves nothing drawn.
+          if (!transform_entity(copy, m)) continue;
+          if (visit_(copy)) return true;
         }
-        EntityRecord copy = *original;
-        // A placement that squashes the plane leaves nothing drawn.
-        if (!transform_entity(copy, m)) continue;
-        if (visit_(copy)) return true;
-      }
     }
     for (const AttributeRef& attribute : ref.attributes) {
       if ((attribute.flags & 1) != 0) continue;

@@ -126,6 +126,14 @@ EntityRecord insert(const Record& r) {
   b.scale_y = r.real_or(42, 1.0);
   b.scale_z = r.real_or(43, 1.0);
   b.rotation = r.angle_or(50, 0.0);
+  // A multiple insert: the counts are 16-bit in the format; 0 or less is one.
+  const auto count = [&](std::int32_t code) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(r.int_or(code, 1), 1, 32767));
+  };
+  b.columns = count(70);
+  b.rows = count(71);
+  b.column_spacing = r.real_or(44, 0.0);
+  b.row_spacing = r.real_or(45, 0.0);
   std::optional<std::uint64_t> handle;
   if (const Pair* p = r.first(330)) handle = parse_hex_handle(p->value);
   if (!handle)

@@ -4,6 +4,10 @@
 #include "dxf_entity_records.h"
 #include "dxf_read_context.h"
 
+#include <cmath>
+
+#include "cad/core/linetype_names.h"
+
 namespace cad::dxf {
 namespace {
 
@@ -21,6 +25,9 @@ void apply_common(const Record& r, ReadContext& ctx, EntityProperties& props) {
     props.color = Color::rgb((*rgb >> 16) & 0xFF, (*rgb >> 8) & 0xFF, *rgb & 0xFF);
   if (const auto weight = r.int_of(370))
     props.lineweight = *weight < 0 ? Lineweight::by_layer() : Lineweight::value(*weight / 100.0);
+  if (const Pair* linetype = r.first(6)) set_linetype_by_name(props, trim_unicode(unescape(linetype->value)));
+  if (const auto scale = r.real_of(48); scale && std::isfinite(*scale) && *scale > 0) props.linetype_scale = *scale;
+  if (const auto invisible = r.int_of(60)) props.visible = *invisible != 1;
 }
 
 ReadPlacement placement_of(const Record& r) {

@@ -79,7 +79,8 @@ std::optional<LinetypeElement> linetype_element(Pairs pairs, std::size_t at, std
 void read_linetype(const Record& r, Document& doc) {
   LinetypeDef def;
   def.name = r.text_or(2, "Continuous");
-  if (def.name == "Continuous" || doc.tables().linetypes.find(def.name)) return;
+  // Without regard to case: CONTINUOUS is the record the table already holds.
+  if (equals_ignoring_ascii_case(def.name, "Continuous") || doc.tables().linetypes.find(def.name)) return;
   def.description = r.text_or(3, "");
   def.pattern_length = r.real_or(40, 0.0);
   def.dashes = r.reals_of(49);

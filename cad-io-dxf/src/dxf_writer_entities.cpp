@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "cad/core/linetype_names.h"
 #include "cad/core/number_text.h"
 #include "dxf_writer_sections.h"
 
@@ -149,6 +150,12 @@ class EntityWriter {
     out_.real(42, e.scale_y);
     out_.real(43, e.scale_z);
     out_.degrees(50, e.rotation);
+    if (e.columns > 1 || e.rows > 1) {
+      out_.integer(70, e.columns);
+      out_.integer(71, e.rows);
+      out_.real(44, e.column_spacing);
+      out_.real(45, e.row_spacing);
+    }
     if (e.attributes.empty()) return;
     out_.literal(" 66\n1\n");
     const std::uint64_t owner = handle_;
@@ -372,9 +379,13 @@ class EntityWriter {
   void common(const EntityProperties& props) {
     out_.literal("100\nAcDbEntity\n");
     out_.text(8, ctx_.layer_name(props.layer));
+    // ByLayer, a scale of 1 and shown are what a reader assumes: left out.
+    if (props.linetype != Linetype::ByLayer) out_.text(6, linetype_name_of(props));
     out_.integer(62, color_number(props.color));
     write_true_color(out_, props.color);
     write_lineweight(out_, props.lineweight);
+    if (props.linetype_scale != 1.0) out_.real(48, props.linetype_scale);
+    if (!props.visible) out_.literal(" 60\n1\n");
     if (!props.space.is_model()) {
       out_.literal(" 67\n1\n");
       if (const Layout* layout = ctx_.doc.layouts().find(*props.space.paper_layout())) out_.text(410, layout->name);

@@ -2,7 +2,11 @@
 // views, viewport records and the block records; then, in a section of their
 // own, the tables only this program reads: materials, multiline styles, and
 // the layouts with their page setups in the two record forms it looks for.
+#include <cmath>
+#include <span>
 #include <string>
+
+#include "cad/core/linetype_names.h"
 
 #include <fmt/format.h>
 
@@ -56,20 +60,55 @@ std::size_t count_of(const Records& records) {
   return n;
 }
 
-void write_linetypes(WriteContext& ctx) {
+// The standard linetypes that entities or layers name but the table lacks,
+// so that every name the file uses is defined in it.
+std::vector<StandardLinetype> missing_linetypes(const Document& doc) {
+  std::vector<StandardLinetype> missing;
+  const auto in_table = [&](std::string_view name) {
+    for (const LinetypeDef& lt : doc.tables().linetypes.records())
+      if (standard_linetype(lt.name) == standard_linetype(name) || lt.name == name) return true;
+    for (const StandardLinetype& added : missing)
+      if (standard_linetype(added.name) == standard_linetype(name)) return true;
+    return false;
+  };
+  const auto need = [&](std::string_view name) {
+    if (const auto standard = standard_linetype_pattern(name); standard && !in_table(name)) missing.push_back(*standard);
+  };
+  for (const Layer& layer : doc.layers().records()) need(layer.linetype);
+  Linetype last = Linetype::ByLayer;
+  doc.store().for_each_ordered([&](const EntityRecord& entity) {
+    const EntityProperties& p = props(entity);
+    if (p.linetype == last || p.linetype == Linetype::Named) return;
+    last = p.linetype;
+    need(linetype_name_of(p));
+  });
+  return missing;
+}
+
+void write_linetype_record(WriteContext& ctx, std::uint64_t table, std::string_view name,
+                           std::string_view description, double length, std::span<const double> dashes) {
   DxfOut& out = ctx.out;
+  open_table_record(ctx, "LTYPE", name, table, "AcDbLinetypeTableRecord");
+  out.text(2, name);
+  out.text(3, description);
+  out.literal(" 70\n0\n 72\n65\n");
+  out.integer(73, static_cast<std::int64_t>(dashes.size()));
+  out.real(40, length);
+  for (double dash : dashes) out.real(49, dash);
+}
+
+void write_linetypes(WriteContext& ctx) {
   const auto& linetypes = ctx.doc.tables().linetypes.records();
-  const std::uint64_t table = open_table(ctx, "LTYPE", count_of(linetypes));
-  for (const LinetypeDef& lt : linetypes) {
-    open_table_record(ctx, "LTYPE", lt.name, table, "AcDbLinetypeTableRecord");
-    out.text(2, lt.name);
-    out.text(3, lt.description);
-    out.literal(" 70\n0\n 72\n65\n");
-    out.integer(73, static_cast<std::int64_t>(lt.dashes.size()));
-    out.real(40, lt.pattern_length);
-    for (double dash : lt.dashes) out.real(49, dash);
+  const std::vector<StandardLinetype> missing = missing_linetypes(ctx.doc);
+  const std::uint64_t table = open_table(ctx, "LTYPE", count_of(linetypes) + missing.size());
+  for (const LinetypeDef& lt : linetypes)
+    write_linetype_record(ctx, table, lt.name, lt.description, lt.pattern_length, lt.dashes);
+  for (const StandardLinetype& lt : missing) {
+    double length = 0.0;
+    for (double dash : lt.dashes) length += std::fabs(dash);
+    write_linetype_record(ctx, table, lt.name, lt.description, length, lt.dashes);
   }
-  close_table(out);
+  close_table(ctx.out);
 }
 
 void write_layers(WriteContext& ctx) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cad/core/linetype_looks.h"
 #include "cad/geom/dimension_value.h"
 #include "cad/render/plot_conversion.h"
 #include "cad/render/plot_pens.h"
@@ -29,17 +30,21 @@ std::variant<SvgPlot, OpResult> plot_to_svg(const Document& doc) {
   const PlotStyleTable& pens = PlotStyleTable::defaults();
   const int dimension_decimals = geom::dimension_decimals(doc.sysvars());
 
+  const LinetypeLooks linetypes(doc);
+
   SvgWriter writer(frame.sheet, frame.transform, 256 + doc.entity_count() * kBytesPerEntity);
   std::vector<PlotPrimitive> primitives;
   doc.store().for_each_ordered([&](const EntityRecord& entity) {
     const EntityProperties& p = props(entity);
-    if (doc.is_block_member(p.id)) return;
+    if (!p.visible || doc.is_block_member(p.id)) return;
     const auto found = layers.find(p.layer);
     const Layer* layer = found == layers.end() ? nullptr : found->second;
     if (layer && (!layer->on || layer->frozen || !layer->plot)) return;
     primitives.clear();
     if (!plot_primitives(entity, primitives, dimension_decimals)) return;
-    writer.write_entity(primitives, plot_style(pens, p, layer, show_lineweights));
+    PlotStyle style = plot_style(pens, p, layer, show_lineweights);
+    if (const auto look = linetypes.look_of(p, layer)) style.dashes = look->dashes;
+    writer.write_entity(primitives, style);
   });
   return SvgPlot{std::move(writer).finish()};
 }

@@ -50,6 +50,11 @@ void SvgWriter::attribute(std::string_view name, double value) {
   out_ += '"';
 }
 
+namespace {
+// How long a dot of a linetype is on the sheet.
+constexpr double kDotLength = 0.2;
+}  // namespace
+
 bool SvgWriter::write_entity(std::span<const PlotPrimitive> primitives, const PlotStyle& style) {
   const std::size_t mark = out_.size();
   finite_ = std::isfinite(style.lineweight_mm);
@@ -57,7 +62,19 @@ bool SvgWriter::write_entity(std::span<const PlotPrimitive> primitives, const Pl
   stroke_ = " stroke=\"" + color_ + "\" stroke-width=\"";
   append_real_fixed(stroke_, style.lineweight_mm);
   stroke_ += '"';
-  dashed_ = style.dashed;
+  dashed_ = style.dashed && style.dashes.empty();
+  if (!style.dashes.empty()) {
+    // On the sheet, a dot a fine stroke long; a pattern that begins with a
+    // gap begins with an empty dash.
+    stroke_ += " stroke-dasharray=\"";
+    if (style.dashes.front() < 0) stroke_ += "0,";
+    for (std::size_t i = 0; i < style.dashes.size(); ++i) {
+      if (i > 0) stroke_ += ',';
+      const double length = transform_.length(std::fabs(style.dashes[i]));
+      append_real_fixed(stroke_, style.dashes[i] == 0 ? kDotLength : length);
+    }
+    stroke_ += '"';
+  }
   for (const PlotPrimitive& primitive : primitives) std::visit([this](const auto& p) { element(p); }, primitive);
   if (finite_) return true;
   out_.resize(mark);

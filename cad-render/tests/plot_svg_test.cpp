@@ -116,6 +116,35 @@ TEST_F(PlotSvg, OnlyLineElementsAreDashed) {
   EXPECT_EQ(dashed, 3u);
 }
 
+// A linetype's pattern at the plot's 1.9 mm a unit, on every kind of
+// stroke; an invisible entity is not plotted.
+TEST_F(PlotSvg, LinetypesPlotTheirPatternsAndInvisibleEntitiesNothing) {
+  add_frame_corners();
+  LinetypeDef center;
+  center.name = "CENTER";
+  center.dashes = {10, -2, 2, -2};
+  doc.change_linetypes().add(center);
+  doc.change_sysvars().set_real("LTSCALE", 0.5);
+  Line line = make::line({0, 10, 0}, {100, 10, 0});
+  line.props.linetype = Linetype::Center;
+  line.props.linetype_scale = 2;
+  add(line);
+  Circle circle = make::circle({50, 25, 0}, 10);
+  circle.props.linetype = Linetype::Hidden;  // no record: the standard pattern
+  add(circle);
+  Line hidden = make::line({0, 20, 0}, {100, 20, 0});
+  hidden.props.visible = false;
+  add(hidden);
+  const std::string text = svg();
+  EXPECT_NE(text.find("y2=\"177\" stroke=\"rgb(0,0,0)\" stroke-width=\"0.25\" stroke-dasharray=\"19,3.8,3.8,3.8\"/>"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("r=\"19\" stroke=\"rgb(0,0,0)\" stroke-width=\"0.25\" stroke-dasharray=\"0.2375,0.11875\""),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("y1=\"158\""), std::string::npos) << "the invisible line\n" << text;
+}
+
 TEST_F(PlotSvg, APointIsOneLineWhoseEndsMeet) {
   add_frame_corners();
   const std::string text = svg();

@@ -6,6 +6,7 @@
 
 #include "arc_sweep.h"
 #include "candidate_sink.h"
+#include "cad/geom/block_placement.h"
 #include "cad/geom/project.h"
 #include "cad/snap/snap_scene.h"
 
@@ -129,7 +130,7 @@ void offer_entity(const EntityRecord& entity, CandidateSink& sink) {
         else if constexpr (std::is_same_v<E, Polyline>) offer_polyline(e, sink);
         else if constexpr (std::is_same_v<E, PointEntity>) sink.offer(SnapKind::Node, to_2d(e.location), e.props.id, kSnapReach);
         else if constexpr (std::is_same_v<E, BlockEntity>)
-          sink.offer(SnapKind::Insertion, to_2d(e.insert_point), e.props.id, kSnapReach);
+          for (const Point3D& at : geom::array_insertions(e)) sink.offer(SnapKind::Insertion, to_2d(at), e.props.id, kSnapReach);
       },
       entity);
 }

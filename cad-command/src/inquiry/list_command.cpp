@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "cad/core/current_properties.h"
+#include "cad/core/linetype_names.h"
 #include "cad/geom/dimension_value.h"
 #include "cad/geom/measure.h"
 #include "cad/geom/pick.h"
@@ -69,7 +70,8 @@ std::string list_entity(const Document& doc, const EntityId& id) {
   const Layer* layer = doc.layers().find_by_id(p.layer);
   std::string out = fmt::format("LIST {}\n  类型: {}\n  图层: {}\n  颜色: {}\n  线型: {}", id.to_string(),
                                 entity_kind_name(kind_of(*e)), layer ? layer->name : "0",
-                                settings::color_text(p.color), linetype_name(p.linetype));
+                                settings::color_text(p.color),
+                                p.linetype == Linetype::Named ? linetype_name_of(p) : std::string(linetype_name(p.linetype)));
   out += kind_lines(doc, *e);
   if (const auto box = doc.store().box_of(id))
     out += fmt::format("\n  包围盒: ({},{})-({},{})", fixed(box->min.x, 4), fixed(box->min.y, 4), fixed(box->max.x, 4),

@@ -131,27 +131,29 @@ class BlockExpander {
     if (depth > geom::kMaxBlockDepth) return true;
     const BlockDefinition* block = doc_.blocks().definitions.find(ref.name);
     if (!block) return true;
-    const geom::Mat4 m = geom::block_placement(parent, ref, block->base_point);
-    for (const EntityId& member : block->members) {
-      const EntityRecord* original = shown_member(member);
-      if (!original) continue;
-      if (const auto* nested = entity_if<BlockEntity>(*original)) {
-        BlockEntity placed = *nested;
-        take_properties(ref, placed.props);
-        if (hidden(placed.props)) continue;
-        if (!take() || !expand(placed, depth + 1, m)) return false;
-        continue;
+    // Every copy of an array reference becomes parts of its own.
+    for (const geom::Mat4& m : geom::block_placements(parent, ref, block->base_point)) {
+      for (const EntityId& member : block->members) {
+        const EntityRecord* original = shown_member(member);
+        if (!original) continue;
+        if (const auto* nested = entity_if<BlockEntity>(*original)) {
+          BlockEntity placed = *nested;
+          take_properties(ref, placed.props);
+          if (hidden(placed.props)) continue;
+          if (!take() || !expand(placed, depth + 1, m)) return false;
+          continue;
+        }
+        if (!build_) {
+          if (!take()) return false;
+          continue;
+        }
+        // Block content keeps its own properties; only its id is new.
+        EntityRecord& copy = parts_.emplace_back(*original);
+        props(copy).id = Uuid::random_v4();
+        take_properties(ref, props(copy));
+        // A placement that squashes the plane leaves nothing.
+        if (!geom::transform_entity(copy, m) || hidden(props(copy))) parts_.pop_back();
       }
-      if (!build_) {
-        if (!take()) return false;
-        continue;
-      }
-      // Block content keeps its own properties; only its id is new.
-      EntityRecord& copy = parts_.emplace_back(*original);
-      props(copy).id = Uuid::random_v4();
-      take_properties(ref, props(copy));
-      // A placement that squashes the plane leaves nothing.
-      if (!geom::transform_entity(copy, m) || hidden(props(copy))) parts_.pop_back();
     }
     for (const AttributeRef& attribute : ref.attributes) {
       if ((attribute.flags & 1) != 0) continue;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "cad/command/edit_operations.h"
+#include "cad/core/linetype_names.h"
 #include "cad/geom/edit.h"
 
 namespace cad::modify {
@@ -24,7 +25,7 @@ std::vector<EntityId> match_properties(Document& doc, const EntityId& source_id,
     EntityProperties& p = props(edited);
     p.layer = from.layer;
     p.color = from.color;
-    p.linetype = from.linetype;
+    copy_linetype(from, p);
     p.lineweight = from.lineweight;
     if (auto* text = entity_if<TextEntity>(edited); text && source_text) {
       text->height = source_text->height;

@@ -101,7 +101,7 @@ std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double t
   DrawSeq best_seq = std::numeric_limits<DrawSeq>::max();
   for (const EntityId& id : candidates) {
     const EntityRecord* entity = doc.get_entity(id);
-    if (!entity || doc.is_block_member(id) || hidden.count(props(*entity).layer)) continue;
+    if (!entity || doc.is_block_member(id) || !props(*entity).visible || hidden.count(props(*entity).layer)) continue;
     const auto d = geom::drawn_distance(doc, *entity, point);
     if (!d || !(*d <= tolerance)) continue;
     const DrawSeq seq = seq_of(doc, id);
@@ -129,7 +129,8 @@ std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b
   for (const EntityId& id : ids) {
     const auto stored = doc.store().view(id);
     if (!stored) continue;
-    if ((any_members && doc.is_block_member(id)) || (!hidden.empty() && hidden.count(props(*stored->entity).layer)))
+    if ((any_members && doc.is_block_member(id)) || !props(*stored->entity).visible ||
+        (!hidden.empty() && hidden.count(props(*stored->entity).layer)))
       continue;
     if (crossing && !(stored->box->min.z <= 0 && 0 <= stored->box->max.z)) continue;
     // A reference whose box only overlaps the window is crossed when one of

@@ -4,6 +4,7 @@
 // two decimals; a page with text names Helvetica in its resources. The
 // cross-reference table gives each object's byte offset.
 import type { PlotPoint } from './pageSetup';
+import { pdfDashOperator } from './plotDashes';
 import type { PlotElement } from './plotElements';
 import type { PlotLayout } from './plotLayout';
 import type { PlotText } from './plotText';
@@ -85,10 +86,15 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
   const paths: string[] = [];
   const fills: string[] = [];
   const texts: string[] = [];
+  // A dashed element sets its pattern and puts back the whole line after it.
+  const dashed = (operators: string, dashes: readonly number[] | undefined): string => {
+    const dash = pdfDashOperator(dashes, layout.factor, POINTS_PER_MM);
+    return dash === null ? operators : `${dash} ${operators} [] 0 d`;
+  };
   for (const element of elements) {
     switch (element.kind) {
       case 'line':
-        lines.push(`${map(element.from)} m ${map(element.to)} l S`);
+        lines.push(dashed(`${map(element.from)} m ${map(element.to)} l S`, element.dashes));
         break;
       case 'circle': {
         const { x, y } = centre(element.center);
@@ -105,6 +111,7 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
             'S',
           ].join(' '),
         );
+        if (element.dashes) circles.push(dashed(circles.pop()!, element.dashes));
         break;
       }
       case 'rect':
@@ -115,12 +122,12 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
         const [first, ...rest] = element.points;
         const commands = [`${map(first!)} m`, ...rest.map((point) => `${map(point)} l`)];
         if (element.closed) commands.push('h');
-        paths.push(`${commands.join(' ')} S`);
+        paths.push(dashed(`${commands.join(' ')} S`, element.dashes));
         break;
       }
       case 'arc': {
         const { x, y } = centre(element.center);
-        paths.push(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`);
+        paths.push(dashed(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`, element.dashes));
         break;
       }
       case 'fill': {

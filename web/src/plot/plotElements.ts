@@ -6,16 +6,22 @@ import type { Box } from '../geometry/spaces';
 import type { DimensionSettings } from '../render/canvas/frameSettings';
 import type { PlotPoint } from './pageSetup';
 import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
+import { recordDashes } from './plotDashes';
 import { dimensionElements } from './plotDimension';
 import { circleOf, field, lineEnds, num, rectOf, recordGeometry, upperType, verticesOf, type PlotEntity } from './plotEntity';
 import { textRecordLines, type PlotText } from './plotText';
 
+/** The dash pattern of a stroked element, in drawing units as its record carries it. */
+export interface Dashed {
+  dashes?: readonly number[];
+}
+
 export type PlotElement =
-  | { kind: 'line'; from: PlotPoint; to: PlotPoint }
-  | { kind: 'circle'; center: PlotPoint; r: number }
+  | ({ kind: 'line'; from: PlotPoint; to: PlotPoint } & Dashed)
+  | ({ kind: 'circle'; center: PlotPoint; r: number } & Dashed)
   /** Counter-clockwise, as the drawing is seen upright, from the angle `start` through `sweep` radians (0 < sweep ≤ 2π); `from` and `to` are its ends on the sheet. */
-  | { kind: 'arc'; center: PlotPoint; r: number; start: number; sweep: number; from: PlotPoint; to: PlotPoint }
-  | { kind: 'polyline'; points: PlotPoint[]; closed: boolean }
+  | ({ kind: 'arc'; center: PlotPoint; r: number; start: number; sweep: number; from: PlotPoint; to: PlotPoint } & Dashed)
+  | ({ kind: 'polyline'; points: PlotPoint[]; closed: boolean } & Dashed)
   | { kind: 'rect'; x: number; y: number; width: number; height: number }
   /** A hatch's fill: the loops filled together by the even-odd rule, so islands stay open. */
   | { kind: 'fill'; loops: PlotPoint[][] }
@@ -23,6 +29,10 @@ export type PlotElement =
   | { kind: 'other'; type: string };
 
 const TWO_PI = 2 * Math.PI;
+
+type StrokeElement = Extract<PlotElement, { kind: 'line' | 'circle' | 'arc' | 'polyline' }>;
+const isStroke = (element: PlotElement): element is StrokeElement =>
+  element.kind === 'line' || element.kind === 'circle' || element.kind === 'arc' || element.kind === 'polyline';
 
 /** The counter-clockwise sweep from one angle to another, in (0, 2π]. */
 export function ccwSweep(start: number, end: number): number {
@@ -49,7 +59,8 @@ export function plotElements(entities: readonly PlotEntity[], area: Box, dim: Di
         continue;
     }
     const element = elementOf(entity, at, flip);
-    if (element) elements.push(element);
+    const dashes = recordDashes(entity);
+    if (element) elements.push(dashes && isStroke(element) ? { ...element, dashes } : element);
   }
   return elements;
 }

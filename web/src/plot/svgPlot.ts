@@ -1,5 +1,6 @@
 // The plot as an SVG document: the white sheet in millimetres and one group,
 // placed by the plot layout, holding the drawing elements and texts.
+import { svgDashAttributes } from './plotDashes';
 import type { PlotElement } from './plotElements';
 import type { PlotLayout } from './plotLayout';
 import type { PlotText } from './plotText';
@@ -21,22 +22,24 @@ function textSvg(element: PlotText): string {
 /** The group's transform text, which the PDF writer reads back. */
 export const groupTransform = (layout: PlotLayout): string => `translate(${layout.tx}, ${layout.ty}) scale(${layout.factor})`;
 
-function elementSvg(element: PlotElement): string {
+/** `factor`: sheet millimetres to a drawing unit, for dash lengths (the stroke does not scale with the group). */
+function elementSvg(element: PlotElement, factor: number): string {
+  const stroke = (dashes: readonly number[] | undefined) => STROKE + svgDashAttributes(dashes, factor);
   switch (element.kind) {
     case 'line':
-      return `<line x1="${element.from.x}" y1="${element.from.y}" x2="${element.to.x}" y2="${element.to.y}" ${STROKE}/>`;
+      return `<line x1="${element.from.x}" y1="${element.from.y}" x2="${element.to.x}" y2="${element.to.y}" ${stroke(element.dashes)}/>`;
     case 'circle':
-      return `<circle cx="${element.center.x}" cy="${element.center.y}" r="${element.r}" ${STROKE}/>`;
+      return `<circle cx="${element.center.x}" cy="${element.center.y}" r="${element.r}" ${stroke(element.dashes)}/>`;
     case 'arc': {
       // Drawn from its end to its start: on the sheet, whose y points down, that is the sweep flag's direction.
       const large = element.sweep > Math.PI ? 1 : 0;
       const { from, to, r } = element;
-      return `<path d="M ${to.x} ${to.y} A ${r} ${r} 0 ${large} 1 ${from.x} ${from.y}" ${STROKE}/>`;
+      return `<path d="M ${to.x} ${to.y} A ${r} ${r} 0 ${large} 1 ${from.x} ${from.y}" ${stroke(element.dashes)}/>`;
     }
     case 'polyline': {
       const [first, ...rest] = element.points;
       const d = [`M ${first!.x} ${first!.y}`, ...rest.map((p) => `L ${p.x} ${p.y}`)].join(' ') + (element.closed ? ' Z' : '');
-      return `<path d="${d}" ${STROKE}/>`;
+      return `<path d="${d}" ${stroke(element.dashes)}/>`;
     }
     case 'rect':
       return `<rect x="${element.x}" y="${element.y}" width="${element.width}" height="${element.height}" ${STROKE}/>`;
@@ -59,7 +62,7 @@ export function plotSvg(layout: PlotLayout, elements: readonly PlotElement[]): s
     `<svg xmlns="http://www.w3.org/2000/svg" width="${width}mm" height="${height}mm" viewBox="0 0 ${width} ${height}">`,
     `<rect width="${width}" height="${height}" fill="white" stroke="#ccc" stroke-width="0.5"/>`,
     `<g transform="${groupTransform(layout)}">`,
-    '  ' + elements.map(elementSvg).join('\n  '),
+    '  ' + elements.map((element) => elementSvg(element, layout.factor)).join('\n  '),
     '</g>',
     '</svg>',
   ].join('\n');

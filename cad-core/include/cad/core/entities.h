@@ -141,6 +141,11 @@ struct BlockEntity {
   std::optional<ObjectRef> definition_ref;
   std::vector<AttributeRef> attributes;
   std::vector<Point3D> clip_boundary;  // empty: not clipped
+  // A rectangular array of copies (a multiple insert): columns along the
+  // reference's own x axis and rows along its y, spaced in drawing units
+  // and turned with the rotation but not scaled.
+  std::uint32_t columns = 1, rows = 1;
+  double column_spacing = 0.0, row_spacing = 0.0;
   bool operator==(const BlockEntity&) const = default;
 };
 

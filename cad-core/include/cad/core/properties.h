@@ -36,9 +36,11 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-// An entity can name only these linetypes; the linetype table describes them.
+// The linetypes an entity names by value; the linetype table describes them.
+// Named: any other linetype of the table (CENTER2, a file's own), whose name
+// the entity keeps beside it (see linetype_names.h).
 enum class Linetype : std::uint8_t {
-  ByLayer = 0, ByBlock, Continuous, Dashed, Dotted, Center, Hidden, Dashdot, Phantom
+  ByLayer = 0, ByBlock, Continuous, Dashed, Dotted, Center, Hidden, Dashdot, Phantom, Named
 };
 // Their names, as CELTYPE and the interchange form spell them.
 inline constexpr std::array<std::pair<std::string_view, Linetype>, 9> kLinetypeNames = {{
@@ -139,6 +141,9 @@ struct RareEntityProperties {
   std::optional<Handle> extension_dict;
   std::optional<std::string> material_name;
   std::string plot_style_name = "ByLayer";
+  // The linetype's name as the drawing spells it, when the value alone does
+  // not say it: every Named linetype, and "DOT" for Dotted.
+  std::string linetype_name;
   bool operator==(const RareEntityProperties&) const = default;
 };
 
@@ -168,6 +173,8 @@ struct EntityProperties {
   }
   const std::string& plot_style_name() const { return rare_.get().plot_style_name; }
   void set_plot_style_name(std::string name) { rare_.set(&RareEntityProperties::plot_style_name, std::move(name)); }
+  const std::string& linetype_name() const { return rare_.get().linetype_name; }
+  void set_linetype_name(std::string name) { rare_.set(&RareEntityProperties::linetype_name, std::move(name)); }
 
   // Fresh properties: a new random id and a layer id that names no layer
   // until the creating code applies the current properties.

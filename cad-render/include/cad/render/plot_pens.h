@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "cad/core/layers.h"
 #include "cad/core/properties.h"
@@ -28,6 +29,9 @@ struct PlotStyle {
   double lineweight_mm = 0.0;
   std::optional<PlotColor> color;
   bool dashed = false;
+  // The entity's linetype pattern in drawing units (positive a dash,
+  // negative a gap, 0 a dot); empty for a line drawn whole or by its pen.
+  std::vector<double> dashes;
 };
 
 inline constexpr int kPenCount = 255;

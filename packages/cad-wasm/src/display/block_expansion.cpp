@@ -70,30 +70,32 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
   const BlockDefinition* block = doc.blocks().definitions.find(ref.name);
   if (!block) return;
 
-  const Mat4 m = geom::block_placement(parent, ref, block->base_point);
   const std::shared_ptr<const ClipBoundary> clip = world_clip(doc, ref, parent);
 
-  for (const EntityId& member : block->members) {
-    const EntityRecord* original = doc.get_entity(member);
-    if (!original || ctx.hidden(props(*original))) continue;
-    EntityRecord copy = *original;
-    geom::take_reference_properties(ref.props, props(copy), ctx.is_layer_zero(props(copy).layer));
+  // An array reference draws its content once per copy.
+  for (const Mat4& m : geom::block_placements(parent, ref, block->base_point)) {
+    for (const EntityId& member : block->members) {
+      const EntityRecord* original = doc.get_entity(member);
+      if (!original || ctx.hidden(props(*original))) continue;
+      EntityRecord copy = *original;
+      geom::take_reference_properties(ref.props, props(copy), ctx.is_layer_zero(props(copy).layer));
 
-    if (auto* nested = entity_if<BlockEntity>(copy)) {
-      if (ctx.hidden(nested->props) || !budget.take()) continue;
-      if (nested_refs) nested_refs->push_back(nested->props.id);
-      expand_block_reference(ctx, *nested, depth + 1, m, budget, emit, nested_refs);
-      continue;
+      if (auto* nested = entity_if<BlockEntity>(copy)) {
+        if (ctx.hidden(nested->props) || !budget.take()) continue;
+        if (nested_refs) nested_refs->push_back(nested->props.id);
+        expand_block_reference(ctx, *nested, depth + 1, m, budget, emit, nested_refs);
+        continue;
+      }
+
+      // A placement that squashes the plane leaves nothing to draw.
+      if (!geom::transform_entity(copy, m)) continue;
+      keep_text_readable(ctx, copy);
+      if (ctx.hidden(props(copy)) || !budget.take()) continue;
+      DisplayRecord record = display_record(ctx, copy);
+      record.insert_id = ref.props.id;
+      record.clip = clip;
+      emit(record);
     }
-
-    // A placement that squashes the plane leaves nothing to draw.
-    if (!geom::transform_entity(copy, m)) continue;
-    keep_text_readable(ctx, copy);
-    if (ctx.hidden(props(copy)) || !budget.take()) continue;
-    DisplayRecord record = display_record(ctx, copy);
-    record.insert_id = ref.props.id;
-    record.clip = clip;
-    emit(record);
   }
 
   for (const AttributeRef& attribute : ref.attributes) {

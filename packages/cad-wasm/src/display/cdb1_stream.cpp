@@ -164,6 +164,16 @@ void append_entry_tail(Out& out, int kind, std::size_t first, std::size_t count)
 
 constexpr std::string_view kDefaultLinetype = "continuous";
 
+// A record's dash pattern as the meta key "dashes".
+void append_dashes(std::string& out, const std::vector<double>& dashes) {
+  out += ",\"dashes\":[";
+  for (std::size_t i = 0; i < dashes.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    write_json_real(out, dashes[i]);
+  }
+  out.push_back(']');
+}
+
 }  // namespace
 
 void put_le(std::uint8_t* out, std::uint64_t value, int width) {
@@ -227,6 +237,7 @@ void Cdb1Stream::write_listed(const DisplayRecord& record, int kind) {
     else out += "null";
     out += ",\"linetype\":";
     write_json_string(out, look->linetype);
+    if (look->dashes) append_dashes(out, look->dashes->dashes);
     out += ",\"lineweight\":";
     if (look->lineweight) write_json_real(out, *look->lineweight);
     else out += "null";
@@ -277,10 +288,10 @@ void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
     append_unsigned(out, *look.handle);
   }
   if (look.linetype != kDefaultLinetype) {
-    out += ",\"linetype\":\"";
-    out += look.linetype;
-    out += '"';
+    out += ",\"linetype\":";
+    append_json_string_to(out, look.linetype);
   }
+  if (look.dashes) append_dashes(out, look.dashes->dashes);
   if (look.lineweight) {
     out += ",\"lineweight\":";
     append_plain_real(out, *look.lineweight);

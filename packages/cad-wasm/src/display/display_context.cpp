@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "cad/core/linetype_names.h"
+
 namespace cad::display {
 namespace {
 
@@ -25,13 +27,14 @@ bool mirrtext_is_zero(const SysvarTable& vars) {
 
 }  // namespace
 
-DisplayContext::DisplayContext(const Document& doc) : doc_(doc) {
+DisplayContext::DisplayContext(const Document& doc) : doc_(doc), linetypes_(doc) {
   for (const Layer& layer : doc.layers().records()) {
     LayerFacts facts;
     facts.name = layer.name;
     facts.color = layer_rgb(layer.color);
     if (layer.lineweight >= 0) facts.lineweight_mm = layer.lineweight / 100.0;
     facts.hides = !layer.on || layer.frozen;
+    facts.linetype = layer.linetype;
     // The first record of an id wins, as the layer table's own lookup does.
     layers_.emplace(layer.id, std::move(facts));
     if (layer.name == "0" && !has_layer_zero_) {
@@ -72,6 +75,24 @@ std::optional<double> DisplayContext::lineweight(const EntityProperties& p) cons
   if (const auto own = p.lineweight.millimetres(); own && *own > 0) return own;
   const LayerFacts* facts = layer(p.layer);
   return facts ? facts->lineweight_mm : std::nullopt;
+}
+
+std::shared_ptr<const LinetypeLook> DisplayContext::linetype_look(const EntityProperties& p) const {
+  switch (p.linetype) {
+    case Linetype::Continuous:
+    case Linetype::ByBlock: return nullptr;
+    case Linetype::ByLayer: {
+      const LayerFacts* facts = layer(p.layer);
+      return facts ? linetypes_.look(facts->linetype, p.linetype_scale) : nullptr;
+    }
+    default: return linetypes_.look(linetype_name_of(p), p.linetype_scale);
+  }
+}
+
+std::string_view DisplayContext::screen_linetype(const EntityProperties& p) const {
+  if (p.linetype != Linetype::ByLayer) return linetype_name(p.linetype);
+  const LayerFacts* facts = layer(p.layer);
+  return facts ? linetype_name(standard_linetype(facts->linetype).value_or(Linetype::Continuous)) : "continuous";
 }
 
 const std::string* DisplayContext::font_file(const std::string& style_name) const {

@@ -59,6 +59,7 @@ void RecordJsonWriter::collect(const DisplayRecord& record) {
   const EntityLook* look = record.look ? &*record.look : nullptr;
   if (record.clip) common.clip("clip_boundary", *record.clip);
   common.color("color", record.color);
+  if (look && look->dashes) common.reals("dashes", look->dashes->dashes);
   if (look) {
     common.object("geometry", keys);
     if (look->handle) common.count("handle", *look->handle);

@@ -15,7 +15,10 @@
 
 namespace cad::interchange {
 
-enum class Presence : std::uint8_t { Required, MayBeAbsent };
+// WrittenWhenSet: may be absent, and left out of the text while the record
+// holds its default (fields newer than the form's first texts, which those
+// texts then still equal).
+enum class Presence : std::uint8_t { Required, MayBeAbsent, WrittenWhenSet };
 
 template <class Record, class Member>
 struct Field {
@@ -32,6 +35,11 @@ constexpr Field<Record, Member> required(std::string_view name, Member Record::*
 template <class Record, class Member>
 constexpr Field<Record, Member> absent_ok(std::string_view name, Member Record::*member) {
   return {name, member, Presence::MayBeAbsent};
+}
+
+template <class Record, class Member>
+constexpr Field<Record, Member> when_set(std::string_view name, Member Record::*member) {
+  return {name, member, Presence::WrittenWhenSet};
 }
 
 // A field the record keeps apart and hands out through a getter and a setter.
@@ -52,6 +60,12 @@ template <class Record, class Value>
 constexpr AccessedField<Record, Value> absent_ok(std::string_view name, const Value& (Record::*get)() const,
                                                 void (Record::*set)(Value)) {
   return {name, get, set, Presence::MayBeAbsent};
+}
+
+template <class Record, class Value>
+constexpr AccessedField<Record, Value> when_set(std::string_view name, const Value& (Record::*get)() const,
+                                               void (Record::*set)(Value)) {
+  return {name, get, set, Presence::WrittenWhenSet};
 }
 
 // A field's value in a record, however the record keeps it.
@@ -89,9 +103,14 @@ struct EnumNames;
 template <class E>
 concept NamedEnum = requires { EnumNames<E>::names; };
 
+// The nine values by their names, and a linetype of the table by any other
+// name as "Named" (the name itself travels as `linetype_name`).
 template <>
 struct EnumNames<Linetype> {
-  static constexpr const auto& names = kLinetypeNames;
+  static constexpr std::array<std::pair<std::string_view, Linetype>, 10> names = {{
+      kLinetypeNames[0], kLinetypeNames[1], kLinetypeNames[2], kLinetypeNames[3], kLinetypeNames[4],
+      kLinetypeNames[5], kLinetypeNames[6], kLinetypeNames[7], kLinetypeNames[8], {"Named", Linetype::Named},
+  }};
 };
 template <>
 struct EnumNames<ObjectRef::Kind> {
@@ -168,7 +187,8 @@ CAD_FIELDS(EntityProperties, required("id", &EntityProperties::id), required("la
            absent_ok("linetype_scale", &EntityProperties::linetype_scale),
            absent_ok("material_name", &EntityProperties::material_name, &EntityProperties::set_material_name),
            absent_ok("plot_style_name", &EntityProperties::plot_style_name, &EntityProperties::set_plot_style_name),
-           absent_ok("space", &EntityProperties::space));
+           absent_ok("space", &EntityProperties::space),
+           when_set("linetype_name", &EntityProperties::linetype_name, &EntityProperties::set_linetype_name));
 CAD_FIELDS(PolylineVertex, required("point", &PolylineVertex::point), absent_ok("bulge", &PolylineVertex::bulge),
            absent_ok("start_width", &PolylineVertex::start_width),
            absent_ok("end_width", &PolylineVertex::end_width));
@@ -253,7 +273,9 @@ CAD_FIELDS(BlockEntity, required("props", &BlockEntity::props), required("name",
            required("rotation", &BlockEntity::rotation), required("entity_ids", &BlockEntity::entity_ids),
            absent_ok("definition_ref", &BlockEntity::definition_ref),
            absent_ok("attributes", &BlockEntity::attributes),
-           absent_ok("clip_boundary", &BlockEntity::clip_boundary));
+           absent_ok("clip_boundary", &BlockEntity::clip_boundary), when_set("columns", &BlockEntity::columns),
+           when_set("rows", &BlockEntity::rows), when_set("column_spacing", &BlockEntity::column_spacing),
+           when_set("row_spacing", &BlockEntity::row_spacing));
 CAD_FIELDS(Ellipse, required("props", &Ellipse::props), required("center", &Ellipse::center),
            required("major_axis", &Ellipse::major_axis), required("radius_ratio", &Ellipse::radius_ratio),
            absent_ok("start_param", &Ellipse::start_param), absent_ok("end_param", &Ellipse::end_param));

@@ -126,11 +126,17 @@ class Writer {
   void value(const T& record) {
     static_assert(std::tuple_size_v<decltype(Fields<T>::list)> > 0);
     bool first = true;
-    std::apply(
-        [&](const auto&... field) {
-          ((quoted(first ? "{" : ",", field.name, ":"), first = false, value(field_value(record, field))), ...);
-        },
-        Fields<T>::list);
+    const auto write = [&](const auto& field) {
+      if (field.presence == Presence::WrittenWhenSet) {
+        static const T defaults{};
+        if (field_value(record, field) == field_value(defaults, field)) return;
+      }
+      quoted(first ? "{" : ",", field.name, ":");
+      first = false;
+      value(field_value(record, field));
+    };
+    std::apply([&](const auto&... field) { (write(field), ...); }, Fields<T>::list);
+    if (first) out_.push_back('{');
     out_.push_back('}');
   }
 

@@ -95,7 +95,7 @@ TEST(DisplayRecord, LineweightLinetypeAndScaleResolve) {
 
   const std::pair<Linetype, const char*> linetypes[] = {
       {Linetype::Dashed, "dashed"}, {Linetype::Dotted, "dotted"}, {Linetype::ByLayer, "continuous"},
-      {Linetype::Center, "continuous"}};
+      {Linetype::Center, "center"}};
   for (const auto& [linetype, name] : linetypes) {
     Line line = make::line({0, 0, 0}, {1, 0, 0});
     line.props.linetype = linetype;

@@ -2,7 +2,7 @@
 // geometry by kind.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
-import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, multileaderTextRecord, splinePoints } from '../helpers';
+import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, multileaderTextRecord, splinePoints, worldDash } from '../helpers';
 import { paintDimension, type DimensionParts } from './dimensionPainter';
 import type { FrameContext } from './frameContext';
 import { paintHatch } from './hatchPainter';
@@ -251,11 +251,20 @@ export function paintRecord(frame: FrameContext, record: DisplayRecord): void {
   ctx.lineJoin = settings.joinMiter ? 'miter' : 'round';
   ctx.miterLimit = 10;
   const ltscale = num(g.linetype_scale, num(record.linetype_scale, 1));
-  ctx.setLineDash(dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (ltscale > 0 ? ltscale : 1)));
+  // A pattern the record carries is in drawing units, already scaled.
+  const world = record.dashes === undefined ? null : worldDash(record.dashes, 1 / Math.max(worldLenToCss(frame.view, 1), 1e-300));
+  if (world) {
+    const cssPerUnit = worldLenToCss(frame.view, 1);
+    ctx.setLineDash(world.pattern.map((v) => v * cssPerUnit));
+    ctx.lineDashOffset = world.offset * cssPerUnit;
+  } else if (record.dashes === undefined) {
+    ctx.setLineDash(dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (ltscale > 0 ? ltscale : 1)));
+  }
   try {
     paintGeometry(frame, record, g, color, selected);
   } finally {
     ctx.setLineDash([]);
+    ctx.lineDashOffset = 0;
     ctx.globalAlpha = 1;
   }
 }

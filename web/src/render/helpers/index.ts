@@ -1,6 +1,7 @@
 // The drawing helpers both renderers share: pure functions over display-record values.
 export { aciColor } from './aci';
 export { dashPattern } from './dash';
+export { worldDash, type WorldDash } from './worldDash';
 export { bulgeArcPoints, ellipsePoints, splinePoints } from './curves';
 export { pointInPolygon } from './hatch';
 export { decodeTextCodes } from './textCodes';

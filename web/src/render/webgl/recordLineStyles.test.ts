@@ -30,6 +30,10 @@ describe('the line styles of a frame', () => {
     ['on another layer', line({ lineweight: null, layer: 'Doors' }), false],
     ['a bad linetype scale', line({ layer: 'Doors', linetype_scale: Number.NaN }), false],
     ['the same bad scale', line({ layer: 'Doors', linetype_scale: Number.NaN }), false],
+    ['a pattern of its own', line({ linetype: 'hidden', dashes: [5, -2.5] }), false],
+    ['the same pattern, another list', line({ linetype: 'hidden', dashes: [5, -2.5] }), false],
+    ['another pattern of the same name', line({ linetype: 'hidden', dashes: [10, -5] }), false],
+    ['a centre line', line({ linetype: 'center', dashes: [20, -5, 5, -5] }), false],
   ];
 
   for (const [name, settings] of [['with lineweights shown', shown], ['with lineweights hidden', hidden]] as const) {
@@ -62,5 +66,19 @@ describe('the line styles of a frame', () => {
     // 8 CSS pixels of dash at LTSCALE 2, a CSS pixel being half a unit at 4 device pixels a unit and 2 a CSS pixel.
     expect(style.dash).toBeCloseTo(8 * 2 * 0.5);
     expect(dashed).toBe(true);
+  });
+
+  it('takes a pattern the record carries in world units: a dash and a gap to the shader, longer ones to be cut', () => {
+    const styles = new RecordLineStyles(shown, view, rgb);
+    const hiddenLine = styles.of(line({ linetype: 'hidden', dashes: [5, -2.5] }), false);
+    expect(hiddenLine.dashed).toBe(true);
+    expect([hiddenLine.style.dash, hiddenLine.style.gap, hiddenLine.style.pattern]).toEqual([5, 2.5, undefined]);
+    const centre = styles.of(line({ linetype: 'center', dashes: [20, -5, 0, -5] }), false);
+    // A dot is one device pixel: a quarter of a unit at 4 device pixels a unit.
+    expect(centre.style.pattern).toEqual({ pattern: [20, 5, 0.25, 5], offset: 0 });
+    expect([centre.style.dash, centre.style.gap]).toEqual([0, 0]);
+    // Finer than three device pixels a repeat: drawn whole.
+    const fine = styles.of(line({ linetype: 'hidden', dashes: [0.25, -0.25] }), false);
+    expect([fine.style.dash, fine.style.gap, fine.style.pattern, fine.dashed]).toEqual([0, 0, undefined, false]);
   });
 });

@@ -8,7 +8,7 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import type { FrameSettings } from '../canvas/frameSettings';
 import { lineWidth, SELECTION_COLOR } from '../canvas/recordStyle';
 import { geometryOf, num } from '../canvas/recordValues';
-import { dashPattern } from '../helpers';
+import { dashPattern, worldDash } from '../helpers';
 import type { Rgb } from './annotations';
 import type { LineStyle } from './tessellate';
 
@@ -22,6 +22,7 @@ export interface RecordLineStyle {
 interface StyleSource {
   color: unknown;
   linetype: unknown;
+  dashes: unknown;
   ltScale: number;
   lineweight: unknown;
   layer: unknown;
@@ -53,6 +54,7 @@ export class RecordLineStyles {
       last !== null &&
       last.color === record.color &&
       last.linetype === record.linetype &&
+      sameDashes(last.dashes, record.dashes) &&
       last.ltScale === own &&
       last.selected === selected &&
       last.viewport === viewport &&
@@ -64,27 +66,45 @@ export class RecordLineStyles {
     const settings = this.settings;
     const c = this.parseColor(selected ? SELECTION_COLOR : (record.color as string | null | undefined));
     const width = lineWidth(record, settings, selected) * this.dpr;
-    const dash = viewport ? [4, 3] : dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (own > 0 ? own : 1));
+    // A pattern the record carries is in drawing units, already scaled; a
+    // dash and a gap go to the layer's shader, longer patterns are cut.
+    const world = !viewport && record.dashes !== undefined ? worldDash(record.dashes, this.worldPerCss / this.dpr) : null;
+    const dash = viewport
+      ? [4, 3]
+      : record.dashes !== undefined
+        ? []
+        : dashPattern(typeof record.linetype === 'string' ? record.linetype : '', 1, settings.ltscale * (own > 0 ? own : 1));
+    const simple = world !== null && world.pattern.length === 2 && world.offset === 0;
     const style: LineStyle = {
       r: c.r,
       g: c.g,
       b: c.b,
-      dash: (dash[0] ?? 0) * this.worldPerCss,
-      gap: (dash[1] ?? 0) * this.worldPerCss,
+      dash: simple ? world.pattern[0]! : (dash[0] ?? 0) * this.worldPerCss,
+      gap: simple ? world.pattern[1]! : (dash[1] ?? 0) * this.worldPerCss,
       width,
       miter: settings.joinMiter,
+      ...(world !== null && !simple ? { pattern: world } : {}),
     };
     this.last = {
       color: record.color,
       linetype: record.linetype,
+      dashes: record.dashes,
       ltScale: own,
       lineweight: record.lineweight,
       layer: record.layer,
       selected,
       viewport,
       style,
-      dashed: (dash[0] ?? 0) > 0,
+      dashed: (dash[0] ?? 0) > 0 || world !== null,
     };
     return this.last;
   }
+}
+
+/** Equal dash patterns: each record read from a list has its own array. */
+function sameDashes(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }

@@ -81,3 +81,35 @@ describe('lines and thin circles sent straight to the layer', () => {
     expect(straight.calls.length).toBeGreaterThan(0);
   });
 });
+
+describe('patterns longer than a dash and a gap', () => {
+  const rec = (type: string, fields: Record<string, unknown>) => ({ id: 'r', type, layer: '0', color: '#fff', ...fields }) as DisplayRecord;
+  // A centre line: long dash 4, gap 1, short dash 1, gap 1 (total 7).
+  const centre: LineStyle = { r: 1, g: 0, b: 0, dash: 0, gap: 0, width: 1, miter: false, pattern: { pattern: [4, 1, 1, 1], offset: 0 } };
+  const pieces = (sink: { calls: string[] }) =>
+    sink.calls.filter((c) => c.startsWith('segment')).map((c) => c.split(' ').slice(1, 5).map(Number));
+
+  it('cuts a line into its dashes, undashed', () => {
+    const sink = recording();
+    tessellateRecord(sink, rec('Line', { x1: 0, y1: 0, x2: 10, y2: 0 }), view(10), centre);
+    expect(pieces(sink)).toEqual([
+      [0, 0, 4, 0],
+      [5, 0, 6, 0],
+      [7, 0, 10, 0],
+    ]);
+    for (const call of sink.calls) expect(call.split(' ').slice(8, 10)).toEqual(['0', '0']);
+  });
+
+  it('runs one pattern on across a polyline vertex', () => {
+    const sink = recording();
+    const vertices = [{ x: 0, y: 0, bulge: 0 }, { x: 4.5, y: 0, bulge: 0 }, { x: 4.5, y: 3, bulge: 0 }];
+    tessellateRecord(sink, rec('Polyline', { vertices, closed: false }), view(10), centre);
+    // 4.5 along: the first gap ends at 5, half a unit up the second segment.
+    expect(pieces(sink)).toEqual([
+      [0, 0, 4, 0],
+      [4.5, 0.5, 4.5, 1.5],
+      [4.5, 2.5, 4.5, 3],
+    ]);
+    expect(sink.calls.some((c) => c.startsWith('join'))).toBe(false);
+  });
+});

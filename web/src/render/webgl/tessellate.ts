@@ -6,7 +6,7 @@ import type { Box, XY } from '../../geometry/spaces';
 import { polylinePoints } from '../canvas/entityPainter';
 import { clipInfiniteLine } from '../canvas/infiniteLines';
 import { geometryOf, isNumber, num, points, type Geometry } from '../canvas/recordValues';
-import { ellipsePoints, splinePoints } from '../helpers';
+import { ellipsePoints, splinePoints, type WorldDash } from '../helpers';
 
 /** What tessellation calls on the GPU line layer. */
 export interface SegmentSink {
@@ -25,6 +25,8 @@ export interface LineStyle {
   gap: number;
   width: number;
   miter: boolean;
+  /** A pattern longer than one dash and gap (world units), cut into undashed pieces here. */
+  pattern?: WorldDash;
 }
 
 /** What a record's shape depends on besides the record. */
@@ -202,6 +204,7 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
  * paths. Both ways send the same segments.
  */
 export function tessellateRecord(sink: SegmentSink, record: DisplayRecord, view: TessellationView, style: LineStyle): void {
+  if (style.pattern) sink = new PatternCutter(sink, style.pattern);
   const g = geometryOf(record);
   const joins = style.width > THICK_WIDTH && (sink.drawsJoins?.(style.width) ?? true);
   if (record.type === 'Line') sendLine(sink, g, style);
@@ -261,4 +264,59 @@ function sendCircle(sink: SegmentSink, g: Geometry, view: TessellationView, s: L
     py = qy;
   }
   return true;
+}
+
+/** Pieces one segment may be cut into; a longer run is sent whole. */
+const MAX_PIECES = 20000;
+
+/**
+ * Cuts each segment into the dashes of a pattern, measured from the
+ * distance already travelled along its path, so the pattern runs on across
+ * vertices; the pieces go on undashed.
+ */
+export class PatternCutter implements SegmentSink {
+  private readonly total: number;
+
+  constructor(
+    private readonly sink: SegmentSink,
+    private readonly dash: WorldDash,
+  ) {
+    this.total = dash.pattern.reduce((a, b) => a + b, 0);
+  }
+
+  add_segment(x1: number, y1: number, x2: number, y2: number, r: number, g: number, b: number, _dash: number, _gap: number, width: number, dist: number): void {
+    const length = Math.hypot(x2 - x1, y2 - y1);
+    const pattern = this.dash.pattern;
+    if (!(length > 0) || !(length / this.total < MAX_PIECES)) {
+      this.sink.add_segment(x1, y1, x2, y2, r, g, b, 0, 0, width, dist);
+      return;
+    }
+    const ux = (x2 - x1) / length;
+    const uy = (y2 - y1) / length;
+    // Where along the pattern the segment starts.
+    let at = (dist + this.dash.offset) % this.total;
+    let i = 0;
+    while (at >= pattern[i]!) {
+      at -= pattern[i]!;
+      i = (i + 1) % pattern.length;
+    }
+    let pos = 0;
+    while (pos < length) {
+      const step = Math.min(pattern[i]! - at, length - pos);
+      if (i % 2 === 0 && step > 0) {
+        this.sink.add_segment(x1 + ux * pos, y1 + uy * pos, x1 + ux * (pos + step), y1 + uy * (pos + step), r, g, b, 0, 0, width, 0);
+      }
+      pos += step;
+      at = 0;
+      i = (i + 1) % pattern.length;
+    }
+  }
+
+  add_join(): void {
+    // pieces meet no other piece at a vertex: no joins
+  }
+
+  drawsJoins(): boolean {
+    return false;
+  }
 }

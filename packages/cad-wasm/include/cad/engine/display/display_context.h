@@ -11,6 +11,7 @@
 
 #include "cad/core/aci_palette.h"
 #include "cad/core/document.h"
+#include "cad/core/linetype_looks.h"
 
 namespace cad::display {
 
@@ -19,6 +20,7 @@ struct LayerFacts {
   Rgb color;
   std::optional<double> lineweight_mm;  // nothing when the layer's value is negative
   bool hides = false;                   // off or frozen
+  std::string linetype;                 // the layer's linetype name
 };
 
 class DisplayContext {
@@ -39,6 +41,12 @@ class DisplayContext {
   Rgb color(const EntityProperties& p) const;
   // Millimetres: the entity's own lineweight above 0, else its layer's; else nothing.
   std::optional<double> lineweight(const EntityProperties& p) const;
+  // The dash pattern of the entity's linetype (ByLayer through its layer);
+  // null when the page draws it whole or with its own screen pattern.
+  std::shared_ptr<const LinetypeLook> linetype_look(const EntityProperties& p) const;
+  // "dashed", "dotted" or "continuous": the entity's linetype, through its
+  // layer, as the page's own screen patterns know it.
+  std::string_view screen_linetype(const EntityProperties& p) const;
   // The font a Text record names, when its style is found.
   const std::string* font_file(const std::string& style_name) const;
   // MIRRTEXT 0: mirrored text in block content is turned to read forwards.
@@ -50,6 +58,7 @@ class DisplayContext {
   LayerId layer_zero_;
   bool has_layer_zero_ = false;
   std::unordered_map<std::string, std::string> fonts_;
+  LinetypeLooks linetypes_;
   bool readable_text_ = false;
 };
 

@@ -193,7 +193,8 @@ using KindKeys =
 // records have none of it.
 struct EntityLook {
   std::optional<std::uint64_t> handle;
-  std::string_view linetype;  // "dashed", "dotted" or "continuous"
+  std::string_view linetype;  // "dashed", "dotted", "continuous", or the name of `dashes`
+  std::shared_ptr<const LinetypeLook> dashes;  // the pattern in drawing units, when it has one
   double linetype_scale = 1.0;
   std::optional<double> lineweight;  // millimetres
   bool visible = true;
