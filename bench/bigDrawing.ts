@@ -4,11 +4,12 @@
 /**
  * A DXF of `count` lines and circles, `shift` moving it along x so two
  * drawings differ; with `dashed`, every entity is drawn DASHED (dash 0.5,
- * gap 0.25), which the drawing's linetype table defines.
+ * gap 0.25), which the drawing's linetype table defines, at an LTSCALE of
+ * 10: dashes of a few pixels when the whole drawing is in view.
  */
 export function bigDxf(count: number, shift = 0, dashed = false): string {
   const parts = dashed
-    ? ['0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n3\nDashed\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n0\nENDSEC\n']
+    ? ['0\nSECTION\n2\nHEADER\n9\n$LTSCALE\n40\n10\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n3\nDashed\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n0\nENDSEC\n']
     : [];
   parts.push('0\nSECTION\n2\nENTITIES\n');
   for (let i = 0; i < count; i++) {

@@ -6,7 +6,7 @@
 // lists fetched, and the WebAssembly memory after it. Beside the page, the
 // same steps on the engine alone in a fresh page of the same build.
 // Run by hand after "npm run build":
-//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--dashed] [--profile] [--top=N] [--profile-dir=DIR] [--trace] [--baseline=DIR] [--dist=DIR]
+//   cd web && npx vite-node ../bench/web-large/run.ts [entities] [webgl|canvas] [--dashed] [--open-only] [--profile] [--top=N] [--profile-dir=DIR] [--trace] [--baseline=DIR] [--dist=DIR]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { CDPSession, Page } from 'playwright-core';
@@ -27,6 +27,8 @@ const backends = args.filter((a) => a === 'webgl' || a === 'canvas');
 const profile = args.includes('--profile');
 /** Every entity DASHED, from the drawing's linetype table. */
 const dashed = args.includes('--dashed');
+/** Only the open (the first picture): the steps after it are not made, nor the engine's own. */
+const openOnly = args.includes('--open-only');
 const trace = args.includes('--trace');
 const option = (name: string) => args.find((a) => a.startsWith(`--${name}=`))?.slice(name.length + 3);
 /** A built page (web/dist copied aside) to measure first, for before-and-after figures of one run. */
@@ -329,6 +331,7 @@ async function pageRun(url: string, backend: string) {
         }, HIDDEN_INPUT),
       `(window).__cad_test_hooks.entityCount() >= ${entities}`,
     );
+    if (openOnly) return steps;
     const center = await pagePoint(page, (extents.minX + extents.maxX) / 2, (extents.minY + extents.maxY) / 2);
     steps.zoom = await step(page, cdp, async () => {
       await page.mouse.move(center.x, center.y);
@@ -413,12 +416,12 @@ function bars(engine: Awaited<ReturnType<typeof engineRun>>, steps: Record<strin
 async function measure(root: string | undefined, label: string, text: string) {
   const served = await serveDist({ '/big.dxf': { type: 'application/dxf', body: text } }, root);
   try {
-    const engine = await engineRun(served.url);
+    const engine = openOnly ? null : await engineRun(served.url);
     const result: Record<string, unknown> = { build: label, entities, engine };
     for (const backend of backends.length > 0 ? backends : ['webgl', 'canvas']) {
       const steps = await pageRun(served.url, backend);
       result[backend] = steps;
-      result[`${backend}Bars`] = bars(engine, steps);
+      if (engine) result[`${backend}Bars`] = bars(engine, steps);
     }
     console.log(JSON.stringify(result, null, 2));
   } finally {
