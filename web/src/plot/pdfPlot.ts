@@ -1,8 +1,9 @@
 // The plot as a one-page PDF 1.4 file: catalogue, page tree, page and one
-// content stream drawing the plot elements in points, hatch fills first (so
-// lines stay on top), then lines, circles, rectangles, paths and texts, with
-// two decimals; a page with text names Helvetica in its resources. The
-// cross-reference table gives each object's byte offset.
+// content stream drawing the plot elements in points, in their order (the
+// screen's, so what lies above on screen lies above on paper), with two
+// decimals; arcs, ellipses and splines as Bézier curves. A page with text
+// names Helvetica in its resources. The cross-reference table gives each
+// object's byte offset.
 import type { PlotPoint } from './pageSetup';
 import type { PlotElement } from './plotElements';
 import type { PlotLayout } from './plotLayout';
@@ -74,28 +75,23 @@ function textOperators(text: PlotText, map: (p: PlotPoint) => string, scale: num
   return `BT /F1 ${fixed2(text.height * scale)} Tf ${matrix} ${map(text.at)} Tm ${pdfString(text.text)} Tj ET`;
 }
 
-/** The drawing operators, one line per element, kind by kind. */
+/** The drawing operators, one line per element, in the elements' order. */
 export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[], pageHeight: number): string[] {
   const map = pointMapper(layout, pageHeight);
   const scale = POINTS_PER_MM * layout.factor;
   const centre = (p: PlotPoint) => ({ x: POINTS_PER_MM * (p.x * layout.factor + layout.tx), y: pageHeight - POINTS_PER_MM * (p.y * layout.factor + layout.ty) });
-  const lines: string[] = [];
-  const circles: string[] = [];
-  const rects: string[] = [];
-  const paths: string[] = [];
-  const fills: string[] = [];
-  const texts: string[] = [];
+  const operators: string[] = [];
   for (const element of elements) {
     switch (element.kind) {
       case 'line':
-        lines.push(`${map(element.from)} m ${map(element.to)} l S`);
+        operators.push(`${map(element.from)} m ${map(element.to)} l S`);
         break;
       case 'circle': {
         const { x, y } = centre(element.center);
         const r = element.r * scale;
         const d = QUARTER * r;
         const p = (px: number, py: number) => `${fixed2(px)} ${fixed2(py)}`;
-        circles.push(
+        operators.push(
           [
             `${p(x + r, y)} m`,
             `${p(x + r, y - d)} ${p(x + d, y - r)} ${p(x, y - r)} c`,
@@ -109,34 +105,40 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
       }
       case 'rect':
         if (element.width > LARGEST_RECT && element.height > LARGEST_RECT) break;
-        rects.push(`${map({ x: element.x, y: element.y + element.height })} ${fixed2(element.width * scale)} ${fixed2(element.height * scale)} re S`);
+        operators.push(`${map({ x: element.x, y: element.y + element.height })} ${fixed2(element.width * scale)} ${fixed2(element.height * scale)} re S`);
         break;
       case 'polyline': {
         const [first, ...rest] = element.points;
         const commands = [`${map(first!)} m`, ...rest.map((point) => `${map(point)} l`)];
         if (element.closed) commands.push('h');
-        paths.push(`${commands.join(' ')} S`);
+        operators.push(`${commands.join(' ')} S`);
+        break;
+      }
+      case 'curve': {
+        const commands = [`${map(element.from)} m`, ...element.segments.map((s) => ('c1' in s ? `${map(s.c1)} ${map(s.c2)} ${map(s.to)} c` : `${map(s.to)} l`))];
+        if (element.closed) commands.push('h');
+        operators.push(`${commands.join(' ')} S`);
         break;
       }
       case 'arc': {
         const { x, y } = centre(element.center);
-        paths.push(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`);
+        operators.push(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`);
         break;
       }
       case 'fill': {
         // f*: filled by the even-odd rule, as on screen.
         const commands = element.loops.map((loop) => [...loop.map((point, i) => `${map(point)} ${i === 0 ? 'm' : 'l'}`), 'h'].join(' '));
-        fills.push(`${commands.join(' ')} f*`);
+        operators.push(`${commands.join(' ')} f*`);
         break;
       }
       case 'text':
-        texts.push(textOperators(element, map, scale));
+        operators.push(textOperators(element, map, scale));
         break;
       case 'other':
         break;
     }
   }
-  return [...fills, ...lines, ...circles, ...rects, ...paths, ...texts];
+  return operators;
 }
 
 const byteLength = (text: string): number => new TextEncoder().encode(text).length;

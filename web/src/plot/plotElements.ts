@@ -7,8 +7,10 @@ import type { DimensionSettings } from '../render/canvas/frameSettings';
 import type { PlotPoint } from './pageSetup';
 import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
 import { dimensionElements } from './plotDimension';
-import { circleOf, field, lineEnds, num, rectOf, recordGeometry, upperType, verticesOf, type PlotEntity } from './plotEntity';
+import { bulgedVertices, circleOf, field, lineEnds, num, rectOf, recordGeometry, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
 import { textRecordLines, type PlotText } from './plotText';
+import { ellipseCurve, mapCurve, polylineCurve, splineCurve, type CurvePath } from './plotCurves';
+import { inScreenOrder } from './plotOrder';
 
 export type PlotElement =
   | { kind: 'line'; from: PlotPoint; to: PlotPoint }
@@ -16,6 +18,8 @@ export type PlotElement =
   /** Counter-clockwise, as the drawing is seen upright, from the angle `start` through `sweep` radians (0 < sweep ≤ 2π); `from` and `to` are its ends on the sheet. */
   | { kind: 'arc'; center: PlotPoint; r: number; start: number; sweep: number; from: PlotPoint; to: PlotPoint }
   | { kind: 'polyline'; points: PlotPoint[]; closed: boolean }
+  /** A bulged polyline, an ellipse or a spline: straight and cubic Bézier segments, as the screen's curve. */
+  | ({ kind: 'curve' } & CurvePath)
   | { kind: 'rect'; x: number; y: number; width: number; height: number }
   /** A hatch's fill: the loops filled together by the even-odd rule, so islands stay open. */
   | { kind: 'fill'; loops: PlotPoint[][] }
@@ -30,12 +34,16 @@ export function ccwSweep(start: number, end: number): number {
   return sweep === 0 ? TWO_PI : sweep;
 }
 
-/** The elements of the records; `dim` holds the dimension variables the screen draws dimensions with. */
+/**
+ * The elements of the records, in the order the screen paints them (one
+ * above the other as there); `dim` holds the dimension variables the screen
+ * draws dimensions with.
+ */
 export function plotElements(entities: readonly PlotEntity[], area: Box, dim: DimensionSettings): PlotElement[] {
   const flip = area.minY + area.maxY;
   const at = (p: PlotPoint): PlotPoint => ({ x: p.x, y: flip - p.y });
   const elements: PlotElement[] = [];
-  for (const entity of entities) {
+  for (const entity of inScreenOrder(entities)) {
     switch (upperType(entity)) {
       case 'HATCH':
         elements.push(...hatchElements(entity, at));
@@ -64,6 +72,8 @@ function hatchElements(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint): Plo
   return hatchPatternSegments(g).map(([a, b]) => ({ kind: 'line', from: at(a), to: at(b) }));
 }
 
+const curveElement = (curve: CurvePath, at: (p: PlotPoint) => PlotPoint): PlotElement => ({ kind: 'curve', ...mapCurve(curve, at) });
+
 function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: number): PlotElement | null {
   const type = upperType(entity);
   switch (type) {
@@ -88,7 +98,19 @@ function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: nu
     case 'POLYLINE': {
       const points = verticesOf(entity);
       if (!points || points.length < 2) return null;
-      return { kind: 'polyline', points: points.map(at), closed: field(entity, 'closed') === true };
+      const closed = field(entity, 'closed') === true;
+      const curve = polylineCurve(bulgedVertices(entity, points), closed);
+      return curve ? curveElement(curve, at) : { kind: 'polyline', points: points.map(at), closed };
+    }
+    case 'ELLIPSE': {
+      const [cx, cy, mx, my] = [num(entity, 'cx'), num(entity, 'cy'), num(entity, 'mx'), num(entity, 'my')];
+      if (cx === null || cy === null || mx === null || my === null) return null;
+      const curve = ellipseCurve(cx, cy, mx, my, num(entity, 'ratio') ?? 1, num(entity, 'startParam') ?? 0, num(entity, 'endParam') ?? 2 * Math.PI);
+      return curve ? curveElement(curve, at) : null;
+    }
+    case 'SPLINE': {
+      const curve = splineCurve(splineThrough(entity));
+      return curve ? curveElement(curve, at) : null;
     }
     case 'RECTANGLE': {
       const rect = rectOf(entity);
