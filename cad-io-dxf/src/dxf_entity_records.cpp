@@ -496,6 +496,7 @@ EntityRecord hatch(const Record& r) {
   const std::int32_t style = r.int_or(75, 0);
   h.hatch_style = style >= 0 && style <= 2 ? style : 0;
   h.pattern_defs = hatch_pattern_defs(r, h.pattern_angle, h.pattern_scale);
+  if (is_builtin_pattern(h.pattern_name, h.pattern_defs)) h.pattern_defs.clear();
   return h;
 }
 
