@@ -192,6 +192,9 @@ std::optional<EntityRecord> dimension_of_type(const Record& r, DimensionEntity& 
             first, second, (t & 64) != 0 ? dimension::Ordinate::Axis::X : dimension::Ordinate::Axis::Y};
       else if ((t & 15) == 1) d.dimension_type = dimension::Aligned{first, second};
       else d.dimension_type = dimension::Linear{first, second};
+      // An aligned dimension runs along its points: its 50 (their direction,
+      // for readers that measure along it) is no rotation of its own.
+      if ((t & 15) == 1) d.rotation = 0.0;
       return d;
     }
     case 2:
