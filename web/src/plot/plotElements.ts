@@ -7,7 +7,7 @@ import type { DimensionSettings } from '../render/canvas/frameSettings';
 import type { PlotPoint } from './pageSetup';
 import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
 import { dimensionElements } from './plotDimension';
-import { bulgedVertices, circleOf, field, lineEnds, num, rectOf, recordGeometry, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
+import { bulgedVertices, circleOf, ellipseOf, field, lineEnds, num, rectOf, recordGeometry, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
 import { textRecordLines, type PlotText } from './plotText';
 import { ellipseCurve, mapCurve, polylineCurve, splineCurve, type CurvePath } from './plotCurves';
 import { inScreenOrder } from './plotOrder';
@@ -103,9 +103,8 @@ function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: nu
       return curve ? curveElement(curve, at) : { kind: 'polyline', points: points.map(at), closed };
     }
     case 'ELLIPSE': {
-      const [cx, cy, mx, my] = [num(entity, 'cx'), num(entity, 'cy'), num(entity, 'mx'), num(entity, 'my')];
-      if (cx === null || cy === null || mx === null || my === null) return null;
-      const curve = ellipseCurve(cx, cy, mx, my, num(entity, 'ratio') ?? 1, num(entity, 'startParam') ?? 0, num(entity, 'endParam') ?? 2 * Math.PI);
+      const e = ellipseOf(entity);
+      const curve = e && ellipseCurve(e.cx, e.cy, e.mx, e.my, e.ratio, e.start, e.end);
       return curve ? curveElement(curve, at) : null;
     }
     case 'SPLINE': {

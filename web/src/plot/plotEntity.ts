@@ -101,6 +101,13 @@ export function splineThrough(entity: PlotEntity): PlotPoint[] {
   return fit.length >= 2 ? fit : [];
 }
 
+/** An ellipse record's centre, major axis end (from the centre), ratio and parameters; null without the first four. */
+export function ellipseOf(entity: PlotEntity): { cx: number; cy: number; mx: number; my: number; ratio: number; start: number; end: number } | null {
+  const [cx, cy, mx, my] = [num(entity, 'cx'), num(entity, 'cy'), num(entity, 'mx'), num(entity, 'my')];
+  if (cx === null || cy === null || mx === null || my === null) return null;
+  return { cx, cy, mx, my, ratio: num(entity, 'ratio') ?? 1, start: num(entity, 'startParam') ?? 0, end: num(entity, 'endParam') ?? 2 * Math.PI };
+}
+
 /** The points the screen draws a record's curve through: a bulged polyline's arcs, an ellipse, a spline. */
 function curvePoints(entity: PlotEntity): PlotPoint[] | null {
   switch (upperType(entity)) {
@@ -114,9 +121,8 @@ function curvePoints(entity: PlotEntity): PlotPoint[] | null {
       });
     }
     case 'ELLIPSE': {
-      const [cx, cy, mx, my] = [num(entity, 'cx'), num(entity, 'cy'), num(entity, 'mx'), num(entity, 'my')];
-      if (cx === null || cy === null || mx === null || my === null) return null;
-      return ellipsePoints<PlotPoint>(cx, cy, mx, my, num(entity, 'ratio') ?? 1, num(entity, 'startParam') ?? 0, num(entity, 'endParam') ?? 2 * Math.PI);
+      const e = ellipseOf(entity);
+      return e && ellipsePoints<PlotPoint>(e.cx, e.cy, e.mx, e.my, e.ratio, e.start, e.end);
     }
     case 'SPLINE':
       return splinePoints(splineThrough(entity));
