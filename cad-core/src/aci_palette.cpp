@@ -67,6 +67,26 @@ Rgb aci_rgb(std::uint8_t index) {
   return palette[index];
 }
 
+std::uint8_t nearest_aci(Rgb rgb) {
+  // A grey is matched among the greys only: the dark shades of the hues lie
+  // nearer to black than the darkest grey does.
+  const auto neutral = [](Rgb c) { return c.r == c.g && c.g == c.b; };
+  const bool grey = neutral(rgb);
+  std::uint8_t best = 1;
+  int best_distance = -1;
+  for (int index = 1; index <= 255; ++index) {
+    const Rgb c = aci_rgb(static_cast<std::uint8_t>(index));
+    if (grey && !neutral(c)) continue;
+    const int dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) {
+      best = static_cast<std::uint8_t>(index);
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
 std::string hex_color_upper(Rgb c) { return fmt::format("#{:02X}{:02X}{:02X}", c.r, c.g, c.b); }
 std::string hex_color_lower(Rgb c) { return fmt::format("#{:02x}{:02x}{:02x}", c.r, c.g, c.b); }
 

@@ -17,7 +17,9 @@ const std::vector<std::pair<std::string_view, SysvarValue>>& SysvarTable::defaul
       {"TEXTSIZE", 2.5},          {"CLAYER", std::string("0")},   {"CELTYPE", std::string("ByLayer")},
       {"CECOLOR", std::string("ByLayer")}, {"PICKFIRST", I{1}},   {"PICKBOX", I{3}},
       {"PICKADD", I{1}},          {"APERTURE", I{10}},            {"MIRRTEXT", I{1}},
-      {"INSUNITS", I{0}},         {"MEASUREMENT", I{0}},          {"LUNITS", I{2}},
+      // A drawing is in millimetres, metric (its sizes above and below are):
+      // the header of a saved file says so to other programs.
+      {"INSUNITS", I{4}},         {"MEASUREMENT", I{1}},          {"LUNITS", I{2}},
       {"LUPREC", I{4}},           {"AUNITS", I{0}},               {"AUPREC", I{0}},
       {"CVPORT", I{2}},           {"CANNOSCALE", std::string("1:1")}, {"DIMSTYLE", std::string("Standard")},
       {"DIMASSOC", I{2}},         {"DIMSCALE", 1.0},              {"DIMTXT", 2.5},

@@ -18,3 +18,17 @@ TEST(AciPalette, KnownEntries) {
   EXPECT_EQ(hex_color_upper({255, 128, 0}), "#FF8000");
   EXPECT_EQ(hex_color_lower({255, 128, 0}), "#ff8000");
 }
+
+TEST(AciPalette, NearestIndexOfATrueColour) {
+  struct Case { Rgb rgb; int index; };
+  const Case cases[] = {
+      {{255, 0, 0}, 1},        // exact: the first of the indices with that colour
+      {{0, 0, 250}, 5},        // a blue the panels offer
+      {{250, 250, 10}, 2},     // a yellow
+      {{255, 255, 255}, 7},    // white stays 7, not 255
+      {{0, 0, 0}, 250},        // black has no index of its own: the darkest grey
+      {{126, 130, 129}, 9},    // a grey
+      {{190, 127, 127}, 13},   // a pale shade of red
+  };
+  for (const auto& c : cases) EXPECT_EQ(nearest_aci(c.rgb), c.index) << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
+}

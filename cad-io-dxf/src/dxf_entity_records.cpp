@@ -200,6 +200,9 @@ std::optional<EntityRecord> dimension_of_type(const Record& r, DimensionEntity& 
             first, second, (t & 64) != 0 ? dimension::Ordinate::Axis::X : dimension::Ordinate::Axis::Y};
       else if ((t & 15) == 1) d.dimension_type = dimension::Aligned{first, second};
       else d.dimension_type = dimension::Linear{first, second};
+      // An aligned dimension runs along its points: its 50 (their direction,
+      // for readers that measure along it) is no rotation of its own.
+      if ((t & 15) == 1) d.rotation = 0.0;
       return d;
     }
     case 2:
@@ -504,6 +507,7 @@ EntityRecord hatch(const Record& r) {
   const std::int32_t style = r.int_or(75, 0);
   h.hatch_style = style >= 0 && style <= 2 ? style : 0;
   h.pattern_defs = hatch_pattern_defs(r, h.pattern_angle, h.pattern_scale);
+  if (is_builtin_pattern(h.pattern_name, h.pattern_defs)) h.pattern_defs.clear();
   return h;
 }
 

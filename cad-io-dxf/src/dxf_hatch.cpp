@@ -1,8 +1,12 @@
 // Boundary loops of a HATCH record as point lists: polyline paths with their
 // bulged segments sampled, edge paths from lines, arcs, elliptic arcs and
 // splines; and the pattern lines the record carries.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "cad/core/number_text.h"
+#include "cad/geom/hatch_pattern.h"
 #include "dxf_read_context.h"
 
 namespace cad::dxf {
@@ -187,6 +191,21 @@ std::vector<PatternLineDef> hatch_pattern_defs(const Record& record, double patt
     def.spacing = scaled ? across / std::fabs(pattern_scale) : across;
   }
   return defs;
+}
+
+bool is_builtin_pattern(std::string_view pattern_name, const std::vector<PatternLineDef>& defs) {
+  const std::vector<PatternLineDef>* builtin = geom::builtin_hatch_pattern(to_upper_ascii(pattern_name));
+  if (!builtin || builtin->size() != defs.size()) return false;
+  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+  for (std::size_t k = 0; k < defs.size(); ++k) {
+    const PatternLineDef &read = defs[k], &own = (*builtin)[k];
+    // Lines a half turn apart are the same family of lines.
+    const double turn = std::remainder(read.angle - own.angle, std::numbers::pi);
+    if (!near(turn, 0.0) || !near(read.spacing, own.spacing) || !near(read.base_x, own.base_x) ||
+        !near(read.base_y, own.base_y))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace cad::dxf

@@ -76,5 +76,9 @@ HatchLoops hatch_boundaries(const Record& record);
 // angles less the hatch's angle, spacing divided by its scale. Dash lengths
 // (49) are not kept.
 std::vector<PatternLineDef> hatch_pattern_defs(const Record& record, double pattern_angle, double pattern_scale);
+// True when the lines read are those of the built-in pattern of that name
+// (as this program writes a hatch drawn with it): the hatch then keeps no
+// lines of its own and follows its pattern name, as before it was saved.
+bool is_builtin_pattern(std::string_view pattern_name, const std::vector<PatternLineDef>& defs);
 
 }  // namespace cad::dxf

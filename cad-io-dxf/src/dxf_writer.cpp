@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "cad/core/aci_palette.h"
 #include "cad/core/number_text.h"
 #include "dxf_pairs.h"
 #include "dxf_writer_sections.h"
@@ -97,7 +98,7 @@ int color_number(const Color& color) {
     case Color::Kind::ByLayer: return 256;
     case Color::Kind::ByBlock: return 0;
     case Color::Kind::Aci: return color.aci_index();
-    case Color::Kind::Rgb: return 7;
+    case Color::Kind::Rgb: return nearest_aci({color.r, color.g, color.b});
   }
   return 256;
 }

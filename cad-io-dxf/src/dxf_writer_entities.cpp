@@ -6,6 +6,7 @@
 
 #include "cad/core/linetype_names.h"
 #include "cad/core/number_text.h"
+#include "cad/geom/hatch_pattern.h"
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
@@ -194,12 +195,16 @@ class EntityWriter {
     out_.flag(70, equals_ignoring_ascii_case(e.pattern_name, "SOLID"));
     out_.integer(91, static_cast<std::int64_t>(e.boundaries.size()));
     for (std::size_t k = 0; k < e.boundaries.size(); ++k) {
-      // Loops are written as polylines whatever they were read as; the other
-      // flags (outer, outermost) are the file's own.
+      // Loops are written as closed polylines whatever they were read as (the
+      // model keeps their points, arcs already sampled: no bulges); the other
+      // flags (outer, outermost) are the file's own. No loop names the
+      // objects it was traced from.
       if (k < e.boundary_flags.size()) out_.integer(92, e.boundary_flags[k] | 2);
       else out_.literal(" 92\n6\n");
-      out_.integer(97, static_cast<std::int64_t>(e.boundaries[k].size()));
+      out_.literal(" 72\n0\n 73\n1\n");
+      out_.integer(93, static_cast<std::int64_t>(e.boundaries[k].size()));
       for (const Point3D& p : e.boundaries[k]) out_.point2(10, p.x, p.y);
+      out_.literal(" 97\n0\n");
     }
     out_.integer(75, e.hatch_style);
     out_.integer(76, 1);
@@ -321,13 +326,17 @@ class EntityWriter {
   }
 
  private:
-  // Each pattern line as files hold it: turned by the hatch's angle, and its
-  // spacing as the offset from one line to the next, scaled by the hatch's
-  // scale. A "SOLID" hatch carries none.
+  // Each pattern line the hatch is drawn with (its own, else the built-in
+  // pattern of its name), as files hold it: turned by the hatch's angle, and
+  // its spacing as the offset from one line to the next, scaled by the
+  // hatch's scale. Readers draw these lines rather than a pattern of that
+  // name from their own tables, whose sizes may differ. A "SOLID" hatch, and
+  // one of an unknown pattern, carry none.
   void write_pattern_lines(const Hatch& e) {
-    if (e.pattern_defs.empty() || equals_ignoring_ascii_case(e.pattern_name, "SOLID")) return;
-    out_.integer(78, static_cast<std::int64_t>(e.pattern_defs.size()));
-    for (const PatternLineDef& def : e.pattern_defs) {
+    const std::vector<PatternLineDef>* defs = geom::drawn_pattern_defs(e);
+    if (!defs || defs->empty()) return;
+    out_.integer(78, static_cast<std::int64_t>(defs->size()));
+    for (const PatternLineDef& def : *defs) {
       const double angle = def.angle + e.pattern_angle;
       const double across = def.spacing * e.pattern_scale;
       out_.degrees(53, angle);
@@ -450,17 +459,22 @@ class EntityWriter {
 
   // The codes of each kind of dimension, under its class.
   void dimension_codes(const dimension::Linear& d, const DimensionEntity& e) {
+    // The angle of the dimension line belongs to the aligned class; the
+    // rotated class that follows holds nothing of its own.
     out_.literal("100\nAcDbAlignedDimension\n");
     out_.point(13, d.start);
     out_.point(14, d.end);
+    out_.degrees(50, e.rotation);
     out_.literal("100\nAcDbRotatedDimension\n");
-    out_.degrees(50, e.rotation);
   }
-  void dimension_codes(const dimension::Aligned& d, const DimensionEntity& e) {
+  // An aligned dimension is drawn along its points, whatever its rotation
+  // holds: readers measure along 50, so it carries that direction.
+  void dimension_codes(const dimension::Aligned& d, const DimensionEntity&) {
     out_.literal("100\nAcDbAlignedDimension\n");
     out_.point(13, d.start);
     out_.point(14, d.end);
-    out_.degrees(50, e.rotation);
+    const double dx = d.end.x - d.start.x, dy = d.end.y - d.start.y;
+    out_.degrees(50, dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx));
   }
   void dimension_codes(const dimension::Angular& d, const DimensionEntity& e) {
     out_.literal("100\nAcDb3PointAngularDimension\n");

@@ -149,7 +149,8 @@ inline constexpr std::string_view kFileDictionariesKey = "QUILLMAR_FILE_DICTIONA
 
 
 // The group-62 colour number: ByLayer 256, ByBlock 0, ACI its index, a true
-// colour 7 (its components follow under 420).
+// colour the nearest index (its components follow under 420), so readers
+// of the index alone show about the colour.
 int color_number(const Color& color);
 void write_true_color(DxfOut& out, const Color& color);
 

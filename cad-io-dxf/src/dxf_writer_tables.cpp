@@ -129,6 +129,17 @@ void write_layers(WriteContext& ctx) {
   close_table(out);
 }
 
+// The font file other programs draw a style's text with. The Standard style
+// as a new drawing has it names the shape font "txt", which holds Latin
+// letters only: readers would show every Chinese character as a stand-in.
+// Its text is written in a TrueType sans-serif with Chinese glyphs that
+// readers find on Chinese systems (as the page draws it, sans-serif), the
+// file being for exchange; our reader keeps its own Standard style.
+std::string_view written_font(const TextStyle& style) {
+  if (style.name == "Standard" && style.font == "txt" && !style.big_font) return "simhei.ttf";
+  return style.font;
+}
+
 void write_text_styles(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   const auto& styles = ctx.doc.tables().text_styles.records();
@@ -141,7 +152,7 @@ void write_text_styles(WriteContext& ctx) {
     out.real(41, style.width_factor);
     out.real(51, style.oblique_angle);
     out.literal(" 71\n0\n");
-    out.text(3, style.font);
+    out.text(3, written_font(style));
     if (style.big_font) out.text(4, *style.big_font);
   }
   close_table(out);

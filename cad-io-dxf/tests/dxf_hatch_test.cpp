@@ -114,4 +114,55 @@ TEST(DxfHatch, AHatchMadeHereIsWrittenWithTheNormalStyle) {
   EXPECT_TRUE(after.pattern_defs.empty());
 }
 
+// The pairs of the first HATCH record of a written file.
+std::string hatch_record(const std::string& file) {
+  const std::size_t at = file.find("  0\nHATCH\n");
+  return file.substr(at, file.find("  0\n", at + 1) - at);
+}
+
+TEST(DxfHatch, APatternMadeHereIsWrittenAsDrawnAndReadBackByItsName) {
+  // ANSI37 (two families, 0.25 apart) turned 90° and drawn 4 times larger:
+  // other programs get the lines the page draws, not a pattern of that
+  // name from their own tables.
+  Document doc;
+  Hatch h = make::hatch("ANSI37", {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}});
+  h.pattern_scale = 4;
+  h.pattern_angle = std::numbers::pi / 2;
+  doc.add_entity(h);
+  const std::string file = written(doc);
+  const std::string record = hatch_record(file);
+  EXPECT_NE(record.find(" 76\n1\n 52\n90\n 41\n4\n 78\n2\n 53\n"), std::string::npos) << record;
+  std::size_t families = 0;
+  for (std::size_t at = record.find(" 53\n"); at != std::string::npos; at = record.find(" 53\n", at + 1)) ++families;
+  EXPECT_EQ(families, 2u) << record;
+
+  const auto reopened = read_ok(file);
+  const Hatch& back = only_hatch(reopened.document);
+  EXPECT_TRUE(back.pattern_defs.empty()) << "the built-in lines of its name, not lines of its own";
+  EXPECT_EQ(geom::hatch_pattern_lines(back).segments, geom::hatch_pattern_lines(h).segments);
+
+  // Lines of its own that differ from the name's (another program's
+  // metric ANSI31) stay its own.
+  const auto wall = read_ok(section_text("ENTITIES", wall_record("0")));
+  EXPECT_EQ(only_hatch(wall.document).pattern_defs.size(), 1u);
+}
+
+TEST(DxfHatch, SolidAndUnknownPatternsCarryNoLines) {
+  for (const char* name : {"SOLID", "Solid", "NOSUCH"}) {
+    Document doc;
+    doc.add_entity(make::hatch(name, {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}}));
+    EXPECT_EQ(hatch_record(written(doc)).find(" 78\n"), std::string::npos) << name;
+  }
+}
+
+TEST(DxfHatch, LoopsWrittenBeforeWithTheirCountIn97AreStillRead) {
+  // Files this program wrote before gave each loop 92 = 6, its point count
+  // in 97 and the points, without 72, 73 and 93.
+  const auto out = read_ok(section_text(
+      "ENTITIES", pairs_text({{0, "HATCH"}, {2, "SOLID"}, {70, "1"}, {91, "1"}, {92, "6"}, {97, "3"}, {10, "0"},
+                              {20, "0"}, {10, "4"}, {20, "0"}, {10, "4"}, {20, "3"}, {75, "0"}, {76, "1"}})));
+  EXPECT_EQ(only_hatch(out.document).boundaries,
+            (std::vector<std::vector<Point3D>>{{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}}));
+}
+
 }  // namespace dxf_hatch_test

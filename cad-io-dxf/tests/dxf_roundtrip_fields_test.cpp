@@ -70,7 +70,9 @@ struct DimensionCase {
 TEST(DxfRoundTripFields, EveryKindOfDimensionComesBackWithItsAnglesRadiusAndAxis) {
   const std::vector<DimensionCase> cases = {
       {"linear", dimension::Linear{{0, 0, 0}, {10, 0, 0}}, 0.5},
-      {"aligned", dimension::Aligned{{0, 0, 0}, {10, 4, 0}}, 0.25},
+      // An aligned dimension runs along its points; it has no rotation of its
+      // own (the file's 50 is their direction, for other readers).
+      {"aligned", dimension::Aligned{{0, 0, 0}, {10, 4, 0}}, 0.0},
       {"angular", dimension::Angular{{1, 2, 0}, 0.3, 1.9}, 0.0},
       {"radial", dimension::Radial{{3, 4, 0}, 7.5}, 1.2},
       {"diametric", dimension::Diametric{{3, 4, 0}, 2.25}, -0.75},

@@ -239,8 +239,8 @@ const std::vector<EntityCase>& cases() {
          return h;
        },
        record("HATCH",
-              "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 97\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n 20\n1\n"
-              " 75\n0\n 76\n1\n 52\n45\n 41\n1\n")},
+              "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 72\n0\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n"
+              " 20\n1\n 97\n0\n 75\n0\n 76\n1\n 52\n45\n 41\n1\n")},
       {"Mline",
        [] {
          return MlineEntity{plain(), {{0, 0, 0}, {2, 0, 0}}, 1.5, 2, "Wall"};
@@ -447,7 +447,7 @@ TEST(EntityProperties, LayerColourLineweightAndSpace) {
       {Color::by_block(), Lineweight::value(0.35), Space::model(), "  8\nW\xC3\xA4nde\n 62\n0\n370\n35\n"},
       {Color::aci(1), Lineweight::value(0.004), Space::model(), "  8\nW\xC3\xA4nde\n 62\n1\n370\n0\n"},
       {Color::rgb(255, 128, 1), Lineweight::by_layer(), Space::model(),
-       "  8\nW\xC3\xA4nde\n 62\n7\n420\n16744449\n370\n-1\n"},
+       "  8\nW\xC3\xA4nde\n 62\n30\n420\n16744449\n370\n-1\n"},
       {Color::by_layer(), Lineweight::by_layer(), Space::paper(sheet),
        "  8\nW\xC3\xA4nde\n 62\n256\n370\n-1\n 67\n1\n410\nSheet 1\n"},
   };
@@ -471,3 +471,45 @@ TEST(EntityProperties, AnEntityOnAMissingLayerIsWrittenOnLayerZero) {
   doc.add_entity(make::point({0, 0, 0}));  // its layer id names no layer
   EXPECT_EQ(record_fields(section_body(written(doc), "ENTITIES")).substr(0, 20), "  0\nPOINT\n  8\n0\n 62\n");
 }
+
+namespace {
+
+TEST(EntityRecordsForReaders, ALinearDimensionsRotationBelongsToTheAlignedClass) {
+  // Readers take 50 as the dimension line's angle only inside the aligned
+  // class: after the rotated class marker they read none, and measure a
+  // vertical dimension along x (0).
+  Document doc;
+  DimensionEntity d = make::dimension(dimension::Linear{{0, 0, 0}, {0, 40, 0}});
+  d.props = plain();
+  d.definition_point = {-10, 40, 0};
+  d.text_position = {-10, 20, 0};
+  d.rotation = std::numbers::pi / 2;
+  doc.add_entity(d);
+  const std::string body = section_body(written(doc), "ENTITIES");
+  EXPECT_NE(body.find("100\nAcDbAlignedDimension\n 13\n0\n 23\n0\n 33\n0\n 14\n0\n 24\n40\n 34\n0\n 50\n90\n"
+                      "100\nAcDbRotatedDimension\n"),
+            std::string::npos)
+      << body;
+}
+
+TEST(EntityRecordsForReaders, ATrueColourCarriesItsNearestIndexBesideIt) {
+  const struct {
+    Color color;
+    const char* pairs;
+  } cases[] = {
+      {Color::rgb(0, 0, 250), " 62\n5\n420\n250\n"},
+      {Color::rgb(250, 250, 10), " 62\n2\n420\n16448010\n"},
+      {Color::rgb(0, 0, 0), " 62\n250\n420\n0\n"},
+      {Color::aci(3), " 62\n3\n370\n"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    Line line{plain(), {0, 0, 0}, {1, 1, 0}};
+    line.props.color = c.color;
+    doc.add_entity(line);
+    const std::string body = section_body(written(doc), "ENTITIES");
+    EXPECT_NE(body.find(c.pairs), std::string::npos) << body;
+  }
+}
+
+}  // namespace

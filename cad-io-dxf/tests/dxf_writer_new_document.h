@@ -19,11 +19,11 @@ $TILEMODE
   9
 $INSUNITS
  70
-0
+4
   9
 $MEASUREMENT
  70
-0
+1
   9
 $FILLMODE
  70
@@ -201,7 +201,7 @@ Standard
  71
 0
   3
-txt
+simhei.ttf
   0
 ENDTAB
   0

@@ -174,8 +174,9 @@ TEST(DxfWriter, LayerRecords) {
        "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nOff\n 62\n-1\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
       {{Uuid::random_v4(), "Frozen locked", Color::aci(5), "Dashed", 50, true, true, true, false},
        "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nFrozen locked\n 62\n5\n 70\n5\n  6\nDashed\n290\n0\n370\n50\n"},
-      {{Uuid::random_v4(), "Rgb", Color::rgb(1, 2, 3), "Continuous", -3},
-       "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nRgb\n 62\n7\n420\n66051\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
+      // A true colour carries the nearest index beside it, for readers of the index alone.
+      {{Uuid::random_v4(), "Rgb", Color::rgb(0, 0, 250), "Continuous", -3},
+       "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nRgb\n 62\n5\n420\n250\n 70\n0\n  6\nContinuous\n290\n1\n370\n-3\n"},
   };
   for (const auto& c : cases) {
     Document doc;
@@ -183,6 +184,35 @@ TEST(DxfWriter, LayerRecords) {
     const std::string table = without_links(table_text(written(doc), "LAYER"));
     EXPECT_NE(table.find(c.expected), std::string::npos) << table;
   }
+}
+
+TEST(DxfWriter, ANewDrawingSaysItIsMetricInMillimetres) {
+  const std::string header = section_body(written(Document{}), "HEADER");
+  EXPECT_NE(header.find("  9\n$INSUNITS\n 70\n4\n  9\n$MEASUREMENT\n 70\n1\n"), std::string::npos) << header;
+  // A drawing read from an imperial file keeps its units.
+  Document imperial;
+  imperial.change_sysvars().set_int("INSUNITS", 1);
+  imperial.change_sysvars().set_int("MEASUREMENT", 0);
+  const std::string kept = section_body(written(imperial), "HEADER");
+  EXPECT_NE(kept.find("  9\n$INSUNITS\n 70\n1\n  9\n$MEASUREMENT\n 70\n0\n"), std::string::npos) << kept;
+}
+
+TEST(DxfWriter, TheStandardStyleNamesAFontWithChineseGlyphs) {
+  // Other programs show text in the Standard style's font: the shape font
+  // "txt" has no Chinese glyphs, so the style as a new drawing has it names
+  // a TrueType font that has them. A style of another font keeps its own.
+  Document doc;
+  TextStyle mono;
+  mono.name = "Mono";
+  mono.font = "txt";
+  doc.change_text_styles().add(mono);
+  const std::string table = without_links(table_text(written(doc), "STYLE"));
+  EXPECT_NE(table.find("  2\nStandard\n 70\n0\n 40\n2.5\n 41\n1\n 51\n0\n 71\n0\n  3\nsimhei.ttf\n"), std::string::npos)
+      << table;
+  EXPECT_NE(table.find("  2\nMono\n 70\n0\n 40\n0\n 41\n1\n 51\n0\n 71\n0\n  3\ntxt\n"), std::string::npos) << table;
+  // Our reader keeps its own Standard style.
+  const auto back = read_ok(written(doc));
+  EXPECT_EQ(back.document.tables().text_styles.find("Standard")->font, "txt");
 }
 
 TEST(DxfWriter, HeaderVariablesOnlyWhenTheyHoldTheirType) {

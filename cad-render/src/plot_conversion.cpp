@@ -1,6 +1,8 @@
 #include "cad/render/plot_conversion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "cad/geom/bulge_arc.h"
 #include "cad/geom/dimension_value.h"
@@ -21,6 +23,8 @@ constexpr double kArrowHalfWidth = 1.25;
 
 void line(std::vector<PlotPrimitive>& out, Point2D a, Point2D b) { out.push_back(PlotLine{a, b}); }
 
+// A bulged segment is the arc through it, turned counter-clockwise from
+// its start for a positive bulge and from its end for a negative one.
 void polyline_segments(const Polyline& p, std::vector<PlotPrimitive>& out) {
   const std::size_t n = p.vertices.size();
   const std::size_t segments = p.closed ? n : (n == 0 ? 0 : n - 1);
@@ -32,15 +36,35 @@ void polyline_segments(const Polyline& p, std::vector<PlotPrimitive>& out) {
       line(out, a, b);
       continue;
     }
-    const double start = std::atan2(a.y - arc->center.y, a.x - arc->center.x);
-    Point2D previous = a;
-    for (int k = 1; k <= kBulgeChords; ++k) {
-      const double angle = start + arc->sweep * k / kBulgeChords;
-      const Point2D next{arc->center.x + arc->radius * std::cos(angle), arc->center.y + arc->radius * std::sin(angle)};
-      line(out, previous, next);
-      previous = next;
-    }
+    const auto angle_of = [&](Point2D q) { return std::atan2(q.y - arc->center.y, q.x - arc->center.x); };
+    const Point2D from = bulge > 0 ? a : b, to = bulge > 0 ? b : a;
+    out.push_back(PlotArc{arc->center, arc->radius, angle_of(from), angle_of(to)});
   }
+}
+
+// The screen's spline: the uniform Catmull-Rom curve through the points,
+// whose span from p1 to p2 is the cubic with the handles p1 + (p2 − p0)/6
+// and p2 − (p3 − p1)/6, the end points repeated; two points are a line.
+void spline(const Spline& e, std::vector<PlotPrimitive>& out) {
+  const std::vector<Point3D>& through = e.control_points.size() >= 2 ? e.control_points : e.fit_points;
+  const std::size_t n = through.size();
+  if (n < 2) return;
+  if (n == 2) {
+    out.push_back(PlotPath{{geom::to_2d(through[0]), geom::to_2d(through[1])}, false});
+    return;
+  }
+  const auto at = [&](std::ptrdiff_t i) {
+    return geom::to_2d(through[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1))]);
+  };
+  PlotCurve curve{at(0), {}};
+  curve.segments.reserve(n - 1);
+  for (std::ptrdiff_t i = 0; i + 1 < static_cast<std::ptrdiff_t>(n); ++i) {
+    const Point2D p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    curve.segments.push_back(PlotCubic{{p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6},
+                                       {p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6},
+                                       p2});
+  }
+  out.push_back(std::move(curve));
 }
 
 void polyline(const Polyline& p, std::vector<PlotPrimitive>& out) {
@@ -176,13 +200,10 @@ bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out
       break;
     }
     case EntityKind::Polyline: polyline(entity_as<Polyline>(entity), out); break;
-    case EntityKind::Spline: {
-      const auto& e = entity_as<Spline>(entity);
-      if (e.control_points.size() < 2) break;
-      PlotPath path;
-      path.points.reserve(e.control_points.size());
-      for (const Point3D& p : e.control_points) path.points.push_back(geom::to_2d(p));
-      out.push_back(std::move(path));
+    case EntityKind::Spline: spline(entity_as<Spline>(entity), out); break;
+    case EntityKind::Ellipse: {
+      const auto& e = entity_as<Ellipse>(entity);
+      out.push_back(PlotEllipse{geom::to_2d(e.center), geom::to_2d(e.major_axis), e.radius_ratio, e.start_param, e.end_param});
       break;
     }
     case EntityKind::Text: {
@@ -198,7 +219,6 @@ bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out
     case EntityKind::Hatch: return plot_hatch(entity_as<Hatch>(entity), out);
     case EntityKind::Dimension: dimension(entity_as<DimensionEntity>(entity), out, dimension_decimals); break;
     case EntityKind::Block:
-    case EntityKind::Ellipse:
     case EntityKind::XLine:
     case EntityKind::AttDef:
     case EntityKind::Wipeout:

@@ -1,5 +1,6 @@
 #include "cad/render/svg_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -151,6 +152,56 @@ void SvgWriter::element(const PlotText& text) {
   out_ += "\">";
   append_svg_text(out_, text.content);
   out_ += "</text>\n";
+}
+
+// An elliptical arc, like an arc, from its end back to its start; in pieces
+// of at most half a turn, so each is the short arc between its ends. The
+// sheet's y runs downward: the major axis turns the other way there.
+void SvgWriter::element(const PlotEllipse& ellipse) {
+  constexpr double kTurn = 2 * std::numbers::pi;
+  const double ratio = std::clamp(ellipse.ratio, 1e-6, 1.0);
+  double sweep = std::fmod(ellipse.end_param - ellipse.start_param, kTurn);
+  if (sweep <= 1e-9) sweep += kTurn;
+  if (sweep <= 1e-9) sweep = kTurn;
+  const Point2D major = ellipse.major, minor{-major.y * ratio, major.x * ratio};
+  const auto at = [&](double t) {
+    return Point2D{ellipse.center.x + major.x * std::cos(t) + minor.x * std::sin(t),
+                   ellipse.center.y + major.y * std::cos(t) + minor.y * std::sin(t)};
+  };
+  const double rx = transform_.length(std::hypot(major.x, major.y));
+  const double turned = 0.0 - std::atan2(major.y, major.x) * 180 / std::numbers::pi;  // never "-0"
+  const int pieces = sweep > std::numbers::pi ? 2 : 1;
+  out_ += "<path d=\"M ";
+  point(at(ellipse.start_param + sweep));
+  for (int k = pieces - 1; k >= 0; --k) {
+    out_ += " A ";
+    number(rx);
+    out_ += ' ';
+    number(rx * ratio);
+    out_ += ' ';
+    number(turned);
+    out_ += " 0 1 ";
+    point(at(ellipse.start_param + sweep * k / pieces));
+  }
+  out_ += '"';
+  out_ += stroke_;
+  out_ += " fill=\"none\"/>\n";
+}
+
+void SvgWriter::element(const PlotCurve& curve) {
+  out_ += "<path d=\"M ";
+  point(curve.start);
+  for (const PlotCubic& segment : curve.segments) {
+    out_ += " C ";
+    point(segment.control1);
+    out_ += ' ';
+    point(segment.control2);
+    out_ += ' ';
+    point(segment.end);
+  }
+  out_ += '"';
+  out_ += stroke_;
+  out_ += " fill=\"none\"/>\n";
 }
 
 std::string SvgWriter::finish() && {

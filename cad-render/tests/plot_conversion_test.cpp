@@ -34,6 +34,13 @@ std::string describe(const PlotPrimitive& primitive) {
           std::string s = e.closed ? "closed path" : "path";
           for (Point2D q : e.points) s += " " + p(q);
           return s;
+        } else if constexpr (std::is_same_v<T, PlotEllipse>) {
+          return "ellipse " + p(e.center) + " " + p(e.major) + " " + n(e.ratio) + " " + n(e.start_param) + " " +
+                 n(e.end_param);
+        } else if constexpr (std::is_same_v<T, PlotCurve>) {
+          std::string s = "curve " + p(e.start);
+          for (const PlotCubic& c : e.segments) s += " C " + p(c.control1) + " " + p(c.control2) + " " + p(c.end);
+          return s;
         } else {
           return "text " + p(e.position) + " " + n(e.height) + " " + std::string(e.content);
         }
@@ -98,7 +105,11 @@ TEST(PlotConversion, EachKind) {
       {"polyline with a bulge list shorter than its segments",
        square_polyline({1e-10}),
        {"line 0,0 10,0", "line 10,0 10,10", "line 10,10 0,10", "line 0,10 0,0"}},
-      {"spline through its control points", spline, {"path 0,0 1,2 3,0"}},
+      // The curve the screen draws through the points: handles a sixth of
+      // the neighbours' difference along, the ends repeated.
+      {"spline through its control points", spline,
+       {"curve 0,0 C 0.166666667,0.333333333 0.5,2 1,2 C 1.5,2 2.666666667,0.333333333 3,0"}},
+      {"spline of two control points, a line", make::spline({{0, 0, 0}, {4, 1, 0}}, 3), {"path 0,0 4,1"}},
       {"spline of one control point", make::spline({{0, 0, 0}}, 3), {}},
       {"text", make::text({1, 1, 0}, "A%%dB", 2.5), {"text 1,1 2.5 A%%dB"}},
       {"multiline, two offset lines per segment", mline, {"line 0,1 10,1", "line 0,-1 10,-1"}},
@@ -123,7 +134,7 @@ TEST(PlotConversion, EachKind) {
        dimension_of(dimension::Ordinate{}, {3, 3, 0}, {3, 3, 0}),
        {"line 3,3 3,3", "line 3,3 3,3", "line 3,3 3,3", "text 3,3 2.5 0.00"}},
       {"block reference", make::block_reference("B", {}, {}), {}},
-      {"ellipse", make::ellipse({0, 0, 0}, {2, 0, 0}, 0.5), {}},
+      {"ellipse", make::ellipse({1, 1, 0}, {2, 0, 0}, 0.5), {"ellipse 1,1 2,0 0.5 0 6.283185307"}},
       {"wipeout", make::wipeout({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), {}},
       {"xline", XLine{}, {}},
       {"attribute definition", AttDefEntity{}, {}},
@@ -136,25 +147,23 @@ TEST(PlotConversion, EachKind) {
   for (const Case& c : cases) EXPECT_EQ(plotted(c.entity), c.expected) << c.what;
 }
 
-TEST(PlotConversion, ABulgedSegmentIsSixteenChordsAlongItsArc) {
-  // A half circle to the right of the chord (0,0)→(0,10), turning
-  // counter-clockwise: bulge 1.
-  Polyline p = make::polyline({{0, 0, 0}, {0, 10, 0}}, false);
-  p.bulges = {1, 0};
-  std::vector<PlotPrimitive> out;
-  ASSERT_TRUE(plot_primitives(p, out));
-  ASSERT_EQ(out.size(), 16u);
-  Point2D previous{0, 0};
-  for (const PlotPrimitive& primitive : out) {
-    const auto& line = std::get<PlotLine>(primitive);
-    EXPECT_NEAR(line.start.x, previous.x, 1e-9);
-    EXPECT_NEAR(line.start.y, previous.y, 1e-9);
-    EXPECT_NEAR(std::hypot(line.end.x, line.end.y - 5), 5, 1e-9);
-    EXPECT_GE(line.end.x, -1e-9);
-    previous = line.end;
+TEST(PlotConversion, ABulgedSegmentIsItsArc) {
+  // Half circles on the chord (0,0)→(0,10): to its right, turning
+  // counter-clockwise (bulge 1), and to its left, clockwise (bulge −1),
+  // which is the counter-clockwise arc from the segment's end.
+  struct Case {
+    double bulge;
+    const char* expected;
+  } cases[] = {
+      {1, "arc 0,5 5 -1.570796327 1.570796327"},
+      {-1, "arc 0,5 5 1.570796327 -1.570796327"},
+      {std::tan(pi / 8), "arc -5,5 7.071067812 -0.785398163 0.785398163"},
+  };
+  for (const Case& c : cases) {
+    Polyline p = make::polyline({{0, 0, 0}, {0, 10, 0}, {5, 10, 0}}, false);
+    p.bulges = {c.bulge, 0};
+    EXPECT_EQ(plotted(p), (Lines{c.expected, "line 0,10 5,10"})) << c.bulge;
   }
-  EXPECT_NEAR(previous.x, 0, 1e-9);
-  EXPECT_NEAR(previous.y, 10, 1e-9);
 }
 
 Hatch square_hatch(std::string name, double size = 1) {

@@ -99,6 +99,38 @@ TEST_F(PlotSvg, EachPrimitiveAsItsElement) {
       << text;
 }
 
+TEST_F(PlotSvg, CurvesAreCurvesOnTheSheet) {
+  // Each curve alone in the frame, and its path on the sheet (1.9 mm a unit,
+  // y turned down, the origin at (10, 196)).
+  Polyline fillet = make::polyline({{0, 0, 0}, {10, 0, 0}, {20, 10, 0}}, false);
+  fillet.bulges = {0, std::tan(pi / 8)};
+  Ellipse quarter = make::ellipse({50, 25, 0}, {20, 0, 0}, 0.5);
+  quarter.end_param = pi / 2;
+  struct Case {
+    const char* what;
+    EntityRecord entity;
+    const char* path;
+    std::size_t lines;  // besides the two corners
+  } cases[] = {
+      {"a straight segment, then a fillet's quarter circle, drawn from its end", fillet,
+       "<path d=\"M 48 177 A 19 19 0 0 1 29 196\"", 1},
+      {"a whole ellipse turned 90°: two half turns", make::ellipse({50, 25, 0}, {0, 20, 0}, 0.5),
+       "<path d=\"M 105 110.5 A 38 19 -90 0 1 105 186.5 A 38 19 -90 0 1 105 110.5\"", 0},
+      {"an elliptical arc of a quarter turn", quarter, "<path d=\"M 105 129.5 A 38 19 0 0 1 143 148.5\"", 0},
+      {"a spline through three points", make::spline({{0, 0, 0}, {50, 50, 0}, {100, 0, 0}}, 3),
+       "<path d=\"M 10 196 C ", 0},
+  };
+  for (const Case& c : cases) {
+    doc = Document{};
+    doc.change_layouts().set_page_setup(0, "A4", "portrait", 1, {10, 10, 10, 10});
+    add_frame_corners();
+    add(c.entity);
+    const std::string text = svg();
+    EXPECT_NE(text.find(c.path), std::string::npos) << c.what << "\n" << text;
+    EXPECT_EQ(count_elements(text, "line"), 2 + c.lines) << c.what;
+  }
+}
+
 TEST_F(PlotSvg, OnlyLineElementsAreDashed) {
   add_frame_corners();
   add(make::circle({50, 25, 0}, 10));

@@ -9,7 +9,10 @@
 // "made-here__sheets.dxf", and one whose layer, block, text and attribute
 // names go beyond ASCII as "made-here__unicode.dxf" (ezdxf_interop.py knows
 // what it holds), and one dimension of each kind as
-// "made-here__dimensions.dxf", also when the source folder is absent.
+// "made-here__dimensions.dxf", and hatches, colours, a Chinese text and
+// turned dimensions as "made-here__exchange.dxf", also when the source
+// folder is absent.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +140,40 @@ cad::Document drawing_of_dimensions() {
   return doc;
 }
 
+// What other programs must read as the page shows it (ezdxf_interop.py
+// knows the values): a vertical and a turned linear dimension, a pattern
+// hatch with an island, a solid hatch under a Chinese room name in the
+// Standard style, and entities in true colours. A new drawing's header.
+cad::Document drawing_for_exchange() {
+  using namespace cad;
+  constexpr double kQuarter = 1.5707963267948966;
+  Document doc;
+  const auto place = [&](auto entity, Color color = Color::by_layer()) {
+    entity.props.layer = LayerId{};
+    entity.props.color = color;
+    return doc.add_entity(std::move(entity));
+  };
+  DimensionEntity vertical = make::dimension(dimension::Linear{{0, 0, 0}, {0, 40, 0}});
+  vertical.definition_point = {-10, 40, 0};
+  vertical.text_position = {-10, 20, 0};
+  vertical.rotation = kQuarter;
+  place(vertical);
+  DimensionEntity turned = make::dimension(dimension::Linear{{0, 0, 0}, {30, 40, 0}});
+  turned.definition_point = {-8, 6, 0};
+  turned.text_position = {7, 26, 0};
+  turned.rotation = std::atan2(4.0, 3.0);
+  place(turned);
+  Hatch pattern = make::hatch("ANSI31", {{{100, 0, 0}, {160, 0, 0}, {160, 40, 0}, {100, 40, 0}},
+                                         {{120, 10, 0}, {140, 10, 0}, {140, 30, 0}, {120, 30, 0}}});
+  pattern.pattern_scale = 20;
+  pattern.pattern_angle = kQuarter / 3;
+  place(pattern);
+  place(make::hatch("SOLID", {{{200, 0, 0}, {260, 0, 0}, {260, 40, 0}, {200, 40, 0}}}), Color::rgb(0, 0, 250));
+  place(make::text({205, 20, 0}, "卧室", 5), Color::rgb(250, 250, 10));
+  place(make::line({0, -20, 0}, {100, -20, 0}), Color::rgb(0, 0, 0));
+  return doc;
+}
+
 bool save_made_here(const fs::path& path, const cad::Document& doc, const char* what) {
   auto made = cad::dxf::save_dxf_to_string(doc);
   if (const auto* error = std::get_if<cad::dxf::WriteError>(&made)) {
@@ -159,7 +196,8 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
   if (!save_made_here(out / "made-here__sheets.dxf", drawing_on_sheets(), "the drawing on sheets") ||
       !save_made_here(out / "made-here__unicode.dxf", drawing_in_unicode(), "the drawing in Unicode") ||
-      !save_made_here(out / "made-here__dimensions.dxf", drawing_of_dimensions(), "the drawing of dimensions"))
+      !save_made_here(out / "made-here__dimensions.dxf", drawing_of_dimensions(), "the drawing of dimensions") ||
+      !save_made_here(out / "made-here__exchange.dxf", drawing_for_exchange(), "the drawing for exchange"))
     return 1;
   if (!fs::is_directory(source)) {
     std::printf("no folder %s: only the drawings made here saved\n", source.c_str());

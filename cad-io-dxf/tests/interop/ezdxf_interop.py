@@ -6,7 +6,11 @@ keeps its members, description and selectable flag; that each clipped
 block reference leads to its clip record; that the names and texts of
 the drawing dxf_resave makes in Unicode read back as their characters; and
 that its drawing of dimensions keeps every DIMENSION through the audit,
-each with its geometry block showing the value the page shows.
+each with its geometry block showing the value the page shows and
+measured by ezdxf as that value; and that its drawing for exchange has
+hatch boundary paths and pattern lines as the standard gives them and the
+page draws them, a Standard style in a font with Chinese glyphs, metric
+units in its header and each true colour beside its nearest index.
 
     ezdxf_interop.py FOLDER [--originals SOURCE_FOLDER] [--report FILE]
 
@@ -25,6 +29,7 @@ reported, not failed: it repairs what it would write differently, which is
 not a refusal of the file.
 """
 import collections
+import math
 import os
 import re
 import sys
@@ -186,6 +191,7 @@ def dimension_errors(doc):
             errors.append(f"DIMENSION {dim.dxf.handle}: block {name} draws no line")
         if dim.dxf.get("dimstyle") != "Standard":
             errors.append(f"DIMENSION {dim.dxf.handle}: style {dim.dxf.get('dimstyle')}")
+        errors += measurement_errors(dim, value)
     # A reader that writes the value itself takes the decimals from the
     # style: the ones the blocks show, for lengths and angles.
     style = doc.dimstyles.get("Standard") if doc.dimstyles.has_entry("Standard") else None
@@ -196,6 +202,112 @@ def dimension_errors(doc):
         for name in ("dimdec", "dimadec"):
             if style.dxf.get(name) != decimals:
                 errors.append(f"dimension style Standard: {name} {style.dxf.get(name)}, not {decimals}")
+    return errors
+
+
+def measurement_errors(dim, shown):
+    """A reader that works the value out itself (ezdxf's get_measurement)
+    must find the value the page shows, for the kinds it measures: a length,
+    an angle in degrees, a radius or diameter, an ordinate's distance along
+    its axis."""
+    kind = dim.dxf.dimtype & 15
+    if kind not in MEASURED_KINDS:
+        return []
+    measured = dim.get_measurement()
+    if kind == 6:  # the vector from the origin: its part along the axis measured
+        measured = abs(measured.x if dim.dxf.dimtype & 64 else measured.y)
+    value = float(re.sub(r"[^0-9.]", "", shown))
+    if abs(measured - value) > 0.005:
+        return [f"DIMENSION {dim.dxf.handle}: measured {measured:.4f} by ezdxf, shown {shown}"]
+    return []
+
+
+# ezdxf measures these kinds (an arc length it does not).
+MEASURED_KINDS = (0, 1, 2, 3, 4, 5, 6)
+
+
+# The drawing dxf_resave makes for exchange, and what ezdxf must read in it.
+EXCHANGE_DRAWING = "made-here__exchange.dxf"
+EXCHANGE_DIMENSIONS = ("40.00", "50.00")  # a vertical and a turned linear dimension
+# A true colour with the index a reader of 62 alone shows: its nearest.
+EXCHANGE_COLORS = [  # type, true colour, index; in drawing order
+    ("HATCH", 0x0000FA, 5),
+    ("TEXT", 0xFAFA0A, 2),
+    ("LINE", 0x000000, 250),
+]
+EXCHANGE_ROOM = "卧室"
+
+
+def hatch_path_errors(path):
+    """Polyline boundary paths as the standard gives them: 92 with the
+    polyline bit, 72 (has bulge), 73 (closed), 93 (vertex count), the
+    vertices (10, 20, and 42 when bulged), then 97 (source objects) and as
+    many 330."""
+    errors = []
+    for _, dxftype, pairs in section_records(path, ("ENTITIES",)):
+        if dxftype != "HATCH":
+            continue
+        codes = [code for code, _ in pairs]
+        values = [value.strip() for _, value in pairs]
+        for at, code in enumerate(codes):
+            if code != 92 or not int(values[at]) & 2:
+                continue
+            if codes[at + 1:at + 4] != [72, 73, 93]:
+                errors.append(f"HATCH path at pair {at}: {codes[at + 1:at + 4]} after 92, not 72, 73, 93")
+                continue
+            count = int(values[at + 3])
+            step = 3 if values[at + 1] != "0" else 2
+            vertices = codes[at + 4:at + 4 + step * count]
+            if vertices[::step] != [10] * count or vertices[1::step] != [20] * count:
+                errors.append(f"HATCH path at pair {at}: not {count} vertices")
+                continue
+            end = at + 4 + step * count
+            if codes[end] != 97 or codes[end + 1:end + 1 + int(values[end])] != [330] * int(values[end]):
+                errors.append(f"HATCH path at pair {at}: no 97 with its 330 after the vertices")
+    return errors
+
+
+def exchange_errors(doc, path):
+    """What ezdxf reads otherwise than the page shows the drawing for
+    exchange."""
+    errors = hatch_path_errors(path)
+    if doc.header.get("$MEASUREMENT") != 1 or doc.header.get("$INSUNITS") != 4:
+        errors.append(f"units: $MEASUREMENT {doc.header.get('$MEASUREMENT')}, $INSUNITS {doc.header.get('$INSUNITS')}"
+                      " for a drawing in millimetres")
+    font = doc.styles.get("Standard").dxf.get("font", "")
+    if not font.lower().endswith((".ttf", ".ttc", ".otf")):
+        errors.append(f"style Standard: font {font}, not a TrueType font that holds Chinese")
+    msp = doc.modelspace()
+    dims = msp.query("DIMENSION")
+    if len(dims) != len(EXCHANGE_DIMENSIONS):
+        errors.append(f"{len(dims)} DIMENSION records, not {len(EXCHANGE_DIMENSIONS)}")
+    for dim, shown in zip(dims, EXCHANGE_DIMENSIONS):
+        errors += measurement_errors(dim, shown)
+    pattern, solid = (msp.query("HATCH") or [None, None])[:2]
+    if pattern is None or solid is None:
+        return errors + ["the two hatches not read"]
+    paths = list(pattern.paths)
+    if len(paths) != 2 or any(not p.is_closed or len(p.vertices) != 4 for p in paths):
+        errors.append(f"ANSI31 hatch: paths read as {[(type(p).__name__, len(getattr(p, 'vertices', []))) for p in paths]}")
+    if any(p.source_boundary_objects for p in paths):
+        errors.append("ANSI31 hatch: source objects named where there are none")
+    lines = pattern.pattern.lines if pattern.pattern else []
+    if len(lines) != 1:
+        errors.append(f"ANSI31 hatch: {len(lines)} pattern lines, not the 1 the page draws")
+    else:
+        # 45° turned by the hatch's 30°; lines 0.125 apart, scaled 20 times.
+        line = lines[0]
+        spacing = abs(-math.sin(math.radians(line.angle)) * line.offset[0] + math.cos(math.radians(line.angle)) * line.offset[1])
+        if abs(line.angle - 75) > 1e-6 or abs(spacing - 2.5) > 1e-6:
+            errors.append(f"ANSI31 hatch: pattern line at {line.angle}° {spacing} apart, not at 75° 2.5 apart")
+    if not solid.has_solid_fill or solid.pattern and solid.pattern.lines:
+        errors.append("SOLID hatch: not read as a solid fill")
+    colours = [(e.dxftype(), e.dxf.true_color, e.dxf.get("color")) for e in msp if e.dxf.hasattr("true_color")]
+    if colours != EXCHANGE_COLORS:
+        errors.append(f"true colours and indices read as {colours}, not {EXCHANGE_COLORS}")
+    texts = [t.dxf.text for t in msp.query("TEXT")]
+    if texts != [EXCHANGE_ROOM] or msp.query("TEXT")[0].dxf.get("style", "Standard") != "Standard":
+        errors.append(f"texts read as {texts}")
     return errors
 
 
@@ -366,7 +478,7 @@ def main():
         print(f"no saved files in {folder}; skipped")
         return 77
     failures = []
-    for made in (UNICODE_DRAWING, DIMENSION_DRAWING):
+    for made in (UNICODE_DRAWING, DIMENSION_DRAWING, EXCHANGE_DRAWING):
         if any(n.startswith("made-here__") for n in names) and made not in names:
             failures.append(f"{made}: not saved")
     kept_names = collections.Counter()
@@ -415,6 +527,8 @@ def main():
             failures.append(f"{name}: audit error {key}: {entry.message}")
         if name == DIMENSION_DRAWING:
             failures += [f"{name}: {problem}" for problem in dimension_errors(doc)]
+        if name == EXCHANGE_DRAWING:
+            failures += [f"{name}: {problem}" for problem in exchange_errors(doc, path)]
         for entry in auditor.fixes:
             key = AuditError(entry.code).name
             fixes[key] += 1

@@ -4,7 +4,7 @@
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { PageSetup } from '../plot/pageSetup';
 import { FRAME_VARIABLES, settingsOf } from '../render/canvas/frameSettings';
-import { PlotEngine, type PlotPreview } from '../plot/PlotEngine';
+import { PlotEngine, type PlotPreview, type SheetOverflow } from '../plot/PlotEngine';
 import type { PlotEntity } from '../plot/plotEntity';
 import { appliedText, PageSetupDialog } from '../ui/pageSetup/PageSetupDialog';
 import { showPlotPreview } from '../ui/pageSetup/plotPreview';
@@ -53,13 +53,13 @@ export class PlotWiring {
     return getEntitiesForPlot(this.ports.bridge);
   }
 
-  /** Builds the preview of the drawing and shows it; answers the preview and the entity count. */
-  preview(): { preview: PlotPreview; count: number } {
+  /** Builds the preview of the drawing and shows it; answers the preview, the entity count and whether the drawing falls off the sheet. */
+  preview(): { preview: PlotPreview; count: number; offSheet: SheetOverflow | null } {
     const entities = this.entities();
     const preview = this.plot.generatePreview(entities);
     const page = this.ports.page;
     if (page) showPlotPreview({ document: page, print: () => this.ports.print() }, preview, entities.length);
-    return { preview, count: entities.length };
+    return { preview, count: entities.length, offSheet: this.plot.sheetOverflow(entities) };
   }
 
   private applied(setup: PageSetup): void {

@@ -5,7 +5,7 @@
 import type { ClientAttributes } from '../app/attributes/clientAttributes';
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
-import type { PlotEngine, PlotPreview } from '../plot/PlotEngine';
+import type { PlotEngine, PlotPreview, SheetOverflow } from '../plot/PlotEngine';
 import type { PlotEntity } from '../plot/plotEntity';
 import type { LayoutTabs } from '../ui/layoutTabs/LayoutTabs';
 import type { ViewportManager } from '../layouts/viewportManager';
@@ -56,8 +56,8 @@ export interface PlotPort {
   readonly dialog: { show(): void } | null;
   /** The entities a plot takes from the drawing. */
   entities(): PlotEntity[];
-  /** Builds the preview of the drawing and shows it. */
-  preview(): { preview: PlotPreview; count: number };
+  /** Builds the preview of the drawing and shows it; says whether the drawing falls off the sheet. */
+  preview(): { preview: PlotPreview; count: number; offSheet: SheetOverflow | null };
 }
 
 /** The workspace parts the client command families work on; each null until the page has made it. */

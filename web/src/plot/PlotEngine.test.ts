@@ -211,7 +211,7 @@ describe('the PDF', () => {
     expect(Number(/startxref\n(\d+)/.exec(text)![1])).toBe(text.indexOf('xref\n'));
   });
 
-  it('gives the stream length in bytes and draws lines first, then circles, rectangles and paths, whatever the drawing order', () => {
+  it('gives the stream length in bytes and draws the records in the drawing order, as the screen does', () => {
     const text = pdf([
       record('POLYLINE', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }], closed: true }),
       record('CIRCLE', { cx: 50, cy: 25, r: 10 }),
@@ -221,21 +221,21 @@ describe('the PDF', () => {
     const ops = content(text).split('\n');
     expect(ops[0]).toBe('q');
     expect(ops.at(-1)).toBe('Q');
-    expect(ops.slice(1, -1).map((op) => op.split(' ').at(-2) ?? op)).toEqual(['l', 'c', 're', 'h']);
-    expect(ops[1]).toBe('279.21 226.77 m 562.68 368.50 l S');
+    expect(ops.slice(1, -1).map((op) => op.split(' ').at(-2) ?? op)).toEqual(['h', 'c', 're', 'l']);
+    expect(ops[1]).toBe('279.21 226.77 m 307.56 226.77 l h S');
     expect(ops[2]).toBe(
       '449.29 297.64 m 449.29 281.98 436.60 269.29 420.94 269.29 c 405.29 269.29 392.60 281.98 392.60 297.64 c ' +
         '392.60 313.29 405.29 325.98 420.94 325.98 c 436.60 325.98 449.29 313.29 449.29 297.64 c S',
     );
     expect(ops[3]).toBe('279.21 226.77 283.46 141.73 re S');
-    expect(ops[4]).toBe('279.21 226.77 m 307.56 226.77 l h S');
+    expect(ops[4]).toBe('279.21 226.77 m 562.68 368.50 l S');
     expect(Number(/\/Length (\d+)/.exec(text)![1])).toBe(content(text).length);
   });
 
   it('fills a hatch by the even-odd rule before any line, so its hole stays open', () => {
     const outer = [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 0, y: 10 }];
     const hole = [{ x: 4, y: 4 }, { x: 6, y: 4 }, { x: 6, y: 6 }, { x: 4, y: 6 }];
-    const ops = content(pdf([record('LINE', { x1: 0, y1: 0, x2: 10, y2: 10 }), record('HATCH', { boundaries: [outer, hole], areaLoops: [0, 1], solidFill: true })])).split('\n');
+    const ops = content(pdf([record('LINE', { x1: 0, y1: 0, x2: 10, y2: 10 }), record('Hatch', { boundaries: [outer, hole], areaLoops: [0, 1], solidFill: true })])).split('\n');
     expect(ops[1]).toMatch(/^(?:[\d.]+ [\d.]+ m(?: [\d.]+ [\d.]+ l){3} h ?){2}f\*$/);
     expect(ops[2]).toMatch(/ l S$/);
   });

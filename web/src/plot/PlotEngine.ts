@@ -7,7 +7,7 @@ import { settingsOf, type DimensionSettings } from '../render/canvas/frameSettin
 import { copySetup, defaultPageSetup, findPaper, STANDARD_PAPERS, type PageSetup, type Paper, type PlotArea, type PlotPoint } from './pageSetup';
 import { plotElements } from './plotElements';
 import type { PlotEntity } from './plotEntity';
-import { plotLayout } from './plotLayout';
+import { entityExtents, plotLayout } from './plotLayout';
 import { plotPdf } from './pdfPlot';
 import { plotSvg } from './svgPlot';
 
@@ -16,6 +16,14 @@ export interface PlotPreview {
   /** The sheet in millimetres. */
   width: number;
   height: number;
+}
+
+/** A drawing larger than its sheet, or placed off it: both sizes in millimetres. */
+export interface SheetOverflow {
+  width: number;
+  height: number;
+  sheetWidth: number;
+  sheetHeight: number;
 }
 
 export class PlotEngine {
@@ -93,6 +101,27 @@ export class PlotEngine {
   generatePreview(entities: readonly PlotEntity[], displayBounds?: Box, limits?: Box): PlotPreview {
     const layout = plotLayout(this.current, entities, displayBounds, limits);
     return { svg: plotSvg(layout, plotElements(entities, layout.area, this.dimensions)), width: layout.width, height: layout.height };
+  }
+
+  /**
+   * The drawing's size on the sheet (millimetres) when part of it falls off
+   * the sheet as the current setup lays it out; null when it all lies on
+   * the sheet, or no record has a box.
+   */
+  sheetOverflow(entities: readonly PlotEntity[], displayBounds?: Box, limits?: Box): SheetOverflow | null {
+    if (!entities.some((entity) => entity.bbox)) return null;
+    const layout = plotLayout(this.current, entities, displayBounds, limits);
+    const drawing = entityExtents(entities);
+    const f = layout.factor;
+    // As the elements are placed: y turned within the plot area, then the group's transform.
+    const flip = layout.area.minY + layout.area.maxY;
+    const left = layout.tx + drawing.minX * f;
+    const right = layout.tx + drawing.maxX * f;
+    const top = layout.ty + (flip - drawing.maxY) * f;
+    const bottom = layout.ty + (flip - drawing.minY) * f;
+    const slack = 1e-6 * Math.max(layout.width, layout.height);
+    if (left >= -slack && top >= -slack && right <= layout.width + slack && bottom <= layout.height + slack) return null;
+    return { width: (drawing.maxX - drawing.minX) * f, height: (drawing.maxY - drawing.minY) * f, sheetWidth: layout.width, sheetHeight: layout.height };
   }
 
   exportSVG(entities: readonly PlotEntity[]): string {

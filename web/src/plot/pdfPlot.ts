@@ -1,8 +1,9 @@
 // The plot as a one-page PDF 1.4 file: catalogue, page tree, page and one
-// content stream drawing the plot elements in points, hatch fills first (so
-// lines stay on top), then lines, circles, rectangles, paths and texts, with
-// two decimals; a page with text names Helvetica in its resources. The
-// cross-reference table gives each object's byte offset.
+// content stream drawing the plot elements in points, in their order (the
+// screen's, so what lies above on screen lies above on paper), with two
+// decimals; arcs, ellipses and splines as Bézier curves. A page with text
+// names Helvetica in its resources. The cross-reference table gives each
+// object's byte offset.
 import type { PlotPoint } from './pageSetup';
 import { pdfDashOperator } from './plotDashes';
 import type { PlotElement } from './plotElements';
@@ -75,33 +76,28 @@ function textOperators(text: PlotText, map: (p: PlotPoint) => string, scale: num
   return `BT /F1 ${fixed2(text.height * scale)} Tf ${matrix} ${map(text.at)} Tm ${pdfString(text.text)} Tj ET`;
 }
 
-/** The drawing operators, one line per element, kind by kind. */
+/** The drawing operators, one line per element, in the elements' order. */
 export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[], pageHeight: number): string[] {
   const map = pointMapper(layout, pageHeight);
   const scale = POINTS_PER_MM * layout.factor;
   const centre = (p: PlotPoint) => ({ x: POINTS_PER_MM * (p.x * layout.factor + layout.tx), y: pageHeight - POINTS_PER_MM * (p.y * layout.factor + layout.ty) });
-  const lines: string[] = [];
-  const circles: string[] = [];
-  const rects: string[] = [];
-  const paths: string[] = [];
-  const fills: string[] = [];
-  const texts: string[] = [];
+  const operators: string[] = [];
   // A dashed element sets its pattern and puts back the whole line after it.
-  const dashed = (operators: string, dashes: readonly number[] | undefined): string => {
+  const dashed = (drawn: string, dashes: readonly number[] | undefined): string => {
     const dash = pdfDashOperator(dashes, layout.factor, POINTS_PER_MM);
-    return dash === null ? operators : `${dash} ${operators} [] 0 d`;
+    return dash === null ? drawn : `${dash} ${drawn} [] 0 d`;
   };
   for (const element of elements) {
     switch (element.kind) {
       case 'line':
-        lines.push(dashed(`${map(element.from)} m ${map(element.to)} l S`, element.dashes));
+        operators.push(dashed(`${map(element.from)} m ${map(element.to)} l S`, element.dashes));
         break;
       case 'circle': {
         const { x, y } = centre(element.center);
         const r = element.r * scale;
         const d = QUARTER * r;
         const p = (px: number, py: number) => `${fixed2(px)} ${fixed2(py)}`;
-        circles.push(
+        operators.push(
           [
             `${p(x + r, y)} m`,
             `${p(x + r, y - d)} ${p(x + d, y - r)} ${p(x, y - r)} c`,
@@ -111,39 +107,45 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
             'S',
           ].join(' '),
         );
-        if (element.dashes) circles.push(dashed(circles.pop()!, element.dashes));
+        if (element.dashes) operators.push(dashed(operators.pop()!, element.dashes));
         break;
       }
       case 'rect':
         if (element.width > LARGEST_RECT && element.height > LARGEST_RECT) break;
-        rects.push(`${map({ x: element.x, y: element.y + element.height })} ${fixed2(element.width * scale)} ${fixed2(element.height * scale)} re S`);
+        operators.push(`${map({ x: element.x, y: element.y + element.height })} ${fixed2(element.width * scale)} ${fixed2(element.height * scale)} re S`);
         break;
       case 'polyline': {
         const [first, ...rest] = element.points;
         const commands = [`${map(first!)} m`, ...rest.map((point) => `${map(point)} l`)];
         if (element.closed) commands.push('h');
-        paths.push(dashed(`${commands.join(' ')} S`, element.dashes));
+        operators.push(dashed(`${commands.join(' ')} S`, element.dashes));
+        break;
+      }
+      case 'curve': {
+        const commands = [`${map(element.from)} m`, ...element.segments.map((s) => ('c1' in s ? `${map(s.c1)} ${map(s.c2)} ${map(s.to)} c` : `${map(s.to)} l`))];
+        if (element.closed) commands.push('h');
+        operators.push(dashed(`${commands.join(' ')} S`, element.dashes));
         break;
       }
       case 'arc': {
         const { x, y } = centre(element.center);
-        paths.push(dashed(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`, element.dashes));
+        operators.push(dashed(`${arcCurves(x, y, element.r * scale, element.start, element.sweep).join(' ')} S`, element.dashes));
         break;
       }
       case 'fill': {
         // f*: filled by the even-odd rule, as on screen.
         const commands = element.loops.map((loop) => [...loop.map((point, i) => `${map(point)} ${i === 0 ? 'm' : 'l'}`), 'h'].join(' '));
-        fills.push(`${commands.join(' ')} f*`);
+        operators.push(`${commands.join(' ')} f*`);
         break;
       }
       case 'text':
-        texts.push(textOperators(element, map, scale));
+        operators.push(textOperators(element, map, scale));
         break;
       case 'other':
         break;
     }
   }
-  return [...fills, ...lines, ...circles, ...rects, ...paths, ...texts];
+  return operators;
 }
 
 const byteLength = (text: string): number => new TextEncoder().encode(text).length;

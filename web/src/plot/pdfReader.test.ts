@@ -6,6 +6,8 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
+import { polylinePoints } from '../render/canvas/entityPainter';
+import { POINTS_PER_MM } from './pdfPlot';
 import { computeEntityBBox, type PlotEntity } from './plotEntity';
 import { PlotEngine } from './PlotEngine';
 
@@ -28,14 +30,18 @@ function run(command: string, args: string[]): string {
   return result.stdout;
 }
 
-/** The box of the dark pixels of the page rendered at 72 dpi (one pixel per point), rows counted from the top. */
-function drawnBox(path: string): { left: number; top: number; right: number; bottom: number } | null {
+/** The page rendered at 72 dpi (one pixel per point) in grey, rows counted from the top. */
+function rendered(path: string): { width: number; height: number; pixels: Buffer } {
   const base = path.replace(/\.pdf$/, '');
   run('pdftoppm', ['-r', '72', '-gray', '-singlefile', path, base]);
   const image = readFileSync(`${base}.pgm`);
   const header = /^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(image.subarray(0, 40).toString('latin1'))!;
-  const [width, height] = [Number(header[1]), Number(header[2])];
-  const pixels = image.subarray(header[0].length);
+  return { width: Number(header[1]), height: Number(header[2]), pixels: image.subarray(header[0].length) };
+}
+
+/** The box of the dark pixels of the rendered page. */
+function drawnBox(path: string): { left: number; top: number; right: number; bottom: number } | null {
+  const { width, height, pixels } = rendered(path);
   let box: { left: number; top: number; right: number; bottom: number } | null = null;
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
@@ -103,5 +109,38 @@ describe('plots read by poppler', () => {
     const upper = drawnBox(written('upper', [record('ARC', { cx: 0, cy: 0, r: 40, startAngle: 0, endAngle: Math.PI })], { plotArea: 'window', windowMin: { x: -50, y: -50 }, windowMax: { x: 50, y: 50 } }))!;
     expect(upper.bottom).toBeLessThanOrEqual(Math.ceil(595.28 / 2) + 1);
     expect(upper.top).toBeLessThan(595.28 / 2 - 100);
+  });
+});
+
+describe('a plot read by poppler shows what the screen shows', () => {
+  // A 120 × 80 plate with R8 fillets (bulge tan 22.5°), plotted at 1:1 in a
+  // window (−10, −10)–(130, 90): a drawing point (x, y) lands on pixel
+  // column 2.835·(x + 88.5), row 2.835·(145 − y).
+  const t = Math.tan(Math.PI / 8);
+  const plate = record('Polyline', {
+    vertices: [
+      { x: 8, y: 0, bulge: 0 }, { x: 112, y: 0, bulge: t }, { x: 120, y: 8, bulge: 0 }, { x: 120, y: 72, bulge: t },
+      { x: 112, y: 80, bulge: 0 }, { x: 8, y: 80, bulge: t }, { x: 0, y: 72, bulge: 0 }, { x: 0, y: 8, bulge: t },
+    ],
+    closed: true,
+  });
+  const window = { plotArea: 'window', windowMin: { x: -10, y: -10 }, windowMax: { x: 130, y: 90 } };
+
+  it('draws each fillet along the screen\'s arc, not across its chord', () => {
+    const page = rendered(written('plate', [plate], window));
+    /** The darkest grey around the pixel of a drawing point. */
+    const ink = (p: { x: number; y: number }) => {
+      const col = Math.round(POINTS_PER_MM * (p.x + 88.5));
+      const row = Math.round(POINTS_PER_MM * (145 - p.y));
+      let darkest = 255;
+      for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) darkest = Math.min(darkest, page.pixels[(row + dy) * page.width + col + dx]!);
+      return darkest;
+    };
+    // The screen's points: the vertices with the points of each bulge's arc between them.
+    const { pts } = polylinePoints(plate.geometry as Record<string, unknown>);
+    expect(pts.length).toBeGreaterThan(8 * 4);
+    for (const p of pts) expect(ink(p), `ink at (${p.x.toFixed(2)}, ${p.y.toFixed(2)})`).toBeLessThan(128);
+    // Where a straight chord of each fillet would run, 2.3 units inside its arc, the paper stays white.
+    for (const chordMiddle of [{ x: 116, y: 4 }, { x: 116, y: 76 }, { x: 4, y: 76 }, { x: 4, y: 4 }]) expect(ink(chordMiddle)).toBeGreaterThan(200);
   });
 });

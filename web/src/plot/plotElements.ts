@@ -8,8 +8,10 @@ import type { PlotPoint } from './pageSetup';
 import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
 import { recordDashes } from './plotDashes';
 import { dimensionElements } from './plotDimension';
-import { circleOf, field, lineEnds, num, rectOf, recordGeometry, upperType, verticesOf, type PlotEntity } from './plotEntity';
+import { bulgedVertices, circleOf, ellipseOf, field, lineEnds, num, rectOf, recordGeometry, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
 import { textRecordLines, type PlotText } from './plotText';
+import { ellipseCurve, mapCurve, polylineCurve, splineCurve, type CurvePath } from './plotCurves';
+import { inScreenOrder } from './plotOrder';
 
 /** The dash pattern of a stroked element, in drawing units as its record carries it. */
 export interface Dashed {
@@ -22,6 +24,8 @@ export type PlotElement =
   /** Counter-clockwise, as the drawing is seen upright, from the angle `start` through `sweep` radians (0 < sweep ≤ 2π); `from` and `to` are its ends on the sheet. */
   | ({ kind: 'arc'; center: PlotPoint; r: number; start: number; sweep: number; from: PlotPoint; to: PlotPoint } & Dashed)
   | ({ kind: 'polyline'; points: PlotPoint[]; closed: boolean } & Dashed)
+  /** A bulged polyline, an ellipse or a spline: straight and cubic Bézier segments, as the screen's curve. */
+  | ({ kind: 'curve' } & CurvePath & Dashed)
   | { kind: 'rect'; x: number; y: number; width: number; height: number }
   /** A hatch's fill: the loops filled together by the even-odd rule, so islands stay open. */
   | { kind: 'fill'; loops: PlotPoint[][] }
@@ -30,9 +34,9 @@ export type PlotElement =
 
 const TWO_PI = 2 * Math.PI;
 
-type StrokeElement = Extract<PlotElement, { kind: 'line' | 'circle' | 'arc' | 'polyline' }>;
+type StrokeElement = Extract<PlotElement, { kind: 'line' | 'circle' | 'arc' | 'polyline' | 'curve' }>;
 const isStroke = (element: PlotElement): element is StrokeElement =>
-  element.kind === 'line' || element.kind === 'circle' || element.kind === 'arc' || element.kind === 'polyline';
+  element.kind === 'line' || element.kind === 'circle' || element.kind === 'arc' || element.kind === 'polyline' || element.kind === 'curve';
 
 /** The counter-clockwise sweep from one angle to another, in (0, 2π]. */
 export function ccwSweep(start: number, end: number): number {
@@ -40,12 +44,16 @@ export function ccwSweep(start: number, end: number): number {
   return sweep === 0 ? TWO_PI : sweep;
 }
 
-/** The elements of the records; `dim` holds the dimension variables the screen draws dimensions with. */
+/**
+ * The elements of the records, in the order the screen paints them (one
+ * above the other as there); `dim` holds the dimension variables the screen
+ * draws dimensions with.
+ */
 export function plotElements(entities: readonly PlotEntity[], area: Box, dim: DimensionSettings): PlotElement[] {
   const flip = area.minY + area.maxY;
   const at = (p: PlotPoint): PlotPoint => ({ x: p.x, y: flip - p.y });
   const elements: PlotElement[] = [];
-  for (const entity of entities) {
+  for (const entity of inScreenOrder(entities)) {
     switch (upperType(entity)) {
       case 'HATCH':
         elements.push(...hatchElements(entity, at));
@@ -75,6 +83,8 @@ function hatchElements(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint): Plo
   return hatchPatternSegments(g).map(([a, b]) => ({ kind: 'line', from: at(a), to: at(b) }));
 }
 
+const curveElement = (curve: CurvePath, at: (p: PlotPoint) => PlotPoint): PlotElement => ({ kind: 'curve', ...mapCurve(curve, at) });
+
 function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: number): PlotElement | null {
   const type = upperType(entity);
   switch (type) {
@@ -99,7 +109,18 @@ function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: nu
     case 'POLYLINE': {
       const points = verticesOf(entity);
       if (!points || points.length < 2) return null;
-      return { kind: 'polyline', points: points.map(at), closed: field(entity, 'closed') === true };
+      const closed = field(entity, 'closed') === true;
+      const curve = polylineCurve(bulgedVertices(entity, points), closed);
+      return curve ? curveElement(curve, at) : { kind: 'polyline', points: points.map(at), closed };
+    }
+    case 'ELLIPSE': {
+      const e = ellipseOf(entity);
+      const curve = e && ellipseCurve(e.cx, e.cy, e.mx, e.my, e.ratio, e.start, e.end);
+      return curve ? curveElement(curve, at) : null;
+    }
+    case 'SPLINE': {
+      const curve = splineCurve(splineThrough(entity));
+      return curve ? curveElement(curve, at) : null;
     }
     case 'RECTANGLE': {
       const rect = rectOf(entity);

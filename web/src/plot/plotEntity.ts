@@ -5,9 +5,11 @@
 import type { Box } from '../geometry/spaces';
 import { settingsOf } from '../render/canvas/frameSettings';
 import { hatchLoops } from '../render/canvas/hatchPainter';
+import { bulgeArcPoints, ellipsePoints, splinePoints } from '../render/helpers';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { PlotPoint } from './pageSetup';
 import { dimensionElements } from './plotDimension';
+import type { BulgeVertex } from './plotCurves';
 import type { PlotElement } from './plotElements';
 import { textCorners, textRecordLines } from './plotText';
 
@@ -77,6 +79,58 @@ export function verticesOf(entity: PlotEntity): PlotPoint[] | null {
   return points.every((p): p is PlotPoint => p !== null) ? points : null;
 }
 
+/** The vertices with the bulge each record vertex carries (0 where none). */
+export function bulgedVertices(entity: PlotEntity, points: readonly PlotPoint[]): BulgeVertex[] {
+  const list = field(entity, 'vertices');
+  return points.map((p, i) => {
+    const raw = Array.isArray(list) ? list[i] : undefined;
+    return { ...p, bulge: (isObject(raw) ? finiteNumber(raw.bulge) : null) ?? 0 };
+  });
+}
+
+/** The points a spline is drawn through, as on screen: its control points, else its fit points (two or more). */
+export function splineThrough(entity: PlotEntity): PlotPoint[] {
+  const all = (key: string): PlotPoint[] => {
+    const list = field(entity, key);
+    const points = Array.isArray(list) ? list.map(pointOf) : [];
+    return points.every((p): p is PlotPoint => p !== null) ? points : [];
+  };
+  const control = all('controlPoints');
+  if (control.length >= 2) return control;
+  const fit = all('fitPoints');
+  return fit.length >= 2 ? fit : [];
+}
+
+/** An ellipse record's centre, major axis end (from the centre), ratio and parameters; null without the first four. */
+export function ellipseOf(entity: PlotEntity): { cx: number; cy: number; mx: number; my: number; ratio: number; start: number; end: number } | null {
+  const [cx, cy, mx, my] = [num(entity, 'cx'), num(entity, 'cy'), num(entity, 'mx'), num(entity, 'my')];
+  if (cx === null || cy === null || mx === null || my === null) return null;
+  return { cx, cy, mx, my, ratio: num(entity, 'ratio') ?? 1, start: num(entity, 'startParam') ?? 0, end: num(entity, 'endParam') ?? 2 * Math.PI };
+}
+
+/** The points the screen draws a record's curve through: a bulged polyline's arcs, an ellipse, a spline. */
+function curvePoints(entity: PlotEntity): PlotPoint[] | null {
+  switch (upperType(entity)) {
+    case 'LWPOLYLINE':
+    case 'POLYLINE': {
+      const points = verticesOf(entity);
+      if (!points) return null;
+      return bulgedVertices(entity, points).flatMap((v, i, all) => {
+        const next = all[i + 1] ?? (field(entity, 'closed') === true ? all[0] : undefined);
+        return [{ x: v.x, y: v.y }, ...(next ? bulgeArcPoints<PlotPoint>({ x: v.x, y: v.y }, { x: next.x, y: next.y }, v.bulge) : [])];
+      });
+    }
+    case 'ELLIPSE': {
+      const e = ellipseOf(entity);
+      return e && ellipsePoints<PlotPoint>(e.cx, e.cy, e.mx, e.my, e.ratio, e.start, e.end);
+    }
+    case 'SPLINE':
+      return splinePoints(splineThrough(entity));
+    default:
+      return null;
+  }
+}
+
 export function rectOf(entity: PlotEntity): { x: number; y: number; width: number; height: number } | null {
   const [x, y, width, height] = ['x', 'y', 'width', 'height'].map((key) => num(entity, key));
   return x == null || y == null || width == null || height == null ? null : { x, y, width, height };
@@ -122,8 +176,10 @@ export function computeEntityBBox(entity: PlotEntity): Box | null {
       return { minX: center.x - r, minY: center.y - r, maxX: center.x + r, maxY: center.y + r };
     }
     case 'LWPOLYLINE':
-    case 'POLYLINE': {
-      const points = verticesOf(entity);
+    case 'POLYLINE':
+    case 'ELLIPSE':
+    case 'SPLINE': {
+      const points = curvePoints(entity);
       return !points || points.length === 0 ? null : boxOf(points);
     }
     case 'RECTANGLE': {

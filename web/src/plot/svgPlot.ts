@@ -1,5 +1,6 @@
 // The plot as an SVG document: the white sheet in millimetres and one group,
 // placed by the plot layout, holding the drawing elements and texts.
+import type { CurveSegment } from './plotCurves';
 import { svgDashAttributes } from './plotDashes';
 import type { PlotElement } from './plotElements';
 import type { PlotLayout } from './plotLayout';
@@ -22,6 +23,8 @@ function textSvg(element: PlotText): string {
 /** The group's transform text, which the PDF writer reads back. */
 export const groupTransform = (layout: PlotLayout): string => `translate(${layout.tx}, ${layout.ty}) scale(${layout.factor})`;
 
+const curveStep = (s: CurveSegment): string => ('c1' in s ? `C ${s.c1.x} ${s.c1.y} ${s.c2.x} ${s.c2.y} ${s.to.x} ${s.to.y}` : `L ${s.to.x} ${s.to.y}`);
+
 /** `factor`: sheet millimetres to a drawing unit, for dash lengths (the stroke does not scale with the group). */
 function elementSvg(element: PlotElement, factor: number): string {
   const stroke = (dashes: readonly number[] | undefined) => STROKE + svgDashAttributes(dashes, factor);
@@ -39,6 +42,10 @@ function elementSvg(element: PlotElement, factor: number): string {
     case 'polyline': {
       const [first, ...rest] = element.points;
       const d = [`M ${first!.x} ${first!.y}`, ...rest.map((p) => `L ${p.x} ${p.y}`)].join(' ') + (element.closed ? ' Z' : '');
+      return `<path d="${d}" ${stroke(element.dashes)}/>`;
+    }
+    case 'curve': {
+      const d = [`M ${element.from.x} ${element.from.y}`, ...element.segments.map(curveStep)].join(' ') + (element.closed ? ' Z' : '');
       return `<path d="${d}" ${stroke(element.dashes)}/>`;
     }
     case 'rect':

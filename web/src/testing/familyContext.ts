@@ -82,7 +82,7 @@ export function familyContext(options: FamilyOptions = {}) {
         entities: () => plotEntities,
         preview: () => {
           events.push('plot preview');
-          return { preview: plot.generatePreview(plotEntities), count: plotEntities.length };
+          return { preview: plot.generatePreview(plotEntities), count: plotEntities.length, offSheet: plot.sheetOverflow(plotEntities) };
         },
       }
     : null;

@@ -15,6 +15,12 @@ struct Rgb {
 
 Rgb aci_rgb(std::uint8_t index);
 
+// The index 1-255 whose colour lies nearest to `rgb` (least squared distance
+// over the three channels, a grey among the greys; the lower index on a
+// tie): the colour number that readers of only the index show for a true
+// colour.
+std::uint8_t nearest_aci(Rgb rgb);
+
 // "#RRGGBB" with upper-case digits.
 std::string hex_color_upper(Rgb rgb);
 // "#rrggbb" with lower-case digits.

@@ -1,6 +1,7 @@
-// What an entity plots as: lines, circles, arcs, paths and texts in drawing
-// units, before the plot transform. Each kind has its one conversion;
-// block references, ellipses, construction lines, attribute definitions,
+// What an entity plots as: lines, circles, arcs, ellipses, paths, curves
+// and texts in drawing units, before the plot transform. Each kind has its
+// one conversion; curved kinds plot as the curves the screen draws, never
+// as chords. Block references, construction lines, attribute definitions,
 // wipeouts, tolerances, underlays, viewports, leaders and tables plot
 // nothing.
 #pragma once
@@ -37,12 +38,28 @@ struct PlotText {
   std::string content;
 };
 
-using PlotPrimitive = std::variant<PlotLine, PlotCircle, PlotArc, PlotPath, PlotText>;
+// Counter-clockwise from start_param to end_param (radians) along
+// center + major·cos t + ratio·(−major.y, major.x)·sin t; a whole ellipse
+// when the two differ by a whole turn.
+struct PlotEllipse {
+  Point2D center, major;
+  double ratio = 1.0;
+  double start_param = 0.0, end_param = 0.0;
+};
+// A cubic Bézier segment from the end of the segment before it.
+struct PlotCubic {
+  Point2D control1, control2, end;
+};
+// A smooth open curve of cubic segments from `start`.
+struct PlotCurve {
+  Point2D start;
+  std::vector<PlotCubic> segments;
+};
+
+using PlotPrimitive = std::variant<PlotLine, PlotCircle, PlotArc, PlotPath, PlotText, PlotEllipse, PlotCurve>;
 
 // A ray plots this far along its direction.
 inline constexpr double kPlotRayLength = 100000.0;
-// Each bulged polyline segment plots as this many chords.
-inline constexpr int kBulgeChords = 16;
 
 // Appends the entity's primitives to `out`. False when the entity cannot be
 // plotted at all (a hatch with a value that is not a finite number); `out`

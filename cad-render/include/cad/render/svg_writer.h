@@ -36,6 +36,8 @@ class SvgWriter {
   void element(const PlotArc& arc);
   void element(const PlotPath& path);
   void element(const PlotText& text);
+  void element(const PlotEllipse& ellipse);
+  void element(const PlotCurve& curve);
 
   PlotTransform transform_;
   std::string out_;

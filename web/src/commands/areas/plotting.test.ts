@@ -27,9 +27,9 @@ describe('PAGESETUP', () => {
     ['PAGESETUP ORIENTATION LandScape', ['打印方向已设置为: 横向'], {}],
     ['PAGESETUP ORIENTATION up', ['用法: PAGESETUP ORIENTATION <portrait|landscape>'], {}],
     ['PAGESETUP SCALE 2.5', ['打印比例已设置为: 1:2.5'], { scale: 2.5 }],
-    ['PAGESETUP SCALE 0', ['用法: PAGESETUP SCALE <比例>'], {}],
-    ['PAGESETUP SCALE -1', ['用法: PAGESETUP SCALE <比例>'], {}],
-    ['PAGESETUP SCALE big', ['用法: PAGESETUP SCALE <比例>'], {}],
+    ['PAGESETUP SCALE 0', ['用法: PAGESETUP SCALE <比例|FIT>'], {}],
+    ['PAGESETUP SCALE -1', ['用法: PAGESETUP SCALE <比例|FIT>'], {}],
+    ['PAGESETUP SCALE big', ['用法: PAGESETUP SCALE <比例|FIT>'], {}],
     ['PAGESETUP AREA Window', ['打印区域已设置为: window'], { plotArea: 'window' }],
     ['PAGESETUP AREA limits', ['打印区域已设置为: limits'], { plotArea: 'limits' }],
     ['PAGESETUP AREA all', ['用法: PAGESETUP AREA <extents|limits|display|window>'], {}],
@@ -118,5 +118,36 @@ describe('PLOT', () => {
     await settled();
     expect(f.printed).toEqual([PLOT_NOTE, 'PLOT: 打印引擎未初始化']);
     expect(f.downloads).toEqual([]);
+  });
+});
+
+describe('a drawing larger than the sheet', () => {
+  // An 8.5 × 6 m plan in millimetres, as a new user draws it.
+  const PLAN: PlotEntity = { id: 'plan', type: 'Line', layer: '0', geometry: {}, start: { x: 0, y: 0 }, end: { x: 8500, y: 6000 }, bbox: { minX: 0, minY: 0, maxX: 8500, maxY: 6000 } } as unknown as PlotEntity;
+  const OFF_SHEET =
+    '图形超出图纸: 1:1, 8500×6000mm / 297×210mm。在页面设置中勾选“布满图纸”，或输入 PAGESETUP SCALE FIT，可将图形缩放到图纸。';
+
+  it.each<[string, string[]]>([
+    ['PLOT', ['打印预览: 297×210mm, 1 个实体', OFF_SHEET]],
+    ['PLOT PREVIEW', ['打印预览已生成: 297×210mm', OFF_SHEET]],
+    ['PLOT SVG', [OFF_SHEET, '已导出 SVG: output.svg']],
+  ])('%s at 1:1 says the drawing falls off the sheet and how to fit it', (line, printed) => {
+    const f = familyContext({ plotEntities: [PLAN] });
+    f.execute(line);
+    expect(f.printed).toEqual([PLOT_NOTE, ...printed]);
+  });
+
+  it('fits on the sheet after PAGESETUP SCALE FIT, and at 1:50, without a word', () => {
+    const f = familyContext({ plotEntities: [PLAN] });
+    f.execute('PAGESETUP SCALE FIT');
+    expect(f.printed.at(-1)).toBe('打印比例已设置为: 布满图纸');
+    expect(setupOf(f).scale).toBe(0);
+    f.execute('PAGESETUP SHOW');
+    expect(f.printed.at(-1)!.split('\n')).toContain('  比例: 布满图纸');
+    f.execute('PLOT');
+    expect(f.printed.at(-1)).toBe('打印预览: 297×210mm, 1 个实体');
+    f.execute('PAGESETUP SCALE 50');
+    f.execute('PLOT');
+    expect(f.printed.at(-1)).toBe('打印预览: 297×210mm, 1 个实体');
   });
 });

@@ -5,6 +5,7 @@
 // names the download is offered under.
 import { t, tRawHtml } from '../../i18n';
 import type { PageSetup, PlotArea } from '../../plot/pageSetup';
+import type { SheetOverflow } from '../../plot/PlotEngine';
 import type { CommandContext, PlotPort } from '../commandContext';
 import type { CommandWords } from '../commandWords';
 import { EXCHANGE_NOTES } from '../info/exchangeNotes';
@@ -29,7 +30,7 @@ export function pageSetupText(setup: PageSetup): string {
     t('\n  纸张: ') + `${paper.name} (${paper.width}×${paper.height}mm)` +
     t('\n  方向: ') + orientationName(setup) +
     t('\n  区域: ') + setup.plotArea +
-    t('\n  比例: 1:') + setup.scale +
+    (setup.scale > 0 ? t('\n  比例: 1:') + setup.scale : t('\n  比例: 布满图纸')) +
     t('\n  偏移: ') + `${setup.offsetX}, ${setup.offsetY}`
   );
 }
@@ -69,9 +70,14 @@ function pageSetup({ upper, typed }: CommandWords, context: CommandContext): voi
       return;
     }
     case 'SCALE': {
+      if (upper[2] === 'FIT') {
+        plot.setPageSetup({ scale: 0 });
+        context.flash(t('打印比例已设置为: 布满图纸'));
+        return;
+      }
       const value = numberOf(upper[2]);
       if (value === null || !plot.setScale(value)) {
-        context.flash(t('用法: PAGESETUP SCALE <比例>'));
+        context.flash(t('用法: PAGESETUP SCALE <比例|FIT>'));
         return;
       }
       context.flash(t('打印比例已设置为: 1:') + value);
@@ -106,9 +112,23 @@ function pageSetup({ upper, typed }: CommandWords, context: CommandContext): voi
   }
 }
 
+const mm = (value: number): string => String(Math.round(value));
+
+/** Says so when the drawing falls off the sheet at the chosen scale, and how to fit it. */
+function warnOffSheet(offSheet: SheetOverflow | null, setup: PageSetup, context: CommandContext): void {
+  if (!offSheet) return;
+  const { width, height, sheetWidth, sheetHeight } = offSheet;
+  context.flash(
+    t('图形超出图纸: ') +
+      `1:${setup.scale}, ${mm(width)}×${mm(height)}mm / ${mm(sheetWidth)}×${mm(sheetHeight)}mm` +
+      t('。在页面设置中勾选“布满图纸”，或输入 PAGESETUP SCALE FIT，可将图形缩放到图纸。'),
+  );
+}
+
 /** The SVG or PDF of the drawing as a download, under the typed name or the default. */
 async function exportPlot(kind: 'SVG' | 'PDF', fileName: string | undefined, plotting: PlotPort, context: CommandContext): Promise<void> {
   const entities = plotting.entities();
+  warnOffSheet(plotting.plot.sheetOverflow(entities), plotting.plot.getPageSetup(), context);
   if (kind === 'SVG') {
     const file = fileName ?? 'output.svg';
     context.download(file, 'image/svg+xml', plotting.plot.exportSVG(entities));
@@ -131,13 +151,15 @@ function plotCommand({ upper, typed }: CommandWords, context: CommandContext): v
   const sub = upper[1];
   switch (sub) {
     case undefined: {
-      const { preview, count } = plotting.preview();
+      const { preview, count, offSheet } = plotting.preview();
       context.flash(t`打印预览: ${preview.width}×${preview.height}mm, ${count} 个实体`);
+      warnOffSheet(offSheet, plotting.plot.getPageSetup(), context);
       return;
     }
     case 'PREVIEW': {
-      const { preview } = plotting.preview();
+      const { preview, offSheet } = plotting.preview();
       context.flash(t`打印预览已生成: ${preview.width}×${preview.height}mm`);
+      warnOffSheet(offSheet, plotting.plot.getPageSetup(), context);
       return;
     }
     case 'SVG':

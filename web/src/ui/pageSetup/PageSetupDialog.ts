@@ -1,6 +1,7 @@
-// The page-setup dialog: paper, orientation, scale, plot area and offsets of
-// the dialog's layout (or of the current setup when it has none), applied to
-// the plot engine and reported through the apply callback. A field that
+// The page-setup dialog: paper, orientation, scale (or a fit of the drawing
+// to the sheet), plot area and offsets of the dialog's layout (or of the
+// current setup when it has none), applied to the plot engine and reported
+// through the apply callback. A field that
 // holds no number keeps the value stored before, so a cleared or garbled
 // field never turns the plot into NaN.
 import { t, tRawHtml } from '../../i18n';
@@ -31,7 +32,8 @@ const MARKUP =
   '<div class="modal-row"><label>方向:</label>' +
   '<label><input type="radio" name="pagesetup-orientation" value="portrait" data-field="portrait"/>纵向</label>' +
   '<label><input type="radio" name="pagesetup-orientation" value="landscape" data-field="landscape"/>横向</label></div>' +
-  '<div class="modal-row"><label>打印比例 (1:):</label><input type="number" min="0.1" step="0.1" data-field="scale"/></div>' +
+  '<div class="modal-row"><label>打印比例 (1:):</label><input type="number" min="0.1" step="0.1" data-field="scale"/>' +
+  '<label><input type="checkbox" data-field="fit"/>布满图纸</label></div>' +
   `<div class="modal-row"><label>打印区域:</label><select data-field="area">${areaOptions}</select></div>` +
   '<div class="modal-row"><label>偏移 (X, Y):</label><input type="number" step="0.1" data-field="offsetX"/>' +
   '<input type="number" step="0.1" data-field="offsetY"/></div>' +
@@ -77,7 +79,9 @@ export class PageSetupDialog {
     const shown = this.shownSetup();
     this.field<HTMLSelectElement>(overlay, 'paper').value = shown.paperSize.name;
     this.field<HTMLInputElement>(overlay, shown.orientation).checked = true;
-    this.field<HTMLInputElement>(overlay, 'scale').value = String(shown.scale);
+    // A setup that fits the drawing to the sheet has no scale of its own (0).
+    this.field<HTMLInputElement>(overlay, 'fit').checked = !(shown.scale > 0);
+    this.field<HTMLInputElement>(overlay, 'scale').value = String(shown.scale > 0 ? shown.scale : 1);
     this.field<HTMLSelectElement>(overlay, 'area').value = shown.plotArea;
     this.field<HTMLInputElement>(overlay, 'offsetX').value = String(shown.offsetX);
     this.field<HTMLInputElement>(overlay, 'offsetY').value = String(shown.offsetY);
@@ -109,7 +113,7 @@ export class PageSetupDialog {
     const values = {
       orientation,
       plotArea: AREAS.some(([value]) => value === area) ? area : kept.plotArea,
-      scale: fieldNumber(this.field<HTMLInputElement>(overlay, 'scale').value, kept.scale),
+      scale: this.field<HTMLInputElement>(overlay, 'fit').checked ? 0 : fieldNumber(this.field<HTMLInputElement>(overlay, 'scale').value, kept.scale),
       offsetX: fieldNumber(this.field<HTMLInputElement>(overlay, 'offsetX').value, kept.offsetX),
       offsetY: fieldNumber(this.field<HTMLInputElement>(overlay, 'offsetY').value, kept.offsetY),
     };
