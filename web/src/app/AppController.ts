@@ -887,6 +887,7 @@ export class AppController {
     const panel = this.panels.snapPanel;
     const value = this.bridge.getSysvarValue('OSMODE');
     const osmode = typeof value === 'number' || (typeof value === 'string' && value.trim() !== '') ? Number(value) : NaN;
+    if (Number.isFinite(osmode)) this.aids.noteOsmode(osmode);
     if (panel && Number.isFinite(osmode)) showOsmode(panel, osmode);
   }
 

@@ -8,14 +8,18 @@ import type { ToggleStates } from './drawingAids';
 import { osmodeOf, type SnapSettings } from '../ui/panels/snapModes';
 
 export interface SnapHost {
-  bridge: Pick<EngineBridge, 'setOsmode'>;
+  bridge: Pick<EngineBridge, 'setOsmode' | 'setSysvar'>;
   statusBar: { setToggleStates(states: Partial<ToggleStates>): void } | null;
   render(): void;
 }
 
 export function answerSnapSettings(host: SnapHost, settings: SnapSettings): void {
-  host.bridge.setOsmode(osmodeOf(settings));
-  host.statusBar?.setToggleStates({ osnap: settings.osnapEnabled });
+  const osmode = osmodeOf(settings);
+  host.bridge.setOsmode(osmode);
+  // The aperture slider is how far snaps reach, in pixels.
+  host.bridge.setSysvar('APERTURE', String(Math.round(settings.apertureSize)));
+  // On with no mode checked snaps nothing: the toggle shows what OSMODE does.
+  host.statusBar?.setToggleStates({ osnap: osmode !== 0 });
   host.render();
 }
 
