@@ -42,3 +42,9 @@ export function showOsmode(panel: SnapPanelView, osmode: number): void {
   const same = settings.osnapEnabled === osnapEnabled && modes.every((mode, i) => mode.enabled === settings.modes[i]!.enabled);
   if (!same) panel.updateSettings({ osnapEnabled, modes });
 }
+
+/** Shows APERTURE (how many pixels snaps reach) on the panel's slider; a value that is no positive number leaves it. */
+export function showAperture(panel: SnapPanelView, aperture: number): void {
+  if (!Number.isFinite(aperture) || aperture <= 0) return;
+  if (panel.getSettings().apertureSize !== aperture) panel.updateSettings({ apertureSize: aperture });
+}
