@@ -7,6 +7,7 @@
 #include "cad/command/typed_input.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
+#include "cad/geom/pick_reach.h"
 #include "draw/new_entity.h"
 
 namespace cad {
@@ -41,6 +42,9 @@ std::unique_ptr<InteractiveCommand> CommandSession::make_with_environment(const 
 template <class Deliver>
 CommandSession::StepRun CommandSession::run_step(Deliver deliver) {
   Document& doc = drawing_.doc();
+  // Whatever the command picks while it takes this input, it picks within
+  // PICKBOX pixels at the zoom the user sees.
+  const geom::PickReachScope reach(geom::pickbox_reach(doc.sysvars(), view_scale_));
   RecordedStep step(drawing_,
                     active_->records_one_step() ? StepRecord::OneStepWhenChanged : StepRecord::ChangesThenAdditions);
   StepRun run{active_->command_name(), deliver(*active_, doc), {}};
@@ -117,8 +121,9 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
 CommandAnswer CommandSession::click(double x, double y, bool shift, double view_scale) {
   const Point2D raw{x, y};
   if (!active_) return PickRequested{raw, shift};
+  view_scale_ = view_scale;
 
-  const bool snaps = snapper_ && !active_->picks_interior_points();
+  const bool snaps = snapper_ && !active_->picks_interior_points() && !active_->picks_objects();
   const PointResolution resolved =
       snaps ? snapper_->resolve(raw, drawing_.doc(), view_scale) : PointResolution{raw, std::nullopt};
   const Point2D effective = resolved.point;
@@ -204,6 +209,7 @@ CommandAnswer CommandSession::enter_text(std::string_view raw_text) {
 PointerMoveAnswer CommandSession::pointer_move(double x, double y, double view_scale) {
   const Point2D raw{x, y};
   cursor_ = raw;
+  view_scale_ = view_scale;
   const Document& doc = drawing_.doc();
   const ConstrainedPoint constrained =
       snapper_ ? snapper_->constrain(raw, last_point_, doc, view_scale) : ConstrainedPoint{raw};
@@ -216,7 +222,7 @@ PointerMoveAnswer CommandSession::pointer_move(double x, double y, double view_s
   const StepOutcome outcome = active_->handle_input(CommandInput::move(constrained.point), drawing_.doc());
   if (outcome.kind == StepOutcome::Kind::Continue) answer.rubber_band = active_->preview_geometry();
 
-  if (snapper_ && !active_->picks_interior_points()) {
+  if (snapper_ && !active_->picks_interior_points() && !active_->picks_objects()) {
     const PointResolution resolved = snapper_->resolve(constrained.point, doc, view_scale);
     answer.snap = resolved.snap;
     answer.effective = resolved.point;

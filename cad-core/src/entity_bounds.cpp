@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cad/core/drawn_curves.h"
+
 namespace cad {
 namespace {
 
@@ -52,6 +54,73 @@ Box3 of_points_flat(const std::vector<Point3D>& points) {
 
 Box3 single(const Point3D& p) { return {p, p}; }
 
+void add_flat(BoxBuilder& b, const std::vector<Point2D>& points, double z) {
+  for (const Point2D& p : points) b.add({p.x, p.y, z});
+}
+
+// The box of the box's corners turned by `angle` about `pivot`.
+Box3 turned_about(const Box3& box, const Point3D& pivot, double angle) {
+  if (!(std::abs(angle) > 1e-12) || !std::isfinite(angle)) return box;
+  const double c = std::cos(angle), s = std::sin(angle);
+  BoxBuilder b;
+  for (const double x : {box.min.x, box.max.x})
+    for (const double y : {box.min.y, box.max.y}) {
+      const double dx = x - pivot.x, dy = y - pivot.y;
+      b.add({pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c, box.min.z});
+    }
+  Box3 out = b.box();
+  out.max.z = box.max.z;
+  return out;
+}
+
+Box3 arc_box(const Arc& e) {
+  BoxBuilder b;
+  add_flat(b, sweep_extremes({e.center.x, e.center.y}, {e.radius, 0}, {0, e.radius}, e.start_angle, e.end_angle),
+           e.center.z);
+  return b.box();
+}
+
+Box3 ellipse_box(const Ellipse& e) {
+  const Point2D a{e.major_axis.x, e.major_axis.y};
+  const Point2D minor{-a.y * e.radius_ratio, a.x * e.radius_ratio};
+  BoxBuilder b;
+  add_flat(b, sweep_extremes({e.center.x, e.center.y}, a, minor, e.start_param, e.end_param), e.center.z);
+  return b.box();
+}
+
+// A bulged segment bows out to the side of its arc; the vertices alone would
+// cut the bow off.
+Box3 polyline_box(const Polyline& e) {
+  BoxBuilder b;
+  b.add_all(e.vertices);
+  const std::size_t n = e.vertices.size();
+  for (std::size_t i = 0; i < e.bulges.size() && i < n; ++i) {
+    const double bulge = e.bulges[i];
+    if (!(std::abs(bulge) >= 1e-12) || (i + 1 == n && !(e.closed && n > 2))) continue;
+    const Point3D& p0 = e.vertices[i];
+    const Point3D& p1 = e.vertices[(i + 1) % n];
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y, chord = std::hypot(dx, dy);
+    if (!(chord >= 1e-12)) continue;
+    const double h = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
+    const Point2D c{(p0.x + p1.x) / 2 - dy * h / chord, (p0.y + p1.y) / 2 + dx * h / chord};
+    const double r = std::hypot(p0.x - c.x, p0.y - c.y);
+    const double from = std::atan2(p0.y - c.y, p0.x - c.x), to = std::atan2(p1.y - c.y, p1.x - c.x);
+    // A negative bulge turns clockwise: the same arc swept from its end.
+    add_flat(b, bulge > 0 ? sweep_extremes(c, {r, 0}, {0, r}, from, to) : sweep_extremes(c, {r, 0}, {0, r}, to, from),
+             p0.z);
+  }
+  return b.box();
+}
+
+Box3 spline_box(const Spline& e) {
+  BoxBuilder b;
+  const double z = !e.control_points.empty() ? e.control_points.front().z
+                   : !e.fit_points.empty()   ? e.fit_points.front().z
+                                             : 0.0;
+  add_flat(b, drawn_spline_points(e), z);
+  return b.box();
+}
+
 Box3 text_box(const TextEntity& t) {
   const double w = 0.6 * t.height * static_cast<double>(t.text.size()) * t.width_factor();
   double dx = 0.0;
@@ -67,7 +136,7 @@ Box3 text_box(const TextEntity& t) {
     if (shear > 0) box.max.x += shear;
     else box.min.x += shear;
   }
-  return box;
+  return turned_about(box, t.position, t.rotation);
 }
 
 Box3 table_box(const TableEntity& t) {
@@ -80,7 +149,6 @@ Box3 table_box(const TableEntity& t) {
   return {{t.position.x, t.position.y - height, 0.0}, {t.position.x + width, t.position.y, 0.0}};
 }
 
-double length(const Point3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 struct BoundsOf {
   Box3 operator()(const Line& e) const {
@@ -90,17 +158,13 @@ struct BoundsOf {
     return b.box();
   }
   Box3 operator()(const Circle& e) const { return around(e.center, e.radius, e.radius, 0.0); }
-  Box3 operator()(const Arc& e) const { return around(e.center, e.radius, e.radius, 0.0); }
-  Box3 operator()(const Polyline& e) const { return of_points(e.vertices); }
+  Box3 operator()(const Arc& e) const { return arc_box(e); }
+  Box3 operator()(const Polyline& e) const { return polyline_box(e); }
   Box3 operator()(const PointEntity& e) const { return single(e.location); }
   Box3 operator()(const TextEntity& e) const { return text_box(e); }
   Box3 operator()(const BlockEntity& e) const { return single(e.insert_point); }
-  Box3 operator()(const Ellipse& e) const {
-    const double major = length(e.major_axis);
-    const double r = std::max(major, major * e.radius_ratio);
-    return around(e.center, r, r, 0.0);
-  }
-  Box3 operator()(const Spline& e) const { return of_points(e.control_points); }
+  Box3 operator()(const Ellipse& e) const { return ellipse_box(e); }
+  Box3 operator()(const Spline& e) const { return spline_box(e); }
   Box3 operator()(const XLine& e) const { return around(e.origin, 1e10, 1e10, 0.0); }
   Box3 operator()(const Hatch& e) const {
     BoxBuilder b;

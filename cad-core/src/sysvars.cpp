@@ -8,7 +8,7 @@ const std::vector<std::pair<std::string_view, SysvarValue>>& SysvarTable::defaul
   using I = std::int64_t;
   static const std::vector<std::pair<std::string_view, SysvarValue>> table = {
       {"FILLMODE", I{1}},         {"CTAB", std::string("Model")}, {"LWDISPLAY", I{1}},
-      {"TILEMODE", I{1}},         {"OSMODE", I{33}},              {"AUTOSNAP", I{63}},
+      {"TILEMODE", I{1}},         {"OSMODE", I{39}},              {"AUTOSNAP", I{63}},
       {"POLARMODE", I{0}},        {"POLARANG", 90.0},             {"ORTHOMODE", I{0}},
       {"SNAPMODE", I{0}},         {"SNAPUNIT", 1.0},              {"GRIDMODE", I{0}},
       {"GRIDUNIT", 1.0},          {"SNAPANG", 0.0},               {"SNAPBASEX", 0.0},

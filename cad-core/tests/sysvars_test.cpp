@@ -19,7 +19,7 @@ TEST(Sysvars, DefaultTableHoldsSixtyNineNamesSorted) {
 
 TEST(Sysvars, NamesAreCaseInsensitiveAndReadsAreTyped) {
   auto vars = SysvarTable::with_defaults();
-  EXPECT_EQ(vars.get_int("osmode"), 33);
+  EXPECT_EQ(vars.get_int("osmode"), 39);
   EXPECT_EQ(vars.get_real("OSMODE"), std::nullopt);
   EXPECT_EQ(vars.get_real("polarang"), 90.0);
   EXPECT_EQ(vars.get_text("Clayer"), "0");

@@ -29,7 +29,7 @@ TEST_F(Transactions, RollbackRestoresEntitiesTablesAndFlags) {
   fresh.rollback_transaction();
   EXPECT_FALSE(fresh.get_entity(added));
   EXPECT_FALSE(fresh.layers().find("Temp"));
-  EXPECT_EQ(fresh.sysvars().get_int("OSMODE"), 33);
+  EXPECT_EQ(fresh.sysvars().get_int("OSMODE"), 39);
   EXPECT_FALSE(fresh.is_modified());
   EXPECT_EQ(fresh.transaction_depth(), 0u);
 }
@@ -173,7 +173,7 @@ TEST(TransactionAcrossSteps, RollbackInALaterStepIsThatStepsChange) {
   ASSERT_TRUE(doc.get_entity(kept));
   EXPECT_EQ(location(), (Point3D{0, 0, 0}));
   EXPECT_EQ(doc.handle_of(kept), handle);
-  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 33);
+  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 39);
   ASSERT_EQ(drawing.history().undo_stack().size(), 3u) << "the rollback is a step of its own";
 
   drawing.undo();
@@ -189,5 +189,5 @@ TEST(TransactionAcrossSteps, RollbackInALaterStepIsThatStepsChange) {
   drawing.redo();
   EXPECT_FALSE(doc.get_entity(added));
   EXPECT_EQ(location(), (Point3D{0, 0, 0}));
-  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 33);
+  EXPECT_EQ(doc.sysvars().get_int("OSMODE"), 39);
 }

@@ -8,6 +8,7 @@
 
 #include "cad/geom/block_placement.h"
 #include "cad/geom/distance.h"
+#include "cad/geom/entity_pick.h"
 #include "cad/geom/transform.h"
 #include "cad/geom/vec.h"
 
@@ -17,25 +18,11 @@ namespace cad::geom {
 namespace drawn_hit_detail {
 
 
-// Distance to the kinds a click picks by their curves; none for the rest.
-std::optional<double> curve_distance(const EntityRecord& entity, Point2D p) {
-  if (const auto* e = entity_if<Line>(entity))
-    return point_segment_distance(p, to_2d(e->start), to_2d(e->end), 1e-5);
-  if (const auto* e = entity_if<Circle>(entity)) return point_circle_distance(p, to_2d(e->center), e->radius);
-  if (const auto* e = entity_if<Arc>(entity)) return point_circle_distance(p, to_2d(e->center), e->radius);
-  if (const auto* e = entity_if<Polyline>(entity)) return point_polyline_distance(p, e->vertices, e->closed);
-  if (const auto* e = entity_if<PointEntity>(entity)) return distance(p, to_2d(e->location));
-  if (const auto* e = entity_if<TextEntity>(entity)) return distance(p, to_2d(e->position));
-  return std::nullopt;
-}
-
-// Distance to one member placed by a reference: to its curve for the kinds
-// with one, else to its box (a click anywhere on a text, hatch or dimension
-// hits it).
-double shape_distance(const EntityRecord& shape, Point2D p) {
-  if (!entity_is<TextEntity>(shape))
-    if (const auto d = curve_distance(shape, p)) return *d;
-  return point_box_distance(p, entity_bounds(shape));
+// Distance to one member placed by a reference, measured as the member
+// itself would be picked.
+double shape_distance(const Document& doc, const EntityRecord& shape, Point2D p) {
+  const auto hit = pick_hit(doc, shape, p);
+  return hit ? hit->distance : std::numeric_limits<double>::infinity();
 }
 
 // Every drawn shape of the reference in drawing coordinates, to `visit`
@@ -169,7 +156,7 @@ bool clip_shows(const Document& doc, const BlockEntity& ref, Point2D p) {
 
 bool reference_drawn_near(const Document& doc, const BlockEntity& ref, Point2D point, double reach) {
   if (!drawn_hit_detail::clip_shows(doc, ref, point)) return false;
-  if (drawn_hit_detail::any_shape(doc, ref, [&](const EntityRecord& shape) { return drawn_hit_detail::shape_distance(shape, point) <= reach; }))
+  if (drawn_hit_detail::any_shape(doc, ref, [&](const EntityRecord& shape) { return drawn_hit_detail::shape_distance(doc, shape, point) <= reach; }))
     return true;
   return !drawn_hit_detail::draws_anything(doc, ref) && distance(point, to_2d(ref.insert_point)) <= reach;
 }
@@ -181,11 +168,14 @@ bool reference_crosses(const Document& doc, const BlockEntity& ref, const Box2& 
 
 std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point) {
   const auto* ref = entity_if<BlockEntity>(entity);
-  if (!ref) return drawn_hit_detail::curve_distance(entity, point);
+  if (!ref) {
+    const auto hit = pick_hit(doc, entity, point);
+    return hit ? std::optional<double>(hit->distance) : std::nullopt;
+  }
   if (!drawn_hit_detail::clip_shows(doc, *ref, point)) return std::nullopt;
   double nearest = std::numeric_limits<double>::infinity();
   drawn_hit_detail::any_shape(doc, *ref, [&](const EntityRecord& shape) {
-    nearest = std::min(nearest, drawn_hit_detail::shape_distance(shape, point));
+    nearest = std::min(nearest, drawn_hit_detail::shape_distance(doc, shape, point));
     return nearest == 0.0;
   });
   if (std::isinf(nearest) && !drawn_hit_detail::draws_anything(doc, *ref)) return distance(point, to_2d(ref->insert_point));

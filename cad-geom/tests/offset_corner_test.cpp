@@ -150,14 +150,14 @@ TEST_F(CornerEdits, PolylineCornersOnALockedLayerStay) {
   EXPECT_EQ(entity_as<Polyline>(*doc.get_entity(id)).vertices.size(), 4u);
 }
 
-TEST(CornerPicks, FilletTakesTheFirstInDrawOrderCloserThanFive) {
+TEST(CornerPicks, TheNearestLineWithinFive) {
   Document doc;
   const EntityId far_line = samples::add_on_layer_zero(doc, make::line({0, 4, 0}, {10, 4, 0}));
   const EntityId near_line = samples::add_on_layer_zero(doc, make::line({0, 1, 0}, {10, 1, 0}));
   samples::add_on_layer_zero(doc, make::circle({5, 0, 0}, 0.5));
-  EXPECT_EQ(pick_fillet_entity(doc, {5, 0}), far_line) << "first in draw order, not the nearest";
+  EXPECT_EQ(pick_fillet_entity(doc, {5, 0}), near_line) << "the nearest, not the first in draw order";
   EXPECT_EQ(pick_chamfer_entity(doc, {5, 0}), near_line) << "the nearest";
-  EXPECT_EQ(pick_fillet_entity(doc, {5, 9}), std::nullopt) << "exactly 5 units is not closer than 5";
+  EXPECT_EQ(pick_fillet_entity(doc, {5, 9}), far_line) << "exactly 5 units is within 5";
   EXPECT_EQ(pick_chamfer_entity(doc, {5, 9}), far_line) << "exactly 5 units is within 5";
   EXPECT_EQ(pick_chamfer_entity(doc, {5, 9.1}), std::nullopt);
 }

@@ -111,25 +111,27 @@ TEST(PickTrimEntity, MeasuresByKind) {
     TrimPick mode;
     bool picked;
   } cases[] = {
-      {"arc counts as its whole circle", make::arc({0, 0, 0}, 5, 0.0, 1.0), {-5, 0}, TrimPick::Trim, true},
+      // What is drawn, as every pick measures it.
+      {"an arc by its sweep", make::arc({0, 0, 0}, 5, 0.0, 1.0), {5, 1}, TrimPick::Trim, true},
+      {"not where its circle is not drawn", make::arc({0, 0, 0}, 5, 0.0, 1.0), {-5, 0}, TrimPick::Trim, false},
       {"circle", make::circle({0, 0, 0}, 5), {0, 6.5}, TrimPick::Trim, true},
-      {"polyline by its box centre when trimming",
+      {"polyline by its segments when trimming",
        make::polyline({{0, 0, 0}, {20, 0, 0}, {20, 20, 0}}, false),
-       {10, 0},
+       {10, 1},
        TrimPick::Trim,
-       false},
-      {"polyline box centre when trimming",
+       true},
+      {"not at its box centre",
        make::polyline({{0, 0, 0}, {20, 0, 0}, {20, 20, 0}}, false),
        {10, 11},
        TrimPick::Trim,
-       true},
+       false},
       {"polyline by its segments when extending",
        make::polyline({{0, 0, 0}, {20, 0, 0}, {20, 20, 0}}, false),
        {10, 1},
        TrimPick::Extend,
        true},
-      {"text by its box centre", make::text({0, 0, 0}, "AB", 10), {6, 5}, TrimPick::Trim, true},
-      {"text edge is far from its centre", make::text({0, 0, 0}, "AB", 10), {0, 0}, TrimPick::Trim, false},
+      {"text by its glyphs", make::text({0, 0, 0}, "AB", 10), {1, 9}, TrimPick::Trim, true},
+      {"text beside its glyphs", make::text({0, 0, 0}, "AB", 10), {15, 5}, TrimPick::Trim, false},
   };
   for (Case& c : cases) {
     Document doc;
@@ -146,8 +148,8 @@ TEST(PickTrimEntity, SkipListAndDrawOrderTie) {
   Document doc;
   const EntityId first = samples::add_on_layer_zero(doc, make::line({0, 1, 0}, {10, 1, 0}));
   const EntityId second = samples::add_on_layer_zero(doc, make::line({0, -1, 0}, {10, -1, 0}));
-  EXPECT_EQ(pick_trim_entity(doc, {5, 0}, {}), first) << "an equal distance does not replace the earlier";
-  EXPECT_EQ(pick_trim_entity(doc, {5, 0}, {first}), second);
+  EXPECT_EQ(pick_trim_entity(doc, {5, 0}, {}), second) << "an equal distance goes to the one drawn on top";
+  EXPECT_EQ(pick_trim_entity(doc, {5, 0}, {second}), first);
   EXPECT_FALSE(pick_trim_entity(doc, {5, 0}, {first, second}));
 }
 

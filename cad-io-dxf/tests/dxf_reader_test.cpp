@@ -194,7 +194,7 @@ TEST(ReadDxf, HeaderVariables) {
   EXPECT_EQ(vars.get_int("INSUNITS"), 4);
   EXPECT_EQ(vars.get_int("LWDISPLAY"), 1);
   EXPECT_EQ(vars.get_real("LTSCALE"), 2.5);
-  EXPECT_EQ(vars.get_int("OSMODE"), 33);                    // unparsable: unchanged
+  EXPECT_EQ(vars.get_int("OSMODE"), 39);                    // unparsable: unchanged
   EXPECT_EQ(vars.get_real("POLARANG"), 90.0);               // overflow is no number
   EXPECT_EQ(vars.get_text("DIMSTYLE"), "ISO\xE4\xB8\xAD");  // unescaped like every text
   EXPECT_FALSE(vars.get("ACADVER"));

@@ -75,7 +75,7 @@ $CELTSCALE
   9
 $OSMODE
  70
-33
+39
   9
 $DIMDEC
  70

@@ -10,11 +10,13 @@ namespace cad::snap_detail {
 
 class CandidateSink {
  public:
-  CandidateSink(Point2D at, const SnapKindSet& kinds, std::vector<SnapCandidate>& out)
-      : at_(at), kinds_(kinds), out_(out) {}
+  CandidateSink(Point2D at, const SnapKindSet& kinds, double reach, std::vector<SnapCandidate>& out)
+      : at_(at), kinds_(kinds), reach_(reach), out_(out) {}
 
   bool wants(SnapKind kind) const { return kinds_.has(kind); }
   Point2D at() const { return at_; }
+  // How far from the queried point a candidate may lie.
+  double reach() const { return reach_; }
 
   // Adds the point when its kind is enabled and it lies within `reach` (a
   // point with a non-finite coordinate never does).
@@ -23,6 +25,7 @@ class CandidateSink {
  private:
   Point2D at_;
   const SnapKindSet& kinds_;
+  double reach_;
   std::vector<SnapCandidate>& out_;
 };
 

@@ -47,8 +47,8 @@ void ObjectTracker::acquire(const SnapCandidate& candidate) {
   points_.push_back({p, candidate.kind});
 }
 
-std::optional<Point2D> ObjectTracker::find_alignment(Point2D pointer) const {
-  const double tol = kAlignmentTolerance;
+std::optional<Point2D> ObjectTracker::find_alignment(Point2D pointer, double tolerance) const {
+  const double tol = tolerance;
   const double x = pointer.x, y = pointer.y;
 
   // Where the horizontal through one tracked point crosses the vertical

@@ -8,8 +8,8 @@ namespace cad {
 using snap_detail::sysvar_integer;
 using snap_detail::sysvar_number;
 
-void SnapEngine::refresh(const Document& doc, Point2D at) {
-  scene_ = collect_snap_scene(doc, at);
+void SnapEngine::refresh(const Document& doc, Point2D at, double reach) {
+  scene_ = collect_snap_scene(doc, at, scene_half_size(reach));
   const SysvarTable& vars = doc.sysvars();
   if (auto osmode = sysvar_integer(vars, "OSMODE")) osmode_kinds_ = SnapKindSet::from_osmode(*osmode);
   if (auto polarang = sysvar_number(vars, "POLARANG")) tracker_.set_polar_increment(*polarang);
@@ -21,22 +21,22 @@ void SnapEngine::refresh(const Document& doc, Point2D at) {
   if (auto polarmode = sysvar_integer(vars, "POLARMODE")) tracker_.set_polar_tracking_on((*polarmode & 1) != 0);
 }
 
-std::optional<SnapCandidate> SnapEngine::query_snap(const Document& doc, Point2D at) {
-  refresh(doc, at);
-  std::vector<SnapCandidate> found = snap_candidates(scene_, at, osmode_kinds_);
+std::optional<SnapCandidate> SnapEngine::query_snap(const Document& doc, Point2D at, double reach) {
+  refresh(doc, at, reach);
+  std::vector<SnapCandidate> found = snap_candidates(scene_, at, osmode_kinds_, reach);
   if (found.empty()) return std::nullopt;
   return found.front();
 }
 
-std::vector<SnapCandidate> SnapEngine::query_snap_candidates(const Document& doc, Point2D at) {
-  refresh(doc, at);
-  return snap_candidates(scene_, at, osmode_kinds_);
+std::vector<SnapCandidate> SnapEngine::query_snap_candidates(const Document& doc, Point2D at, double reach) {
+  refresh(doc, at, reach);
+  return snap_candidates(scene_, at, osmode_kinds_, reach);
 }
 
-PointResolution SnapEngine::resolve_point(const Document& doc, Point2D at) {
-  refresh(doc, at);
+PointResolution SnapEngine::resolve_point(const Document& doc, Point2D at, double reach) {
+  refresh(doc, at, reach);
   PointResolution out{at, std::nullopt};
-  if (std::vector<SnapCandidate> found = snap_candidates(scene_, at, osmode_kinds_); !found.empty())
+  if (std::vector<SnapCandidate> found = snap_candidates(scene_, at, osmode_kinds_, reach); !found.empty())
     out.snap = found.front();
 
   if (out.snap) {
@@ -49,7 +49,10 @@ PointResolution SnapEngine::resolve_point(const Document& doc, Point2D at) {
     // later starts from the snaps already visited.
     tracker_.acquire(*out.snap);
   } else if (tracker_.tracking_on() && !tracker_.points().empty()) {
-    if (auto aligned = tracker_.find_alignment(at)) out.point = *aligned;
+    // The alignment lines hold the pointer as the snaps do, scaled alike: at
+    // the reach of a query without a view, 2 units.
+    const double tolerance = reach * (ObjectTracker::kAlignmentTolerance / kSnapReach);
+    if (auto aligned = tracker_.find_alignment(at, tolerance)) out.point = *aligned;
   }
   return out;
 }

@@ -33,13 +33,14 @@ struct Curve {
 // rounding may put a computed crossing a hair closer.
 constexpr double kPruneSlack = 1e-6;
 
-std::vector<Curve> nearby_curves(const std::vector<EntityRecord>& scene, Point2D at) {
+std::vector<Curve> nearby_curves(const std::vector<EntityRecord>& scene, Point2D at, double reach) {
   std::vector<Curve> curves;
-  const double prune = kSnapReach + kPruneSlack;
+  const double prune = reach + kPruneSlack;
+  const double grow = scene_half_size(reach);
   for (const EntityRecord& entity : scene) {
     if (const auto* line = entity_if<Line>(entity)) {
       const Point2D a = to_2d(line->start), b = to_2d(line->end);
-      if (passes_coarse_test(entity, at) && geom::point_segment_distance(at, a, b) <= prune)
+      if (passes_coarse_test(entity, at, grow) && geom::point_segment_distance(at, a, b) <= prune)
         curves.push_back({Curve::Kind::Line, &entity, a, b});
       continue;
     }
@@ -51,7 +52,7 @@ std::vector<Curve> nearby_curves(const std::vector<EntityRecord>& scene, Point2D
     } else {
       continue;
     }
-    if (geom::distance(at, curve.a) <= curve.radius + kSnapSceneHalfSize &&
+    if (geom::distance(at, curve.a) <= curve.radius + grow &&
         geom::point_circle_distance(at, curve.a, curve.radius) <= prune)
       curves.push_back(curve);
   }
@@ -75,7 +76,7 @@ std::vector<Point2D> circle_circle(Point2D c0, double r0, Point2D c1, double r1)
 void offer_line_circle(const Curve& line, const Curve& round, const EntityId& first, CandidateSink& sink) {
   for (const geom::CircleHit& hit : geom::segment_circle_intersections(line.a, line.b, round.a, round.radius)) {
     if (round.kind == Curve::Kind::Arc && !on_arc_sweep(entity_as<Arc>(*round.entity), hit.point)) continue;
-    sink.offer(SnapKind::Intersection, hit.point, first, kSnapReach);
+    sink.offer(SnapKind::Intersection, hit.point, first, sink.reach());
   }
 }
 
@@ -84,21 +85,21 @@ void offer_pair(const Curve& p, const Curve& q, CandidateSink& sink) {
   using K = Curve::Kind;
   if (p.kind == K::Line && q.kind == K::Line) {
     if (auto hit = geom::segment_intersection(p.a, p.b, q.a, q.b))
-      sink.offer(SnapKind::Intersection, hit->point, first, kSnapReach);
+      sink.offer(SnapKind::Intersection, hit->point, first, sink.reach());
   } else if (p.kind == K::Line) {
     offer_line_circle(p, q, first, sink);
   } else if (q.kind == K::Line) {
     offer_line_circle(q, p, first, sink);
   } else if (p.kind == K::Circle && q.kind == K::Circle) {
     for (Point2D x : circle_circle(p.a, p.radius, q.a, q.radius))
-      sink.offer(SnapKind::Intersection, x, first, kSnapReach);
+      sink.offer(SnapKind::Intersection, x, first, sink.reach());
   }
 }
 
 }  // namespace
 
 void offer_intersections(const std::vector<EntityRecord>& scene, CandidateSink& sink) {
-  const std::vector<Curve> curves = nearby_curves(scene, sink.at());
+  const std::vector<Curve> curves = nearby_curves(scene, sink.at(), sink.reach());
   for (std::size_t i = 0; i < curves.size(); ++i)
     for (std::size_t j = i + 1; j < curves.size(); ++j) offer_pair(curves[i], curves[j], sink);
 }

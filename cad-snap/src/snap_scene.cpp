@@ -7,11 +7,10 @@
 
 namespace cad {
 
-std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at) {
+std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at, double half_size) {
   std::vector<EntityRecord> scene;
-  if (!geom::is_finite(at)) return scene;
-  const Box2 square{at.x - kSnapSceneHalfSize, at.y - kSnapSceneHalfSize, at.x + kSnapSceneHalfSize,
-                    at.y + kSnapSceneHalfSize};
+  if (!geom::is_finite(at) || !(half_size >= 0)) return scene;
+  const Box2 square{at.x - half_size, at.y - half_size, at.x + half_size, at.y + half_size};
   const EntityStore& store = doc.store();
 
   // The index answers in its own order; draw order makes ties between equal

@@ -53,7 +53,7 @@ TEST(SnapEngine, OsmodeFlagsFollowTheVariable) {
   SnapEngine snaps;
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::running()) << "before the first query";
   snaps.query_snap_candidates(doc, {0, 0});
-  EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(33)) << "the default OSMODE";
+  EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(39)) << "the default OSMODE";
   doc.change_sysvars().set_int("OSMODE", 4 | 8192);
   snaps.query_snap(doc, {0, 0});
   EXPECT_EQ(snaps.osmode_kinds(), SnapKindSet::from_osmode(4));

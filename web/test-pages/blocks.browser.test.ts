@@ -57,8 +57,8 @@ describe('clipped block references on the page', () => {
     await blockOfOneLine(d);
     await d.enter('XCLIP');
     await click(d, d.at(0, 0));
-    // Typed corners: object tracking, holding the line's end and middle from
-    // BLOCK's clicks, would align clicks at (3, -2) and (7, 2) both onto (5, 0)
+    // Typed corners: object tracking, holding the line's end from BLOCK's base
+    // point, may align clicks near the line onto it
     // (packages/cad-wasm/tests/engine_pointer_test.cpp).
     await d.enter('NR', '3,-2', '7,2');
     expect(await d.run((h) => h.bridge.commandState().status)).toBe('idle');

@@ -189,34 +189,35 @@ describe('the panels and the status bar follow the engine', () => {
     await d.enter('CIRCLE', '0,0', '5', 'LINE', '20,0', '30,0');
     await d.page.focus('#command-input');
     await d.page.keyboard.press('Escape');
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(39);
 
     // Quadrant turned on: the pointer near the circle's top shows its marker.
     await d.page.click('#snap-quadrant');
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33 | 16);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(39 | 16);
     await d.enter('LINE');
-    // Within reach of the top quadrant, and more than the tracking tolerance off
-    // the lines through it once it is tracked.
-    const nearTop = d.at(3, 8);
+    // Within the aperture (10 pixels, a unit here) of the top quadrant, and
+    // more than the tracking tolerance off the lines through it once it is
+    // tracked.
+    const nearTop = d.at(0.5, 5.6);
     await d.page.mouse.move(nearTop.x, nearTop.y);
     await waitForSnap('quadrant');
     expect(await snapShown()).toMatchObject({ x: 0, y: 5, type: 'quadrant' });
 
     // Turned off again, during the same LINE: no marker, and the click stays where it is.
     await d.page.click('#snap-quadrant');
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(39);
     await d.page.mouse.move(nearTop.x, nearTop.y);
     await waitForSnap(null);
     await click(d, nearTop);
     await d.enter('@10,0');
     const [x, y] = await startOfLastLine();
-    expect(x).toBeCloseTo(3, 1);
-    expect(y).toBeCloseTo(8, 1);
+    expect(x).toBeCloseTo(0.5, 1);
+    expect(y).toBeCloseTo(5.6, 1);
 
     // Endpoint off: a click just beside the line's end stays beside it.
     await d.page.keyboard.press('Escape');
     await d.page.click('#snap-endpoint');
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(32);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(38);
     await d.enter('LINE');
     await click(d, d.at(30.3, 0.3));
     await d.enter('@0,10');

@@ -91,7 +91,7 @@ describe('the wheel on the page', () => {
 describe('the one-shot snap override on the page', () => {
   it('opens with Shift and the right button, sets OSMODE 32 for INT until the next pick, then restores it', async () => {
     const d = await openDrawing();
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(39);
     const point = d.at(5, 5);
     await d.page.mouse.move(point.x, point.y);
     await d.page.keyboard.down('Shift');
@@ -110,9 +110,9 @@ describe('the one-shot snap override on the page', () => {
     expect((await d.outputs())[0]).toBe('临时捕捉: 交点 (Intersection)');
 
     await click(d, d.at(2, 2));
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(39);
     await click(d, d.at(3, 3));
-    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(33);
+    expect(await d.run((h) => h.sysvar('OSMODE'))).toBe(39);
   });
 
   it('stays 8 pixels inside the window near its corner, and closes on Escape', async () => {

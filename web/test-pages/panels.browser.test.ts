@@ -317,11 +317,11 @@ describe('the external-reference panel on the page', () => {
 });
 
 describe('the object-snap settings panel on the page', () => {
-  it("shows the nine modes as the drawing's OSMODE 33 has them; a slider move writes 33, \"全选\" 1015, \"默认\" 39, \"启用\" off 0 and on again the sum", async () => {
+  it("shows the nine modes as a new drawing's OSMODE 39 has them; the slider writes APERTURE, \"全选\" 1015, \"默认\" 39, \"启用\" off 0 and on again the sum", async () => {
     const d = await openDrawing();
     const { page } = d;
     expect(await page.$$eval('.snap-mode-item', (els) => els.map((el) => `${(el as HTMLElement).dataset.mode}:${el.className.includes('enabled') ? 1 : 0}`))).toEqual([
-      'endpoint:1', 'midpoint:0', 'center:0', 'intersection:1', 'perpendicular:0', 'tangent:0', 'nearest:0', 'quadrant:0', 'insertion:0',
+      'endpoint:1', 'midpoint:1', 'center:1', 'intersection:1', 'perpendicular:0', 'tangent:0', 'nearest:0', 'quadrant:0', 'insertion:0',
     ]);
     expect(await page.$$eval('.snap-label', (els) => els.map((el) => el.textContent))).toEqual(['端点', '中点', '圆心', '交点', '垂足', '切点', '最近点', '象限点', '插入点']);
     const osmode = () => d.run((h) => h.sysvar('OSMODE'));
@@ -329,7 +329,8 @@ describe('the object-snap settings panel on the page', () => {
     await page.focus('#aperture-size');
     await page.keyboard.press('ArrowRight');
     expect(await page.textContent('#aperture-size + .snap-param-value')).toBe('11px');
-    expect(await osmode()).toBe(33);
+    expect(await osmode()).toBe(39);
+    expect(Number(await d.run((h) => h.sysvar('APERTURE')))).toBe(11);
 
     await page.click('.snap-quick-btn:has-text("全选")');
     expect(await osmode()).toBe(1015);
@@ -347,5 +348,18 @@ describe('the object-snap settings panel on the page', () => {
     expect(await osmode()).toBe(55);
     await page.click('.snap-quick-btn:has-text("清除")');
     expect(await osmode()).toBe(0);
+    expect(await page.getAttribute('.status-toggle[data-toggle="osnap"]', 'class')).toBe('status-toggle');
+
+    // Cleared, then the defaults: the four modes checked, snapping on everywhere.
+    await page.click('.snap-quick-btn:has-text("默认")');
+    expect(await osmode()).toBe(39);
+    expect(await page.isChecked('#osnap-toggle')).toBe(true);
+    expect(await page.getAttribute('.status-toggle[data-toggle="osnap"]', 'class')).toBe('status-toggle active');
+
+    // Off from the status bar and on again brings the last set back.
+    await page.click('.status-toggle[data-toggle="osnap"]');
+    expect(await osmode()).toBe(0);
+    await page.click('.status-toggle[data-toggle="osnap"]');
+    expect(await osmode()).toBe(39);
   });
 });

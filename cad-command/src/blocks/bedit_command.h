@@ -28,6 +28,9 @@ class BeditCommand final : public InteractiveCommand {
   // Drawing into the block adds an entity and changes the definition: one
   // undo step.
   bool records_one_step() const override { return true; }
+  bool picks_objects() const override {
+    return block_.empty() || mode_ == Mode::Delete || (mode_ == Mode::Move && !moving_);
+  }
 
  private:
   enum class Mode { Line, Circle, Polyline, Delete, Move };

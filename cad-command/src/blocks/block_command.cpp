@@ -7,6 +7,7 @@
 #include "cad/core/block_ops.h"
 #include "cad/geom/vec.h"
 #include "draw/new_entity.h"
+#include "missed_pick.h"
 
 namespace cad::blocks {
 
@@ -29,7 +30,7 @@ StepOutcome BlockCommand::take_point(Point2D point, Document& doc) {
     return in_current_space(doc, e) && !is_entity_hidden(doc.layers(), e) &&
            std::find(chosen_.begin(), chosen_.end(), id_of(e)) == chosen_.end();
   });
-  if (!id) return StepOutcome::ignored();
+  if (!id) return missed_pick(command_name());
   chosen_.push_back(*id);
   return StepOutcome::proceed();
 }

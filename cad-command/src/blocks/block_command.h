@@ -17,6 +17,8 @@ class BlockCommand final : public modify::PickCommand {
   void reset_command() override { status_ = CommandStatus::Cancelled; }
   // The definition and its reference are undone together.
   bool records_one_step() const override { return true; }
+  // The first click is the base point; the clicks after it pick objects.
+  bool picks_objects() const override { return base_.has_value(); }
 
   // Names the new blocks are made under: this, or this with a number.
   static constexpr const char* kNameStem = "UnnamedBlock";

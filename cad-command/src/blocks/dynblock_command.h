@@ -11,6 +11,7 @@ class DynblockCommand final : public modify::PickCommand {
   std::string command_name() const override { return "DYNBLOCK"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return block_.empty(); }
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }

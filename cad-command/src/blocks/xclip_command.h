@@ -24,6 +24,7 @@ class XclipCommand final : public InteractiveCommand {
   bool completes_immediately() const override;
   std::optional<PreviewRecord> preview_geometry() const override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
+  bool picks_objects() const override { return stage_ == Stage::Target || stage_ == Stage::Boundary; }
 
  private:
   enum class Stage { Target, Option, Corner1, Corner2, Polygon, Boundary };

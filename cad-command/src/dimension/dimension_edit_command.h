@@ -19,6 +19,7 @@ class DimensionEditCommand : public draw::DrawingCommand {
   CommandStatus command_status() const final { return status_; }
   void reset_command() final { status_ = CommandStatus::Cancelled; }
   std::optional<EntityId> last_point() const final { return chosen_; }
+  bool picks_objects() const override { return !chosen_; }
 
  protected:
   bool finished() const { return is_finished(status_); }

@@ -14,6 +14,7 @@ class QuickDimensionCommand final : public draw::DrawingCommand {
   std::string command_name() const override { return "QDIM"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   void reset_command() override { status_ = CommandStatus::Cancelled; }
   std::optional<EntityId> last_point() const override { return created_; }
 

@@ -19,6 +19,7 @@ class DivideCommand : public PointListCommand {
 
   std::string command_name() const override { return by_length_ ? "MEASURE" : "DIVIDE"; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return !chosen_; }
   StepOutcome handle_value(double value, Document& doc) override;
   bool use_preselection(std::string_view text) override;
 

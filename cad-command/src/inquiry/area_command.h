@@ -12,6 +12,7 @@ class AreaCommand final : public settings::PromptedCommand {
  public:
   std::string command_name() const override { return "AREA"; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   // "sel:" and ids: measured first, in the current mode, when the command starts.
   bool use_preselection(std::string_view text) override;
   bool wants_preselection() const override { return !preselected_.empty(); }

@@ -13,6 +13,7 @@
 #include "inquiry/area_command.h"
 #include "settings/layer_command.h"
 #include "cad/geom/angles.h"
+#include "missed_pick.h"
 
 namespace cad::inquiry {
 namespace {
@@ -92,7 +93,8 @@ bool ListCommand::use_preselection(std::string_view text) {
 
 StepOutcome ListCommand::take_point(Point2D point, Document& doc) {
   const auto id = geom::pick_edit_entity(doc, point);
-  if (id && std::find(picked_.begin(), picked_.end(), *id) == picked_.end()) picked_.push_back(*id);
+  if (!id) return missed_pick(command_name());
+  if (std::find(picked_.begin(), picked_.end(), *id) == picked_.end()) picked_.push_back(*id);
   return StepOutcome::proceed();
 }
 

@@ -11,6 +11,7 @@ class ListCommand final : public settings::PromptedCommand {
  public:
   std::string command_name() const override { return "LIST"; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   // "sel:" and ids become the first picks, so Enter lists the selection.
   bool use_preselection(std::string_view text) override;
 

@@ -12,6 +12,7 @@ class MeasuregeomCommand final : public settings::PromptedCommand {
  public:
   std::string command_name() const override { return "MEASUREGEOM"; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return mode_ == Mode::Area || mode_ == Mode::Radius; }
 
  private:
   enum class Mode { None, Distance, Area, Radius, Angle };

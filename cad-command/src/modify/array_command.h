@@ -18,6 +18,7 @@ class ArrayCommand final : public InteractiveCommand {
   std::string command_name() const override { return "ARRAY"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return state_ == State::SelectSource; }
   StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   bool use_preselection(std::string_view text) override;

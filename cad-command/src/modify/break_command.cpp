@@ -2,6 +2,7 @@
 
 #include "cad/geom/break.h"
 #include "cad/geom/pick.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -46,7 +47,7 @@ StepOutcome BreakCommand::take_point(Point2D point, Document& doc) {
   switch (state_) {
     case State::Select: {
       const auto hit = geom::pick_trim_entity(doc, point, {}, geom::TrimPick::Extend);
-      if (!hit) return StepOutcome::ignored();
+      if (!hit) return missed_pick(command_name());
       took_input_ = true;
       entity_ = *hit;
       first_ = point;

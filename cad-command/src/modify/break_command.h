@@ -18,6 +18,7 @@ class BreakCommand final : public PickCommand {
   std::string command_name() const override { return "BREAK"; }
   CommandStatus command_status() const override;
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return state_ == State::Select; }
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { state_ = State::Cancelled; }
 

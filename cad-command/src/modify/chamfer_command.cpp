@@ -8,6 +8,7 @@
 #include "cad/geom/chamfer.h"
 #include "cad/geom/pick.h"
 #include "cad/geom/angles.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 namespace {
@@ -64,11 +65,12 @@ StepOutcome ChamferCommand::take_point(Point2D point, Document& doc) {
   switch (state_) {
     case State::FirstLineWithSettings:
     case State::FirstLine:
-      if (!hit) return StepOutcome::ignored();
+      if (!hit) return missed_pick(command_name());
       first_ = *hit;
       return go_to(State::SecondLine);
     case State::SecondLine: {
-      if (!hit || *hit == *first_) return StepOutcome::ignored();
+      if (!hit) return missed_pick(command_name());
+      if (*hit == *first_) return StepOutcome::ignored();
       const geom::ChamferOutcome outcome =
           geom::chamfer_lines(doc, *first_, *hit, first_distance_, second_distance(), no_trim_);
       // A chamfer that cannot be made waits for another second line.

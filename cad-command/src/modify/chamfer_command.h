@@ -30,6 +30,9 @@ class ChamferCommand final : public PickCommand {
   std::string command_name() const override { return "CHAMFER"; }
   CommandStatus command_status() const override;
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override {
+    return state_ == State::FirstLineWithSettings || state_ == State::FirstLine || state_ == State::SecondLine || state_ == State::Polyline;
+  }
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   void reset_command() override { state_ = State::Cancelled; }

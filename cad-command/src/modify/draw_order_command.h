@@ -21,6 +21,8 @@ class DrawOrderCommand final : public SelectThenPointsCommand {
   std::optional<StepOutcome> nothing_selected() const override { return StepOutcome::failed("请先选择对象"); }
   CommandPrompt point_prompt() const override;
   StepOutcome take_point(Point2D point, Document& doc) override;
+  // Above or under asks for the reference object.
+  bool picks_objects() const override { return selecting() || mode_.has_value(); }
   StepOutcome take_text(std::string_view text, Document& doc) override;
 
  private:

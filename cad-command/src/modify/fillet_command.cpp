@@ -5,6 +5,7 @@
 #include "cad/core/number_text.h"
 #include "cad/geom/fillet.h"
 #include "cad/geom/pick.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -40,16 +41,17 @@ StepOutcome FilletCommand::take_point(Point2D point, Document& doc) {
   switch (state_) {
     case State::FirstObject:
     case State::FirstLine:
-      if (!hit) return StepOutcome::ignored();
+      if (!hit) return missed_pick(command_name());
       first_ = *hit;
       first_pick_ = point;
       return go_to(State::SecondLine);
     case State::SecondLine:
-      if (!hit || *hit == *first_) return StepOutcome::ignored();
+      if (!hit) return missed_pick(command_name());
+      if (*hit == *first_) return StepOutcome::ignored();
       if (!geom::fillet_lines(doc, *first_, *hit, radius_, first_pick_, point)) return StepOutcome::ignored();
       return go_to(State::Done);
     case State::Polyline:
-      if (!hit) return StepOutcome::ignored();
+      if (!hit) return missed_pick(command_name());
       // The command ends whether or not the polyline changed.
       geom::fillet_polyline(doc, *hit, radius_);
       return go_to(State::Done);

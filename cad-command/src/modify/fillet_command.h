@@ -18,6 +18,7 @@ class FilletCommand final : public PickCommand {
   std::string command_name() const override { return "FILLET"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return state_ != State::Radius; }
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }

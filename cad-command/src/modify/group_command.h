@@ -11,6 +11,7 @@ class GroupCommand final : public settings::PromptedCommand {
  public:
   std::string command_name() const override { return "GROUP"; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return stage_ == Stage::Picking; }
   // "sel:" and ids: the members of the next group made with N.
   bool use_preselection(std::string_view text) override;
 

@@ -10,6 +10,7 @@ class HatcheditCommand final : public settings::PromptedCommand {
  public:
   std::string command_name() const override { return "HATCHEDIT"; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return stage_ == Stage::Pick; }
   // "sel:" and ids: the first that names a hatch is the chosen hatch.
   bool use_preselection(std::string_view text) override;
   void on_start(const Document& doc) override;

@@ -3,6 +3,7 @@
 #include "cad/command/selection/selection.h"
 #include "cad/geom/join.h"
 #include "cad/geom/pick.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -27,7 +28,9 @@ StepOutcome JoinCommand::join(Document& doc) {
 }
 
 StepOutcome JoinCommand::take_point(Point2D point, Document& doc) {
-  if (const auto hit = geom::pick_edit_entity(doc, point)) select(*hit);
+  const auto hit = geom::pick_edit_entity(doc, point);
+  if (!hit) return missed_pick(command_name());
+  select(*hit);
   return StepOutcome::proceed();
 }
 

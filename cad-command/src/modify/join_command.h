@@ -15,6 +15,7 @@ class JoinCommand final : public PickCommand {
   std::string command_name() const override { return "JOIN"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   StepOutcome handle_window_select(double x1, double y1, double x2, double y2, bool crossing, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }

@@ -2,6 +2,7 @@
 
 #include "cad/geom/lengthen.h"
 #include "cad/geom/pick.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -18,7 +19,8 @@ StepOutcome LengthenCommand::take_right_click(Document& /*doc*/) {
 StepOutcome LengthenCommand::take_point(Point2D point, Document& doc) {
   status_ = CommandStatus::Running;
   const auto hit = geom::pick_edit_entity(doc, point);
-  if (!hit || !geom::lengthen_entity(doc, *hit, geom::LengthenMode::Delta, kStep, true)) return StepOutcome::ignored();
+  if (!hit) return missed_pick(command_name());
+  if (!geom::lengthen_entity(doc, *hit, geom::LengthenMode::Delta, kStep, true)) return StepOutcome::ignored();
   return StepOutcome::proceed();
 }
 

@@ -13,6 +13,7 @@ class LengthenCommand final : public PickCommand {
   std::string command_name() const override { return "LENGTHEN"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   void reset_command() override { status_ = CommandStatus::Cancelled; }
 
  protected:

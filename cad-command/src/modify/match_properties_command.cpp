@@ -2,6 +2,7 @@
 
 #include "cad/command/edit_operations.h"
 #include "cad/geom/pick.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -24,7 +25,7 @@ StepOutcome MatchPropertiesCommand::handle_input(const CommandInput& input, Docu
   }
   status_ = CommandStatus::Running;
   const auto hit = geom::pick_edit_entity(doc, input.point);
-  if (!hit) return StepOutcome::proceed();
+  if (!hit) return missed_pick(command_name());
   if (!source_) source_ = *hit;
   else match_properties(doc, *source_, {*hit});
   return StepOutcome::proceed();

@@ -13,6 +13,7 @@ class MatchPropertiesCommand final : public InteractiveCommand {
   std::string command_name() const override { return "MATCHPROP"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   StepOutcome handle_input(const CommandInput& input, Document& doc) override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
 

@@ -11,6 +11,7 @@
 #include "cad/geom/pick.h"
 #include "inquiry/area_command.h"
 #include "settings/prompted_command.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -40,7 +41,9 @@ void OverkillCommand::select(const EntityId& id) {
 StepOutcome OverkillCommand::take_point(Point2D point, Document& doc) {
   if (asking_tolerance_) return StepOutcome::notice("请输入数值容差");
   took_input();
-  if (const auto hit = geom::pick_edit_entity(doc, point)) select(*hit);
+  const auto hit = geom::pick_edit_entity(doc, point);
+  if (!hit) return missed_pick(command_name());
+  select(*hit);
   return StepOutcome::proceed();
 }
 

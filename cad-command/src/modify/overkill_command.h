@@ -16,6 +16,7 @@ class OverkillCommand final : public PickCommand {
   std::string command_name() const override { return "OVERKILL"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   StepOutcome handle_window_select(double x1, double y1, double x2, double y2, bool crossing, Document& doc) override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;

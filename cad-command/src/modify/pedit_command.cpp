@@ -8,6 +8,7 @@
 #include "cad/geom/join.h"
 #include "cad/geom/pick.h"
 #include "cad/geom/polyline_edit.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -72,7 +73,7 @@ StepOutcome PeditCommand::take_right_click(Document& /*doc*/) {
 StepOutcome PeditCommand::take_point(Point2D point, Document& doc) {
   status_ = CommandStatus::Running;
   const auto hit = geom::pick_edit_entity(doc, point);
-  if (!hit) return StepOutcome::proceed();
+  if (!hit) return missed_pick(command_name());
   return apply(*hit, doc);
 }
 

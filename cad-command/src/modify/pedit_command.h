@@ -19,6 +19,7 @@ class PeditCommand final : public PickCommand {
   std::string command_name() const override { return "PEDIT"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
+  bool picks_objects() const override { return true; }
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   StepOutcome handle_value(double value, Document& doc) override;
   bool use_preselection(std::string_view text) override;

@@ -4,6 +4,7 @@
 #include "cad/command/selection/selection.h"
 #include "cad/core/number_text.h"
 #include "cad/geom/pick.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 
@@ -57,8 +58,10 @@ StepOutcome SelectThenPointsCommand::handle_input(const CommandInput& input, Doc
 
 StepOutcome SelectThenPointsCommand::selection_input(const CommandInput& input, Document& doc) {
   if (input.kind == CommandInput::Kind::Point) {
-    // A miss still answers Continue: the page redraws and keeps asking.
-    if (const auto hit = geom::pick_edit_entity(doc, input.point)) select(*hit);
+    // A miss says so and keeps asking.
+    const auto hit = geom::pick_edit_entity(doc, input.point);
+    if (!hit) return missed_pick(name_);
+    select(*hit);
     return StepOutcome::proceed();
   }
   if (!selected_.empty()) return confirm_selection(doc);

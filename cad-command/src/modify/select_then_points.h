@@ -31,6 +31,7 @@ class SelectThenPointsCommand : public InteractiveCommand {
   void reset_command() override { status_ = CommandStatus::Cancelled; }
   // Still gathering the selection.
   bool selecting() const { return selecting_; }
+  bool picks_objects() const override { return selecting_; }
 
  protected:
   explicit SelectThenPointsCommand(std::string name) : name_(std::move(name)) {}

@@ -7,6 +7,7 @@
 #include "cad/geom/distance.h"
 #include "cad/geom/pick.h"
 #include "cad/geom/vec.h"
+#include "missed_pick.h"
 
 namespace cad::modify {
 namespace {
@@ -68,13 +69,15 @@ StepOutcome EdgesThenTargetsCommand::handle_input(const CommandInput& input, Doc
   status_ = CommandStatus::Running;
   if (choosing_edges_) {
     if (auto fenced = take_edge_point(input.point, doc)) return *fenced;
-    if (const auto hit = geom::pick_trim_entity(doc, input.point, {}, pick_mode())) add_edge(*hit);
+    const auto hit = geom::pick_trim_entity(doc, input.point, {}, pick_mode());
+    if (!hit) return missed_pick(command_name());
+    add_edge(*hit);
     return StepOutcome::proceed();
   }
   // With every entity an edge, every entity is a target too.
   const std::unordered_set<EntityId> skip = every_entity_ ? std::unordered_set<EntityId>{} : edge_set_;
   const auto hit = geom::pick_trim_entity(doc, input.point, skip, pick_mode());
-  if (!hit) return StepOutcome::proceed();
+  if (!hit) return missed_pick(command_name());
   return take_target(*hit, input.point, doc);
 }
 

@@ -21,6 +21,8 @@ class EdgesThenTargetsCommand : public InteractiveCommand {
   StepOutcome handle_input(const CommandInput& input, Document& doc) final;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
   void reset_command() final { status_ = CommandStatus::Cancelled; }
+  // Edges and targets alike are picked.
+  bool picks_objects() const override { return true; }
 
  protected:
   // "Edge=延伸" or "Edge=无".
@@ -67,6 +69,8 @@ class ExtendCommand final : public EdgesThenTargetsCommand {
   std::string command_name() const override { return "EXTEND"; }
   std::optional<CommandPrompt> current_prompt() const override;
   StepOutcome handle_text(std::string_view text, Document& doc) override;
+  // A fence is drawn through points.
+  bool picks_objects() const override { return fence_ == Fence::None; }
 
  protected:
   geom::TrimPick pick_mode() const override { return geom::TrimPick::Extend; }

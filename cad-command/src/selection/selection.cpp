@@ -7,6 +7,8 @@
 #include "cad/geom/distance.h"
 #include "cad/geom/vec.h"
 #include "cad/geom/drawn_hit_test.h"
+#include "cad/geom/entity_pick.h"
+#include "cad/geom/pick_reach.h"
 
 namespace cad {
 
@@ -26,11 +28,7 @@ void Selection::clear() {
   order_.clear();
 }
 
-double pick_tolerance(double view_scale) {
-  const double scale = std::isnan(view_scale) || view_scale <= 1e-9 ? 1e-9 : view_scale;
-  const double tolerance = 8.0 / scale;
-  return std::isnan(tolerance) ? 50.0 : std::min(tolerance, 50.0);
-}
+double pick_tolerance(const SysvarTable& vars, double view_scale) { return geom::pickbox_reach(vars, view_scale); }
 
 namespace {
 
@@ -38,80 +36,20 @@ bool box_within(const Box3& box, const Box2& rect) {
   return box.min.x >= rect.min_x && box.max.x <= rect.max_x && box.min.y >= rect.min_y && box.max.y <= rect.max_y;
 }
 
-DrawSeq seq_of(const Document& doc, const EntityId& id) {
-  const auto placement = doc.store().placement_of(id);
-  return placement ? placement->seq : std::numeric_limits<DrawSeq>::max();
-}
-
-}  // namespace
-
-namespace {
-
-// Among the candidates whose box, widened by the margin, holds the point and
-// that `accept` takes: the one whose box centre is nearest, the earlier in
-// draw order on a tie.
-template <class Accept>
-std::optional<EntityId> nearest_box_centre(const Document& doc, const std::vector<EntityId>& candidates, Point2D p,
-                                           double margin, Accept accept) {
-  std::optional<EntityId> best;
-  double best_distance = std::numeric_limits<double>::infinity();
-  DrawSeq best_seq = 0;
-  for (const EntityId& id : candidates) {
-    const auto view = doc.store().view(id);
-    if (!view || !accept(id, *view->entity)) continue;
-    const Box3& box = *view->box;
-    if (p.x < box.min.x - margin || p.x > box.max.x + margin || p.y < box.min.y - margin || p.y > box.max.y + margin)
-      continue;
-    const double d = std::hypot((box.min.x + box.max.x) / 2 - p.x, (box.min.y + box.max.y) / 2 - p.y);
-    if (d < best_distance || (d == best_distance && view->seq < best_seq)) {
-      best = id;
-      best_distance = d;
-      best_seq = view->seq;
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 std::optional<EntityId> pick_by_box(const Document& doc, Point2D p, double margin,
                                     const std::function<bool(const EntityRecord&)>& accept) {
-  const auto near = doc.store().query_intersecting({p.x - margin, p.y - margin, p.x + margin, p.y + margin});
-  // A reference's box holds much it does not draw: the click has to meet
-  // a drawn shape of it.
-  return nearest_box_centre(doc, near, p, margin, [&](const EntityId& id, const EntityRecord& e) {
-    if (doc.is_block_member(id) || (accept && !accept(e))) return false;
-    const auto* ref = entity_if<BlockEntity>(e);
-    return !ref || geom::reference_drawn_near(doc, *ref, p, margin);
-  });
+  return geom::pick_at(doc, p, geom::scoped_pick_reach().value_or(margin),
+                       [&](const EntityId&, const EntityRecord& e) { return !accept || accept(e); });
 }
 
 std::optional<EntityId> pick_among(const Document& doc, const std::vector<EntityId>& ids, Point2D p, double margin) {
-  return nearest_box_centre(doc, ids, p, margin, [](const EntityId&, const EntityRecord&) { return true; });
+  return geom::pick_among_ids(doc, ids, p, geom::scoped_pick_reach().value_or(margin));
 }
 
 std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance) {
-  const auto hidden = hidden_layer_ids(doc.layers());
-  // Every pickable kind lies within the tolerance of its own box, so the
-  // spatial index yields all candidates.
-  const auto candidates = doc.store().query_intersecting(
-      {point.x - tolerance, point.y - tolerance, point.x + tolerance, point.y + tolerance});
-  std::optional<EntityId> best;
-  double best_distance = std::numeric_limits<double>::infinity();
-  DrawSeq best_seq = std::numeric_limits<DrawSeq>::max();
-  for (const EntityId& id : candidates) {
-    const EntityRecord* entity = doc.get_entity(id);
-    if (!entity || doc.is_block_member(id) || !props(*entity).visible || hidden.count(props(*entity).layer)) continue;
-    const auto d = geom::drawn_distance(doc, *entity, point);
-    if (!d || !(*d <= tolerance)) continue;
-    const DrawSeq seq = seq_of(doc, id);
-    if (*d < best_distance || (*d == best_distance && seq < best_seq)) {
-      best = id;
-      best_distance = *d;
-      best_seq = seq;
-    }
-  }
-  return best;
+  return geom::pick_at(doc, point, tolerance);
 }
 
 std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b, bool crossing) {

@@ -12,7 +12,7 @@ PickOutcome SelectionController::pick(Drawing& drawing, Point2D point, double vi
     out.pickfirst = false;
     return out;
   }
-  out.picked = pick_entity(drawing.doc(), point, pick_tolerance(view_scale));
+  out.picked = pick_entity(drawing.doc(), point, pick_tolerance(vars, view_scale));
   if (const auto& picked = out.picked) {
     if (out.pickadd == 0 && !shift) {
       selection_.clear();

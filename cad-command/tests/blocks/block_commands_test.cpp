@@ -122,8 +122,8 @@ TEST_F(BlockCommandsTest, BlockTakesOnlyShownEntitiesOfTheCurrentSpaceOutsideDef
 
   begin("BLOCK");
   click(0, 0);
-  for (const double y : {0.0, 20.0, 30.0}) EXPECT_EQ(kind(click(5, y)), StepOutcome::Kind::Ignored) << y;
-  EXPECT_EQ(kind(click(50, 50)), StepOutcome::Kind::Ignored) << "a click on nothing";
+  for (const double y : {0.0, 20.0, 30.0}) EXPECT_EQ(kind(click(5, y)), StepOutcome::Kind::Notice) << y;
+  EXPECT_EQ(kind(click(50, 50)), StepOutcome::Kind::Notice) << "a click on nothing";
   const CommandAnswer nothing = session.right_click(0, 0);
   EXPECT_EQ(status(nothing), CommandStatus::Cancelled);
   EXPECT_EQ(block("UnnamedBlock"), nullptr);

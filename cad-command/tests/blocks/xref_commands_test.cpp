@@ -183,7 +183,7 @@ TEST_F(XclipTest, Polygon) {
 TEST_F(XclipTest, BoundaryFromAPolyline) {
   add(make::polyline({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}}, true));
   xclip("S");
-  EXPECT_EQ(message(click(25, 5)), "[OK] 已设置多边形剪裁边界: door");
+  EXPECT_EQ(message(click(21, 5)), "[OK] 已设置多边形剪裁边界: door");  // a unit from its edge
   EXPECT_EQ(reference().clip_boundary.size(), 4u);
 }
 

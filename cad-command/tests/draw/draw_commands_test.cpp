@@ -441,14 +441,15 @@ TEST_F(DrawCommands, DivideAndMeasurePlaceTheirPoints) {
   }
 }
 
-TEST_F(DrawCommands, DividePicksTheCurveWhoseBoxCentreIsNearest) {
+TEST_F(DrawCommands, DividePicksTheNearestCurve) {
   drawing.doc().add_entity(make::line({0, 0, 0}, {100, 0, 0}));
   drawing.doc().add_entity(make::line({0, 2, 0}, {10, 2, 0}));
   drawing.doc().add_entity(make::point({5, 1, 0}));  // not a curve
   drawing.doc().add_entity(make::ellipse({5, 1, 0}, {3, 0, 0}, 0.5));
   begin("DIVIDE");
   EXPECT_EQ(prompt_now(), "选择要DIVIDE的对象:");
-  // Both boxes grown by 4 hold (5,1); the short line's centre (5,2) is nearest.
+  // Both lines lie 1 from (5,1), the ellipse 1.5; of the tied lines the one
+  // drawn on top, the short one.
   EXPECT_EQ(result_of(feed("click:5,1"))->outcome.kind, StepOutcome::Kind::Continue);
   EXPECT_EQ(prompt_now(), "输入线段数目:");
   feed("2");
@@ -456,11 +457,11 @@ TEST_F(DrawCommands, DividePicksTheCurveWhoseBoxCentreIsNearest) {
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(entity_as<PointEntity>(*drawing.doc().get_entity(points[1])).location, (Point3D{5, 2, 0}));
 
-  // Just within the grown box, and just outside it.
+  // Just within PICKBOX (3 pixels, a unit each) of the long line's end, and just beyond.
   begin("MEASURE");
-  EXPECT_EQ(result_of(feed("click:104,-4"))->outcome.kind, StepOutcome::Kind::Continue);
+  EXPECT_EQ(result_of(feed("click:102,-2"))->outcome.kind, StepOutcome::Kind::Continue);
   begin("MEASURE");
-  EXPECT_EQ(result_of(feed("click:104.01,0"))->outcome.kind, StepOutcome::Kind::Notice);
+  EXPECT_EQ(result_of(feed("click:103.01,0"))->outcome.kind, StepOutcome::Kind::Notice);
 }
 
 TEST_F(DrawCommands, DivideAndMeasureRefusals) {

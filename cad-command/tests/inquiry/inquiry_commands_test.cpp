@@ -188,7 +188,7 @@ TEST_F(InquiryTest, Hatchedit) {
   begin("HATCHEDIT");
   EXPECT_EQ(message_of(click(500, 500)), "未找到填充");
   EXPECT_EQ(message_of(click(105, 0)), "请选择填充对象");
-  click(-5, 5);  // within 8 of the box
+  click(-2, 5);  // within PICKBOX (3 pixels, a unit each) of its edge
   EXPECT_EQ(message_of(type("A")), "关联 = 关");
   type("S");
   EXPECT_EQ(message_of(type("-1")), "比例必须为正");

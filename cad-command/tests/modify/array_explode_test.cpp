@@ -109,7 +109,7 @@ TEST_F(ArrayExplode, InteractiveRectangularArray) {
   line(0, 0, 10, 0);
   begin("ARRAY");
   EXPECT_EQ(prompt(), "选择源对象: ");
-  click(5, 8);  // within 10 of the line's box
+  click(5, 2);  // within PICKBOX (3 pixels, a unit each) of the line
   EXPECT_EQ(prompt(), "输入阵列类型 [矩形(R)/环形(P)/路径(PA)] <R>: ");
   EXPECT_EQ(result(type("Q")).outcome.kind, StepOutcome::Kind::Ignored);
   type("r");

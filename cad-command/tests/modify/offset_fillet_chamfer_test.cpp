@@ -109,7 +109,7 @@ TEST_F(OffsetFilletChamfer, FilletTwoLinesWithATypedRadius) {
   EXPECT_EQ(prompt(), "Specify fillet radius:");
   type("2");
   EXPECT_EQ(prompt(), "Select first line:");
-  EXPECT_EQ(kind(click(50, 50)), StepOutcome::Kind::Ignored) << "a miss";
+  EXPECT_EQ(kind(click(50, 50)), StepOutcome::Kind::Notice) << "a miss says so";
   click(9, 0.5);
   EXPECT_EQ(prompt(), "Select second line:");
   EXPECT_EQ(kind(click(8, 0.2)), StepOutcome::Kind::Ignored) << "the same line again";
@@ -230,7 +230,7 @@ TEST_F(OffsetFilletChamfer, ChamferFailuresWaitSilently) {
   EXPECT_EQ(parallel.outcome.kind, StepOutcome::Kind::Continue);
   EXPECT_TRUE(parallel.outcome.message.empty());
   EXPECT_EQ(prompt(), "Select second line:");
-  EXPECT_EQ(kind(click(50, 50)), StepOutcome::Kind::Ignored);
+  EXPECT_EQ(kind(click(50, 50)), StepOutcome::Kind::Notice);
   EXPECT_EQ(status(click(19.5, 5)), CommandStatus::Completed) << "another second line";
 }
 

@@ -69,7 +69,7 @@ TEST_F(SelectThenPoints, PicksGatherInClickOrderWithoutDuplicates) {
   EXPECT_EQ(c.command_status(), CommandStatus::Running);
   EXPECT_EQ(click(c, {5, 0.5}), StepOutcome::Kind::Continue);
   EXPECT_EQ(click(c, {5, 100}), StepOutcome::Kind::Continue) << "picked again: kept once";
-  EXPECT_EQ(click(c, {5, 50}), StepOutcome::Kind::Continue) << "a miss still continues";
+  EXPECT_EQ(click(c, {5, 50}), StepOutcome::Kind::Notice) << "a miss says so and the command goes on";
   EXPECT_EQ(prompt(c), "NUDGE: 已选 2 个（右键/Enter 指定基点）: ");
 
   EXPECT_EQ(c.handle_text("", doc).kind, StepOutcome::Kind::Continue);

@@ -49,7 +49,7 @@ TEST_F(ShapeEditCommands, BreakAtOnePointReplacesTheEntityByTwoPieces) {
   const auto before = snapshot();
   begin("BREAK");
   EXPECT_EQ(prompt(), "选择对象: ");
-  EXPECT_EQ(kind(click(5, 5)), StepOutcome::Kind::Ignored) << "nothing within 2 units";
+  EXPECT_EQ(kind(click(5, 5)), StepOutcome::Kind::Notice) << "nothing within PICKBOX pixels";
   click(3, 1.5);
   EXPECT_EQ(prompt(), "指定打断点 或 [第一点(F)]: ");
   EXPECT_EQ(options(), std::vector<std::string>{"第一点"});
@@ -365,7 +365,7 @@ TEST_F(ShapeEditCommands, LengthenAddsTenAtTheEndPerPick) {
   click(5, 1);
   EXPECT_EQ(entity_as<Line>(entity(id)).end, (Point3D{30, 0, 0}));
   EXPECT_EQ(entity_as<Line>(entity(id)).start, (Point3D{0, 0, 0}));
-  EXPECT_EQ(kind(click(100, 100)), StepOutcome::Kind::Ignored);
+  EXPECT_EQ(kind(click(100, 100)), StepOutcome::Kind::Notice);
   EXPECT_EQ(status(session.right_click(0, 0)), CommandStatus::Completed);
   undo_everything();
   EXPECT_EQ(entity_as<Line>(entity(id)).end, (Point3D{10, 0, 0}));

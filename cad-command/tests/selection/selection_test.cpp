@@ -13,29 +13,30 @@ class Picking : public ::testing::Test {
   SelectionController s;
 };
 
-TEST_F(Picking, ToleranceIsEightPixelsCappedAtFiftyUnits) {
-  EXPECT_EQ(pick_tolerance(1.0), 8.0);
-  EXPECT_EQ(pick_tolerance(0.01), 50.0);
-  EXPECT_EQ(pick_tolerance(0.0), 50.0);
-  EXPECT_EQ(pick_tolerance(NAN), 50.0);
+TEST_F(Picking, ToleranceIsPickboxPixels) {
+  const SysvarTable& vars = d.doc().sysvars();
+  EXPECT_EQ(pick_tolerance(vars, 1.0), 3.0);
+  EXPECT_EQ(pick_tolerance(vars, 0.1), 30.0);
+  EXPECT_EQ(pick_tolerance(vars, 0.0), 3.0);  // no usable zoom: one unit a pixel
+  EXPECT_EQ(pick_tolerance(vars, NAN), 3.0);
   const EntityId line = add(make::line({0, 0, 0}, {100, 0, 0}));
-  const PickOutcome answer = s.pick(d, {50, 5}, 1.0, false);
+  const PickOutcome answer = s.pick(d, {50, 3}, 1.0, false);
   EXPECT_EQ(answer.picked, line);
   EXPECT_EQ(s.selection().ids().size(), 1u);
   EXPECT_TRUE(answer.pickfirst);
-  EXPECT_EQ(s.pick(d, {50, 40}, 0.01, false).picked, line);  // 50 units, not 800
-  EXPECT_FALSE(s.pick(d, {50, 60}, 0.01, false).picked);
+  EXPECT_EQ(s.pick(d, {50, 29}, 0.1, false).picked, line);
+  EXPECT_FALSE(s.pick(d, {50, 31}, 0.1, false).picked);
+  d.doc().change_sysvars().set_int("PICKBOX", 10);
+  EXPECT_EQ(s.pick(d, {50, 9}, 1.0, false).picked, line);
 }
 
-TEST_F(Picking, TiesGoToTheEarlierInDrawOrder) {
-  const EntityId first = add(make::line({0, 0, 0}, {10, 0, 0}));
+TEST_F(Picking, TiesGoToTheOneDrawnOnTop) {
   add(make::line({0, 0, 0}, {10, 0, 0}));
-  EXPECT_EQ(s.pick(d, {5, 1}, 1.0, false).picked, first);
+  const EntityId on_top = add(make::line({0, 0, 0}, {10, 0, 0}));
+  EXPECT_EQ(s.pick(d, {5, 1}, 1.0, false).picked, on_top);
 }
 
-TEST_F(Picking, KindsThatCannotBeClickedAndHiddenLayers) {
-  add(make::ellipse({0, 0, 0}, {5, 0, 0}, 0.5));
-  EXPECT_FALSE(s.pick(d, {5, 0}, 1.0, false).picked);
+TEST_F(Picking, HiddenLayers) {
   create_layer(d, "Off");
   set_layer_property(d, "Off", "visible", "0");
   auto line = make::line({0, 20, 0}, {10, 20, 0});

@@ -4,6 +4,7 @@
 #include "cad/engine/answer_json.h"
 #include "cad/engine/engine.h"
 #include "cad/engine/selection_json.h"
+#include "cad/geom/pick_reach.h"
 
 namespace cad {
 
@@ -59,11 +60,14 @@ std::string Engine::select_window(double x1, double y1, double x2, double y2, bo
 }
 
 std::string Engine::query_snap(double x, double y) {
-  return snap_query_text(snaps_.query_snap(drawing_.doc(), {x, y}));
+  const Document& doc = drawing_.doc();
+  return snap_query_text(snaps_.query_snap(doc, {x, y}, geom::aperture_reach(doc.sysvars(), view_scale())));
 }
 
 std::string Engine::query_snap_candidates(double x, double y) {
-  return snap_candidates_text(snaps_.query_snap_candidates(drawing_.doc(), {x, y}));
+  const Document& doc = drawing_.doc();
+  return snap_candidates_text(
+      snaps_.query_snap_candidates(doc, {x, y}, geom::aperture_reach(doc.sysvars(), view_scale())));
 }
 
 std::string Engine::tracking_json() const { return tracking_text(snaps_.tracker().lines()); }

@@ -1,5 +1,6 @@
 #include "cad/engine/pointer_adapters.h"
 
+#include "cad/geom/pick_reach.h"
 #include "cad/snap/pointer_constraint.h"
 
 namespace cad {
@@ -9,8 +10,9 @@ ConstrainedPoint SnapperAdapter::constrain(Point2D raw, std::optional<Point2D> l
   return constrain_pointer(doc.sysvars(), raw, last_point);
 }
 
-PointResolution SnapperAdapter::resolve(Point2D point, const Document& doc, double /*view_scale*/) {
-  return snaps_.resolve_point(doc, point);
+PointResolution SnapperAdapter::resolve(Point2D point, const Document& doc, double view_scale) {
+  // Snaps reach APERTURE pixels on screen, whatever the zoom.
+  return snaps_.resolve_point(doc, point, geom::aperture_reach(doc.sysvars(), view_scale));
 }
 
 }  // namespace cad

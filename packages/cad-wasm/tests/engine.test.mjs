@@ -34,7 +34,7 @@ test('answers are JSON with keys in byte order', async () => {
   const { CadEngine } = await loadEngine();
   const engine = new CadEngine();
   assert.equal(engine.set_entity_property('nope', 'color', 'FF0000'), '{"message":"bad id","status":"error"}');
-  assert.equal(engine.get_sysvar('osmode'), '{"status":"ok","value":33}');
+  assert.equal(engine.get_sysvar('osmode'), '{"status":"ok","value":39}');
   assert.equal(engine.set_sysvar('FILLMODE', '0'), '{"status":"ok"}');
   assert.equal(engine.data_version(), 2n);
   assert.equal(engine.pickadd(), 1n, '64-bit answers cross as BigInt');

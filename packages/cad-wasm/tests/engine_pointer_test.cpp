@@ -138,8 +138,8 @@ class EngineXclip : public ::testing::Test {
  protected:
   // The page test's drawing: a line from (0, 0) to (10, 0) made into a block
   // by clicks at (0, 0) and (5, 0), its reference standing at the origin.
-  // Those clicks snap to the line's endpoint and midpoint, which object
-  // tracking then holds.
+  // The base point snaps to the line's endpoint, which object tracking then
+  // holds; the second click picks the line where it is, unsnapped.
   EngineXclip() {
     line_along_x(engine);
     engine.begin_command("BLOCK");
@@ -175,16 +175,15 @@ TEST_F(EngineXclip, TwoClickedCornersSetTheRectangle) {
   EXPECT_EQ(boundary(), (std::vector<Point3D>{{-3, -4, 0}, {8, -4, 0}, {8, 5, 0}, {-3, 5, 0}}));
 }
 
-// Corners 2 units beside the line on either side: the tracked endpoint (0, 0)
-// and midpoint (5, 0) align each click, within the tolerance of 2, to the
-// crossing of (0, 0)'s horizontal with (5, 0)'s vertical (the alignment
-// step of resolving a point), so both land on (5, 0) and the rectangle has
-// no size. XCLIP refuses it and asks again; without tracking the same
-// clicks set the rectangle.
-TEST_F(EngineXclip, ObjectTrackingCanAlignBothCornersOntoOnePoint) {
+// Corners 1.5 units beside the line on either side: the tracked endpoint
+// (0, 0) aligns each click onto its horizontal (within the tracking
+// tolerance, a sixth of the 10-pixel aperture: 1.67 units at a pixel a
+// unit), so the rectangle has no height. XCLIP refuses it and asks again;
+// without tracking the same clicks set the rectangle.
+TEST_F(EngineXclip, ObjectTrackingCanAlignBothCornersOntoOneLine) {
   start_rectangle();
-  page_click(engine, 3, -2);
-  const Json refused = page_click(engine, 7, 2);
+  page_click(engine, 3, -1.5);
+  const Json refused = page_click(engine, 7, 1.5);
   EXPECT_EQ(refused["message"], "剪裁边界点不完整");
   EXPECT_EQ(Json::parse(engine.command_state())["prompt"], "指定对角点");
   EXPECT_TRUE(boundary().empty());
@@ -192,7 +191,7 @@ TEST_F(EngineXclip, ObjectTrackingCanAlignBothCornersOntoOnePoint) {
 
   engine.set_sysvar("OTRACKMODE", "0");
   start_rectangle();
-  page_click(engine, 3, -2);
-  EXPECT_EQ(page_click(engine, 7, 2)["message"], "[OK] 已设置矩形剪裁边界: UnnamedBlock");
-  EXPECT_EQ(boundary(), (std::vector<Point3D>{{3, -2, 0}, {7, -2, 0}, {7, 2, 0}, {3, 2, 0}}));
+  page_click(engine, 3, -1.5);
+  EXPECT_EQ(page_click(engine, 7, 1.5)["message"], "[OK] 已设置矩形剪裁边界: UnnamedBlock");
+  EXPECT_EQ(boundary(), (std::vector<Point3D>{{3, -1.5, 0}, {7, -1.5, 0}, {7, 1.5, 0}, {3, 1.5, 0}}));
 }

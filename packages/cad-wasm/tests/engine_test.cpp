@@ -171,7 +171,7 @@ TEST(Engine, MergedEntitiesJsonAgreesWithTheRecordsItFolds) {
 
 TEST(Engine, SysvarAnswers) {
   Engine engine;
-  EXPECT_EQ(engine.get_sysvar("osmode"), R"({"status":"ok","value":33})");
+  EXPECT_EQ(engine.get_sysvar("osmode"), R"({"status":"ok","value":39})");
   EXPECT_EQ(engine.get_sysvar("POLARANG"), R"({"status":"ok","value":90.0})");
   EXPECT_EQ(engine.get_sysvar("ctab"), R"({"status":"ok","value":"Model"})");
   EXPECT_EQ(engine.get_sysvar("NOSUCHVAR"), R"({"message":"unknown sysvar","status":"error"})");

@@ -31,7 +31,7 @@ import { CommandLine, type CommandCallback } from '../ui/commandLine/CommandLine
 import { commandCatalogue, type CatalogueEntry, type HistoryEntry } from '../ui/commandLine/commandCatalogue';
 import { CommandNames } from '../commands/commandNames';
 import { EngineFollower } from './engineFollower';
-import { showOsmode } from './snapPanelAnswers';
+import { showAperture, showOsmode } from './snapPanelAnswers';
 import { TextWindow, textWindowContent } from '../ui/commandLine/TextWindow';
 import { ColorDialog } from '../ui/dialogs/ColorDialog';
 import { dialogPageOf, type DialogPage } from '../ui/dialogs/dialogOverlay';
@@ -887,7 +887,10 @@ export class AppController {
     const panel = this.panels.snapPanel;
     const value = this.bridge.getSysvarValue('OSMODE');
     const osmode = typeof value === 'number' || (typeof value === 'string' && value.trim() !== '') ? Number(value) : NaN;
+    if (Number.isFinite(osmode)) this.aids.noteOsmode(osmode);
     if (panel && Number.isFinite(osmode)) showOsmode(panel, osmode);
+    const aperture = Number(this.bridge.getSysvarValue('APERTURE'));
+    if (panel) showAperture(panel, aperture);
   }
 
   /** Shows a side panel and scrolls its container into view. */

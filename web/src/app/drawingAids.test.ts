@@ -29,13 +29,13 @@ describe('object snap toggle keeps the user set of snap modes', () => {
     expect(port.vars.get('OSNAPOVERRIDE')).toBe('1');
   });
 
-  it('turning it on keeps a set OSMODE still holds, and uses 4133 when nothing is known', () => {
+  it('turning it on keeps a set OSMODE still holds, and uses 39 when nothing is known', () => {
     const kept = engine({ OSMODE: 39 });
     new DrawingAids(kept).applyToggle('osnap', true);
     expect(kept.vars.get('OSMODE')).toBe(39);
     const fresh = engine({ OSMODE: 0 });
     new DrawingAids(fresh).applyToggle('osnap', true);
-    expect(fresh.vars.get('OSMODE')).toBe(4133);
+    expect(fresh.vars.get('OSMODE')).toBe(39);
   });
 
   it('a set chosen while snapping was off wins over the remembered one', () => {
@@ -43,6 +43,15 @@ describe('object snap toggle keeps the user set of snap modes', () => {
     const aids = new DrawingAids(port);
     aids.applyToggle('osnap', false);
     port.vars.set('OSMODE', 7);
+    aids.applyToggle('osnap', true);
+    expect(port.vars.get('OSMODE')).toBe(7);
+  });
+
+  it('a set seen in the drawing and then cleared elsewhere comes back on from the status bar', () => {
+    const port = engine({ OSMODE: 0 });
+    const aids = new DrawingAids(port);
+    aids.noteOsmode(7);
+    aids.noteOsmode(0);
     aids.applyToggle('osnap', true);
     expect(port.vars.get('OSMODE')).toBe(7);
   });

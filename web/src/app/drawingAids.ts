@@ -22,8 +22,8 @@ export interface ToggleStates {
   osnap: boolean;
 }
 
-/** The object-snap set used when neither OSMODE nor a remembered set has one. */
-export const DEFAULT_OSMODE = 4133;
+/** The object-snap set used when neither OSMODE nor a remembered set has one: endpoint, midpoint, centre and intersection, as a new drawing starts. */
+export const DEFAULT_OSMODE = 39;
 const TRACKING_BIT = 16;
 const DEFAULT_AUTOSNAP = 63;
 
@@ -72,6 +72,11 @@ export class DrawingAids {
     } catch {
       return 0;
     }
+  }
+
+  /** Remembers a non-zero OSMODE however it was set (panel, command line, a drawing opened), so turning object snap back on restores it. */
+  noteOsmode(osmode: number): void {
+    if (Number.isFinite(osmode) && osmode !== 0) this.rememberedOsmode = osmode;
   }
 
   private setObjectSnap(on: boolean): void {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { defaultSnapSettings, type SnapSettings } from '../ui/panels/snapModes';
 import { EngineFollower } from './engineFollower';
-import { showOsmode } from './snapPanelAnswers';
+import { showAperture, showOsmode } from './snapPanelAnswers';
 
 describe('EngineFollower', () => {
   it('shows again only when the layers or the shown variables changed', () => {
@@ -49,5 +49,17 @@ describe('showOsmode', () => {
     const p = panel();
     showOsmode(p, 1 + 2 + 4 + 32);
     expect(p.updates()).toBe(0);
+  });
+
+  it('shows APERTURE on the slider, and passes over a value that is no positive number', () => {
+    const p = panel();
+    showAperture(p, 10);
+    expect(p.updates()).toBe(0);
+    showAperture(p, 16);
+    expect(p.getSettings().apertureSize).toBe(16);
+    showAperture(p, Number.NaN);
+    showAperture(p, 0);
+    expect(p.getSettings().apertureSize).toBe(16);
+    expect(p.updates()).toBe(1);
   });
 });

@@ -10,7 +10,7 @@ export interface FollowedEngine {
 }
 
 /** The variables the status bar and the object-snap panel show. */
-const SHOWN_VARIABLES = ['CLAYER', 'CECOLOR', 'CELTYPE', 'CELWEIGHT', 'OSMODE'];
+const SHOWN_VARIABLES = ['CLAYER', 'CECOLOR', 'CELTYPE', 'CELWEIGHT', 'OSMODE', 'APERTURE'];
 
 export class EngineFollower {
   private shown: string | null = null;

@@ -284,14 +284,27 @@ describe('the answers to the external-reference panel', () => {
 });
 
 describe('the answer to the snap settings', () => {
-  it('writes the sum of the bits, or 0 when off, and shows the switch on the status bar', () => {
+  it('writes the sum of the bits, or 0 when off, the aperture, and shows on the status bar whether anything snaps', () => {
     const written: number[] = [];
     const shown: boolean[] = [];
-    const host = { bridge: { setOsmode: (bits: number) => void written.push(bits) }, statusBar: { setToggleStates: (s: { osnap?: boolean }) => void shown.push(s.osnap!) }, render: () => undefined };
+    const variables: [string, unknown][] = [];
+    const host = {
+      bridge: {
+        setOsmode: (bits: number) => void written.push(bits),
+        setSysvar: (name: string, value: unknown) => {
+          variables.push([name, value]);
+          return { status: 'ok' };
+        },
+      },
+      statusBar: { setToggleStates: (s: { osnap?: boolean }) => void shown.push(s.osnap!) },
+      render: () => undefined,
+    };
     const settings = defaultSnapSettings();
     answerSnapSettings(host, settings);
     answerSnapSettings(host, { ...settings, osnapEnabled: false });
-    expect(written).toEqual([39, 0]);
-    expect(shown).toEqual([true, false]);
+    answerSnapSettings(host, { ...settings, apertureSize: 16, modes: settings.modes.map((mode) => ({ ...mode, enabled: false })) });
+    expect(written).toEqual([39, 0, 0]);
+    expect(shown).toEqual([true, false, false]);
+    expect(variables).toEqual([['APERTURE', '10'], ['APERTURE', '10'], ['APERTURE', '16']]);
   });
 });

@@ -8,14 +8,18 @@ import type { ToggleStates } from './drawingAids';
 import { osmodeOf, type SnapSettings } from '../ui/panels/snapModes';
 
 export interface SnapHost {
-  bridge: Pick<EngineBridge, 'setOsmode'>;
+  bridge: Pick<EngineBridge, 'setOsmode' | 'setSysvar'>;
   statusBar: { setToggleStates(states: Partial<ToggleStates>): void } | null;
   render(): void;
 }
 
 export function answerSnapSettings(host: SnapHost, settings: SnapSettings): void {
-  host.bridge.setOsmode(osmodeOf(settings));
-  host.statusBar?.setToggleStates({ osnap: settings.osnapEnabled });
+  const osmode = osmodeOf(settings);
+  host.bridge.setOsmode(osmode);
+  // The aperture slider is how far snaps reach, in pixels.
+  host.bridge.setSysvar('APERTURE', String(Math.round(settings.apertureSize)));
+  // On with no mode checked snaps nothing: the toggle shows what OSMODE does.
+  host.statusBar?.setToggleStates({ osnap: osmode !== 0 });
   host.render();
 }
 
@@ -37,4 +41,10 @@ export function showOsmode(panel: SnapPanelView, osmode: number): void {
   const modes = osnapEnabled ? settings.modes.map((mode) => ({ ...mode, enabled: (osmode & mode.bit) !== 0 })) : settings.modes;
   const same = settings.osnapEnabled === osnapEnabled && modes.every((mode, i) => mode.enabled === settings.modes[i]!.enabled);
   if (!same) panel.updateSettings({ osnapEnabled, modes });
+}
+
+/** Shows APERTURE (how many pixels snaps reach) on the panel's slider; a value that is no positive number leaves it. */
+export function showAperture(panel: SnapPanelView, aperture: number): void {
+  if (!Number.isFinite(aperture) || aperture <= 0) return;
+  if (panel.getSettings().apertureSize !== aperture) panel.updateSettings({ apertureSize: aperture });
 }

@@ -119,6 +119,9 @@ class CommandSession {
   std::optional<std::string> last_command_;
   std::optional<Point2D> last_point_;
   std::optional<Point2D> cursor_;
+  // Pixels per drawing unit at the last click or pointer move: the zoom a
+  // typed point or a right click is picked at.
+  double view_scale_ = 1.0;
 };
 
 }  // namespace cad

@@ -157,6 +157,10 @@ class InteractiveCommand {
   // something drawn: object snaps and tracking would move it onto the
   // outline it is looking for, so the point is taken as clicked.
   virtual bool picks_interior_points() const { return false; }
+  // True while the prompt asks for an entity: a click picks what lies under
+  // the point clicked, so no object snap or tracking moves it first (they
+  // would move it onto some other entity's snap point).
+  virtual bool picks_objects() const { return false; }
 };
 
 }  // namespace cad

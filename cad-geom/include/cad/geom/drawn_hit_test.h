@@ -11,9 +11,10 @@
 
 namespace cad::geom {
 
-// How far the point is from what the entity draws; none for kinds a click
-// never picks. A reference to an empty definition is found at its insertion
-// point, so it can still be picked and erased.
+// How far the point is from what the entity draws (as pick_hit measures it);
+// none for an entity that draws nothing a click meets. A reference to an
+// empty definition is found at its insertion point, so it can still be
+// picked and erased.
 std::optional<double> drawn_distance(const Document& doc, const EntityRecord& entity, Point2D point);
 
 // True when some drawn shape of the reference lies within `reach` of the point.

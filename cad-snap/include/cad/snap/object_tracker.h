@@ -47,11 +47,12 @@ class ObjectTracker {
   void acquire(const SnapCandidate& candidate);
   void forget() { points_.clear(); }
 
-  // The point the pointer aligns with, within the tolerance: first the
+  // The point the pointer aligns with, within the tolerance (drawing units;
+  // the engine passes APERTURE pixels at the zoom): first the
   // crossing of the horizontal line of one tracked point with the vertical
   // line of the other, else the nearest single horizontal, vertical or (with
   // polar tracking) polar line. Nothing when no line is near.
-  std::optional<Point2D> find_alignment(Point2D pointer) const;
+  std::optional<Point2D> find_alignment(Point2D pointer, double tolerance = kAlignmentTolerance) const;
 
   // Per tracked point, in order: horizontal, vertical, then with polar
   // tracking one line per multiple of the increment below 360°.

@@ -25,17 +25,20 @@ struct PointResolution {
   std::optional<SnapCandidate> snap;  // the object snap found, if any
 };
 
+// Each query searches within `reach` drawing units of the point: the engine
+// passes APERTURE pixels at the zoom the pointer is seen at, so snaps reach
+// as far on screen at every zoom; without a view they reach 12 units.
 class SnapEngine {
  public:
   // The best candidate of the OSMODE kinds at `at`, or nothing.
-  std::optional<SnapCandidate> query_snap(const Document& doc, Point2D at);
+  std::optional<SnapCandidate> query_snap(const Document& doc, Point2D at, double reach = kSnapReach);
   // Every candidate of the OSMODE kinds at `at`, best first.
-  std::vector<SnapCandidate> query_snap_candidates(const Document& doc, Point2D at);
+  std::vector<SnapCandidate> query_snap_candidates(const Document& doc, Point2D at, double reach = kSnapReach);
   // The point a click or pointer move at `at` (already constrained) gives:
   // the best snap of the OSMODE kinds, else the point the pointer aligns
-  // with on a tracking line (tracking on), else `at`. The snap found is
-  // acquired for tracking.
-  PointResolution resolve_point(const Document& doc, Point2D at);
+  // with on a tracking line within the reach (tracking on), else `at`. The
+  // snap found is acquired for tracking.
+  PointResolution resolve_point(const Document& doc, Point2D at, double reach = kSnapReach);
 
   const SnapKindSet& osmode_kinds() const { return osmode_kinds_; }
   const ObjectTracker& tracker() const { return tracker_; }
@@ -45,7 +48,7 @@ class SnapEngine {
   const std::vector<EntityRecord>& scene() const { return scene_; }
 
  private:
-  void refresh(const Document& doc, Point2D at);
+  void refresh(const Document& doc, Point2D at, double reach);
 
   std::vector<EntityRecord> scene_;
   SnapKindSet osmode_kinds_ = SnapKindSet::running();

@@ -9,13 +9,14 @@
 
 namespace cad {
 
-// Half the side of the square around the pointer whose entities are searched.
+// Half the side of the square around the pointer whose entities are searched
+// at the reach of a query without a view (snap_candidates.h).
 inline constexpr double kSnapSceneHalfSize = 37.0;
 
-// The entities whose bounding box meets the square of half-side 37 around
-// `at`, in draw order. Entities that are not shown (their own flag, or a
+// The entities whose bounding box meets the square of the given half-side
+// around `at`, in draw order. Entities that are not shown (their own flag, or a
 // layer that is off or frozen) and members of block definitions never snap,
 // so they are left out. A point that is not finite has no scene.
-std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at);
+std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at, double half_size = kSnapSceneHalfSize);
 
 }  // namespace cad

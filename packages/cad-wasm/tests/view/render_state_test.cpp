@@ -10,12 +10,12 @@ using namespace cad;
 TEST(RenderState, ReadsTheDisplayVariablesAndTheDataVersion) {
   SysvarTable sysvars = SysvarTable::with_defaults();
   EXPECT_EQ(render_state_json(sysvars, 7),
-            R"({"data_version":7,"fillmode":1,"ltscale":1.0,"lwdisplay":1,"osmode":33,"pickadd":1,"pickfirst":1,)"
+            R"({"data_version":7,"fillmode":1,"ltscale":1.0,"lwdisplay":1,"osmode":39,"pickadd":1,"pickfirst":1,)"
             R"("psltscale":1})");
   sysvars.set_from_text("LTSCALE", "2");
   sysvars.set_int("FILLMODE", 0);
   EXPECT_EQ(render_state_json(sysvars, 8),
-            R"({"data_version":8,"fillmode":0,"ltscale":2.0,"lwdisplay":1,"osmode":33,"pickadd":1,"pickfirst":1,)"
+            R"({"data_version":8,"fillmode":0,"ltscale":2.0,"lwdisplay":1,"osmode":39,"pickadd":1,"pickfirst":1,)"
             R"("psltscale":1})");
 }
 

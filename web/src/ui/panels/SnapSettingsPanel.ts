@@ -126,10 +126,19 @@ export class SnapSettingsPanel {
       });
       actions.append(button);
     };
-    quick('全选', () => s.modes.forEach((mode) => (mode.enabled = true)));
-    quick('清除', () => s.modes.forEach((mode) => (mode.enabled = false)));
+    // Checking modes turns object snap on and clearing them all turns it off,
+    // so the switch, the status bar and OSMODE tell the same.
+    quick('全选', () => {
+      s.modes.forEach((mode) => (mode.enabled = true));
+      s.osnapEnabled = true;
+    });
+    quick('清除', () => {
+      s.modes.forEach((mode) => (mode.enabled = false));
+      s.osnapEnabled = false;
+    });
     quick('默认', () => {
       for (const mode of s.modes) mode.enabled = SNAP_MODES.find((m) => m.id === mode.id)?.enabled ?? false;
+      s.osnapEnabled = true;
     });
 
     this.container.replaceChildren(header, modes, params, actions);

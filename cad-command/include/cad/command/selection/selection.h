@@ -32,17 +32,16 @@ class Selection {
 };
 
 // The pick tolerance in drawing units for a view scale in pixels per unit:
-// 8 pixels, at most 50 units.
-double pick_tolerance(double view_scale);
+// PICKBOX pixels.
+double pick_tolerance(const SysvarTable& vars, double view_scale);
 
-// The entity a click at `point` picks: the nearest pickable one within the
-// tolerance, the earlier in draw order on a tie; none when nothing is near.
+// The entity a click at `point` picks by the one pick rule
+// (cad/geom/entity_pick.h) within the tolerance; none when nothing is near.
 std::optional<EntityId> pick_entity(const Document& doc, Point2D point, double tolerance);
 
-// The entity a command's click chooses: among the entities outside block
-// definitions whose box, widened by `margin`, holds the point and that
-// `accept` takes (every one when it is empty), the one whose box centre is
-// nearest, the earlier in draw order on a tie.
+// The entity a command's click chooses by the same rule among the entities
+// `accept` takes (every one when it is empty), within the reach stated for
+// the input being handled (cad/geom/pick_reach.h), else within `margin`.
 std::optional<EntityId> pick_by_box(const Document& doc, Point2D point, double margin,
                                     const std::function<bool(const EntityRecord&)>& accept = {});
 // The same choice among the given entities only, block members included
