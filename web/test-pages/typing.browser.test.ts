@@ -128,7 +128,8 @@ describe('a command in progress keeps its work', () => {
 
   it('BREAK takes F, the option its prompt shows, and keeps its pick; FILLET is refused', async () => {
     const d = await openDrawing();
-    await d.enter('LINE', '0,0', '20,0');
+    // Picks land where clicked, with no object snap.
+    await d.enter('SETVAR OSMODE 0', 'LINE', '0,0', '20,0');
     await d.page.keyboard.press('Escape');
     await d.enter('BREAK');
     await click(d, d.at(5, 0));
@@ -142,7 +143,9 @@ describe('a command in progress keeps its work', () => {
     expect((await engineState(d)).prompt).toMatch(/^指定第一点/);
     await click(d, d.at(8, 0));
     await click(d, d.at(12, 0));
-    expect((await entities(d)).filter((e) => e.type === 'Line')).toHaveLength(2);
+    // The line is broken in two between the points.
+    expect(await commandOf(d)).toBeNull();
+    expect(await d.run((h) => (h.bridge as unknown as { entityCount(): number }).entityCount())).toBe(2);
   });
 
   // The option walk (typedOptions.engine.test.ts) holds HATCHEDIT's "Done" and every other option.
