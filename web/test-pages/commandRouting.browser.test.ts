@@ -56,10 +56,10 @@ const circleOfRadius2: Step[] = [enter('CIRCLE'), enter('0,0'), enter('2')];
 const LISTED_LINE = /^LIST [0-9a-f-]{36}\s+类型: Line/;
 
 const ROUTING: [string, Step[], Expected][] = [
-  ['an unknown word during LINE is reported once and LINE keeps its prompt', [enter('LINE'), enter('abc')], { printed: '未知命令: ABC（输入 HELP 查看帮助）', prompt: 'engine', command: 'LINE' }],
+  ['an unknown word during LINE is refused once and LINE keeps its prompt', [enter('LINE'), enter('abc')], { printed: /^LINE 不接受 ABC；可输入: 点/, prompt: 'engine', command: 'LINE' }],
   ['LINE takes its points after the unknown word', [enter('LINE'), enter('abc'), enter('0,0'), enter('10,0')], { lastLine: [0, 0, 10, 0] }],
   ['an unknown word while idle leaves the idle prompt', [enter('abc')], { printed: '未知命令: ABC（输入 HELP 查看帮助）', prompt: '命令: ', command: null }],
-  ['a command word during LINE starts that command', [enter('LINE'), enter('CIRCLE')], { command: 'CIRCLE', prompt: 'engine' }],
+  ['a command word during LINE is refused and LINE stays', [enter('LINE'), enter('CIRCLE')], { printed: /^LINE 不接受 CIRCLE；.*；按 Esc 退出 LINE$/, command: 'LINE', prompt: 'engine' }],
   ['"@50,0" typed on the canvas after a click in LINE draws to the relative point', [enter('LINE'), { click: [0, 0] }, { keys: '@50,0' }, { press: 'Enter' }], { lastLine: [0, 0, 50, 0] }],
   ['"-20,5" typed on the canvas after a click in LINE draws to the absolute point', [enter('LINE'), { click: [2, 3] }, { keys: '-20,5' }, { press: 'Enter' }], { lastLine: [2, 3, -20, 5] }],
   ['DIST takes typed points', [enter('DIST'), enter('0,0'), enter('3,4')], { printed: 'DIST = 5.0000  (ΔX=3.0000 ΔY=4.0000)', prompt: '命令: ' }],

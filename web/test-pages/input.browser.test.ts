@@ -179,10 +179,13 @@ describe('keys and the right button during commands on the page', () => {
     expect(await d.run((h) => h.entityCount())).toBe(0);
   });
 
-  it('letters and digits typed during a command gather in the command-line field', async () => {
+  it('letters and digits typed idle or during a command gather in the command-line field', async () => {
     const d = await openDrawing();
     await d.page.keyboard.type('12');
+    expect(await d.page.inputValue('#command-input')).toBe('12');
+    await d.page.keyboard.press('Escape');
     expect(await d.page.inputValue('#command-input')).toBe('');
+    await d.page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await d.run((h) => void h.bridge.beginCommand('LINE'));
     await d.page.keyboard.type('10');
     expect(await d.page.inputValue('#command-input')).toBe('10');

@@ -118,14 +118,15 @@ describe('the toolbar on the page', () => {
 });
 
 describe('shortcut keys on the page', () => {
-  it('L starts LINE, Shift+L does nothing, Ctrl+Z undoes, Ctrl+W (dispatched) reaches CLOSE', async () => {
+  it('L and Enter start LINE (a typed letter goes to the command line, Shift too), Ctrl+Z undoes, Ctrl+W (dispatched) reaches CLOSE', async () => {
     const d = await openDrawing();
     const { page } = d;
     const p = d.at(5, 5);
     await page.mouse.move(p.x, p.y);
     await page.keyboard.press('Shift+L');
     expect(await command(d)).toMatchObject({ status: 'idle' });
-    await page.keyboard.press('l');
+    expect(await page.inputValue('#command-input')).toBe('L');
+    await page.keyboard.press('Enter');
     expect(await command(d)).toMatchObject({ status: 'active', command: 'LINE' });
     await page.mouse.click(p.x, p.y);
     const q = d.at(15, 5);

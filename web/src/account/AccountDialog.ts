@@ -4,6 +4,7 @@
 // on the backdrop closes it. It styles itself inline.
 import { t } from '../i18n';
 import { makeElement } from '../ui/dom';
+import { closeElementOnEscape } from '../ui/escapeCloses';
 import { getCurrentUser, signOut, userEmail } from './authClient';
 import { CodeSignIn } from './codeSignIn';
 import { OAUTH_PROVIDERS, offeredProviders, runOAuthAttempt, type OAuthProvider } from './oauthAttempt';
@@ -50,6 +51,7 @@ export class AccountDialog {
     this.overlay = overlay;
     openDialog = this;
     this.doc.body.appendChild(overlay);
+    closeElementOnEscape(overlay, () => this.close());
 
     const email = userEmail(getCurrentUser());
     if (getCurrentUser()) this.buildSignedIn(card, email ?? '');

@@ -339,7 +339,7 @@ describe('AppController results and page events', () => {
     await s.controller.initialize();
     s.line.onCommand('3', ['4']);
     expect(sent).toEqual(['3,4']);
-    expect(s.outputs.at(-1)).toBe('无效输入: 3 4');
+    expect(s.outputs.slice(-2)).toEqual(['无效输入: 3 4', '可输入: 回车；按 Esc 退出 LINE']);
     s.engine.command_state = () => '{"status":"idle"}';
     s.line.onCommand('PURGE', []);
     expect(s.controller.session.awaitingPurgeConfirm).toBe(true);

@@ -618,7 +618,8 @@ describe('input for the running command', () => {
   it('a refused line prints "无效输入: " with the line, and the command stays', () => {
     const r = recording({ ...line, enterText: () => ({ status: 'ignored' }) });
     r.type('@abc');
-    expect(r.printed).toEqual(['无效输入: @ABC']);
+    // Then what the prompt takes, and that Escape leaves the command.
+    expect(r.printed).toEqual(['无效输入: @ABC', '可输入: 回车；按 Esc 退出 LINE']);
     expect(r.calls).toEqual(['enterText("@ABC")']);
   });
 });

@@ -26,6 +26,9 @@ describe('parseCoord', () => {
 
 const IDLE: EngineResult = { status: 'idle' };
 const LINE: EngineResult = { status: 'active', command: 'LINE', prompt: '指定下一点:' };
+const PLINE: EngineResult = { status: 'active', command: 'POLYLINE', prompt: '指定下一个顶点（已 2 个点，双击完成）', requiresPoint: true, options: [] };
+const BREAK: EngineResult = { status: 'active', command: 'BREAK', prompt: '指定打断点 或 [第一点(F)]: ', requiresPoint: true, requiresInput: true, options: ['第一点'] };
+const TEXT_START: EngineResult = { status: 'active', command: 'TEXT', prompt: '指定文字插入点或 [对正(J)/样式(S)]:', requiresPoint: true, requiresInput: true, options: [] };
 const situation = (fields: Partial<LineSituation> = {}): LineSituation => ({
   purgePending: false,
   lispMode: false,
@@ -63,7 +66,14 @@ describe('routeLine', () => {
     ['during LINE: 1,2,3 as typed', '1,2,3', { state: LINE }, { kind: 'input', text: '1,2,3' }],
     ['during LINE: 1, 2 ,3 as typed', '1, 2 ,3', { state: LINE }, { kind: 'input', text: '1, 2 ,3' }],
     ['during LINE: @ polar as typed', '@5<30', { state: LINE }, { kind: 'input', text: '@5<30' }],
-    ['during LINE: CIRCLE starts a new command', 'CIRCLE', { state: LINE }, { kind: 'dispatch', line: 'CIRCLE' }],
+    // Another command's name, alias or option is refused: LINE and its points stay.
+    ['during LINE: CIRCLE is refused', 'CIRCLE', { state: LINE }, { kind: 'refuse', line: 'CIRCLE' }],
+    ['during POLYLINE: A (the ARC alias) is refused', 'A', { state: PLINE }, { kind: 'refuse', line: 'A' }],
+    ['during POLYLINE: ZOOM E is refused', 'ZOOM E', { state: PLINE }, { kind: 'refuse', line: 'ZOOM E' }],
+    ["during BREAK: F, the option its prompt shows, is BREAK's", 'F', { state: BREAK }, { kind: 'input', text: 'F' }],
+    ["during BREAK: the option's label goes as its key", '第一点', { state: BREAK }, { kind: 'input', text: 'F' }],
+    ['a key shown only in the prompt is taken', 'F', { state: { ...BREAK, options: [] } }, { kind: 'input', text: 'F' }],
+    ['a state with requiresInput takes its option label as the key', '样式', { state: TEXT_START }, { kind: 'input', text: 'S' }],
     ['during LINE: a LISP form is still LISP', '(setq a 1)', { state: LINE }, { kind: 'lisp', text: '(setq a 1)' }],
     ['a state with requiresInput takes LINE as text', 'LINE', { state: { status: 'needs_input', requiresInput: true } }, { kind: 'input', text: 'LINE' }],
     ['during TEXT any line is text', 'LINE', { state: { status: 'active', command: 'TEXT' } }, { kind: 'input', text: 'LINE' }],

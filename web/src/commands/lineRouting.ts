@@ -1,9 +1,10 @@
 // Where an entered command line goes: a pending purge confirmation, LISP, an
-// empty line (Enter), a pending ZOOM option, input for the active command, or
-// the dispatcher. The decision is kept apart from its effects so each rule is
+// empty line (Enter), a pending ZOOM option, input for the active command, a
+// refusal that keeps the active command, or the dispatcher. The decision is kept apart from its effects so each rule is
 // read in one place; the router (commandLineRouter.ts) carries it out.
 import type { EngineResult } from '../bridge/types';
 import { commandActive } from '../input/inputPorts';
+import { optionAnswer } from './typedOptions';
 
 const NUMBER = '-?\\d+(?:\\.\\d+)?';
 const NUMBER_LINE = new RegExp(`^${NUMBER}$`);
@@ -62,6 +63,8 @@ export type Route =
   | { kind: 'zoom-invalid'; word: string }
   | { kind: 'input'; text: string }
   | { kind: 'pick'; point: TypedPoint }
+  /** A word the running command's prompt does not take: the command and what it collected stay. */
+  | { kind: 'refuse'; line: string }
   | { kind: 'dispatch'; line: string };
 
 /** The point of a line for the command: the whole line, or the first word alone. */
@@ -99,6 +102,14 @@ export function routeLine(first: string, rest: readonly string[], situation: Lin
     if (/^\d+(?:\.\d+)?$/.test(first)) return { kind: 'zoom', line: `ZOOM S ${first}` };
     return { kind: 'zoom-invalid', word: first };
   }
-  if (running && commandTakes(first, rest, line, situation.state)) return { kind: 'input', text: line };
+  if (running) {
+    // An option named as the page shows it (its key, or its label in either
+    // language) goes as the text the command takes for it.
+    const option = optionAnswer(line, situation.state);
+    if (option !== null) return { kind: 'input', text: option };
+    // Any other word, another command's name or option among them, would
+    // drop the command and its points: only Escape leaves a command.
+    return commandTakes(first, rest, line, situation.state) ? { kind: 'input', text: line } : { kind: 'refuse', line };
+  }
   return { kind: 'dispatch', line };
 }

@@ -3,6 +3,7 @@
 // being opened, a retry. At most one guide is open at a time.
 import { t, tRawHtml } from '../i18n';
 import './files.css';
+import { closeElementOnEscape } from '../ui/escapeCloses';
 
 export const GUIDE_TEST_ID = 'dwg-converter-guide';
 export const INSTALL_COMMAND = 'brew install libredwg';
@@ -73,4 +74,5 @@ export function showDwgConverterGuide(ports: GuidePorts, path?: string): void {
     overlay.querySelector('.modal-footer')!.append(retry);
   }
   page.body.append(overlay);
+  closeElementOnEscape(overlay, close);
 }

@@ -9,27 +9,11 @@ import { loadEngine } from '../../../packages/cad-wasm/node.mjs';
 import { EngineBridge } from '../bridge/engineBridge';
 import type { EngineResult } from '../bridge/types';
 import type { EngineModule } from '../engine/engineModule';
+import { engineCommandNames } from '../testing/engineCommandNames';
 import { engineText } from './engineText';
 import { setLocale } from './locale';
 
 const CJK = /[\u4e00-\u9fff]/;
-const LETTERS = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-'];
-
-type Parser = { get_completions(prefix: string): { name: string }[]; delete?(): void };
-
-/** The names of the engine's command table, read through its completion (which offers a few at a time). */
-function commandNames(module: EngineModule): string[] {
-  const parser = new (module as unknown as { WasmCommandParser: new () => Parser }).WasmCommandParser();
-  const names = new Set<string>();
-  const walk = (prefix: string): void => {
-    const found = parser.get_completions(prefix);
-    for (const { name } of found) names.add(name);
-    if (found.length >= 15) for (const letter of LETTERS) walk(prefix + letter);
-  };
-  for (const letter of LETTERS) walk(letter);
-  parser.delete?.();
-  return [...names].sort();
-}
 
 /** Every text in an answer, however deep. */
 function textsOf(value: unknown): string[] {
@@ -57,7 +41,7 @@ describe("the engine's texts met on every command's prompts", () => {
     const bridge = new EngineBridge(async () => (await loadEngine()) as EngineModule);
     await bridge.initialize();
     const module = (await loadEngine()) as EngineModule;
-    const names = commandNames(module);
+    const names = engineCommandNames(module);
     const met = new Map<string, string>();
 
     const note = (name: string, answer: EngineResult): void => {

@@ -3,9 +3,11 @@
 // inserted values (with their blanks, line breaks and punctuation), so that a
 // template translates piece by piece. A text without an entry stays Chinese.
 import { INFORMATION_TRANSLATIONS } from './informationTranslations';
+import { TYPING_TRANSLATIONS } from './typingTranslations';
 
 export const TRANSLATIONS: Readonly<Record<string, string>> = {
   ...INFORMATION_TRANSLATIONS,
+  ...TYPING_TRANSLATIONS,
   // start-up and the drawing area
   'Quillmar 引擎就绪。输入命令或点击工具栏开始绘图。':
     'Quillmar engine ready. Type a command or click the toolbar to start drawing.',

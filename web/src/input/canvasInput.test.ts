@@ -420,20 +420,25 @@ describe('the context menu', () => {
 });
 
 describe('keys', () => {
-  it('gathers letters and digits typed during a command or a client pick in the command line, and leaves them alone otherwise', () => {
+  it('gathers every typed character in the command line, idle, during a command or a client pick, and leaves keys with Ctrl or Alt, named keys and fields alone', () => {
     const s = setup();
-    s.key('1');
-    expect(s.typed).toEqual([]);
+    s.key('c');
+    s.key('O');
     s.setState(LINE_ACTIVE);
     s.key('1');
     s.key('0');
     s.key('u', { ctrlKey: true });
+    s.key('u', { altKey: true });
     s.key('F7');
+    s.key('Shift');
     s.key('x', { target: { tagName: 'INPUT', type: 'text' } });
+    s.key('x', { target: { tagName: 'SELECT' } });
     s.setState({ status: 'idle' });
     s.ports.state.modify = 'id-p1';
     s.key('u');
-    expect(s.typed).toEqual(['1', '0', 'u']);
+    // A button or a checkbox with the focus is no text field.
+    s.key('@', { target: { tagName: 'BUTTON' } });
+    expect(s.typed).toEqual(['c', 'O', '1', '0', 'u', '@']);
     expect(s.named('enterText')).toEqual([]);
   });
 

@@ -1,10 +1,12 @@
-// Keys on the window while the drawing has the focus: Escape, Enter, Space
+// Keys on the window while no text field has the focus: Escape, Enter, Space
 // (Enter during a command, else held for panning), Tab (the next snap
-// candidate) and every character typed during a command or a page pick
-// (letters, digits, "@", ",", ".", "-", "<", ...), which goes to the
-// command-line field: the key that moves the focus there is never lost. The shortcut table listens on the document and
-// sees every key first; nothing here listens earlier. Keys typed in a text
-// field are the field's.
+// candidate) and every typed character (letters of either case, digits, "@",
+// ",", ".", "-", "<", ...), idle or during a command, which goes to the
+// command-line field and gives it the focus: the key that moves the focus
+// there is never lost, and a command name arrives whole. The shortcut table
+// listens on the document and sees every key first (it holds no key that
+// types a character); nothing here listens earlier. Keys typed in a text
+// field or a drop-down list are the element's.
 import { world } from '../geometry/spaces';
 import { engineText, t } from '../i18n';
 import type { CommandInput } from './commandInput';
@@ -33,6 +35,12 @@ export function inTextField(target: EventTarget | null): boolean {
   if (tag !== 'INPUT') return false;
   const type = typeof element.type === 'string' ? element.type.toLowerCase() : 'text';
   return !['button', 'checkbox', 'radio', 'range', 'color', 'file', 'submit', 'reset', 'image'].includes(type);
+}
+
+/** A drop-down list has the key: its letters choose its entries. */
+function inChoiceList(target: EventTarget | null): boolean {
+  const tag = (target as { tagName?: unknown } | null)?.tagName;
+  return typeof tag === 'string' && tag.toUpperCase() === 'SELECT';
 }
 
 export class CanvasKeys {
@@ -66,10 +74,9 @@ export class CanvasKeys {
         this.cycleSnapCandidate();
         return;
     }
-    if (!typedCharacter(event.key) || event.ctrlKey || event.metaKey || event.altKey) return;
-    if (state.modify === 'none' && !state.zoomWindowPending && !commandActive(ports.bridge.commandState())) return;
-    // Typed answers are gathered in the command-line field and entered whole,
-    // so 1, 0, Enter gives 10 and never 1 followed by a stray 0.
+    if (!typedCharacter(event.key) || event.ctrlKey || event.metaKey || event.altKey || inChoiceList(event.target)) return;
+    // Typed words and answers are gathered in the command-line field and
+    // entered whole, so 1, 0, Enter gives 10 and "copy" starts COPY.
     event.preventDefault();
     ports.typeIntoCommandLine(event.key);
     ports.render();

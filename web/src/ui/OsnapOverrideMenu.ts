@@ -3,6 +3,7 @@
 // mode as "osnap-override:selected"; the controller applies it for one pick.
 import { t } from '../i18n';
 import { OSNAP_OVERRIDE_MODES } from '../input/osnapOverride';
+import { closeElementOnEscape } from './escapeCloses';
 import { placeInside } from './menuPlacement';
 
 /** Clicks elsewhere this soon after opening belong to the gesture that opened it. */
@@ -87,6 +88,7 @@ export class OsnapOverrideMenu {
     menu.style.top = `${placed.y}px`;
     this.element = menu;
     this.openedAt = this.now();
+    closeElementOnEscape(menu, () => this.hide());
   }
 
   hide(): void {

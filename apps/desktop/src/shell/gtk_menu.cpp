@@ -27,6 +27,7 @@ GtkMenuBar::GtkMenuBar(GtkApplication* application, std::function<void(std::stri
 }
 
 GtkMenuBar::~GtkMenuBar() {
+  if (bar_) g_object_unref(bar_);
   g_signal_handlers_disconnect_by_data(action_, this);
   g_action_map_remove_action(G_ACTION_MAP(application_), kAction);
   g_object_unref(action_);
@@ -44,7 +45,7 @@ std::optional<std::string> GtkMenuBar::install(const Menu& menu) {
     }
   }
 
-  GMenu* bar = g_menu_new();
+  std::vector<GMenuItem*> entries;
   for (const auto& submenu : menu.submenus) {
     GMenu* items = g_menu_new();
     for (const auto& item : submenu.items) {
@@ -58,8 +59,7 @@ std::optional<std::string> GtkMenuBar::install(const Menu& menu) {
     }
     GMenuItem* entry = g_menu_item_new_submenu(submenu.label.c_str(), G_MENU_MODEL(items));
     g_menu_item_set_attribute(entry, "id", "s", submenu.id.c_str());
-    g_menu_append_item(bar, entry);
-    g_object_unref(entry);
+    entries.push_back(entry);
     g_object_unref(items);
   }
 
@@ -74,8 +74,14 @@ std::optional<std::string> GtkMenuBar::install(const Menu& menu) {
       gtk_application_set_accels_for_action(application_, bound_.back().c_str(), accels);
     }
   }
-  gtk_application_set_menubar(application_, G_MENU_MODEL(bar));
-  g_object_unref(bar);
+  const bool first = bar_ == nullptr;
+  if (first) bar_ = g_menu_new();
+  g_menu_remove_all(bar_);
+  for (GMenuItem* entry : entries) {
+    g_menu_append_item(bar_, entry);
+    g_object_unref(entry);
+  }
+  if (first) gtk_application_set_menubar(application_, G_MENU_MODEL(bar_));
   return std::nullopt;
 }
 

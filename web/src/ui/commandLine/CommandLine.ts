@@ -93,6 +93,14 @@ export class CommandLine {
         event.preventDefault();
         this.autoComplete();
         return;
+      case ' ':
+        // Space in the empty field confirms or repeats as Enter does (and as
+        // Space on the drawing does); typed lines keep their blanks ("PLOT
+        // PDF x.pdf", the point "3 4"), and free text always does.
+        if (this.textInputMode || this.inputElement.value.trim() !== '') return;
+        event.preventDefault();
+        this.executeCommand();
+        return;
     }
   }
 

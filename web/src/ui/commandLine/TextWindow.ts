@@ -2,6 +2,7 @@
 // scrolling overlay above the page (F2). Made on first use; Escape or its
 // close button hides it.
 import { t } from '../../i18n';
+import { closeOnEscape } from '../escapeCloses';
 
 /** The window's lines: the history oldest first, then the outputs oldest first. */
 export function textWindowContent(historyNewestFirst: readonly string[], outputs: readonly string[]): string {
@@ -66,6 +67,7 @@ export class TextWindow {
 
   show(): void {
     if (!this.overlay) this.build();
+    if (!this.visible) closeOnEscape(this.overlay!.ownerDocument, () => this.visible, () => this.hide());
     this.visible = true;
     this.overlay!.style.display = 'flex';
     this.writeContent();

@@ -5,6 +5,7 @@
 // is announced as the page event "contextmenu:command".
 import type { ContextMenuRequest } from '../../input/inputPorts';
 import { makeElement } from '../dom';
+import { closeElementOnEscape } from '../escapeCloses';
 import { contextMenuEntries, type ContextMenuEntry } from './contextMenuEntries';
 
 export class ContextMenu {
@@ -40,6 +41,7 @@ export class ContextMenu {
     if (view && rect.right > view.innerWidth) box.style.left = `${request.x - rect.width}px`;
     if (view && rect.bottom > view.innerHeight) box.style.top = `${request.y - rect.height}px`;
     this.box = box;
+    closeElementOnEscape(box, () => this.hide());
   }
 
   hide(): void {

@@ -4,6 +4,7 @@
 // was pressed, so that a cancelled dialog stores nothing.
 import { t } from '../../i18n';
 import { makeElement } from '../dom';
+import { closeElementOnEscape } from '../escapeCloses';
 import { actionButton } from './modalFrame';
 
 export interface DialogDefinition {
@@ -138,6 +139,8 @@ export class AttributeDialog {
     });
     this.doc.body.append(overlay);
     this.overlay = overlay;
+    // Escape is a press on the backdrop: the definition is not taken.
+    closeElementOnEscape(overlay, onBackdrop);
     return box;
   }
 

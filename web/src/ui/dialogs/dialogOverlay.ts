@@ -6,6 +6,7 @@
 // elements afterwards, never into the markup, so they cannot become markup.
 import type { EngineBridge } from '../../bridge/engineBridge';
 import { tRawHtml } from '../../i18n';
+import { closeElementOnEscape } from '../escapeCloses';
 import { windowDialogs, type PanelDialogs } from '../panels/panelDialogs';
 
 /** The system variables a dialog reads and writes. */
@@ -31,13 +32,14 @@ export interface OpenOverlay {
 
 /**
  * Puts a dialog's overlay on the page body; `onBackdrop` runs on a press on
- * the backdrop itself, not on one that started inside the box.
+ * the backdrop itself, not on one that started inside the box, and on Escape.
  */
 export function mountOverlay(doc: Document, overlay: HTMLElement, onBackdrop: () => void): void {
   overlay.addEventListener('mousedown', (event) => {
     if (event.target === overlay) onBackdrop();
   });
   doc.body.appendChild(overlay);
+  closeElementOnEscape(overlay, onBackdrop);
 }
 
 /**

@@ -6,6 +6,7 @@
 // (always reloading); every other command goes to the controller.
 import { setLocale } from '../../i18n';
 import { containerOf, makeElement } from '../dom';
+import { closeOnEscape } from '../escapeCloses';
 import { commandForItem, defaultMenus, isSeparator, menuAction, type Menu, type MenuEntry } from './menus';
 
 export class MenuBar {
@@ -85,6 +86,7 @@ export class MenuBar {
       this.closeAll();
       dropdown.hidden = wasOpen;
       root.classList.toggle('open', !wasOpen);
+      if (!wasOpen) closeOnEscape(this.doc, () => this.anyOpen(), () => this.closeAll());
     });
     root.addEventListener('mouseenter', () => {
       if (!this.anyOpen() || !dropdown.hidden) return;

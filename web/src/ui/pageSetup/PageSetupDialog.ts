@@ -8,6 +8,7 @@ import { t, tRawHtml } from '../../i18n';
 import { copySetup, defaultPageSetup, findPaper, STANDARD_PAPERS, type Orientation, type PageSetup, type PlotArea } from '../../plot/pageSetup';
 import type { PlotEngine } from '../../plot/PlotEngine';
 import '../../files/files.css';
+import { closeElementOnEscape } from '../escapeCloses';
 
 export const PAGE_SETUP_TEST_ID = 'page-setup-dialog';
 
@@ -95,6 +96,7 @@ export class PageSetupDialog {
     });
     this.page.body.append(overlay);
     this.overlay = overlay;
+    closeElementOnEscape(overlay, () => this.hide());
   }
 
   hide(): void {

@@ -1,9 +1,10 @@
 // The plot preview window: the sheet's SVG, its size and the number of
 // entities, a close button and a print button that opens the browser's
-// print dialog and then closes the window.
+// print dialog and then closes the window; Escape closes it too.
 import { t, tRawHtml } from '../../i18n';
 import type { PlotPreview } from '../../plot/PlotEngine';
 import '../../files/files.css';
+import { closeElementOnEscape } from '../escapeCloses';
 
 export const PREVIEW_TEST_ID = 'plot-preview-dialog';
 
@@ -41,5 +42,6 @@ export function showPlotPreview(page: PreviewPage, preview: PlotPreview, entityC
     overlay.remove();
   });
   doc.body.append(overlay);
+  closeElementOnEscape(overlay, () => overlay.remove());
   return overlay;
 }

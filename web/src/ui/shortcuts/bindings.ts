@@ -32,7 +32,11 @@ export interface KeyPress {
 
 type Row = [keys: string, command: string, description: string, category: string];
 
-// "Ctrl" is the Control key itself; the Command key of macOS is Meta.
+// "Ctrl" is the Control key itself; the Command key of macOS is Meta. No key
+// types a character here without Ctrl or Alt: a typed letter belongs to the
+// command line (a drafter types command names without looking where the focus
+// is, and a one-letter binding would turn "copy" into CIRCLE, OFFSET and PAN),
+// and L, C, E, ... stay one letter and Enter away as the engine's aliases.
 const ROWS: readonly Row[] = [
   ['Ctrl+N', 'NEW', '新建文件', 'file'],
   ['Ctrl+O', 'OPEN', '打开文件', 'file'],
@@ -47,8 +51,6 @@ const ROWS: readonly Row[] = [
   ['Ctrl+V', 'CLIPPASTE', '粘贴', 'edit'],
   ['Ctrl+X', 'CLIPCUT', '剪切', 'edit'],
   ['Ctrl+A', 'SELECT_ALL', '全选', 'edit'],
-  ['Z', 'ZOOM', '缩放', 'view'],
-  ['P', 'PAN', '平移', 'view'],
   ['F1', 'HELP', '帮助', 'system'],
   ['F2', 'TOGGLE_TEXT', '切换文本窗口', 'system'],
   ['F3', 'TOGGLE_OSNAP', '切换对象捕捉', 'system'],
@@ -60,14 +62,6 @@ const ROWS: readonly Row[] = [
   ['F10', 'TOGGLE_POLAR', '切换极轴', 'system'],
   ['F11', 'TOGGLE_OTRACK', '切换对象追踪', 'system'],
   ['F12', 'TOGGLE_DYN', '切换动态输入', 'system'],
-  ['L', 'LINE', '直线', 'draw'],
-  ['C', 'CIRCLE', '圆', 'draw'],
-  ['A', 'ARC', '圆弧', 'draw'],
-  ['E', 'ERASE', '删除', 'modify'],
-  ['M', 'MOVE', '移动', 'modify'],
-  ['O', 'OFFSET', '偏移', 'modify'],
-  ['F', 'FILLET', '圆角', 'modify'],
-  ['X', 'EXPLODE', '分解', 'modify'],
   ['Delete', 'ERASE', '删除', 'modify'],
   ['Backspace', 'ERASE', '删除', 'modify'],
 ];

@@ -7,10 +7,9 @@ import { ShortcutManager } from './ShortcutManager';
 const TABLE = [
   'Ctrl+N NEW file', 'Ctrl+O OPEN file', 'Ctrl+S SAVE file', 'Ctrl+Shift+S SAVEAS file', 'Ctrl+P PLOT file', 'Ctrl+W CLOSE file',
   'Ctrl+Z UNDO edit', 'Ctrl+Shift+Z REDO edit', 'Ctrl+Y REDO edit', 'Ctrl+C CLIPCOPY edit', 'Ctrl+V CLIPPASTE edit', 'Ctrl+X CLIPCUT edit',
-  'Ctrl+A SELECT_ALL edit', 'Z ZOOM view', 'P PAN view', 'F1 HELP system', 'F2 TOGGLE_TEXT system', 'F3 TOGGLE_OSNAP system',
+  'Ctrl+A SELECT_ALL edit', 'F1 HELP system', 'F2 TOGGLE_TEXT system', 'F3 TOGGLE_OSNAP system',
   'F5 TOGGLE_ISOMETRIC system', 'F6 TOGGLE_COORDS system', 'F7 TOGGLE_GRID system', 'F8 TOGGLE_ORTHO system', 'F9 TOGGLE_SNAP system',
-  'F10 TOGGLE_POLAR system', 'F11 TOGGLE_OTRACK system', 'F12 TOGGLE_DYN system', 'L LINE draw', 'C CIRCLE draw', 'A ARC draw',
-  'E ERASE modify', 'M MOVE modify', 'O OFFSET modify', 'F FILLET modify', 'X EXPLODE modify', 'Delete ERASE modify', 'Backspace ERASE modify',
+  'F10 TOGGLE_POLAR system', 'F11 TOGGLE_OTRACK system', 'F12 TOGGLE_DYN system', 'Delete ERASE modify', 'Backspace ERASE modify',
 ];
 
 interface Press {
@@ -47,14 +46,14 @@ function page() {
 }
 
 describe('the binding table', () => {
-  it('holds the 36 bindings in matching order', () => {
+  it('holds the 26 bindings in matching order, none of them a key that types a character', () => {
     expect(defaultBindings().map((b) => `${bindingText(b)} ${b.command} ${b.category}`)).toEqual(TABLE);
   });
 
   it.each<[Press, string | undefined]>([
-    [{ key: 'l' }, 'LINE'],
-    [{ key: 'L' }, 'LINE'],
-    // The L binding wants Shift off.
+    // Typed letters belong to the command line: "copy" must not start CIRCLE, OFFSET and PAN.
+    [{ key: 'l' }, undefined],
+    [{ key: 'c' }, undefined],
     [{ key: 'L', shift: true }, undefined],
     [{ key: 'z', ctrl: true }, 'UNDO'],
     [{ key: 'Z', ctrl: true, shift: true }, 'REDO'],
@@ -93,8 +92,8 @@ describe('the binding table', () => {
 describe('the shortcut manager', () => {
   it('announces the bound command with its key and takes the press from the page', () => {
     const p = page();
-    expect(p.press({ key: 'l' })).toEqual({ prevented: true, stopped: true });
-    expect(p.sent).toEqual([{ command: 'LINE', key: 'l' }]);
+    expect(p.press({ key: 'F1' })).toEqual({ prevented: true, stopped: true });
+    expect(p.sent).toEqual([{ command: 'HELP', key: 'F1' }]);
     expect(p.press({ key: 'Z', ctrl: true, shift: true })).toEqual({ prevented: true, stopped: true });
     expect(p.press({ key: 'y', ctrl: true })).toEqual({ prevented: true, stopped: true });
     expect(p.sent.slice(1)).toEqual([{ command: 'REDO', key: 'Z' }, { command: 'REDO', key: 'y' }]);
@@ -104,8 +103,9 @@ describe('the shortcut manager', () => {
     const p = page();
     expect(p.press({ key: 'u' })).toEqual({ prevented: false, stopped: false });
     expect(p.press({ key: 'L', shift: true })).toEqual({ prevented: false, stopped: false });
+    for (const key of ['l', 'p', 'z', 'f', 'A']) expect(p.press({ key })).toEqual({ prevented: false, stopped: false });
     expect(p.sent).toEqual([]);
-    expect(p.passedOn()).toBe(2);
+    expect(p.passedOn()).toBe(7);
   });
 
   it('lets text fields keep their keys but for the function keys, Escape and erasing from the empty command line', () => {
@@ -119,7 +119,7 @@ describe('the shortcut manager', () => {
     p.press({ key: 'F7', field: commandLine('li') });
     p.press({ key: 'Backspace', field: commandLine('') });
     // A checkbox is no text field.
-    p.press({ key: 'e', field: { tagName: 'INPUT', type: 'checkbox' } });
+    p.press({ key: 'Delete', field: { tagName: 'INPUT', type: 'checkbox' } });
     expect(p.sent.map((s) => s.command)).toEqual(['TOGGLE_GRID', 'ERASE', 'ERASE']);
   });
 
@@ -142,14 +142,14 @@ describe('the shortcut manager', () => {
     expect(manager.getShortcutForCommand('SAVEAS')).toBe('Ctrl+Shift+S');
     expect(manager.getShortcutForCommand('TOGGLE_GRID')).toBe('F7');
     expect(manager.getShortcutForCommand('NOPE')).toBeUndefined();
-    expect(manager.getBindingsByCategory('view').map((b) => b.command)).toEqual(['ZOOM', 'PAN']);
+    expect(manager.getBindingsByCategory('edit').map((b) => b.command)).toEqual(['UNDO', 'REDO', 'REDO', 'CLIPCOPY', 'CLIPPASTE', 'CLIPCUT', 'SELECT_ALL']);
 
     manager.removeBinding('z', { ctrl: true, shift: true });
     expect(manager.getShortcutForCommand('REDO')).toBe('Ctrl+Y');
-    expect(manager.getBindings().filter((b) => b.key === 'Z').map(bindingText)).toEqual(['Ctrl+Z', 'Z']);
+    expect(manager.getBindings().filter((b) => b.key === 'Z').map(bindingText)).toEqual(['Ctrl+Z']);
     manager.removeBinding('Z');
     expect(manager.getBindings().filter((b) => b.key === 'Z')).toEqual([]);
-    expect(manager.getBindings()).toHaveLength(33);
+    expect(manager.getBindings()).toHaveLength(24);
 
     let ran = 0;
     manager.addBinding({ key: 'F4', action: () => void ran++, description: 'x', category: 'system' });
@@ -165,9 +165,9 @@ describe('the shortcut manager', () => {
     expect(manager.isEnabled()).toBe(true);
     manager.disable();
     expect(manager.isEnabled()).toBe(false);
-    expect(press({ key: 'l' }).stopped).toBe(false);
+    expect(press({ key: 'F7' }).stopped).toBe(false);
     manager.enable();
-    press({ key: 'l' });
+    press({ key: 'F7' });
     expect(sent).toHaveLength(1);
   });
 });

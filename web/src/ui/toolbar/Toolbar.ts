@@ -1,7 +1,9 @@
-// The toolbar under the menu bar: one row of labelled groups of buttons. A
-// button with a command reports its id (the controller looks the command up
-// and runs it); a toggle button flips its "active" state and reports it.
+// The toolbar under the menu bar: one row of labelled groups of buttons,
+// scrolled sideways by its arrows when the window is narrower. A button with
+// a command reports its id (the controller looks the command up and runs
+// it); a toggle button flips its "active" state and reports it.
 import { containerOf, makeElement } from '../dom';
+import { ToolbarScroller } from './toolbarScroller';
 import { defaultToolbarGroups, toolbarCommandForItem, toolbarTooltip, type ToolbarGroup, type ToolbarItem } from './toolbarGroups';
 
 export class Toolbar {
@@ -47,7 +49,10 @@ export class Toolbar {
       box.append(this.element('div', 'toolbar-group-label', group.label), items);
       bar.appendChild(box);
     }
-    this.container.replaceChildren(bar);
+    const scroller = new ToolbarScroller(this.doc, bar);
+    this.container.replaceChildren(scroller.element);
+    // The arrows follow the row's width once the row is laid out on the page.
+    this.doc.defaultView?.requestAnimationFrame?.(() => scroller.update());
   }
 
   private button(item: ToolbarItem): HTMLElement {
