@@ -15,8 +15,6 @@ class BlockCommand final : public modify::PickCommand {
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
-  // The definition and its reference are undone together.
-  bool records_one_step() const override { return true; }
 
   // Names the new blocks are made under: this, or this with a number.
   static constexpr const char* kNameStem = "UnnamedBlock";

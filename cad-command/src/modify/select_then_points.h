@@ -31,6 +31,7 @@ class SelectThenPointsCommand : public InteractiveCommand {
   void reset_command() override { status_ = CommandStatus::Cancelled; }
   // Still gathering the selection.
   bool selecting() const { return selecting_; }
+  std::vector<EntityId> gathered_entities() const override { return selected_; }
 
  protected:
   explicit SelectThenPointsCommand(std::string name) : name_(std::move(name)) {}
