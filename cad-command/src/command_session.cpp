@@ -38,15 +38,16 @@ std::unique_ptr<InteractiveCommand> CommandSession::make_with_environment(const 
 // The journal sees every change a step makes, tables and variables included,
 // so a step that recorded nothing changed nothing: the data version stays and
 // the display keeps its list. An inquiry, a refused input, an option or an
-// Escape on a large drawing then costs no reload of the picture.
+// Escape on a large drawing then costs no reload of the picture. What a step
+// changed and what it added are one undo step: a trim that replaces a line by
+// its pieces is undone whole, never to a drawing with neither.
 template <class Deliver>
 CommandSession::StepRun CommandSession::run_step(Deliver deliver) {
   Document& doc = drawing_.doc();
   // Whatever the command picks while it takes this input, it picks within
   // PICKBOX pixels at the zoom the user sees.
   const geom::PickReachScope reach(geom::pickbox_reach(doc.sysvars(), view_scale_));
-  RecordedStep step(drawing_,
-                    active_->records_one_step() ? StepRecord::OneStepWhenChanged : StepRecord::ChangesThenAdditions);
+  RecordedStep step(drawing_, StepRecord::OneStepWhenChanged);
   StepRun run{active_->command_name(), deliver(*active_, doc), {}};
   active_->after_commit(doc);
   step.commit();

@@ -1,6 +1,6 @@
 // Every input call that changes the drawing is recorded from the document's
-// change journal: changes to existing entities, then additions, as one or two
-// undo steps that raise the data version and mark the entities for the
+// change journal: changes to existing entities, then additions, as one
+// undo step that raise the data version and mark the entities for the
 // display, whatever the command did and whether or not it says so.
 #include "session_fixture.h"
 
@@ -40,7 +40,7 @@ TEST_F(StepRecording, ASegmentIsOneUndoStepOfAdditions) {
   EXPECT_EQ(drawing.doc().get_entity(id), nullptr);
 }
 
-TEST_F(StepRecording, ChangesThenAdditionsWithoutAnySnapshot) {
+TEST_F(StepRecording, ChangesAndAdditionsAreOneStepWithoutAnySnapshot) {
   // A command that edits an existing entity and adds two more in one click,
   // handing the framework nothing but its outcome.
   const EntityId old = existing_line();
@@ -63,19 +63,18 @@ TEST_F(StepRecording, ChangesThenAdditionsWithoutAnySnapshot) {
   const auto version = drawing.data_version();
   click(0.7, 0);
 
-  EXPECT_EQ(drawing.data_version(), version + 2);
-  ASSERT_EQ(undo_steps(), 2u);
+  EXPECT_EQ(drawing.data_version(), version + 1);
+  ASSERT_EQ(undo_steps(), 1u);
   const auto& steps = drawing.history().undo_stack();
-  ASSERT_EQ(steps[0].ops.size(), 1u);
+  ASSERT_EQ(steps[0].ops.size(), 3u);  // the change first, then every addition
   EXPECT_TRUE(std::holds_alternative<undo_op::EntityModified>(steps[0].ops[0]));
-  ASSERT_EQ(steps[1].ops.size(), 2u);  // every addition of the step in one undo step
   for (const EntityId& id : {old, added[0], added[1]}) EXPECT_TRUE(drawing.dirty().count(id));
 
+  // One undo brings back the drawing before the click, never a state between.
   drawing.undo();
   EXPECT_EQ(drawing.doc().entity_count(), 1u);
-  EXPECT_DOUBLE_EQ(entity_as<Line>(*drawing.doc().get_entity(old)).end.x, 0.5);
-  drawing.undo();
   EXPECT_DOUBLE_EQ(entity_as<Line>(*drawing.doc().get_entity(old)).end.x, 1.0);
+  EXPECT_FALSE(drawing.history().can_undo());
 }
 
 TEST_F(StepRecording, RemovalsOnEnterAndRightClickAreRecorded) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <unordered_set>
 
 #include <boost/iterator/function_output_iterator.hpp>
@@ -27,11 +28,15 @@ constexpr std::size_t kFiledTogether = 16;
 bool repacks(std::size_t batch, std::size_t indexed) {
   return batch >= kRepackMinimum && batch * kRepackShare >= indexed;
 }
-// The entity this one follows: an associative dimension's first reference.
-const EntityId* followed_entity(const EntityRecord& entity) {
-  const auto* dim = entity_if<DimensionEntity>(entity);
-  if (!dim || !dim->association || dim->association->entity_refs.empty()) return nullptr;
-  return &dim->association->entity_refs.front();
+// The entities this one follows: an associative dimension's first
+// reference, an associative hatch's boundary entities.
+std::span<const EntityId> followed_entities(const EntityRecord& entity) {
+  if (const auto* dim = entity_if<DimensionEntity>(entity)) {
+    if (!dim->association || dim->association->entity_refs.empty()) return {};
+    return {dim->association->entity_refs.data(), 1};
+  }
+  if (const auto* hatch = entity_if<Hatch>(entity); hatch && hatch->associative) return hatch->boundary_refs;
+  return {};
 }
 }  // namespace
 
@@ -110,13 +115,13 @@ Handle EntityStore::take_handle() {
 
 void EntityStore::follow(SlotNumber s) {
   const Slot& slot = slots_[s];
-  if (const EntityId* followed = followed_entity(slot.entity)) followers_.emplace(*followed, slot.id());
+  for (const EntityId& followed : followed_entities(slot.entity)) followers_.emplace(followed, slot.id());
 }
 
 void EntityStore::unfollow(SlotNumber s) {
   const Slot& slot = slots_[s];
-  if (const EntityId* followed = followed_entity(slot.entity)) {
-    auto [first, last] = followers_.equal_range(*followed);
+  for (const EntityId& followed : followed_entities(slot.entity)) {
+    auto [first, last] = followers_.equal_range(followed);
     for (auto it = first; it != last; ++it)
       if (it->second == slot.id()) {
         followers_.erase(it);
@@ -432,10 +437,11 @@ void EntityStore::replace_batch(std::vector<EntityRecord> entities,
     const SlotNumber s = find(id_of(entity));
     if (s == SlotTable::kNone) continue;
     Slot& slot = slots_[s];
-    // A dimension that still follows the same entity keeps its entry.
-    const EntityId* followed_before = followed_entity(slot.entity);
-    const EntityId* followed_after = followed_entity(entity);
-    const bool refollow = followed_before ? !followed_after || !(*followed_before == *followed_after) : !!followed_after;
+    // A dimension or hatch that still follows the same entities keeps its entries.
+    const std::span<const EntityId> followed_before = followed_entities(slot.entity);
+    const std::span<const EntityId> followed_after = followed_entities(entity);
+    const bool refollow = !std::equal(followed_before.begin(), followed_before.end(), followed_after.begin(),
+                                      followed_after.end());
     if (refollow) unfollow(s);
     const Box3 box = box_for(entity);
     if (!(box == slot.box) && moved_ids.insert(slot.id())) moved.emplace_back(s, slot.box);

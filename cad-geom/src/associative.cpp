@@ -169,7 +169,9 @@ std::size_t update_associative_dimensions(Document& doc, const std::vector<Entit
     take(id);
     for (const EntityId& follower : doc.store().followers_of(id)) take(follower);
   }
-  return rederivation.write_back();
+  const std::size_t updated = rederivation.write_back();
+  update_associative_hatches(doc, changed);
+  return updated;
 }
 
 }  // namespace cad::geom

@@ -79,7 +79,11 @@ class PolylinePath {
         }
       }
     }
-    // An open path is not cut at its own ends.
+    return tidy(std::move(out));
+  }
+
+  // Positions as cuts: sorted, once each, none at an open path's own ends.
+  std::vector<double> tidy(std::vector<double> out) const {
     const double end = static_cast<double>(segments());
     std::erase_if(out, [&](double u) { return !p_.closed && (u < 1e-9 || u > end - 1e-9); });
     if (p_.closed) for (double& u : out) if (u >= end - 1e-12) u = 0;

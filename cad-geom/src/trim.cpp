@@ -7,6 +7,7 @@
 #include "cad/geom/angles.h"
 #include "cad/geom/intersect.h"
 #include "cad/geom/bulge_arc.h"
+#include "cutting_edges.h"
 #include "entity_edits.h"
 #include "polyline_path.h"
 #include "cad/geom/vec.h"
@@ -14,6 +15,7 @@
 namespace cad::geom {
 namespace {
 
+using detail::CuttingEdges;
 using detail::PolylinePath;
 
 constexpr double kNear = 1e-6;
@@ -41,13 +43,15 @@ Bounds bounds_around(const std::vector<double>& positions, double pick) {
   return b;
 }
 
-std::vector<EntityId> trim_line(Document& doc, const EntityRecord& record, const Line& line,
-                                const std::vector<std::pair<Point2D, Point2D>>& edges, Point2D pick) {
+std::vector<EntityId> trim_line(Document& doc, const EntityRecord& record, const Line& line, const CuttingEdges& edges,
+                                Point2D pick) {
   const Point2D a = to_2d(line.start), b = to_2d(line.end);
   std::vector<double> hits;
-  for (const auto& [e0, e1] : edges)
+  for (const auto& [e0, e1] : edges.segments)
     if (const auto hit = segment_intersection(a, b, e0, e1); hit && hit->s > 0.01 && hit->s < 0.99)
       hits.push_back(hit->s);
+  for (const CircleHit& hit : detail::arc_edge_hits(edges.arcs, a, b))
+    if (hit.t > 0.01 && hit.t < 0.99) hits.push_back(hit.t);
   if (hits.empty()) return {};
   const double dx = b.x - a.x, dy = b.y - a.y, len_sq = dx * dx + dy * dy;
   const double p = len_sq < 1e-20 ? 0.5 : ((pick.x - a.x) * dx + (pick.y - a.y) * dy) / len_sq;
@@ -60,10 +64,9 @@ std::vector<EntityId> trim_line(Document& doc, const EntityRecord& record, const
   return made;
 }
 
-std::vector<Point2D> circle_crossings(Point2D center, double radius,
-                                      const std::vector<std::pair<Point2D, Point2D>>& edges) {
-  std::vector<Point2D> points;
-  for (const auto& [e0, e1] : edges)
+std::vector<Point2D> circle_crossings(Point2D center, double radius, const CuttingEdges& edges) {
+  std::vector<Point2D> points = detail::arc_edge_points(edges.arcs, center, radius);
+  for (const auto& [e0, e1] : edges.segments)
     for (const CircleHit& hit : segment_circle_intersections(e0, e1, center, radius)) points.push_back(hit.point);
   return points;
 }
@@ -86,8 +89,8 @@ std::vector<EntityId> trim_circle(Document& doc, const EntityRecord& record, Poi
   return {add_piece(doc, record, Arc{{}, c, radius, normalize_angle(p + *lo), normalize_angle(p + *hi)})};
 }
 
-std::vector<EntityId> trim_arc(Document& doc, const EntityRecord& record, const Arc& arc,
-                               const std::vector<std::pair<Point2D, Point2D>>& edges, Point2D pick) {
+std::vector<EntityId> trim_arc(Document& doc, const EntityRecord& record, const Arc& arc, const CuttingEdges& edges,
+                               Point2D pick) {
   const Point2D center = to_2d(arc.center);
   const std::vector<Point2D> points = circle_crossings(center, arc.radius, edges);
   if (is_full_circle_sweep(arc.start_angle, arc.end_angle))
@@ -116,10 +119,13 @@ std::vector<EntityId> trim_arc(Document& doc, const EntityRecord& record, const 
 }
 
 std::vector<EntityId> trim_polyline(Document& doc, const EntityRecord& record, const Polyline& polyline,
-                                    const std::vector<std::pair<Point2D, Point2D>>& edges, Point2D pick) {
+                                    const CuttingEdges& edges, Point2D pick) {
   const PolylinePath path(polyline);
   if (path.segments() == 0) return {};
-  const std::vector<double> hits = path.crossings(edges);
+  std::vector<double> hits = path.crossings(edges.segments);
+  const std::vector<double> on_arcs = detail::arc_edge_positions(path, edges.arcs);
+  hits.insert(hits.end(), on_arcs.begin(), on_arcs.end());
+  hits = path.tidy(std::move(hits));
   const double end = static_cast<double>(path.segments());
   const double p = path.nearest(pick);
   std::vector<Polyline> kept;
@@ -148,17 +154,16 @@ std::vector<EntityId> trim_polyline(Document& doc, const EntityRecord& record, c
 
 std::vector<EntityId> trim_entities(Document& doc, const std::vector<EntityId>& edges,
                                     const std::vector<EntityId>& targets, Point2D pick, bool /*edge_mode*/) {
-  std::vector<std::pair<Point2D, Point2D>> segments;
+  CuttingEdges segments;
   std::vector<EntityId> made;
   for (const EntityId& target : targets) {
     const EntityRecord* stored = doc.get_entity(target);
     if (!stored || on_locked_layer(doc, *stored)) continue;
     // Every edge but the target itself cuts it.
-    segments.clear();
+    segments = {};
     for (const EntityId& id : edges) {
       if (id == target) continue;
-      if (const EntityRecord* e = doc.get_entity(id))
-        if (const auto* line = entity_if<Line>(*e)) segments.emplace_back(to_2d(line->start), to_2d(line->end));
+      if (const EntityRecord* e = doc.get_entity(id)) detail::add_cutting_edges(segments, *e);
     }
     const EntityRecord record = *stored;
     std::vector<EntityId> pieces;
@@ -255,17 +260,6 @@ std::optional<Point2D> cast_ray(const Ray2& ray, const std::vector<BoundaryPiece
   return best;
 }
 
-std::vector<Point2D> circle_circle(Point2D c1, double r1, Point2D c2, double r2) {
-  const double d = std::hypot(c2.x - c1.x, c2.y - c1.y);
-  if (d > r1 + r2 + kNear || d < std::fabs(r1 - r2) - kNear || d < kNear) return {};
-  const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
-  const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
-  const Point2D m{c1.x + a * (c2.x - c1.x) / d, c1.y + a * (c2.y - c1.y) / d};
-  const Point2D off{-h * (c2.y - c1.y) / d, h * (c2.x - c1.x) / d};
-  if (h <= kNear) return {m};
-  return {{m.x + off.x, m.y + off.y}, {m.x - off.x, m.y - off.y}};
-}
-
 std::optional<ExtendError> extend_arc(Arc& arc, const std::vector<BoundaryPiece>& pieces, bool extend_start,
                                       bool edge_mode) {
   const Point2D c = to_2d(arc.center);
@@ -278,9 +272,9 @@ std::optional<ExtendError> extend_arc(Arc& arc, const std::vector<BoundaryPiece>
         if (std::hypot(p.x - s->a.x, p.y - s->a.y) + std::hypot(p.x - s->b.x, p.y - s->b.y) - len < kNear)
           candidates.push_back(p);
     } else if (const auto* circle = std::get_if<BoundaryCircle>(&piece)) {
-      for (Point2D p : circle_circle(c, arc.radius, circle->center, circle->radius)) candidates.push_back(p);
+      for (Point2D p : detail::circle_circle(c, arc.radius, circle->center, circle->radius)) candidates.push_back(p);
     } else if (const auto* other = std::get_if<BoundaryArc>(&piece)) {
-      for (Point2D p : circle_circle(c, arc.radius, other->center, other->radius))
+      for (Point2D p : detail::circle_circle(c, arc.radius, other->center, other->radius))
         if (within_sweep(*other, p, edge_mode)) candidates.push_back(p);
     }
   }
@@ -319,11 +313,12 @@ std::vector<BoundaryPiece> boundary_pieces(const Document& doc, const std::vecto
     if (!e) continue;
     if (const auto* line = entity_if<Line>(*e)) {
       pieces.push_back(BoundarySegment{to_2d(line->start), to_2d(line->end), true});
-    } else if (const auto* p = entity_if<Polyline>(*e)) {
-      std::vector<Point2D> points;
-      for (const Point3D& v : p->vertices) points.push_back(to_2d(v));
-      if (p->closed && points.size() > 2) points.push_back(points.front());
-      add_chords(pieces, points, true);
+    } else if (entity_if<Polyline>(*e)) {
+      detail::CuttingEdges edges;
+      detail::add_cutting_edges(edges, *e);
+      for (const auto& [a, b] : edges.segments) pieces.push_back(BoundarySegment{a, b, true});
+      for (const detail::EdgeArc& arc : edges.arcs)
+        pieces.push_back(BoundaryArc{arc.center, arc.radius, arc.start, arc.end});
     } else if (const auto* el = entity_if<Ellipse>(*e)) {
       const Point2D major{el->major_axis.x, el->major_axis.y};
       const Point2D minor{-major.y * el->radius_ratio, major.x * el->radius_ratio};

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "cad/geom/bulge_arc.h"
+#include "cad/geom/dimension_picture.h"
 #include "cad/geom/dimension_value.h"
 #include "plot_hatch.h"
 #include "cad/geom/vec.h"
@@ -130,7 +131,17 @@ void solid(const SolidEntity& s, std::vector<PlotPrimitive>& out) {
   line(out, p4, p1);
 }
 
+// An angle is plotted as the drawing file's geometry block draws it: the
+// lines from its vertex, the arc between them and an arrowhead at each end.
+void angular_dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out, int decimals) {
+  const geom::DimensionPicture picture = geom::dimension_picture(d, kArrowLength);
+  for (const auto& [a, b] : picture.lines) line(out, a, b);
+  for (const auto& arrow : picture.arrows) out.push_back(PlotPath{{arrow[0], arrow[1], arrow[2]}, true});
+  out.push_back(PlotText{picture.text_at, d.text_height * d.scale, geom::dimension_text(d, decimals)});
+}
+
 void dimension(const DimensionEntity& d, std::vector<PlotPrimitive>& out, int decimals) {
+  if (std::holds_alternative<dimension::Angular>(d.dimension_type)) return angular_dimension(d, out, decimals);
   const Point2D c = geom::to_2d(d.definition_point);
   Point2D a = c, b = c;
   bool two_points = false;

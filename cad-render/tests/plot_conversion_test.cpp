@@ -276,5 +276,25 @@ TEST(PlotConversion, AHatchWithAValueThatIsNotANumberIsLeftOut) {
   EXPECT_FALSE(plot_primitives(hatch, out));
 }
 
+TEST(PlotConversion, AnAngularDimensionPlotsItsArcLinesAndArrowheads) {
+  // A right angle at the origin, its arc through (10,0).
+  const DimensionEntity d = dimension_of(dimension::Angular{{0, 0, 0}, 0, pi / 2}, {10, 0, 0}, {8, 8, 0});
+  const Lines out = plotted(d);
+  ASSERT_EQ(out.size(), 2u + 24u + 2u + 1u);
+  EXPECT_EQ(out[0], "line 0,0 10,0");
+  EXPECT_EQ(out[1], "line 0,0 0,10");
+  std::size_t on_arc = 0, arrows = 0;
+  std::vector<PlotPrimitive> primitives;
+  ASSERT_TRUE(plot_primitives(d, primitives));
+  for (const PlotPrimitive& p : primitives) {
+    if (const auto* l = std::get_if<PlotLine>(&p))
+      on_arc += std::abs(std::hypot(l->end.x, l->end.y) - 10) < 1e-9 && std::abs(std::hypot(l->start.x, l->start.y) - 10) < 1e-9;
+    if (const auto* path = std::get_if<PlotPath>(&p)) arrows += path->closed && path->points.size() == 3;
+  }
+  EXPECT_EQ(on_arc, 24u);
+  EXPECT_EQ(arrows, 2u);
+  EXPECT_EQ(out.back(), "text 8,8 2.5 90.00°");
+}
+
 }  // namespace
 }  // namespace cad::render

@@ -111,6 +111,11 @@ StepOutcome TextCommand::handle_text(std::string_view raw, Document& doc) {
   return StepOutcome::ignored();
 }
 
+StepOutcome TextCommand::take_right_click(Document& doc) {
+  const bool has_default = step_ == Step::Style || step_ == Step::Height || step_ == Step::Rotation;
+  return has_default ? handle_text("", doc) : StepOutcome::ignored();
+}
+
 StepOutcome TextCommand::take_keyword(std::string_view text) {
   const std::string keyword = to_upper_ascii(text);
   if (keyword == "J" || keyword == "JUSTIFY" || keyword == "对正") {

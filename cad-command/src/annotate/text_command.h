@@ -26,6 +26,8 @@ class TextCommand final : public draw::DrawingCommand {
 
   StepOutcome take_point(Point2D point, Document& doc) override;
   StepOutcome track_pointer(Point2D, const Document&) override { return StepOutcome::ignored(); }
+  // The page's Enter: the steps that show a default take it.
+  StepOutcome take_right_click(Document& doc) override;
   StepOutcome take_keyword(std::string_view text);
   StepOutcome take_justification(std::string_view text);
   StepOutcome take_content(std::string_view text, Document& doc);

@@ -25,9 +25,6 @@ class BeditCommand final : public InteractiveCommand {
   // Every edit is committed as it is made, so Escape has to put the
   // definition back once a block is being edited.
   bool undoes_on_cancel() const override { return !block_.empty(); }
-  // Drawing into the block adds an entity and changes the definition: one
-  // undo step.
-  bool records_one_step() const override { return true; }
   bool picks_objects() const override {
     return block_.empty() || mode_ == Mode::Delete || (mode_ == Mode::Move && !moving_);
   }

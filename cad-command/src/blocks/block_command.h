@@ -15,8 +15,6 @@ class BlockCommand final : public modify::PickCommand {
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;
   void reset_command() override { status_ = CommandStatus::Cancelled; }
-  // The definition and its reference are undone together.
-  bool records_one_step() const override { return true; }
   // The first click is the base point; the clicks after it pick objects.
   bool picks_objects() const override { return base_.has_value(); }
 

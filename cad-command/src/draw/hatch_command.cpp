@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "cad/core/entity_factory.h"
+#include "cad/geom/associative.h"
 #include "cad/geom/boundary.h"
 #include "draw/new_entity.h"
 
@@ -10,6 +14,27 @@ namespace cad::draw {
 namespace {
 
 std::string_view on_off(bool on) { return on ? "开" : "关"; }
+
+// The entities of the space, outside block definitions, that the traced
+// loops run along: the hatch follows them when they change.
+std::vector<EntityId> boundary_entities(const Document& doc, const std::vector<std::vector<Point3D>>& loops,
+                                        const Space& space) {
+  Box2 box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+           -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const auto& loop : loops)
+    for (const Point3D& p : loop) box = {std::min(box.min_x, p.x), std::min(box.min_y, p.y), std::max(box.max_x, p.x),
+                                         std::max(box.max_y, p.y)};
+  std::vector<EntityId> candidates;
+  for (const EntityId& id : doc.store().query_intersecting(box)) {
+    const EntityRecord* e = doc.get_entity(id);
+    if (e && props(*e).space == space && !doc.is_block_member(id)) candidates.push_back(id);
+  }
+  // In drawing order, so the refs do not depend on the index's order.
+  std::sort(candidates.begin(), candidates.end(), [&](const EntityId& a, const EntityId& b) {
+    return doc.store().view(a)->seq < doc.store().view(b)->seq;
+  });
+  return geom::hatch_boundary_entities(doc, loops, candidates);
+}
 
 }  // namespace
 
@@ -29,13 +54,15 @@ StepOutcome HatchCommand::handle_text(std::string_view text, Document&) {
 }
 
 StepOutcome HatchCommand::take_point(Point2D point, Document& doc) {
-  std::vector<std::vector<Point3D>> loops =
-      geom::trace_boundary(doc, point, islands_, working_space(doc.layouts().space()));
+  const Space space = working_space(doc.layouts().space());
+  std::vector<std::vector<Point3D>> loops = geom::trace_boundary(doc, point, islands_, space);
   if (loops.empty()) return StepOutcome::failed("未找到闭合边界，请先绘制闭合线段环");
+  std::vector<EntityId> refs = boundary_entities(doc, loops, space);
   Hatch hatch = make::hatch("SOLID", std::move(loops));
   hatch.pattern_scale = 1.0;
   hatch.pattern_angle = 0.0;
   hatch.associative = true;
+  hatch.boundary_refs = std::move(refs);
   created_ = add_with_current_properties(doc, std::move(hatch));
   status_ = 3;
   return StepOutcome::created(*created_);

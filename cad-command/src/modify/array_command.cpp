@@ -79,8 +79,12 @@ bool ArrayCommand::use_preselection(std::string_view text) {
 StepOutcome ArrayCommand::handle_input(const CommandInput& input, Document& doc) {
   if (is_finished(status_)) return StepOutcome::ignored();
   switch (input.kind) {
-    case CommandInput::Kind::Cancel:
     case CommandInput::Kind::RightClick:
+      // The page's Enter: the type prompt takes the default it shows.
+      if (state_ == State::Type) return handle_text("", doc);
+      reset_command();
+      return StepOutcome::cancelled();
+    case CommandInput::Kind::Cancel:
       reset_command();
       return StepOutcome::cancelled();
     case CommandInput::Kind::Move: return StepOutcome::ignored();
@@ -101,7 +105,8 @@ StepOutcome ArrayCommand::handle_text(std::string_view text, Document& doc) {
   if (state_ == State::Parameters) return take_parameters(text, doc);
   if (state_ != State::Type) return StepOutcome::ignored();
   const std::string word = to_upper_ascii(trim(text));
-  if (word == "R") {
+  // Enter takes the rectangular array the prompt offers as its default.
+  if (word == "R" || word.empty()) {
     type_ = Type::Rectangular;
   } else if (word == "P" || word == "POLAR") {
     type_ = Type::Polar;

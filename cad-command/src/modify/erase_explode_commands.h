@@ -43,7 +43,6 @@ class EraseCommand final : public ActOnSelectionCommand {
 class ExplodeCommand final : public ActOnSelectionCommand {
  public:
   ExplodeCommand() : ActOnSelectionCommand("EXPLODE") {}
-  bool records_one_step() const override { return true; }
   // "EXPLODE: 已生成 n 个对象。…" or "EXPLODE: 无可分解对象。…" once done.
   const std::string& status_line() const { return status_line_; }
 

@@ -12,6 +12,7 @@ namespace cad::modify {
 
 class JoinCommand final : public PickCommand {
  public:
+  std::vector<EntityId> gathered_entities() const override { return selected_; }
   std::string command_name() const override { return "JOIN"; }
   CommandStatus command_status() const override { return status_; }
   std::optional<CommandPrompt> current_prompt() const override;

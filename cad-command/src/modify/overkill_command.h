@@ -11,6 +11,7 @@ namespace cad::modify {
 
 class OverkillCommand final : public PickCommand {
  public:
+  std::vector<EntityId> gathered_entities() const override { return selected_; }
   static constexpr double kInitialTolerance = 0.0001;
 
   std::string command_name() const override { return "OVERKILL"; }

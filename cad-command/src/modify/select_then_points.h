@@ -32,6 +32,7 @@ class SelectThenPointsCommand : public InteractiveCommand {
   // Still gathering the selection.
   bool selecting() const { return selecting_; }
   bool picks_objects() const override { return selecting_; }
+  std::vector<EntityId> gathered_entities() const override { return selected_; }
 
  protected:
   explicit SelectThenPointsCommand(std::string name) : name_(std::move(name)) {}

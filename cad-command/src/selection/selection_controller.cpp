@@ -1,6 +1,7 @@
 #include "cad/command/selection/selection_controller.h"
 
 #include "cad/core/recorded_step.h"
+#include "cad/geom/associative.h"
 
 namespace cad {
 
@@ -103,6 +104,8 @@ bool SelectionController::commit_edit(Drawing& drawing, const EntityId& id, Enti
   RecordedStep step(drawing, StepRecord::OneStep);
   doc.replace_entity(id, std::move(edited));
   doc.reindex_entity(id);
+  // What follows the entity (associative dimensions and hatches) follows the drag.
+  geom::update_associative_dimensions(doc, {id});
   step.commit();
   return true;
 }

@@ -19,6 +19,8 @@ StepOutcome LtscaleCommand::take_value(double value, Document& doc) {
 }
 
 StepOutcome LtscaleCommand::take_text(std::string_view text, Document& doc) {
+  // Enter keeps the current scale the prompt shows.
+  if (text.empty()) return take_value(current_, doc);
   const auto number = parse_real(text);
   if (!number) return StepOutcome::failed("LTSCALE 值必须大于 0");
   return take_value(*number, doc);

@@ -44,7 +44,19 @@ StepOutcome PromptedCommand::handle_value(double value, Document& doc) {
 
 StepOutcome PromptedCommand::take_point(Point2D, Document&) { return StepOutcome::ignored(); }
 
-StepOutcome PromptedCommand::take_right_click(Document&) { return StepOutcome::ignored(); }
+// The page sends Enter as a right click: a prompt that shows a default in
+// <...> takes it as Enter does. "<D1=1.000 D2=1.000>" shows settings, not a
+// default, and is left alone.
+StepOutcome PromptedCommand::take_right_click(Document& doc) {
+  const std::optional<CommandPrompt> prompt = current_prompt();
+  if (!prompt) return StepOutcome::ignored();
+  const std::string& text = prompt->message;
+  const auto open = text.rfind('<');
+  const auto close = open == std::string::npos ? std::string::npos : text.find('>', open);
+  const bool shows_default =
+      close != std::string::npos && close > open + 1 && text.find('=', open) > close;
+  return shows_default ? take_text("", doc) : StepOutcome::ignored();
+}
 
 StepOutcome PromptedCommand::take_value(double value, Document& doc) { return take_text(format_real(value), doc); }
 

@@ -26,7 +26,8 @@ class PromptedCommand : public InteractiveCommand {
  protected:
   // A click or a typed point; ignored unless the command asks for one.
   virtual StepOutcome take_point(Point2D point, Document& doc);
-  // A right click; ignored unless the command gives it a meaning.
+  // A right click: Enter at a prompt that shows a default, else ignored
+  // unless the command gives it a meaning.
   virtual StepOutcome take_right_click(Document& doc);
   // Typed text, trimmed; the empty text is Enter.
   virtual StepOutcome take_text(std::string_view text, Document& doc) = 0;

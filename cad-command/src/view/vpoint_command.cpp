@@ -99,7 +99,8 @@ StepOutcome VpointCommand::take_value(double value, Document&) {
 
 StepOutcome VpointCommand::take_text(std::string_view text, Document&) {
   if (stage_ == Stage::Viewpoint) {
-    if (text.empty()) return StepOutcome::ignored();
+    // Enter keeps the current viewpoint the prompt shows.
+    if (text.empty()) return finish(StepOutcome::proceed());
     const std::string word = settings::upper_word(text);
     if (word == "R" || word == "ROTATE") {
       stage_ = Stage::Azimuth;

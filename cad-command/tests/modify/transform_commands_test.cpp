@@ -169,9 +169,12 @@ TEST_F(EditCommands, StretchMovesOnlyWhatTheCrossingWindowHolds) {
   const EntityId circle = add(make::circle({10, 0, 0}, 1));
   const auto before = snapshot();
   begin("STRETCH");
-  EXPECT_EQ(prompt(), "以交叉窗口选择对象，然后指定基点和第二点: ");
+  EXPECT_EQ(prompt(), "STRETCH: 以交叉窗口选择对象: ");
   EXPECT_TRUE(session.window_select(8, -2, 12, 2, true));
+  EXPECT_EQ(prompt(), "STRETCH: 指定基点: ");
+  EXPECT_EQ(session.active_command()->gathered_entities(), (std::vector<EntityId>{l, circle}));
   click(0, 0);
+  EXPECT_EQ(prompt(), "STRETCH: 指定第二点: ");
   const CommandAnswer done = click(5, 0);
   EXPECT_EQ(result(done).outcome.message, "STRETCH 完成: 1 个对象");
   expect_point(line_of(l).start, 0, 0);
@@ -185,11 +188,23 @@ TEST_F(EditCommands, StretchTakesTwoClickedCorners) {
   const EntityId l = line(0, 0, 10, 0);
   begin("STRETCH");
   click(-1, -1);
-  click(1, 1);
+  EXPECT_EQ(prompt(), "STRETCH: 指定对角点: ");
+  EXPECT_EQ(message(click(1, 1)), "STRETCH: 已选 1 个对象");
+  EXPECT_EQ(prompt(), "STRETCH: 指定基点: ");
   click(0, 0);
   click(0, 3);
   expect_point(line_of(l).start, 0, 3);
   expect_point(line_of(l).end, 10, 0);
+}
+
+TEST_F(EditCommands, StretchAsksAgainWhenTheWindowCrossesNothing) {
+  line(0, 0, 10, 0);
+  begin("STRETCH");
+  click(20, 20);
+  EXPECT_EQ(message(click(30, 30)), "STRETCH: 未选择对象");
+  EXPECT_EQ(prompt(), "STRETCH: 以交叉窗口选择对象: ");
+  EXPECT_TRUE(session.window_select(30, 30, 40, 40, true));
+  EXPECT_EQ(prompt(), "STRETCH: 以交叉窗口选择对象: ");
 }
 
 }  // namespace transform_commands_test

@@ -209,12 +209,18 @@ TEST_F(ViewSettingsTest, VpointKeepsItsDirection) {
   EXPECT_NEAR(clicked->result()->elevation_degrees, 0, 1e-12);
 }
 
-TEST_F(ViewSettingsTest, VpointEnterAtFirstPromptIsIgnored) {
+TEST_F(ViewSettingsTest, EnterAtAPromptWithADefaultTakesIt) {
+  // VPOINT's "<当前: ...>" keeps the viewpoint; LTSCALE's keeps the scale.
   begin("VPOINT");
-  const CommandAnswer answer = type("");
-  ASSERT_TRUE(std::holds_alternative<StatusAnswer>(answer));
-  EXPECT_EQ(std::get<StatusAnswer>(answer).status, StatusAnswer::Status::Ignored);
-  EXPECT_NE(session.active_command(), nullptr);
+  type("");
+  EXPECT_EQ(session.active_command(), nullptr);
+  drawing.doc().change_sysvars().set_real("LTSCALE", 3.0);
+  for (const bool right_click : {false, true}) {
+    begin("LTSCALE");
+    const CommandAnswer answer = right_click ? session.right_click(0, 0) : type("");
+    EXPECT_EQ(result_of(answer).status, CommandStatus::Completed);
+    EXPECT_EQ(real("LTSCALE"), 3.0);
+  }
 }
 
 TEST_F(ViewSettingsTest, PlanAnswers) {
@@ -448,7 +454,7 @@ TEST_F(ViewSettingsTest, Ltscale) {
     std::string text;
     bool accepted;
   };
-  const Case cases[] = {{"0", false}, {"-2", false}, {"abc", false}, {"", false}, {"1e999", false},
+  const Case cases[] = {{"0", false}, {"-2", false}, {"abc", false}, {"1e999", false},
                         {"2.5", true}, {"3", true}};
   double expected = 1.0;
   for (const Case& c : cases) {

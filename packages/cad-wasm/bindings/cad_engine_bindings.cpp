@@ -385,6 +385,7 @@ class CadEngine {
   }
   std::string select_by_ids(std::string ids) { return change([&] { return engine_.select_by_ids(ids); }); }
   std::string selection_ids() { return query([&] { return engine_.selection_ids(); }); }
+  std::string command_selection_ids() { return query([&] { return engine_.command_selection_ids(); }); }
   std::string clear_selection() { return change([&] { return engine_.clear_selection(); }); }
   std::string grips_for(std::string id) { return change([&] { return engine_.grips_for(id); }); }
   val grips_for_ids(std::string ids) { return change([&] { return doubles_to_js(engine_.grips_for_ids(ids)); }); }
@@ -578,6 +579,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("select_window", &CadEngine::select_window)
       .function("select_by_ids", &CadEngine::select_by_ids)
       .function("selection_ids", &CadEngine::selection_ids)
+      .function("command_selection_ids", &CadEngine::command_selection_ids)
       .function("clear_selection", &CadEngine::clear_selection)
       .function("grips_for", &CadEngine::grips_for)
       .function("grips_for_ids", &CadEngine::grips_for_ids)

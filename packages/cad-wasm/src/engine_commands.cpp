@@ -59,6 +59,11 @@ std::string Engine::select_window(double x1, double y1, double x2, double y2, bo
   return ids_json(selection_.select_window(drawing_, {x1, y1}, {x2, y2}, crossing));
 }
 
+std::string Engine::command_selection_ids() const {
+  const InteractiveCommand* active = session_.active_command();
+  return ids_json(active ? active->gathered_entities() : std::vector<EntityId>{});
+}
+
 std::string Engine::query_snap(double x, double y) {
   const Document& doc = drawing_.doc();
   return snap_query_text(snaps_.query_snap(doc, {x, y}, geom::aperture_reach(doc.sysvars(), view_scale())));

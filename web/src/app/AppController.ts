@@ -662,7 +662,10 @@ export class AppController {
 
   private drawFrame(): void {
     if (this.disposed || !this.renderer) return;
-    if (this.bridge.isReady()) this.follower.follow();
+    if (this.bridge.isReady()) {
+      this.follower.follow();
+      this.input.follower.follow();
+    }
     // Before the drawing, so this frame already paints the viewports' rectangles.
     this.syncViewportOverlays();
     this.renderer.render();

@@ -331,6 +331,10 @@ export class EngineBridge {
   selectionIds(): string[] {
     return this.#json('selection_ids', [] as unknown[]).filter((id): id is string => typeof id === 'string');
   }
+  /** What the running command has gathered to act on (nothing when no command runs). */
+  commandSelectionIds(): string[] {
+    return this.#json('command_selection_ids', [] as unknown[]).filter((id): id is string => typeof id === 'string');
+  }
   gripsFor(id: string): unknown[] {
     return this.#json('grips_for', [], id);
   }

@@ -152,6 +152,7 @@ export const ENGINE_OPERATIONS = {
   select_window:              { args: ['num', 'num', 'num', 'num', 'flag'], answer: 'json', use: 'bound' },
   select_by_ids:              { args: ['json'], answer: 'json', use: 'bound' },
   selection_ids:              { args: [], answer: 'json', use: 'bound' },
+  command_selection_ids:      { args: [], answer: 'json', use: 'bound' },
   clear_selection:            { args: [], answer: 'json', use: 'bound' },
   grips_for:                  { args: ['text'], answer: 'json', use: 'bound' },
   grips_for_ids:              { args: ['json'], answer: 'doubles', use: 'bound' },

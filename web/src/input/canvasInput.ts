@@ -12,6 +12,7 @@ import { PointerButtons } from './pointerButtons';
 import { PointerFrame } from './pointerFrame';
 import { PointerFrameLoop, type FrameClock } from './pointerFrameLoop';
 import { SelectionDisplay } from './selectionDisplay';
+import { SelectionFollower } from './selectionFollower';
 import { handleDoubleClick, handleWheel } from './wheelAndDoubleClick';
 
 type Listener = (event: Event) => void;
@@ -26,6 +27,7 @@ export type Listen = (target: ListenerTarget, type: string, listener: Listener, 
 
 export class CanvasInput {
   readonly selection: SelectionDisplay;
+  readonly follower: SelectionFollower;
   readonly picks: ClientPicks;
   readonly typedPicks: TypedPicks;
   readonly commands: CommandInput;
@@ -39,6 +41,7 @@ export class CanvasInput {
     frames: FrameClock,
   ) {
     this.selection = new SelectionDisplay(ports);
+    this.follower = new SelectionFollower(ports, this.selection);
     this.picks = new ClientPicks(ports);
     this.typedPicks = new TypedPicks(ports, this.picks);
     this.commands = new CommandInput(ports, this.selection, this.picks);

@@ -39,8 +39,9 @@ export type InputBridge = Pick<
   | 'entityCount'
   | 'view'
 > &
-  // A selection's grips in one call, where the bridge offers it.
-  Partial<Pick<EngineBridge, 'gripsForIds'>>;
+  // A selection's grips in one call, where the bridge offers it; what the
+  // running command gathered and the data version, which the display follows.
+  Partial<Pick<EngineBridge, 'gripsForIds' | 'commandSelectionIds' | 'dataVersion'>>;
 
 /** What input needs of the renderer. */
 export interface InputView {

@@ -149,6 +149,10 @@ export class PointerButtons {
     ports.state.winSelect.downClient = null;
     const answer = ports.bridge.gripEditDrag(at.x, at.y);
     ports.view()?.setOverlay({ hotGrip: null });
+    // The grip edit is over: the prompt is the command's again (or idle), and
+    // the grips and the panel show the entity where it now is.
+    ports.showResult(ports.bridge.commandState());
+    this.selection.syncSelectionUi();
     if (answer.status === 'ok') ports.flash(t('夹点') + (typeof answer.mode === 'string' ? answer.mode : t('编辑')) + t('完成'));
     else ports.flash(engineText(answer.message ?? ''));
     ports.render();
@@ -160,12 +164,20 @@ export class PointerButtons {
     this.afterCommandWindow();
   }
 
+  /**
+   * After a window the command took: the count it now holds is printed and,
+   * when it still asks for objects and holds some, the selection is ended
+   * with Enter. A window that found nothing leaves the command asking.
+   */
   private afterCommandWindow(): void {
     const { ports } = this;
     const state = ports.bridge.commandState();
+    const gathered = ports.bridge.commandSelectionIds?.() ?? null;
+    if (gathered !== null && commandActive(state)) ports.flash(t('选择 ') + gathered.length + t(' 个对象'));
     ports.showResult(state);
     const prompt = typeof state.prompt === 'string' ? state.prompt : '';
-    if (commandActive(state) && SELECTION_STEP.test(prompt)) this.input.enterEmpty();
+    const holds = gathered === null || gathered.length > 0;
+    if (commandActive(state) && holds && SELECTION_STEP.test(prompt)) this.input.enterEmpty();
     ports.render();
   }
 

@@ -31,11 +31,15 @@ const textsOf = (elements: PlotElement[]) => elements.flatMap((e) => (e.kind ===
 
 describe('dimensions on a plot', () => {
   it.each([
-    ['linear', LINEAR, 3, 2, '120.00'],
+    // The dimension line in two, either side of the value standing on it;
+    // whole where the value stands off it.
+    ['linear', LINEAR, 4, 2, '120.00'],
     ['aligned', ALIGNED, 3, 2, '50.00'],
-    ['radius', RADIAL, 1, 1, 'R10.00'],
+    // The leader on from the circle to the text beyond it.
+    ['radius', RADIAL, 2, 1, 'R10.00'],
     ['diameter', DIAMETRIC, 1, 1, '⌀10.00'],
-    ['angular', ANGULAR, 1, 0, '90.00°'],
+    // Two lines from the vertex, the arc in 24 chords, an arrowhead at each end.
+    ['angular', ANGULAR, 26, 2, '90.00°'],
   ] as const)('a %s dimension: its lines, arrowheads and the label the screen shows', (_kind, entity, lines, arrows, label) => {
     const elements = drawn([entity]);
     expect(count(elements, 'line')).toBe(lines);
@@ -55,11 +59,13 @@ describe('dimensions on a plot', () => {
   it('draws a linear dimension where the screen does: extension lines up to the dimension line, arrows at its ends, the label centred on it', () => {
     const elements = drawn([LINEAR]);
     const lines = elements.flatMap((e) => (e.kind === 'line' ? [[e.from, e.to]] : []));
-    // y mirrored: the drawing's y = −40 is the sheet's 40.
+    // y mirrored: the drawing's y = −40 is the sheet's 40; the dimension
+    // line stops short of the label either side.
     expect(lines).toEqual([
       [{ x: 0, y: 50 }, { x: 0, y: 40 }],
       [{ x: 120, y: 50 }, { x: 120, y: 40 }],
-      [{ x: 0, y: 40 }, { x: 120, y: 40 }],
+      [{ x: 0, y: 40 }, { x: 54.875, y: 40 }],
+      [{ x: 65.125, y: 40 }, { x: 120, y: 40 }],
     ]);
     const tips = elements.flatMap((e) => (e.kind === 'fill' ? [e.loops[0]![0]] : []));
     expect(tips).toEqual([{ x: 0, y: 40 }, { x: 120, y: 40 }]);
@@ -82,11 +88,11 @@ describe('dimensions on a plot', () => {
     expect(new PlotEngine().exportSVG([dimension({ ...(LINEAR.geometry as object), textOverride: 'A<B' })])).toContain('>A&lt;B</text>');
   });
 
-  it('turns a vertical label as the screen does: a quarter clockwise', () => {
+  it('turns a vertical label as the screen does: a quarter counter-clockwise, read from below', () => {
     const vertical = dimension({ dimType: 'Linear { … }', p1: { x: 0, y: 0 }, p2: { x: 0, y: 30 }, rotation: Math.PI / 2, defPoint: { x: -10, y: 0 }, shownValue: 30, valuePrefix: '' });
     const label = drawn([vertical]).find((e) => e.kind === 'text')!;
-    expect(label.kind === 'text' && label.angle).toBeCloseTo(Math.PI / 2);
-    expect(new PlotEngine().exportSVG([vertical])).toMatch(/<text transform="translate\([^)]*\) rotate\(90\)"/);
+    expect(label.kind === 'text' && label.angle).toBeCloseTo(-Math.PI / 2);
+    expect(new PlotEngine().exportSVG([vertical])).toMatch(/<text transform="translate\([^)]*\) rotate\(-90\)"/);
   });
 
   it('gives a dimension a box, so a plot of dimensions alone is laid out around them', () => {

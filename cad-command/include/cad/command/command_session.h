@@ -5,8 +5,8 @@
 // facade writes as the page's JSON.
 //
 // Every input call that reaches a command is one recorded step of the
-// drawing's change journal: what the command changed is committed as one or
-// two undo steps (changes to existing entities, then additions), which raise
+// drawing's change journal: what the command changed is committed as one
+// undo step (changes to existing entities, then additions), which raises
 // the data version and mark the entities for the next display delta.
 // pointer_move records nothing.
 #pragma once

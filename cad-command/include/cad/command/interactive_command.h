@@ -150,9 +150,6 @@ class InteractiveCommand {
   virtual bool completes_immediately() const;
   // Handed once, right after the command is made.
   virtual void use_environment(const CommandEnvironment& environment);
-  // True when a step that both changes and adds entities is one undo step
-  // (an entity replaced by its parts), not changes then additions.
-  virtual bool records_one_step() const { return false; }
   // True when a click names a point inside an outline rather than on
   // something drawn: object snaps and tracking would move it onto the
   // outline it is looking for, so the point is taken as clicked.
@@ -161,6 +158,9 @@ class InteractiveCommand {
   // the point clicked, so no object snap or tracking moves it first (they
   // would move it onto some other entity's snap point).
   virtual bool picks_objects() const { return false; }
+  // The entities the command has gathered to act on so far, for the page to
+  // show as selected while the command runs.
+  virtual std::vector<EntityId> gathered_entities() const { return {}; }
 };
 
 }  // namespace cad

@@ -139,7 +139,8 @@ class EntityStore {
   std::vector<EntityId> ordered_ids() const;
 
   // The entities that follow this one when it changes (associative
-  // dimensions whose first reference it is), in no particular order.
+  // dimensions whose first reference it is, associative hatches it bounds),
+  // in no particular order; a hatch bounded twice by it is named twice.
   std::vector<EntityId> followers_of(const EntityId& id) const;
 
   // Ids whose boxes intersect the query box (in no particular order).
@@ -200,7 +201,7 @@ class EntityStore {
   std::pair<EntityRecord, Placement> erase_slot(SlotNumber s, std::uint64_t id_hash);
   void file_handle(SlotNumber s);
   Handle take_handle();
-  // The follower map's entry for the slot's entity, if it follows another.
+  // The follower map's entries for the slot's entity, if it follows others.
   void follow(SlotNumber s);
   void unfollow(SlotNumber s);
   // The ids of the entities in these slots, in the same order.

@@ -1,5 +1,6 @@
-// Associative dimensions: re-deriving a dimension's measured geometry from
-// the entity it references after that entity changed.
+// Associative dimensions and hatches: re-deriving a dimension's measured
+// geometry from the entity it references, and a hatch's loops from the
+// entities that bound it, after those changed.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,18 @@ std::size_t update_associative_dimensions(Document& doc);
 
 // The same for what one edit touched: the associative dimensions among
 // `changed` and those whose first reference is among them, found through the
-// store's follower index, so the cost follows the edit and not the drawing.
+// store's follower index, so the cost follows the edit and not the drawing;
+// then the associative hatches bounded by what changed.
 std::size_t update_associative_dimensions(Document& doc, const std::vector<EntityId>& changed);
+
+// The candidates (lines, circles, arcs, polylines) whose whole outline lies
+// along the loops: what a hatch traced to those loops follows.
+std::vector<EntityId> hatch_boundary_entities(const Document& doc, const std::vector<std::vector<Point3D>>& loops,
+                                              const std::vector<EntityId>& candidates);
+
+// Draws again, from their boundary entities as they now are, the loops of
+// the associative hatches that follow any of `changed`; a hatch whose
+// entities no longer close a loop keeps its loops. Answers how many changed.
+std::size_t update_associative_hatches(Document& doc, const std::vector<EntityId>& changed);
 
 }  // namespace cad::geom

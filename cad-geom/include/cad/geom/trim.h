@@ -12,8 +12,9 @@
 
 namespace cad::geom {
 
-// Cuts each target (Line, Circle, Arc) at its crossings with the Line
-// entities among the edges and removes the piece holding the pick, bounded
+// Cuts each target (Line, Circle, Arc, Polyline) at its crossings with the
+// Lines and Polyline segments among the edges (a bulged segment cuts along
+// its arc) and removes the piece holding the pick, bounded
 // by the nearest crossings on either side of it (or the target's own end);
 // the pieces on both sides stay as new entities with the target's
 // properties. Crossings within 1 % of a line's ends do not count; a circle
@@ -40,7 +41,7 @@ struct BoundaryArc {
 using BoundaryPiece = std::variant<BoundarySegment, BoundaryCircle, BoundaryArc>;
 
 // The pieces of the named boundaries (ids in `skip` passed over): lines,
-// polyline segments, xlines and rays 10^6 long each way they run, ellipses
+// polyline segments (a bulged one as its arc), xlines and rays 10^6 long each way they run, ellipses
 // as 64 chords and splines as 32 chords of the Bézier curve of their control
 // points, circles and arcs.
 std::vector<BoundaryPiece> boundary_pieces(const Document& doc, const std::vector<EntityId>& ids,

@@ -38,6 +38,9 @@ export const DRAW_TRANSLATIONS: Readonly<Record<string, string>> = {
   // CIRCLE, ARC
   '指定半径或键入数值 [直径(D)]': 'Specify radius or type a value [Diameter(D)]',
   '直径(D)': 'Diameter(D)',
+  '直径': 'Diameter',
+  '指定圆的直径': 'Specify diameter of circle',
+  '直径必须为正数': 'The diameter must be positive',
   '请先指定圆心': 'Specify the center point first',
   '指定方向点或键入半径': 'Specify direction point or type a radius',
   '指定起点或 [C(圆心)/E(端点)]': 'Specify start point or [C(Center)/E(End)]',

@@ -44,8 +44,13 @@ export const MODIFY_TRANSLATIONS: Readonly<Record<string, string>> = {
   'EXPLODE: 已生成 {} 个对象。XCLIP 未 bake：分解后子实体保留完整定义范围':
     'EXPLODE: {} objects made.XCLIP not baked: exploded children keep their full extent',
   'EXPLODE 完成: 生成 {} 个对象': 'EXPLODE done: {} objects made',
-  '以交叉窗口选择对象，然后指定基点和第二点: ': 'Select objects with a crossing window, then specify base point and second point: ',
   'STRETCH 完成: {} 个对象': 'STRETCH done: {} objects',
+  'STRETCH: 以交叉窗口选择对象: ': 'STRETCH: Select objects with a crossing window: ',
+  'STRETCH: 指定对角点: ': 'STRETCH: Specify opposite corner: ',
+  'STRETCH: 已选 {} 个对象': 'STRETCH: {} objects selected',
+  'STRETCH: 未选择对象': 'STRETCH: No objects selected',
+  'STRETCH: 指定基点: ': 'STRETCH: Specify base point: ',
+  'STRETCH: 指定第二点: ': 'STRETCH: Specify second point: ',
   '选择源对象，然后选择目标对象: ': 'Select source object, then destination objects: ',
   '选择要拉长的对象 (点击选择, 右键完成): ': 'Select an object to lengthen (click to select, right-click to finish): ',
 

@@ -11,13 +11,44 @@ import { num, point, type Geometry } from './recordValues';
 import { textPx, worldToCss } from './view';
 
 const ARROW_HALF_ANGLE = 0.26;
+const ARC_CHORDS = 24;
 
-/** Angle folded into (−π/2, π/2] so text never reads upside down. */
+const normalizedAngle = (a: number): number => ((a % (2 * Math.PI)) + 2 * Math.PI) % (2 * Math.PI);
+
+/**
+ * A screen angle (y down) folded into [−π/2, π/2) so text never reads upside
+ * down; text along a vertical line turns to read from below, as drafting
+ * reads it from the right of the sheet, never from top to bottom.
+ */
 export function readableAngle(angle: number): number {
   let a = angle;
-  while (a > Math.PI / 2) a -= Math.PI;
-  while (a <= -Math.PI / 2) a += Math.PI;
+  while (a >= Math.PI / 2) a -= Math.PI;
+  while (a < -Math.PI / 2) a += Math.PI;
   return a;
+}
+
+/** How wide a label is drawn: the monospace advance of its characters. */
+export function labelWidth(text: string, height: number): number {
+  return [...text].length * 0.6 * height;
+}
+
+/**
+ * The parts of the line a→b left outside the label standing on it, with a
+ * gap either side; the whole line when the label stands off it.
+ */
+function outsideLabel(a: XY, b: XY, at: XY, width: number, height: number): [XY, XY][] {
+  const length = Math.hypot(b.x - a.x, b.y - a.y);
+  if (!(length > 0) || !(width > 0)) return [[a, b]];
+  const u = { x: (b.x - a.x) / length, y: (b.y - a.y) / length };
+  const along = (at.x - a.x) * u.x + (at.y - a.y) * u.y;
+  const off = Math.abs((at.x - a.x) * u.y - (at.y - a.y) * u.x);
+  if (off > height * 0.75) return [[a, b]];
+  const half = width / 2 + height * 0.25;
+  const point = (t: number): XY => ({ x: a.x + u.x * t, y: a.y + u.y * t });
+  const parts: [XY, XY][] = [];
+  if (along - half > 0) parts.push([a, point(Math.min(length, along - half))]);
+  if (along + half < length) parts.push([point(Math.max(0, along + half)), b]);
+  return parts;
 }
 
 const text = (value: unknown): string => (typeof value === 'string' ? value : '');
@@ -126,14 +157,47 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
     const q2 = project(p2);
     segment(p1, q1, extColor, 0.9);
     segment(p2, q2, extColor, 0.9);
-    segment(q1, q2, lineColor);
+    const at = textPoint ?? { x: (q1.x + q2.x) / 2, y: (q1.y + q2.y) / 2 };
+    // The dimension line stops either side of a value standing on it.
+    for (const [a, b] of outsideLabel(q1, q2, at, labelWidth(shown, textHeight), textHeight)) segment(a, b, lineColor);
     endMark(q1, q2);
     endMark(q2, q1);
-    const at = textPoint ?? { x: (q1.x + q2.x) / 2, y: (q1.y + q2.y) / 2 };
     label(shown, at, -Math.atan2(q2.y - q1.y, q2.x - q1.x));
     return pieces;
   }
   const center = point(g.center);
+  if (center && kind.startsWith('Angular') && def) {
+    // As the saved geometry block draws it: lines from the vertex out to the
+    // arc through the definition point, over the smaller sweep, with an
+    // arrowhead at each end pointing along the arc.
+    // A record whose definition point is the vertex itself has its arc through the text.
+    const through = Math.hypot(def.x - center.x, def.y - center.y) > 0 || !textPoint ? def : textPoint;
+    const radius = Math.hypot(through.x - center.x, through.y - center.y);
+    let start = num(g.startAngle);
+    let sweep = normalizedAngle(num(g.endAngle) - start);
+    if (sweep > Math.PI) {
+      start = num(g.endAngle);
+      sweep = 2 * Math.PI - sweep;
+    }
+    const on = (a: number, r = radius): XY => ({ x: center.x + r * Math.cos(a), y: center.y + r * Math.sin(a) });
+    segment(center, on(start), extColor, 0.9);
+    segment(center, on(start + sweep), extColor, 0.9);
+    let previous = on(start);
+    for (let i = 1; i <= ARC_CHORDS; i++) {
+      const next = on(start + (sweep * i) / ARC_CHORDS);
+      segment(previous, next, lineColor);
+      previous = next;
+    }
+    if (radius > 0) {
+      const first = on(start);
+      const last = on(start + sweep);
+      endMark(first, { x: first.x - Math.sin(start), y: first.y + Math.cos(start) });
+      endMark(last, { x: last.x + Math.sin(start + sweep), y: last.y - Math.cos(start + sweep) });
+    }
+    const mid = start + sweep / 2;
+    label(shown, textPoint ?? on(mid), -mid - Math.PI / 2);
+    return pieces;
+  }
   if (center && num(g.radius) > 0) {
     const radius = num(g.radius);
     const angle = typeof g.startAngle === 'number' ? num(g.startAngle) : textPoint ? Math.atan2(textPoint.y - center.y, textPoint.x - center.x) : 0;
@@ -158,6 +222,12 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
     const end = { x: start.x + reach * Math.cos(angle), y: start.y + reach * Math.sin(angle) };
     segment(start, end, lineColor);
     endMark(end, start);
+    // Text out beyond the circle: the leader runs on to the near side of it.
+    if (textPoint) {
+      const beyond = Math.hypot(textPoint.x - start.x, textPoint.y - start.y) - reach;
+      const reachText = beyond - labelWidth(shown, textHeight) / 2;
+      if (reachText > 0) segment(end, { x: end.x + reachText * Math.cos(angle), y: end.y + reachText * Math.sin(angle) }, lineColor);
+    }
     label(shown, textPoint ?? end, -angle);
     return pieces;
   }

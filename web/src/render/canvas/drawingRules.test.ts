@@ -124,8 +124,9 @@ describe('small rules', () => {
 
   it.each([
     [Math.PI, 0],
-    [Math.PI / 2, Math.PI / 2],
-    [-Math.PI / 2, Math.PI / 2],
+    // Along a vertical line the text reads from below, never top to bottom.
+    [Math.PI / 2, -Math.PI / 2],
+    [-Math.PI / 2, -Math.PI / 2],
     [3, 3 - Math.PI],
   ])('angle %d reads as %d', (angle, folded) => {
     expect(readableAngle(angle)).toBeCloseTo(folded, 12);

@@ -440,8 +440,9 @@ describe('fills and annotations', () => {
     t.draw([rec('Dimension', { dimType: 'Linear', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, defPoint: { x: 0, y: 5 }, measurement: 10, textPoint: { x: 5, y: 5 }, ...own })], { vars, selected });
     const seen = [...new Set(t.segments.map((s) => JSON.stringify(s.rgb)))].map((s) => JSON.parse(s) as number[]);
     expect(seen).toEqual([...new Set(colours.map((c) => JSON.stringify(c)))].map((s) => JSON.parse(s)));
-    // Extension lines, the dimension line, and an arrow at each end in the line colour.
-    expect(t.segments).toHaveLength(3);
+    // Extension lines, the dimension line either side of its value, and an
+    // arrow at each end in the line colour.
+    expect(t.segments).toHaveLength(4);
     expect(t.triangles.map((tr) => tr.slice(6))).toEqual([colours.at(-1), colours.at(-1)]);
   });
 
@@ -449,7 +450,8 @@ describe('fills and annotations', () => {
     const t = setup();
     t.draw([rec('Dimension', { dimType: 'Aligned', p1: { x: 0, y: 0 }, p2: { x: 10, y: 0 }, defPoint: { x: 0, y: 5 }, measurement: 10 })], { vars: { DIMTSZ: 1 } });
     expect(t.triangles).toHaveLength(0);
-    expect(t.segments).toHaveLength(5);
+    // Two extension lines, the dimension line in two about its value, two ticks.
+    expect(t.segments).toHaveLength(6);
   });
 
   it('a multileader: leader segments and one arrow triangle per leader', () => {

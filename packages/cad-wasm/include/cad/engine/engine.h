@@ -139,6 +139,9 @@ class Engine {
   std::string select_window(double x1, double y1, double x2, double y2, bool crossing);
   std::string select_by_ids(const std::string& ids_json);
   std::string selection_ids() const;
+  // The entities the active command has gathered so far (none when no
+  // command runs), which the page shows as selected.
+  std::string command_selection_ids() const;
   std::string clear_selection();
   std::string grips_for(const std::string& id);
   // What the page shows of a selection in one call each, however large it
