@@ -25,9 +25,20 @@ void apply_common(const Record& r, ReadContext& ctx, EntityProperties& props) {
     props.color = Color::rgb((*rgb >> 16) & 0xFF, (*rgb >> 8) & 0xFF, *rgb & 0xFF);
   if (const auto weight = r.int_of(370))
     props.lineweight = *weight < 0 ? Lineweight::by_layer() : Lineweight::value(*weight / 100.0);
-  if (const Pair* linetype = r.first(6)) set_linetype_by_name(props, trim_unicode(unescape(linetype->value)));
-  if (const auto scale = r.real_of(48); scale && std::isfinite(*scale) && *scale > 0) props.linetype_scale = *scale;
-  if (const auto invisible = r.int_of(60)) props.visible = *invisible != 1;
+  // Linetype, its scale and visibility, which most records leave out: one
+  // walk over the pairs finds the first of each.
+  const Pair* linetype = nullptr;
+  const Pair* scale = nullptr;
+  const Pair* invisible = nullptr;
+  for (const Pair& pair : r.body()) {
+    if (pair.code == 6 && !linetype) linetype = &pair;
+    else if (pair.code == 48 && !scale) scale = &pair;
+    else if (pair.code == 60 && !invisible) invisible = &pair;
+  }
+  if (linetype) set_linetype_by_name(props, trim_unicode(unescape(linetype->value)));
+  if (const auto value = scale ? parse_real_value(scale->value) : std::nullopt; value && std::isfinite(*value) && *value > 0)
+    props.linetype_scale = *value;
+  if (const auto value = invisible ? parse_int32(invisible->value) : std::nullopt) props.visible = *value != 1;
 }
 
 ReadPlacement placement_of(const Record& r) {

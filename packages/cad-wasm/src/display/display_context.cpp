@@ -35,6 +35,8 @@ DisplayContext::DisplayContext(const Document& doc) : doc_(doc), linetypes_(doc)
     if (layer.lineweight >= 0) facts.lineweight_mm = layer.lineweight / 100.0;
     facts.hides = !layer.on || layer.frozen;
     facts.linetype = layer.linetype;
+    facts.linetype_look = linetypes_.look(layer.linetype, 1.0);
+    facts.screen_linetype = linetype_name(standard_linetype(layer.linetype).value_or(Linetype::Continuous));
     // The first record of an id wins, as the layer table's own lookup does.
     layers_.emplace(layer.id, std::move(facts));
     if (layer.name == "0" && !has_layer_zero_) {
@@ -77,22 +79,18 @@ std::optional<double> DisplayContext::lineweight(const EntityProperties& p) cons
   return facts ? facts->lineweight_mm : std::nullopt;
 }
 
-std::shared_ptr<const LinetypeLook> DisplayContext::linetype_look(const EntityProperties& p) const {
+LinetypeShown DisplayContext::linetype(const EntityProperties& p) const {
   switch (p.linetype) {
     case Linetype::Continuous:
-    case Linetype::ByBlock: return nullptr;
+    case Linetype::ByBlock: return {};
     case Linetype::ByLayer: {
       const LayerFacts* facts = layer(p.layer);
-      return facts ? linetypes_.look(facts->linetype, p.linetype_scale) : nullptr;
+      if (!facts) return {};
+      if (p.linetype_scale == 1.0) return {facts->linetype_look, facts->screen_linetype};
+      return {linetypes_.look(facts->linetype, p.linetype_scale), facts->screen_linetype};
     }
-    default: return linetypes_.look(linetype_name_of(p), p.linetype_scale);
+    default: return {linetypes_.look(linetype_name_of(p), p.linetype_scale), linetype_name(p.linetype)};
   }
-}
-
-std::string_view DisplayContext::screen_linetype(const EntityProperties& p) const {
-  if (p.linetype != Linetype::ByLayer) return linetype_name(p.linetype);
-  const LayerFacts* facts = layer(p.layer);
-  return facts ? linetype_name(standard_linetype(facts->linetype).value_or(Linetype::Continuous)) : "continuous";
 }
 
 const std::string* DisplayContext::font_file(const std::string& style_name) const {

@@ -185,8 +185,9 @@ void build_display_record(const DisplayContext& ctx, const EntityRecord& entity,
   into.color = ctx.color(p);
   EntityLook& look = into.look ? *into.look : into.look.emplace();
   look.handle = handle;
-  look.dashes = ctx.linetype_look(p);
-  look.linetype = look.dashes ? std::string_view(look.dashes->name) : ctx.screen_linetype(p);
+  LinetypeShown linetype = ctx.linetype(p);
+  look.dashes = std::move(linetype.look);
+  look.linetype = look.dashes ? std::string_view(look.dashes->name) : linetype.screen;
   look.linetype_scale = display_linetype_scale(p.linetype_scale);
   look.lineweight = ctx.lineweight(p);
   look.visible = p.visible;

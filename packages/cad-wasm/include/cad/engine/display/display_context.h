@@ -21,6 +21,16 @@ struct LayerFacts {
   std::optional<double> lineweight_mm;  // nothing when the layer's value is negative
   bool hides = false;                   // off or frozen
   std::string linetype;                 // the layer's linetype name
+  // What its ByLayer entities at a linetype scale of 1 are drawn with.
+  std::shared_ptr<const LinetypeLook> linetype_look;
+  std::string_view screen_linetype = "continuous";
+};
+
+// How a record draws its linetype: the pattern in drawing units, or the
+// page's own screen pattern ("dashed", "dotted") or a whole line.
+struct LinetypeShown {
+  std::shared_ptr<const LinetypeLook> look;
+  std::string_view screen = "continuous";
 };
 
 class DisplayContext {
@@ -41,12 +51,10 @@ class DisplayContext {
   Rgb color(const EntityProperties& p) const;
   // Millimetres: the entity's own lineweight above 0, else its layer's; else nothing.
   std::optional<double> lineweight(const EntityProperties& p) const;
-  // The dash pattern of the entity's linetype (ByLayer through its layer);
-  // null when the page draws it whole or with its own screen pattern.
-  std::shared_ptr<const LinetypeLook> linetype_look(const EntityProperties& p) const;
-  // "dashed", "dotted" or "continuous": the entity's linetype, through its
-  // layer, as the page's own screen patterns know it.
-  std::string_view screen_linetype(const EntityProperties& p) const;
+  // The entity's linetype, ByLayer through its layer: its dash pattern
+  // (null when the page draws it whole or with its own screen pattern) and
+  // its name as those screen patterns know it.
+  LinetypeShown linetype(const EntityProperties& p) const;
   // The font a Text record names, when its style is found.
   const std::string* font_file(const std::string& style_name) const;
   // MIRRTEXT 0: mirrored text in block content is turned to read forwards.
