@@ -2,9 +2,11 @@
 // as the ratio of the large to the small.
 //
 // A HATCH pick inside a 10 × 10 square of four lines among N short slanted
-// lines on a grid (N = 1,000 and 1,000,000): the horizontal line through the
-// pick crosses a row of the grid, so the larger drawing costs more, by the
-// square root of N at worst, not by N.
+// lines on a grid (N = 1,000 and 1,000,000): the search asks the spatial
+// index about a square around the pick that grows until the region lies in
+// it, and the rays it first casts from the pick cross a row and a column of
+// the grid, so the larger drawing costs more by the square root of N at
+// worst, not by N.
 //
 // ANSI31 (45°) at a fine spacing over a polygon of 100 and of 10,000
 // vertices of the same size, so both have the same lines: each line asks

@@ -624,6 +624,12 @@ std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
   return ids_of(found);
 }
 
+std::optional<Box2> EntityStore::indexed_bounds() const {
+  if (index_->tree.empty()) return std::nullopt;
+  const IndexBox b = index_->tree.bounds();
+  return Box2{b.min_corner().get<0>(), b.min_corner().get<1>(), b.max_corner().get<0>(), b.max_corner().get<1>()};
+}
+
 void EntityStore::begin_bulk_load() {
   if (bulk_loading_) return;
   bulk_loading_ = true;

@@ -86,6 +86,12 @@ EntityRecord parse_entity(const std::vector<std::string>& w) {
     }
     return e;
   }
+  if (kind == "spline") {
+    if (n.size() < 4 || n.size() % 2 != 0) throw std::invalid_argument("spline takes pairs of numbers, two or more");
+    std::vector<Point3D> control;
+    for (std::size_t i = 0; i < n.size(); i += 2) control.push_back({n[i], n[i + 1], 0});
+    return make::spline(std::move(control), 3);
+  }
   throw std::invalid_argument("unknown entity kind: " + kind);
 }
 
@@ -116,6 +122,11 @@ std::vector<double> geometry(const EntityRecord& e) {
           return {x.origin.x, x.origin.y, x.direction.x, x.direction.y};
         if constexpr (std::is_same_v<T, Ellipse>)
           return {x.center.x, x.center.y, x.major_axis.x, x.major_axis.y, x.radius_ratio, x.start_param, x.end_param};
+        if constexpr (std::is_same_v<T, Spline>) {
+          std::vector<double> out;
+          for (const Point3D& p : x.control_points) out.insert(out.end(), {p.x, p.y});
+          return out;
+        }
         if constexpr (std::is_same_v<T, Polyline>) {
           std::vector<double> out{x.closed ? 1.0 : 0.0};
           for (std::size_t i = 0; i < x.vertices.size(); ++i) {
@@ -148,6 +159,8 @@ std::string kind_word(const EntityRecord& e) {
       return "ellipse";
     case EntityKind::Polyline:
       return "polyline";
+    case EntityKind::Spline:
+      return "spline";
     default:
       return std::string(entity_kind_name(kind_of(e)));
   }

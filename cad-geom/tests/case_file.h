@@ -19,6 +19,7 @@
 //   point x y                   xline ox oy dx dy       ray ox oy dx dy
 //   ellipse cx cy mx my ratio [start end]
 //   polyline open|closed x y bulge x y bulge ...
+//   spline x y x y ...          (control points, degree 3)
 // "tolerance t" sets how far a number may be off (1e-9): before the first
 // case for the whole file, inside a case for that case.
 // "expect" may be empty: the operation must give nothing.

@@ -294,19 +294,41 @@ OperationResult pedit(const GeometryCase& c) {
 // A loop as the closed polyline through its points.
 EntityRecord loop_entity(const std::vector<Point3D>& loop) { return make::polyline(loop, true); }
 
-// boundary px py [islands]: the loops around the pick, outer first, each as
-// a closed polyline. The traced search and the plain walk of the drawing
-// must agree exactly.
-OperationResult boundary(const GeometryCase& c) {
+// The loops around the pick by the traced search, which must agree exactly
+// with the faces of the whole drawing at once.
+std::vector<std::vector<Point3D>> traced_loops(const GeometryCase& c, OperationResult& out) {
   Document doc;
   for (const EntityRecord& e : c.input) doc.add_entity(e);
   const Point2D pick{word_number(c, 0), word_number(c, 1)};
   const bool islands = has_word(c, 2, "islands");
-  const auto traced = trace_boundary(doc, pick, islands, Space::model());
-  OperationResult out;
-  for (const auto& loop : traced) out.entities.push_back(loop_entity(loop));
+  auto traced = trace_boundary(doc, pick, islands, Space::model());
   if (traced != testing::trace_boundary_by_walk(doc, pick, islands, Space::model()))
-    out.failure = "the traced search and the walk of the whole drawing found different loops";
+    out.failure = "the traced search and the faces of the whole drawing give different loops";
+  return traced;
+}
+
+// boundary px py [islands]: the loops around the pick, outer first, each as
+// a closed polyline.
+OperationResult boundary(const GeometryCase& c) {
+  OperationResult out;
+  for (const auto& loop : traced_loops(c, out)) out.entities.push_back(loop_entity(loop));
+  return out;
+}
+
+// region px py [islands]: the loops around the pick, outer first, each as
+// the point (signed area, vertex count): positive areas run
+// counter-clockwise. For loops along curves, whose points are many.
+OperationResult region(const GeometryCase& c) {
+  OperationResult out;
+  for (const auto& loop : traced_loops(c, out)) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const Point3D& a = loop[i];
+      const Point3D& b = loop[(i + 1) % loop.size()];
+      twice += a.x * b.y - b.x * a.y;
+    }
+    out.entities.push_back(make::point({twice / 2, static_cast<double>(loop.size()), 0}));
+  }
   return out;
 }
 
@@ -377,6 +399,7 @@ const std::map<std::string, Operation, std::less<>>& operations() {
       {"lengthen", lengthen},
       {"pedit", pedit},
       {"boundary", boundary},
+      {"region", region},
       {"hatch", hatch},
   };
   return kOperations;

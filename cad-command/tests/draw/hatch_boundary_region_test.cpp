@@ -56,7 +56,7 @@ TEST_F(HatchBoundaryRegion, HatchFillsARectangleOfFourLines) {
   EXPECT_EQ(hatch->pattern_angle, 0.0);
   EXPECT_TRUE(hatch->associative);
   ASSERT_EQ(hatch->boundaries.size(), 1u);
-  EXPECT_EQ(flat(hatch->boundaries[0]), (std::vector<Point2D>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+  EXPECT_EQ(flat(hatch->boundaries[0]), (std::vector<Point2D>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
 
   EXPECT_EQ(drawing.history().undo_stack().size(), steps + 1);
   EXPECT_EQ(drawing.data_version(), version + 1);
@@ -108,6 +108,21 @@ TEST_F(HatchBoundaryRegion, IslandDetectionTogglesByWord) {
   EXPECT_EQ(entity_count(), 0u);
 }
 
+TEST_F(HatchBoundaryRegion, HatchFillsTheClickedHalfOfASquareWithADivider) {
+  loose_square(20000, 0, 1000);
+  line(20500, -100, 20500, 1100);
+  begin("HATCH");
+  const auto* left = entity_if<Hatch>(created(click(20250, 500)));
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->boundaries, (std::vector<std::vector<Point3D>>{
+                                  {{20000, 0, 0}, {20500, 0, 0}, {20500, 1000, 0}, {20000, 1000, 0}}}));
+  begin("HATCH");
+  const auto* right = entity_if<Hatch>(created(click(20750, 500)));
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->boundaries, (std::vector<std::vector<Point3D>>{
+                                   {{20500, 0, 0}, {21000, 0, 0}, {21000, 1000, 0}, {20500, 1000, 0}}}));
+}
+
 TEST_F(HatchBoundaryRegion, ATypedPointIsPicked) {
   loose_square(0, 0, 10);
   begin("HATCH");
@@ -123,8 +138,8 @@ TEST_F(HatchBoundaryRegion, IslandsBecomeInnerLoopsWhileDetectionIsOn) {
   const auto* with_island = entity_if<Hatch>(created(click(2, 2)));
   ASSERT_NE(with_island, nullptr);
   ASSERT_EQ(with_island->boundaries.size(), 2u);
-  EXPECT_EQ(with_island->boundaries[0].size(), 5u);
-  EXPECT_EQ(with_island->boundaries[1].size(), 17u);
+  EXPECT_EQ(with_island->boundaries[0].size(), 4u);
+  EXPECT_EQ(with_island->boundaries[1].size(), 256u) << "the circle, as finely as the screen draws it";
 
   begin("HATCH");
   type("I");

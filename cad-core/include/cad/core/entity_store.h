@@ -147,6 +147,9 @@ class EntityStore {
   std::vector<EntityId> query_intersecting(const Box2& box) const;
   // Ids whose boxes lie wholly inside the query box.
   std::vector<EntityId> query_within(const Box2& box) const;
+  // The box around every indexed box, or nothing when none is indexed; a
+  // search growing outward knows by it when nothing is left beyond.
+  std::optional<Box2> indexed_bounds() const;
 
   // While bulk loading, boxes are not indexed one by one; ending the load
   // packs the whole index at once.
