@@ -134,7 +134,7 @@ describe('layouts, viewports, page setup and plotting from the command line', ()
     const answers = (await d.outputs()).filter((text) => !notes.includes(text));
     expect(answers.slice(0, 5).reverse()).toEqual([
       '无效的纸张大小: B5',
-      '用法: PAGESETUP SCALE <比例>',
+      '用法: PAGESETUP SCALE <比例|FIT>',
       '未知子命令: DWF',
       '用法: VIEWPORT SCALE <视口ID> <比例|XPSyntax>',
       '无法删除布局: Model',

@@ -132,3 +132,28 @@ describe('the plot preview', () => {
     expect(await texts(d.page, `${PREVIEW} .plot-preview-size`)).toEqual(['尺寸: 297×210mm — 0 entities']);
   });
 });
+
+describe('a drawing larger than the sheet', () => {
+  it('plotted at 1:1 is said to fall off the sheet; the page setup fits it to the sheet', async () => {
+    const d = await openDrawing();
+    const { page } = d;
+    // An 8.5 × 6 m plan, in millimetres.
+    await d.enter('LINE', '0,0', '8500,6000');
+    await page.keyboard.press('Escape');
+    await d.enter('PLOT');
+    expect((await d.outputs())[0]).toBe(
+      '图形超出图纸: 1:1, 8500×6000mm / 297×210mm。在页面设置中勾选“布满图纸”，或输入 PAGESETUP SCALE FIT，可将图形缩放到图纸。',
+    );
+    await page.click(`${PREVIEW} [data-action="dismiss"]`);
+
+    await d.enter('PAGESETUP');
+    expect(await texts(page, `${DIALOG} label:has([data-field="fit"])`)).toEqual(['布满图纸']);
+    await page.check(`${DIALOG} [data-field="fit"]`);
+    await page.click(`${DIALOG} [data-action="ok"]`);
+    await d.enter('PLOT');
+    expect((await d.outputs())[0]).toBe('打印预览: 297×210mm, 1 个实体');
+    // Fitted: 90 % of the limiting side.
+    const transform = (await page.getAttribute(`${PREVIEW} svg g`, 'transform')) ?? '';
+    expect(Number(/scale\(([^)]+)\)/.exec(transform)?.[1])).toBeCloseTo((0.9 * 297) / 8500, 6);
+  });
+});
