@@ -121,7 +121,9 @@ Box3 spline_box(const Spline& e) {
   return b.box();
 }
 
-Box3 text_box(const TextEntity& t) {
+}  // namespace
+
+Box3 upright_text_box(const TextEntity& t) {
   const double w = 0.6 * t.height * static_cast<double>(t.text.size()) * t.width_factor();
   double dx = 0.0;
   if (t.alignment_h == 1 || t.alignment_h == 3 || t.alignment_h == 4 || t.alignment_h == 5) dx = -w / 2.0;
@@ -136,8 +138,12 @@ Box3 text_box(const TextEntity& t) {
     if (shear > 0) box.max.x += shear;
     else box.min.x += shear;
   }
-  return turned_about(box, t.position, t.rotation);
+  return box;
 }
+
+namespace {
+
+Box3 text_box(const TextEntity& t) { return turned_about(upright_text_box(t), t.position, t.rotation); }
 
 Box3 table_box(const TableEntity& t) {
   const Point3D corner{t.position.x, t.position.y, 0.0};

@@ -615,6 +615,16 @@ std::vector<EntityId> EntityStore::query_intersecting(const Box2& box) const {
   return ids_of(found);
 }
 
+std::vector<EntityStore::View> EntityStore::views_intersecting(const Box2& box) const {
+  std::vector<View> found;
+  const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};
+  index_->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const IndexValue& v) {
+                       const Slot& slot = slots_[v.second];
+                       found.push_back(View{&slot.entity, &slot.box, slot.handle, slot.seq});
+                     }));
+  return found;
+}
+
 std::vector<EntityId> EntityStore::query_within(const Box2& box) const {
   std::vector<SlotNumber> found;
   const IndexBox query{{box.min_x, box.min_y}, {box.max_x, box.max_y}};

@@ -87,9 +87,7 @@ double line_distance(Point2D p, Point3D origin, Point3D direction, bool ray) {
 
 // A text is met on its glyph box, turned with it.
 double text_distance(Point2D p, const TextEntity& e) {
-  TextEntity upright = e;
-  upright.rotation = 0.0;
-  const Box3 box = entity_bounds(EntityRecord{std::move(upright)});
+  const Box3 box = upright_text_box(e);
   const double c = std::cos(-e.rotation), s = std::sin(-e.rotation);
   const double dx = p.x - e.position.x, dy = p.y - e.position.y;
   const Point2D local{e.position.x + dx * c - dy * s, e.position.y + dx * s + dy * c};
@@ -205,12 +203,11 @@ std::optional<EntityId> pick_at(const Document& doc, Point2D point, double reach
   // within reach hold every candidate.
   const Box2 window{point.x - reach, point.y - reach, point.x + reach, point.y + reach};
   entity_pick_detail::Best best;
-  for (const EntityId& id : doc.store().query_intersecting(window)) {
-    if (doc.is_block_member(id)) continue;
-    const auto view = doc.store().view(id);
-    if (!view || is_entity_hidden(doc.layers(), *view->entity)) continue;
-    if (accept && !accept(id, *view->entity)) continue;
-    best.offer(doc, id, *view->entity, view->seq, point, reach);
+  for (const EntityStore::View& view : doc.store().views_intersecting(window)) {
+    const EntityId& id = id_of(*view.entity);
+    if (doc.is_block_member(id) || is_entity_hidden(doc.layers(), *view.entity)) continue;
+    if (accept && !accept(id, *view.entity)) continue;
+    best.offer(doc, id, *view.entity, view.seq, point, reach);
   }
   return best.id;
 }

@@ -1,6 +1,6 @@
 // Axis-aligned bounding boxes of entities from their own records, as the
-// spatial index, extents, selection and zoom use them. Deliberately coarse
-// for some kinds (an arc counts as its whole circle). A block reference's
+// spatial index, extents, selection and zoom use them: curves are boxed as
+// they are drawn (an arc by its sweep). A block reference's
 // record alone gives only its insertion point: the store boxes references
 // by what their definitions draw (definition_boxes.h).
 #pragma once
@@ -10,6 +10,9 @@
 namespace cad {
 
 Box3 entity_bounds(const EntityRecord& entity);
+
+// A text's glyph box before its rotation turns it about its position.
+Box3 upright_text_box(const TextEntity& text);
 
 // True when the box's x range is finite, i.e. it can take part in extents.
 bool has_finite_x_range(const Box3& box);

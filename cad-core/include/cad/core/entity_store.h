@@ -145,6 +145,9 @@ class EntityStore {
 
   // Ids whose boxes intersect the query box (in no particular order).
   std::vector<EntityId> query_intersecting(const Box2& box) const;
+  // The same entities as views, read where they are stored: a pick that
+  // reads each one found looks nothing up by id.
+  std::vector<View> views_intersecting(const Box2& box) const;
   // Ids whose boxes lie wholly inside the query box.
   std::vector<EntityId> query_within(const Box2& box) const;
   // The box around every indexed box, or nothing when none is indexed; a
