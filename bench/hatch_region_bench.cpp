@@ -12,6 +12,11 @@
 // the spatial index only about the rooms around the click, so the two sizes
 // should cost about the same. Each figure is the best of several rounds in
 // processor time: the machine is shared.
+//
+// Last, the price of a click that finds nothing inside the plan: a room on
+// the plan's edge with a doorway in its outer wall, clicked beside the
+// wall's stub. No outline closes round it short of the whole plan, so the
+// search ends only when it has seen all of it.
 #include <time.h>
 
 #include <algorithm>
@@ -36,7 +41,9 @@ double processor_seconds() {
 }
 
 // About `lines` lines in a square grid of rooms; answers the rooms a side.
-int add_plan(Document& doc, std::size_t lines) {
+// With `doorway`, the outer wall of the middle room of the left edge stops
+// 1,000 above its floor.
+int add_plan(Document& doc, std::size_t lines, bool doorway = false) {
   const int side = std::max(2, static_cast<int>(std::lround(std::sqrt(static_cast<double>(lines) / 9.5))));
   const auto line = [&](double x0, double y0, double x1, double y1) {
     doc.add_entity(make::line({x0, y0, 0}, {x1, y1, 0}));
@@ -46,7 +53,10 @@ int add_plan(Document& doc, std::size_t lines) {
     for (int i = 0; i < side; i += 2)
       line(i * kRoomWidth, j * kRoomHeight, std::min(i + 2, side) * kRoomWidth, j * kRoomHeight);
   for (int i = 0; i <= side; ++i)
-    for (int j = 0; j < side; ++j) line(i * kRoomWidth, j * kRoomHeight, i * kRoomWidth, (j + 1) * kRoomHeight);
+    for (int j = 0; j < side; ++j) {
+      const bool door = doorway && i == 0 && j == side / 2;
+      line(i * kRoomWidth, j * kRoomHeight, i * kRoomWidth, (j + (door ? 1.0 / 3 : 1.0)) * kRoomHeight);
+    }
   for (int i = 0; i < side; ++i) {
     for (int j = 0; j < side; ++j) {
       const double x = i * kRoomWidth, y = j * kRoomHeight;
@@ -110,6 +120,21 @@ Figures measure(std::size_t lines) {
   return out;
 }
 
+// The best time of a few searches by the doorway, which find nothing.
+double open_room_us(std::size_t lines) {
+  Drawing drawing;
+  Document& doc = drawing.doc();
+  const int side = add_plan(doc, lines, true);
+  const double x = 1200, y = (side / 2) * kRoomHeight + 300;
+  double best = INFINITY;
+  for (int round = 0; round < 3; ++round) {
+    const double start = processor_seconds();
+    if (!geom::trace_boundary(doc, {x, y}, true, Space::model()).empty()) std::printf("the open room was closed\n");
+    best = std::min(best, (processor_seconds() - start) * 1e6);
+  }
+  return best;
+}
+
 }  // namespace
 
 int main() {
@@ -121,5 +146,8 @@ int main() {
               large.trace_us / small.trace_us);
   std::printf("%-36s %12.1f %12.1f %8.2f\n", "HATCH click, hatch added", small.click_us, large.click_us,
               large.click_us / small.click_us);
+  const double open_small = open_room_us(1'000), open_large = open_room_us(200'000);
+  std::printf("%-36s %12.1f %12.1f %8.2f\n", "search by a doorway, nothing found", open_small, open_large,
+              open_large / open_small);
   return 0;
 }
