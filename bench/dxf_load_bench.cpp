@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "cad/io_dxf/dxf_code_page.h"
 #include "cad/io_dxf/dxf_reader.h"
 
 namespace {
@@ -86,6 +87,23 @@ int main(int argc, char** argv) {
   if (rss_before > 0 && rss_first_load > 0)
     std::printf("load_dxf peak memory above the text held: %.0f MB, %.2fx the file size\n",
                 (rss_first_load - rss_before) / 1e6, (rss_first_load - rss_before) / static_cast<double>(text.size()));
+
+  // A text whose source is read as it is skips the check of its characters:
+  // the load as it was before a file's code page was read, in the same run.
+  double unchecked = 1e9, check = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    cad::Drawing drawing;
+    cad::dxf::WholeText source(text);
+    auto start = std::chrono::steady_clock::now();
+    cad::dxf::load_dxf(drawing, source);
+    unchecked = std::min(unchecked, seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    const bool decoded = cad::dxf::dxf_file_code_page(text) != nullptr;
+    check = std::min(check, seconds_since(start));
+    if (decoded) std::printf("the file is not UTF-8: it is decoded by its code page\n");
+  }
+  std::printf("load_dxf without the code-page check: best of 3 %.3f s; with it %.3fx that (the check: %.4f s)\n",
+              unchecked, best / unchecked, check);
 
   if (!with_ezdxf) return 0;
   const double ezdxf = ezdxf_readfile_seconds(path);

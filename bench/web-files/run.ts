@@ -101,19 +101,40 @@ async function openBench(url: string, rounds: number) {
   const text = bigDxf(ENTITIES, 0);
   const opened: number[] = [];
   const loaded: number[] = [];
+  const readAsText: number[] = [];
+  const readAsBytes: number[] = [];
   for (let round = 0; round < rounds; round++) {
     const page = await openPage(url);
     opened.push(await openThroughInput(page, 'big.dxf', text));
     await page.evaluate((t) => void ((window as unknown as { __benchText: string }).__benchText = t), text);
     loaded.push(await timed(page, 'bridge.loadDxf(window.__benchText)'));
+    // The file's read as the open did it before it looked for a code page
+    // (File.text) and as it does now (bytes, checked and decoded as UTF-8).
+    const reads = await page.evaluate(async (t) => {
+      const file = new File([t], 'big.dxf');
+      const time = async (read: () => Promise<unknown>) => {
+        const t0 = performance.now();
+        await read();
+        return performance.now() - t0;
+      };
+      const asText = await time(() => file.text());
+      const asBytes = await time(async () => new TextDecoder('utf-8', { fatal: true }).decode(new Uint8Array(await file.arrayBuffer())));
+      return { asText, asBytes };
+    }, text);
+    readAsText.push(reads.asText);
+    readAsBytes.push(reads.asBytes);
     await page.close();
   }
+  const asBefore = median(opened) - median(readAsBytes) + median(readAsText);
   return {
     entities: ENTITIES,
     rounds,
     openThroughInputMs: median(opened),
     loadDxfMs: median(loaded),
     ratio: median(opened) / median(loaded),
+    fileTextMs: median(readAsText),
+    utf8BytesMs: median(readAsBytes),
+    openAgainstReadAsTextRatio: median(opened) / asBefore,
   };
 }
 

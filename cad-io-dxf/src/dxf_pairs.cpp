@@ -6,6 +6,7 @@
 
 #include "cad/core/number_text.h"
 #include "cad/core/utf8.h"
+#include "cad/io_dxf/dxf_code_page.h"
 
 namespace cad::dxf {
 namespace {
@@ -47,6 +48,24 @@ long escape_at(std::string_view text) {
     value = value * 16 + d;
   }
   return value;
+}
+
+// The character of a "\M+nXXXX" escape at the start of text (the two bytes
+// XXXX of the East Asian code page n), or empty when there is none or the
+// code page does not define those bytes.
+std::string multibyte_escape_at(std::string_view text) {
+  if (text.size() < 8 || text[0] != '\\' || (text[1] != 'M' && text[1] != 'm') || text[2] != '+') return {};
+  const CodePage* page = multibyte_escape_code_page(text[3]);
+  if (!page) return {};
+  int digits[4];
+  for (std::size_t i = 0; i < 4; ++i)
+    if ((digits[i] = hex_digit(text[4 + i])) < 0) return {};
+  const char bytes[2] = {static_cast<char>(digits[0] * 16 + digits[1]), static_cast<char>(digits[2] * 16 + digits[3])};
+  // A lead byte is never ASCII.
+  if (static_cast<unsigned char>(bytes[0]) < 0x80) return {};
+  auto decoded = decode_code_page(std::string_view(bytes, 2), *page);
+  if (!decoded || decoded->empty() || decoded->find("\xEF\xBF\xBD") != std::string::npos) return {};
+  return std::move(*decoded);
 }
 
 }  // namespace
@@ -277,6 +296,11 @@ std::string unescape(std::string_view text) {
         i += 14;
         continue;
       }
+    }
+    if (std::string character = multibyte_escape_at(text.substr(i)); !character.empty()) {
+      out += character;
+      i += 8;
+      continue;
     }
     out.push_back(text[i++]);
   }

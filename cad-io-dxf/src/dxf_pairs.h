@@ -129,7 +129,10 @@ std::optional<double> parse_real_value(std::string_view text);
 // Optional '+', then 1 to 16 hexadecimal digits.
 std::optional<std::uint64_t> parse_hex_handle(std::string_view text);
 // Replaces each "\U+XXXX" naming a Unicode scalar value by that character in
-// UTF-8; a high and a low surrogate escape in a row make one character.
+// UTF-8; a high and a low surrogate escape in a row make one character. So
+// too each "\M+nXXXX" of older files: the two bytes XXXX of the code page
+// that n names (1 ANSI_932, 2 ANSI_950, 3 ANSI_949, 4 ANSI_1361, 5 ANSI_936),
+// where that code page defines them.
 std::string unescape(std::string_view text);
 
 inline constexpr double kDegreesToRadians = 0.017453292519943295;

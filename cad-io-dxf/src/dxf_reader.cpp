@@ -6,6 +6,7 @@
 
 #include "cad/core/heap_reserve.h"
 #include "cad/core/load_warnings.h"
+#include "cad/io_dxf/dxf_code_page.h"
 #include "dxf_read_context.h"
 #include "dxf_structure.h"
 
@@ -70,10 +71,22 @@ std::string_view section_body(TextSource& source, const SectionPlace& place, std
   return storage;
 }
 
+// The file's bytes as the characters they mean: as they stand when they are
+// UTF-8, else decoded by the file's code page into `decoded`.
+std::string_view utf8_text(std::string_view bytes, std::string& decoded) {
+  const CodePage* page = dxf_file_code_page(bytes);
+  if (!page) return bytes;
+  auto text = decode_code_page(bytes, *page);
+  if (!text) return bytes;
+  decoded = std::move(*text);
+  return decoded;
+}
+
 }  // namespace
 
 std::variant<DxfReadOutcome, std::string> read_dxf(std::string_view text, const std::function<void()>& text_read) {
-  WholeText source(text);
+  std::string decoded;
+  WholeText source(utf8_text(text, decoded));
   return read_dxf(source, text_read);
 }
 
@@ -149,7 +162,8 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
 
 LoadResult load_dxf(Drawing& drawing, std::string_view text, const std::function<void()>& before_replace,
                     const std::function<void()>& text_read) {
-  WholeText source(text);
+  std::string decoded;
+  WholeText source(utf8_text(text, decoded));
   return load_dxf(drawing, source, before_replace, text_read);
 }
 

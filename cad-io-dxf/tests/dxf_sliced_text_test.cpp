@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/io_dxf/dxf_code_page.h"
 #include "cad/io_dxf/dxf_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "dxf_test_util.h"
@@ -113,7 +114,8 @@ TEST(DxfFixtures, EveryFileReadsTheSameInSlices) {
   std::size_t compared = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fixtures)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dxf") continue;
-    const std::string text = file_text(entry.path());
+    // A source hands over UTF-8: a file in another code page, decoded.
+    const std::string text = dxf_file_text(file_text(entry.path()));
     const std::string whole = outcome_of(read_dxf(text));
     // One line a slice, and slices of many lines.
     for (const std::size_t size : {std::size_t{1}, std::size_t{4096}}) {

@@ -8,6 +8,7 @@
 #include "cad/geom/dimension_picture.h"
 #include "cad/geom/dimension_value.h"
 #include "plot_hatch.h"
+#include "plot_text.h"
 #include "cad/geom/vec.h"
 
 namespace cad::render {
@@ -218,8 +219,7 @@ bool plot_primitives(const EntityRecord& entity, std::vector<PlotPrimitive>& out
       break;
     }
     case EntityKind::Text: {
-      const auto& e = entity_as<TextEntity>(entity);
-      out.push_back(PlotText{geom::to_2d(e.position), e.height, e.text});
+      plot_text(entity_as<TextEntity>(entity), out);
       break;
     }
     case EntityKind::Mline: mline(entity_as<MlineEntity>(entity), out); break;

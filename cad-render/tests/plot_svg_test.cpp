@@ -72,6 +72,21 @@ TEST_F(PlotSvg, TheWholeDocumentOfOneLine) {
             "</svg>\n");
 }
 
+// Multiline-text codes plot as what they draw, a line of text per line.
+TEST_F(PlotSvg, TextCodesPlotAsWhatTheyDraw) {
+  add_frame_corners();
+  add(make::text({5, 40, 0}, "{\\fArial|b1;Формат}\\~А4\\P{\\H2x;\\C1;\\S1/2;}", 3));
+  const std::string text = svg();
+  // 1.9 paper units a drawing unit; the second line 5/3 of the height lower.
+  const auto element_at = [&](const std::string& start) {
+    const std::size_t at = text.find(start);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  EXPECT_TRUE(element_at("<text x=\"19.5\" y=\"120\" ").ends_with(">Формат\u00A0А4</text>")) << text;
+  EXPECT_TRUE(element_at("<text x=\"19.5\" y=\"129.5\" ").ends_with(">1/2</text>")) << text;
+  EXPECT_EQ(text.find('\\'), std::string::npos) << text;
+}
+
 TEST_F(PlotSvg, EachPrimitiveAsItsElement) {
   add_frame_corners();
   add(make::circle({50, 25, 0}, 10));

@@ -117,6 +117,17 @@ TEST_F(DwgConverterTest, Dwg2dxfWritesToTheFixedOutputWhichIsReadWholeAndRemoved
                             std::to_string(text.size()) + " bytes\n");
 }
 
+// A converter that writes an older DXF in its code page: the page gets its characters.
+TEST_F(DwgConverterTest, TheConvertedDrawingIsReadInTheCodePageItNames) {
+  testing::write_fake_dwg2dxf(bin_ / "dwg2dxf", args_);
+  const std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1251\n"
+                             "  0\nENDSEC\n";
+  auto input = drawing("plan.dwg", header + "  0\nTEXT\n  1\n\xd4\xee\xf0\xec\xe0\xf2\n");
+  auto converted = convert_dwg_to_dxf(input.string());
+  ASSERT_TRUE(converted.text) << converted.error;
+  EXPECT_EQ(*converted.text, header + "  0\nTEXT\n  1\nФормат\n");
+}
+
 TEST_F(DwgConverterTest, EveryFailureHasItsText) {
   testing::write_fake_dwg2dxf(bin_ / "dwg2dxf", args_);
   auto input = drawing("plan.dwg", "  0\nEOF\n");

@@ -156,16 +156,24 @@ TEST_F(CommandTest, DebugLogAndTheLocaleRunInline) {
   EXPECT_EQ(app_.tasks, 0);
 }
 
-TEST_F(CommandTest, ReadsUtf8FilesOnly) {
+// A drawing is read as the characters it means: UTF-8 as it stands, an
+// older file's other bytes in the code page its header names (ANSI_1252
+// when it names none).
+TEST_F(CommandTest, ReadsDxfFilesAsTheCharactersTheyMean) {
   const auto good = folder_.path() / "plan.dxf";
   const auto latin1 = folder_.path() / "latin1.dxf";
-  for (const auto& path : {good, latin1, folder_.path() / "none.dxf", folder_.path()}) choose(path);
+  const auto gbk = folder_.path() / "gbk.dxf";
+  for (const auto& path : {good, latin1, gbk, folder_.path() / "none.dxf", folder_.path()}) choose(path);
   std::ofstream(good, std::ios::binary) << "  0\nTEXT\n  1\n图纸\n";
   EXPECT_EQ(invoke("read_dxf_file", {{"path", good.string()}}).value, "  0\nTEXT\n  1\n图纸\n");
   EXPECT_NE(log_.text().find("info Reading DXF file: " + good.string() + "\n"), std::string::npos);
 
-  std::ofstream(latin1, std::ios::binary) << "  1\nPl\xe4n\n";
-  EXPECT_EQ(error_of("read_dxf_file", {{"path", latin1.string()}}), "读取文件失败: stream did not contain valid UTF-8");
+  std::ofstream(latin1, std::ios::binary) << "  1\nPl\xe4n m\xb2\n";
+  EXPECT_EQ(invoke("read_dxf_file", {{"path", latin1.string()}}).value, "  1\nPlän m²\n");
+  const std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_936\n"
+                             "  0\nENDSEC\n";
+  std::ofstream(gbk, std::ios::binary) << header << "  0\nLAYER\n  2\n\xc7\xbd\xcc\xe5\n";
+  EXPECT_EQ(invoke("read_dxf_file", {{"path", gbk.string()}}).value, header + "  0\nLAYER\n  2\n墙体\n");
   EXPECT_EQ(error_of("read_dxf_file", {{"path", (folder_.path() / "none.dxf").string()}}),
             "读取文件失败: No such file or directory (os error 2)");
   EXPECT_EQ(error_of("read_dxf_file", {{"path", folder_.path().string()}}),

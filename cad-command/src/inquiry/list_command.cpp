@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "cad/core/current_properties.h"
+#include "cad/core/drawn_text.h"
 #include "cad/core/linetype_names.h"
 #include "cad/geom/dimension_value.h"
 #include "cad/geom/measure.h"
@@ -46,7 +47,7 @@ std::string kind_lines(const Document& doc, const EntityRecord& e) {
     return fmt::format("\n  顶点数: {}  闭合: {}  长度: {}  宽度数据: {}", p->vertices.size(), yes_no(p->closed),
                        fixed(geom::polyline_length(*p), 4), p->vertex_widths.empty() ? "无" : "有");
   if (const auto* t = entity_if<TextEntity>(e))
-    return fmt::format("\n  内容: \"{}\"  高度: {}  插入: {}", t->text, fixed(t->height, 4), xy(t->position));
+    return fmt::format("\n  内容: \"{}\"  高度: {}  插入: {}", drawn_text(t->text), fixed(t->height, 4), xy(t->position));
   if (const auto* b = entity_if<BlockEntity>(e))
     return fmt::format("\n  块名: {}  插入点: {}  比例: ({},{})  旋转: {}°", b->name, xy(b->insert_point),
                        fixed(b->scale_x, 4), fixed(b->scale_y, 4), fixed(degrees(b->rotation), 2));

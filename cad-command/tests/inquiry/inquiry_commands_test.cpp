@@ -48,6 +48,14 @@ TEST_F(InquiryTest, ListLineAndArc) {
   EXPECT_EQ(undo_steps(), 0u);
 }
 
+TEST_F(InquiryTest, ListShowsATextAsItDraws) {
+  const EntityId text = add(make::text({0, 0, 0}, "{\\fSimSun;主卧室}\\~\\S1/2;\\P{\\C1;m²}", 2.5));
+  selection.ids = {text};
+  begin("LIST");
+  const std::string report = message_of(type(""));
+  EXPECT_NE(report.find("  内容: \"主卧室\u00A01/2 m²\"  高度: 2.5000"), std::string::npos) << report;
+}
+
 TEST_F(InquiryTest, ListEndsItsSelectionOnARightClickAsOnEnter) {
   const EntityId line = add(make::line({0, 0, 0}, {3, 4, 0}));
   begin("LIST");

@@ -446,6 +446,9 @@ class CadEngine {
   std::string wblock_block_to_dxf_string(std::string name) {
     return query([&] { return engine_.wblock_block_to_dxf_string(name); });
   }
+  std::string dxf_text_encoding(std::string head) {
+    return query([&] { return engine_.dxf_text_encoding(head); });
+  }
 
   std::string get_sysvar(std::string name) { return query([&] { return engine_.get_sysvar(name); }); }
   std::string set_sysvar(std::string name, std::string value) {
@@ -605,6 +608,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("save_dxf_to_string", &CadEngine::save_dxf_to_string)
       .function("wblock_to_dxf_string", &CadEngine::wblock_to_dxf_string)
       .function("wblock_block_to_dxf_string", &CadEngine::wblock_block_to_dxf_string)
+      .function("dxf_text_encoding", &CadEngine::dxf_text_encoding)
       .function("executeCommandString", &CadEngine::execute_command_string)
       .function("get_sysvar", &CadEngine::get_sysvar)
       .function("set_sysvar", &CadEngine::set_sysvar)

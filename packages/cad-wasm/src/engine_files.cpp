@@ -5,6 +5,7 @@
 #include "cad/engine/engine.h"
 #include "cad/engine/file_answers.h"
 #include "cad/io_dwg/dwg_reader.h"
+#include "cad/io_dxf/dxf_code_page.h"
 #include "cad/io_dxf/dxf_writer.h"
 #include "cad/io_dxf/dxf_writer_wblock.h"
 
@@ -66,6 +67,12 @@ std::string Engine::save_dxf_to_string() const {
   auto written = dxf::save_dxf_to_string(drawing_.doc(), &last_load_extras_);
   if (auto* error = std::get_if<dxf::WriteError>(&written)) throw EngineError(error->text());
   return std::get<std::string>(std::move(written));
+}
+
+std::string Engine::dxf_text_encoding(std::string_view head) const {
+  const dxf::CodePage* page = dxf::dxf_header_code_page(head);
+  if (!page) return "utf-8";
+  return std::string(page->web_label.empty() ? dxf::default_code_page().web_label : page->web_label);
 }
 
 std::string Engine::wblock_to_dxf_string(const std::string& ids_json) const {

@@ -700,6 +700,14 @@ export class EngineBridge {
     this.dimensions.reset();
     return answer;
   }
+  /**
+   * The TextDecoder label for a DXF file whose bytes are not UTF-8, from the
+   * start of the file: the code page its header names ("windows-1252" when
+   * it names none, or without an engine that tells).
+   */
+  dxfTextEncoding(head: string): string {
+    return this.#value('dxf_text_encoding', 'windows-1252', head);
+  }
   saveDxfToString(): string {
     const fn = this.#operation('save_dxf_to_string');
     if (!fn) throw new Error('save_dxf_to_string not supported by this engine');

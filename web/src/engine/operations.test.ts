@@ -237,6 +237,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   loadDxf: (b) => b.loadDxf('0\nEOF\n'),
   loadDwgBytes: (b) => b.loadDwgBytes(new Uint8Array(4)),
   saveDxfToString: (b) => b.saveDxfToString(),
+  dxfTextEncoding: (b) => b.dxfTextEncoding('  0\nSECTION\n'),
   filename: (b) => b.filename(),
   setFilename: (b) => b.setFilename('a.dxf'),
   isModified: (b) => b.isModified(),

@@ -181,6 +181,7 @@ export const ENGINE_OPERATIONS = {
   save_dxf_to_string:         { args: [], answer: 'text', use: 'bound' },
   wblock_to_dxf_string:       { args: ['json'], answer: 'text', use: 'bound' },
   wblock_block_to_dxf_string: { args: ['text'], answer: 'text', use: 'bound' },
+  dxf_text_encoding:          { args: ['text'], answer: 'text', use: 'bound' },
   // system variables
   get_sysvar:                 { args: ['text'], answer: 'json', use: 'core' },
   set_sysvar:                 { args: ['text', 'text'], answer: 'json', use: 'core' },

@@ -8,6 +8,7 @@ import { MENU_COMMANDS } from '../host/HostBridge';
 import { showDwgConverterGuide } from './converterGuide';
 import { importDwgBytes } from './dwgImport';
 import { bytesToBase64 } from './base64';
+import { readDxfFile } from './dxfText';
 import { attachDropZone } from './dropZone';
 import { errorText, type FilePorts } from './filePorts';
 import { handleOpenResult, openDwgPath, OPEN_RESULT_CALLBACK, type HostFilePorts } from './nativeOpen';
@@ -106,7 +107,7 @@ export class FileFlows {
     if (!/\.dwg$/i.test(file.name)) {
       let text: string;
       try {
-        text = await file.text();
+        text = await readDxfFile(file, (head) => this.ports.bridge.dxfTextEncoding(head));
       } catch (error) {
         this.ports.flash(t('DXF 加载失败: ') + errorText(error));
         return;

@@ -7,6 +7,7 @@ import type { HostBridge } from '../host/HostBridge';
 export type FileEngine = Pick<
   EngineBridge,
   | 'loadDxf'
+  | 'dxfTextEncoding'
   | 'loadDwgBytes'
   | 'saveDxfToString'
   | 'filename'

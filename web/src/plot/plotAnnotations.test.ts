@@ -114,6 +114,12 @@ describe('texts on a plot', () => {
     ['right-aligned', { alignmentH: 2 }, [{ text: 'AB', x: 10 - textWidthEm('AB') * 5, y: -20 }]],
     ['two paragraphs of a multiline text, the second a line below', { text: 'AB\\PCD' }, [{ text: 'AB', x: 10, y: -20 }, { text: 'CD', x: 10, y: -20 + (5 / 3) * 5 }]],
     ['formatting codes left out', { text: '{\\fArial|b1;AB}' }, [{ text: 'AB', x: 10, y: -20 }]],
+    ['the braces of a group without codes left out', { text: '{AB}' }, [{ text: 'AB', x: 10, y: -20 }]],
+    [
+      'a no-break space, a line break below a dimension line, a stack in styled groups',
+      { text: 'Формат\\~А4\\X{\\H2x;\\C1;\\S1/2;}' },
+      [{ text: 'Формат\u00a0А4', x: 10, y: -20 }, { text: '1/2', x: 10, y: -20 + (5 / 3) * 5 }],
+    ],
     ['wrapped at its reference width', { text: 'AB CD', referenceWidth: 10 }, [{ text: 'AB', x: 10, y: -20 }, { text: 'CD', x: 10, y: -20 + (5 / 3) * 5 }]],
   ])('%s', (_what, geometry, lines) => {
     const elements = drawn([text({ text: 'AB', ...geometry })]);

@@ -97,7 +97,7 @@ void make_private_folder(const std::filesystem::path& folder) {
 }
 
 TextOutcome read_result(const std::filesystem::path& file) {
-  auto read = read_utf8_file(file, true);
+  auto read = read_dxf_text_file(file, true);
   if (!read.text) {
     read.error = "转换产物读取失败: " + read.error;
     spdlog::error("{}", read.error);

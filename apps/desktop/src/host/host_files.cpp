@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cad/io_dxf/dxf_code_page.h"
 #include "host/panic.h"
 #include "shell/large_text.h"
 
@@ -111,7 +112,10 @@ std::string os_error(int errnum) {
   return std::string(g_strerror(errnum)) + " (os error " + std::to_string(errnum) + ")";
 }
 
-TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
+namespace {
+
+// The whole file as it is, in one allocation.
+TextOutcome read_whole_file(const std::filesystem::path& path, bool no_follow) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0)));
   if (fd.get() < 0) return TextOutcome::failure(os_error(errno));
   struct stat info;
@@ -131,8 +135,27 @@ TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
     used += static_cast<std::size_t>(n);
   }
   text.resize(used);
+  return TextOutcome::success(std::move(text));
+}
+
+}  // namespace
+
+TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow) {
+  auto read = read_whole_file(path, no_follow);
+  if (read.text && !is_utf8(*read.text)) return TextOutcome::failure("stream did not contain valid UTF-8");
+  return read;
+}
+
+TextOutcome read_dxf_text_file(const std::filesystem::path& path, bool no_follow) {
+  auto read = read_whole_file(path, no_follow);
+  if (!read.text || is_utf8(*read.text)) return read;
+  std::string text = cad::dxf::dxf_file_text(std::move(*read.text));
+  // A file of AC1021 or later is UTF-8 whatever its bytes: those that are
+  // not become the replacement character, as they do on the page.
   if (!is_utf8(text)) {
-    return TextOutcome::failure("stream did not contain valid UTF-8");
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    text = valid;
+    g_free(valid);
   }
   return TextOutcome::success(std::move(text));
 }

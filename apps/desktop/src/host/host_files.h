@@ -1,4 +1,4 @@
-// The host's file operations: whole-file UTF-8 reads in one allocation,
+// The host's file operations: whole-file UTF-8 and DXF reads in one allocation,
 // private temporary files, and drawings replaced atomically. Failures are
 // answered with the cause as the operating system words it.
 #pragma once
@@ -28,6 +28,11 @@ std::string os_error(int errnum);
 // The whole file as UTF-8 text, or the cause of the failure (a file that is
 // not valid UTF-8 fails too). With `no_follow` a symbolic link is refused.
 TextOutcome read_utf8_file(const std::filesystem::path& path, bool no_follow = false);
+
+// A DXF file as UTF-8 text: its bytes as they are when they are UTF-8 (and
+// in every file of AC1021 or later), else decoded by the code page its
+// header names (ANSI_1252 when it names none), as the engine reads them.
+TextOutcome read_dxf_text_file(const std::filesystem::path& path, bool no_follow = false);
 
 // Creates or replaces a file of the host's own, readable only by the user and
 // never written through a link; the cause when it fails.

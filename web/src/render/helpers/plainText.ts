@@ -1,5 +1,5 @@
 // Multiline text reduced to plain lines, and greedy wrapping of such lines.
-import { decodeTextCodes } from './textCodes';
+import { richMTextLines } from './richText';
 
 export interface PlainLine {
   text: string;
@@ -7,79 +7,12 @@ export interface PlainLine {
   advanceEm: number;
 }
 
-const ARGUMENT_CODES = new Set(['A', 'C', 'H', 'W', 'T', 'Q', 'F', 'a', 'c', 'h', 'w', 't', 'q', 'f', 'p']);
-const SWITCH_CODES = new Set(['L', 'l', 'O', 'o', 'K', 'k']);
-
-function plainLine(raw: string): string {
-  // Literal characters from escapes are kept apart from raw text, so that an
-  // escaped backslash never starts a \U+ code when the codes are applied.
-  let out = '';
-  let pending = '';
-  const flush = () => {
-    out += decodeTextCodes(pending);
-    pending = '';
-  };
-  let i = 0;
-  while (i < raw.length) {
-    const ch = raw[i] as string;
-    const next = raw[i + 1];
-    if (ch !== '\\' || next === undefined) {
-      pending += ch;
-      i += 1;
-      continue;
-    }
-    if (next === '\\' || next === '{' || next === '}') {
-      flush();
-      out += next;
-      i += 2;
-      continue;
-    }
-    const end = raw.indexOf(';', i + 2);
-    if ((next === 'S' || next === 's') && end >= 0) {
-      const argument = raw.slice(i + 2, end);
-      const cut = argument.search(/[/^]/);
-      pending += cut >= 0 ? argument.slice(0, cut) : argument;
-      i = end + 1;
-      continue;
-    }
-    if (ARGUMENT_CODES.has(next) && end >= 0) {
-      i = end + 1;
-      continue;
-    }
-    if (SWITCH_CODES.has(next)) {
-      i += 2;
-      continue;
-    }
-    pending += ch;
-    i += 1;
-  }
-  flush();
-  return out;
-}
-
-/** The plain lines of a multiline text: split at \P and line breaks, formatting removed. */
+/**
+ * The plain lines of a multiline text: what its rich lines draw, without
+ * their styles (a stacked fraction as numerator, separator, denominator).
+ */
 export function plainMTextLines(text: string): PlainLine[] {
-  const lines: string[] = [];
-  let current = '';
-  for (let i = 0; i < text.length; i++) {
-    const ch = text[i] as string;
-    if (ch === '\\' && text[i + 1] === '\\') {
-      current += '\\\\';
-      i += 1;
-    } else if (ch === '\\' && text[i + 1] === 'P') {
-      lines.push(current);
-      current = '';
-      i += 1;
-    } else if (ch === '\r' || ch === '\n') {
-      if (ch === '\r' && text[i + 1] === '\n') i += 1;
-      lines.push(current);
-      current = '';
-    } else {
-      current += ch;
-    }
-  }
-  lines.push(current);
-  return lines.map((line) => ({ text: plainLine(line), advanceEm: 0 }));
+  return richMTextLines(text, 1).map((line) => ({ text: line.text, advanceEm: 0 }));
 }
 
 /** Breaks a word wider than `width` between characters, at least one character a piece. */

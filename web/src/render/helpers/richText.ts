@@ -1,5 +1,6 @@
 // The rich multiline-text model: lines of styled runs and stacked fractions,
-// parsed from multiline-text codes, and wrapping that keeps the styles.
+// parsed from multiline-text codes, and wrapping that keeps the styles. The
+// page's one reading of those codes: plain lines are its runs' texts.
 import { decodeTextCodes, percentCodeAt, unicodeEscapeAt } from './textCodes';
 
 export interface RunStyle {
@@ -58,6 +59,7 @@ export function sameStyle(a: RunStyle, b: RunStyle): boolean {
   );
 }
 
+const NO_BREAK_SPACE = '\u00a0';
 const ARGUMENT_CODES = new Set(['A', 'C', 'H', 'W', 'T', 'Q', 'F', 'P']);
 const STACK_SEPARATORS: Record<string, StackKind> = { '/': 'bar', '^': 'tolerance', '#': 'slash' };
 
@@ -120,8 +122,14 @@ export function richMTextLines(text: string, baseHeight: number): RichLine[] {
       i += 1;
       continue;
     }
-    if (next === 'P') {
+    // \X breaks a dimension's text below its line.
+    if (next === 'P' || next === 'X') {
       endLine();
+      i += 2;
+      continue;
+    }
+    if (next === '~') {
+      buffer += NO_BREAK_SPACE;
       i += 2;
       continue;
     }
@@ -190,7 +198,8 @@ export function richMTextLines(text: string, baseHeight: number): RichLine[] {
     if (toggle) {
       setStyle(toggle);
     } else {
-      buffer += next;
+      // No code: the text as written ("C:\temp").
+      buffer += ch + next;
     }
     i += 2;
   }

@@ -28,12 +28,16 @@ describe('plainMTextLines', () => {
     ['', ['']],
     ['one\\Ptwo', ['one', 'two']],
     ['a\nb\r\nc', ['a', 'b', 'c']],
-    ['{\\C1;red} plain', ['{red} plain']],
+    ['{\\C1;red} plain', ['red plain']],
     ['\\fArial|b0;Hi\\H2.5;x', ['Hix']],
-    ['\\S1/2;"', ['1"']],
+    ['\\S1/2;"', ['1/2"']],
+    ['Формат\\~А4', ['Формат\u00a0А4']],
+    ['above\\Xbelow', ['above', 'below']],
+    ['{\\fSimSun|b0;主卧室}{\\H2x;big}{\\C1;red}', ['主卧室bigred']],
     ['\\Lunder\\l \\Oover\\o', ['under over']],
     ['\\\\Path', ['\\Path']],
     ['\\{x\\}', ['{x}']],
+    ['C:\\temp\\new', ['C:\\temp\\new']],
     ['%%c10', ['⌀10']],
   ])('%s', (input, lines) => {
     expect(texts(input)).toEqual(lines);

@@ -26,7 +26,7 @@ shell::CommandResult read_dxf_file(shell::App&, const Arguments& args) {
   auto allowed = check_page_read(path);
   // The file as resolved when it was allowed: a link put in its place since
   // is not followed.
-  auto read = allowed.file ? read_utf8_file(*allowed.file, true) : TextOutcome::failure(allowed.refusal);
+  auto read = allowed.file ? read_dxf_text_file(*allowed.file, true) : TextOutcome::failure(allowed.refusal);
   if (!read.text) {
     spdlog::error("Failed to read file: {}", read.error);
     return shell::CommandResult::failure("读取文件失败: " + read.error);

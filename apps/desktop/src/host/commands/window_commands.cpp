@@ -94,7 +94,7 @@ shell::CommandResult native_open_dxf(shell::App& app, const Arguments&) {
     content = convert_dwg_to_dxf(path);
     if (content.text) name = path.substr(0, path.size() - 4) + ".dxf";  // ".dwg" is four ASCII bytes
   } else {
-    content = read_utf8_file(path);
+    content = read_dxf_text_file(path);
     if (!content.text) content.error = "读取文件失败: " + content.error;
   }
   if (content.text) {

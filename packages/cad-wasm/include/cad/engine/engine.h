@@ -243,6 +243,11 @@ class Engine {
   std::string save_dxf_to_string() const;
   std::string wblock_to_dxf_string(const std::string& ids_json) const;
   std::string wblock_block_to_dxf_string(const std::string& name) const;
+  // The browser's TextDecoder label for the bytes of a DXF file that are not
+  // valid UTF-8, from the start of the file (its HEADER section): "utf-8"
+  // for a version that carries UTF-8, else the code page the header names,
+  // "windows-1252" when it names none the browser knows.
+  std::string dxf_text_encoding(std::string_view head) const;
 
   // --- system variables ------------------------------------------------------
   std::string get_sysvar(const std::string& name) const;
