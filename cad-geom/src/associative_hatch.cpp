@@ -8,6 +8,7 @@
 
 #include "boundary_chains.h"
 #include "cad/geom/associative.h"
+#include "planar_faces.h"
 
 namespace cad::geom {
 namespace {
@@ -45,7 +46,7 @@ std::vector<std::vector<Point3D>> loops_from(const Document& doc, const std::vec
   const std::vector<boundary::Chain> chains = boundary::chain_pieces(pieces);
   if (chains.empty()) return {};
   const auto outer = std::max_element(chains.begin(), chains.end(), [](const auto& a, const auto& b) {
-    return boundary::loop_area(a.points) < boundary::loop_area(b.points);
+    return std::abs(region::signed_area(a.points)) < std::abs(region::signed_area(b.points));
   });
   return boundary::as_loops(*outer, boundary::island_chains(chains, *outer));
 }
