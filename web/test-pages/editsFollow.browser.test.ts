@@ -23,7 +23,12 @@ async function drag(d: Drawing, from: { x: number; y: number }, to: { x: number;
   await d.page.mouse.up();
 }
 
-const records = (d: Drawing) => d.run((h) => (h as unknown as FollowHooks).getDisplayList());
+/** The display list after the next frame. */
+const records = (d: Drawing) =>
+  d.run((h) => {
+    (h as unknown as FollowHooks).renderSync();
+    return (h as unknown as FollowHooks).getDisplayList();
+  });
 /** The overlay as the next frame shows it. */
 const overlay = (d: Drawing) =>
   d.run((h) => {
@@ -37,9 +42,8 @@ const panelRows = (d: Drawing) =>
     Object.fromEntries(rows.map((row) => [(row as HTMLElement).dataset.key, (row.querySelector('input') as HTMLInputElement | null)?.value ?? ''])),
   );
 const circleCentre = async (d: Drawing) => {
-  const circle = (await records(d)).find((r) => r.type === 'Circle')!;
-  const c = circle.center as { x: number; y: number } | undefined;
-  return c ? [c.x, c.y] : null;
+  const circle = (await records(d)).find((r) => r.type === 'Circle');
+  return circle ? [circle.cx, circle.cy] : null;
 };
 
 describe('commands do what their prompts say', () => {
@@ -49,7 +53,7 @@ describe('commands do what their prompts say', () => {
     expect(await d.prompt()).toContain('指定圆的直径');
     await d.enter('10');
     await d.enter('circle', '0,0', 'D10');
-    const radii = (await records(d)).filter((r) => r.type === 'Circle').map((r) => r.radius);
+    const radii = (await records(d)).filter((r) => r.type === 'Circle').map((r) => r.r);
     expect(radii).toEqual([5, 5]);
   });
 
@@ -78,11 +82,12 @@ describe('commands do what their prompts say', () => {
     expect((await d.outputs()).join('\n')).toContain('选择 1 个对象');
     expect((await d.outputs()).join('\n')).not.toContain('empty input');
     expect((await overlay(d)).selectionIds).toHaveLength(1);
-    await click(d, d.at(0, 0));
+    // Typed, so no object snap moves them.
+    await d.enter('0,0');
     expect(await d.prompt()).toContain('指定第二点');
-    await click(d, d.at(5, 3));
-    const line = (await records(d)).find((r) => r.type === 'Line' && (r.start as { y: number }).y === 0)!;
-    expect(line.end).toMatchObject({ x: 25, y: 3 });
+    await d.enter('5,3');
+    const line = (await records(d)).find((r) => r.type === 'Line' && r.y1 === 0)!;
+    expect([line.x2, line.y2]).toEqual([25, 3]);
     expect(await d.prompt()).toBe('命令: ');
   });
 });

@@ -47,11 +47,12 @@ const std::vector<EntityId>& SelectionController::select_by_ids(const std::vecto
 std::span<const Grip> SelectionController::grips_for(const Document& doc, const std::string& id_text) {
   const auto id = Uuid::parse(id_text);
   if (!id) return {};
-  if (grips_.held != id) {
-    const EntityRecord* entity = doc.get_entity(*id);
-    if (!entity) return {};
+  const EntityRecord* entity = doc.get_entity(*id);
+  if (!entity) return {};
+  if (grips_.held != id)
     grips_.hold(*id, grips_of(*entity));
-  }
+  else
+    grips_.refresh(grips_of(*entity));
   return grips_.grips;
 }
 
@@ -69,8 +70,9 @@ std::vector<double> SelectionController::grips_for_ids(const Document& doc,
     if (!entity) continue;
     last = *id;
     const bool held = grips_.held == id;
-    if (!held) built = grips_of(*entity);
-    for (const Grip& g : held ? grips_.grips : built)
+    built = grips_of(*entity);
+    if (held) grips_.refresh(built);
+    for (const Grip& g : built)
       out.insert(out.end(), {g.x, g.y, double(g.index), double(static_cast<int>(g.kind)), double(place)});
   }
   if (last && grips_.held != last) grips_.hold(*last, grips_of(*doc.get_entity(*last)));
@@ -107,6 +109,8 @@ bool SelectionController::commit_edit(Drawing& drawing, const EntityId& id, Enti
   // What follows the entity (associative dimensions and hatches) follows the drag.
   geom::update_associative_dimensions(doc, {id});
   step.commit();
+  if (const EntityRecord* edited_now = doc.get_entity(id); edited_now && grips_.held == id)
+    grips_.refresh(grips_of(*edited_now));
   return true;
 }
 

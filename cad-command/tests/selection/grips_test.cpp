@@ -79,9 +79,11 @@ TEST_F(GripOps, EachDragRecordsOneUndoStep) {
   s.grips_for(d.doc(), line.to_string());
   EXPECT_TRUE(s.grip_drag(d, 1, 20, 5));
   EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).end, (Point3D{20, 5, 0}));
-  s.grip_select(2);  // the midpoint grip, still at (5, 0)
+  s.grip_select(2);  // the midpoint grip, which followed the drag to (10, 2.5)
+  EXPECT_EQ(s.grip_state().grips[2].x, 10);
+  EXPECT_EQ(s.grip_state().grips[2].y, 2.5);
   s.grip_set_mode(1);
-  EXPECT_EQ(s.grip_edit_drag(d, 5, 10), GripEdit::Edited);
+  EXPECT_EQ(s.grip_edit_drag(d, 10, 12.5), GripEdit::Edited);
   EXPECT_EQ(s.grip_state().mode, GripMode::Move);
   EXPECT_EQ(entity_as<Line>(*d.doc().get_entity(line)).start, (Point3D{0, 10, 0}));
   EXPECT_EQ(d.history().undo_stack().size(), 2u);

@@ -170,13 +170,12 @@ TEST_F(SessionTest, BadTypedInputLeavesTheCommandWhereItWas) {
   begin("CIRCLE");
   click(0, 0);
   EXPECT_EQ(text(session.enter_text("0")), R"({"message":"半径必须为正数","status":"error"})");
-  // "D" alone is the option's name, not a keyword CIRCLE takes.
+  // "D" alone chooses the option it names: the next number is a diameter.
   const Json d = type("D");
-  EXPECT_EQ(d["status"], "ok");
-  EXPECT_EQ(d["action"], "none");
-  EXPECT_EQ(d["command"], "CIRCLE");
-  EXPECT_EQ(d["options"], Json::array({"直径(D)"}));
-  EXPECT_EQ(parse(text(session.command_state()))["state"], "Running");
+  EXPECT_EQ(d.value("status", ""), "ok") << d.dump();
+  const Json state = parse(text(session.command_state()));
+  EXPECT_EQ(state.value("prompt", ""), "指定圆的直径") << state.dump();
+  EXPECT_EQ(state.value("state", ""), "Running") << state.dump();
 }
 
 TEST_F(SessionTest, LoneDistanceGoesTowardsThePointer) {

@@ -47,6 +47,12 @@ struct GripState {
     grips = std::move(list);
     active.reset();
   }
+  // The held entity changed (a grip drag, a command, UNDO): its grips stand
+  // where it now is, the active grip and the mode kept.
+  void refresh(std::vector<Grip> list) {
+    for (std::size_t i = 0; i < list.size() && i < grips.size(); ++i) list[i].state = grips[i].state;
+    grips = std::move(list);
+  }
 };
 
 }  // namespace cad
