@@ -89,21 +89,31 @@ int main(int argc, char** argv) {
                 (rss_first_load - rss_before) / 1e6, (rss_first_load - rss_before) / static_cast<double>(text.size()));
 
   // A text whose source is read as it is skips the check of its characters:
-  // the load as it was before a file's code page was read, in the same run.
-  double unchecked = 1e9, check = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    cad::Drawing drawing;
-    cad::dxf::WholeText source(text);
-    auto start = std::chrono::steady_clock::now();
-    cad::dxf::load_dxf(drawing, source);
-    unchecked = std::min(unchecked, seconds_since(start));
-    start = std::chrono::steady_clock::now();
+  // the load as it was before a file's code page was read, timed in turn
+  // with the load that checks, so that both meet the machine alike.
+  double checked = 1e9, unchecked = 1e9, check = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    {
+      cad::Drawing drawing;
+      const auto start = std::chrono::steady_clock::now();
+      cad::dxf::load_dxf(drawing, text);
+      checked = std::min(checked, seconds_since(start));
+    }
+    {
+      cad::Drawing drawing;
+      cad::dxf::WholeText source(text);
+      const auto start = std::chrono::steady_clock::now();
+      cad::dxf::load_dxf(drawing, source);
+      unchecked = std::min(unchecked, seconds_since(start));
+    }
+    const auto start = std::chrono::steady_clock::now();
     const bool decoded = cad::dxf::dxf_file_code_page(text) != nullptr;
     check = std::min(check, seconds_since(start));
-    if (decoded) std::printf("the file is not UTF-8: it is decoded by its code page\n");
+    if (decoded && run == 0) std::printf("the file is not UTF-8: it is decoded by its code page\n");
   }
-  std::printf("load_dxf without the code-page check: best of 3 %.3f s; with it %.3fx that (the check: %.4f s)\n",
-              unchecked, best / unchecked, check);
+  std::printf("load_dxf in turn with and without the code-page check, best of 5: %.3f s and %.3f s, %.3fx "
+              "(the check alone: %.4f s)\n",
+              checked, unchecked, checked / unchecked, check);
 
   if (!with_ezdxf) return 0;
   const double ezdxf = ezdxf_readfile_seconds(path);
