@@ -1,10 +1,12 @@
 #include "cad/command/command_session.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "cad/command/clock.h"
 #include "cad/command/typed_input.h"
+#include "cad/core/entity_validity.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
 #include "cad/geom/pick_reach.h"
@@ -51,6 +53,8 @@ CommandSession::StepRun CommandSession::run_step(Deliver deliver) {
   StepRun run{active_->command_name(), deliver(*active_, doc), {}};
   active_->after_commit(doc);
   step.commit();
+  // What the drawing cannot hold was taken back: the user is told why.
+  if (step.refusal()) run.outcome = StepOutcome::failed(*step.refusal());
   run.result = CommandResult::of(run.outcome, active_.get());
   return run;
 }
@@ -121,6 +125,8 @@ CommandAnswer CommandSession::begin_command(std::string_view text) {
 
 CommandAnswer CommandSession::click(double x, double y, bool shift, double view_scale) {
   const Point2D raw{x, y};
+  if (!std::isfinite(x) || !std::isfinite(y))
+    return status_answer(StatusAnswer::Status::Error, std::string(kValueOutOfRange));
   if (!active_) return PickRequested{raw, shift};
   view_scale_ = view_scale;
 
@@ -267,9 +273,11 @@ CommandAnswer CommandSession::execute_command(std::string_view name, std::span<c
   const CommandFactory* own = registry_.own_factory(command);
   if (own && own->draw_from_numbers) {
     if (std::optional<EntityRecord> entity = own->draw_from_numbers(numbers)) {
+      if (const auto fault = entity_fault(*entity)) throw CommandError(std::string(*fault));
       RecordedStep step(drawing_);
       const EntityId id = draw::add_with_current_properties(drawing_.doc(), std::move(*entity));
       step.commit();
+      if (step.refusal()) throw CommandError(*step.refusal());
       return DrawnAtOnce{id, command};
     }
   }

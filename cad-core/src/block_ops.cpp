@@ -23,28 +23,31 @@ void blocks_used_by(const EntityRecord& entity, Use&& use) {
 }
 
 // True when inserting the given members under `name` would make the block
-// contain itself, directly or through the definitions they insert.
+// contain itself, directly or through the definitions they insert. The walk
+// keeps its own stack: a chain of thousands of nested blocks read from a
+// file must not take as many frames of the program's stack.
 bool would_contain_itself(const Document& doc, const std::string& name, const std::vector<EntityId>& members) {
   std::unordered_set<std::string> visited;
-  std::function<bool(const std::vector<EntityId>&)> reaches = [&](const std::vector<EntityId>& ids) {
+  std::vector<const std::vector<EntityId>*> pending{&members};
+  while (!pending.empty()) {
+    const std::vector<EntityId>& ids = *pending.back();
+    pending.pop_back();
     for (const EntityId& id : ids) {
       const EntityRecord* entity = doc.get_entity(id);
       if (!entity) continue;
       bool found = false;
       blocks_used_by(*entity, [&](const std::string& used) {
-        if (found) return;
-        if (used == name) {
+        if (found || used == name) {
           found = true;
           return;
         }
         if (!visited.insert(used).second) return;
-        if (const BlockDefinition* inner = doc.blocks().definitions.find(used)) found = reaches(inner->members);
+        if (const BlockDefinition* inner = doc.blocks().definitions.find(used)) pending.push_back(&inner->members);
       });
       if (found) return true;
     }
-    return false;
-  };
-  return reaches(members);
+  }
+  return false;
 }
 
 bool member_of_another(const Document& doc, const EntityId& id, const std::string& except) {
@@ -93,6 +96,10 @@ OpResult define_block(Document& doc, const std::string& name, const std::vector<
   if (would_contain_itself(doc, name, members)) return OpResult::refused("block cannot contain itself: " + name);
   put_with_members(doc, BlockDefinition::named(name), members);
   return OpResult::success();
+}
+
+void define_unreferenced_block(Document& doc, const std::string& name, const std::vector<EntityId>& members) {
+  put_with_members(doc, BlockDefinition::named(name), members);
 }
 
 OpResult set_block_members(Document& doc, const std::string& name, const std::vector<EntityId>& members) {

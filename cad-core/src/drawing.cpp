@@ -182,4 +182,18 @@ void Drawing::replace_document(Document doc) {
   raise_version_full_resync();
 }
 
+ParkedDrawing Drawing::park() {
+  ParkedDrawing parked{std::move(doc_), std::move(history_), std::move(filename_)};
+  clear();
+  return parked;
+}
+
+void Drawing::resume(ParkedDrawing parked) {
+  doc_ = std::move(parked.doc);
+  doc_.refresh_reference_boxes();
+  history_ = std::move(parked.history);
+  filename_ = std::move(parked.filename);
+  raise_version_full_resync();
+}
+
 }  // namespace cad

@@ -14,15 +14,26 @@ RecordedStep::~RecordedStep() {
 bool RecordedStep::commit() {
   if (!open_) return false;
   open_ = false;
+  if (refused()) return false;
   return record(drawing_.doc().close_step(mark_, record_ == StepRecord::OneStepKeepingUnchanged));
 }
 
 void RecordedStep::cancel() {
   if (!open_) return;
   open_ = false;
+  if (refused()) return;
   StepChanges changes = drawing_.doc().close_step(mark_);
   if (!changes.entities.empty() || !changes.tables.empty() || !changes.order_before.empty())
     record(std::move(changes));
+}
+
+bool RecordedStep::refused() {
+  Document& doc = drawing_.doc();
+  const auto fault = doc.step_fault(mark_);
+  if (!fault) return false;
+  refusal_ = std::string(*fault);
+  doc.discard_step(mark_);
+  return true;
 }
 
 bool RecordedStep::record(StepChanges changes) {

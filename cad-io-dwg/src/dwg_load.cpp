@@ -1,7 +1,11 @@
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "cad/core/entity_validity.h"
 #include "cad/core/heap_reserve.h"
 #include "cad/core/load_warnings.h"
 #include "cad/core/recorded_step.h"
@@ -25,6 +29,20 @@ void merge_entities(Document& into, Document&& read) {
   store.end_bulk_load();
 }
 
+// Takes out of the read drawing the entities holding values it cannot
+// hold; answers their count by kind.
+std::map<std::string, std::size_t> remove_refused(Document& read) {
+  std::map<std::string, std::size_t> refused;
+  std::vector<EntityId> ids;
+  for (const EntityRecord* entity : read.ordered_entities())
+    if (entity_fault(*entity)) {
+      ids.push_back(id_of(*entity));
+      ++refused[std::string(entity_kind_name(kind_of(*entity)))];
+    }
+  if (!ids.empty()) read.remove_entities(ids);
+  return refused;
+}
+
 }  // namespace
 
 DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::function<void()>& before_replace,
@@ -40,11 +58,13 @@ DwgLoadResult load_dwg(Drawing& drawing, Bytes file, bool merge, const std::func
   result.merge = merge;
   result.version = std::string(outcome.version.name);
   result.counts = outcome.counts;
+  const auto refused = remove_refused(outcome.document);
   result.entities = outcome.document.entity_count();
   result.layers = outcome.document.layers().size();
   if (result.counts.past_end > 0)
     result.warnings.push_back(
         fmt::format("{}: {} of its objects lie past its end", kEndedEarlyWarning, result.counts.past_end));
+  if (!refused.empty()) result.warnings.push_back(refused_values_warning(refused));
   if (merge) {
     // Kept out of undo, yet journaled as every change is: one new data
     // version, a full list for the display.

@@ -39,12 +39,24 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   // A layout block left empty defines no block: it only held a space.
   if (layout_block && ids.empty()) return;
   if (!attribute_definitions.empty()) ctx.extras.block_attributes[name] = std::move(attribute_definitions);
-  if (!define_block(ctx.doc, name, ids).ok) {
+  // Only a block that a definition read before inserts, or that inserts
+  // itself, can contain itself: any other is defined without the walk that
+  // looks for a chain back to it.
+  bool may_contain_itself = ctx.blocks_inserted.count(name) != 0;
+  for (const EntityId& id : ids)
+    if (const auto* insert = entity_if<BlockEntity>(*ctx.doc.get_entity(id))) {
+      if (insert->name == name) may_contain_itself = true;
+    }
+  if (!may_contain_itself) {
+    define_unreferenced_block(ctx.doc, name, ids);
+  } else if (!define_block(ctx.doc, name, ids).ok) {
     // A block that would insert itself is left out, and its members with it.
     for (const EntityId& id : ids) ctx.doc.remove_entity(id);
     ctx.note_skipped("BLOCK");
     return;
   }
+  for (const EntityId& id : ids)
+    if (const auto* insert = entity_if<BlockEntity>(*ctx.doc.get_entity(id))) ctx.blocks_inserted.insert(insert->name);
   BlockDefinition* def = DocumentLoading(ctx.doc).blocks().definitions.find(name);
   def->base_point = base;
   if (xref) {

@@ -376,7 +376,9 @@ EntityRecord multileader(const Record& r) {
     TextEntity text = make::text(r.point_or(12, kOrigin), std::move(*content), m.style.text_height);
     m.content = MLeaderMText{HeapOptional<TextEntity>(std::move(text))};
   }
-  // A 10 point opens a leader line; 11 points continue the line it opened.
+  // A 10 point opens a leader line at its arrowhead, its first vertex; 11
+  // points continue the line; 291 and the 14 vector give the dogleg of the
+  // line they follow.
   std::optional<std::int32_t> open_code;
   Point3D point;
   const auto commit = [&] {
@@ -393,7 +395,13 @@ EntityRecord multileader(const Record& r) {
     if (p.code == 10 || p.code == 11) commit(), open_code = p.code, point = {v, 0, 0};
     else if (open_code && p.code == *open_code + 10) point.y = v;
     else if (open_code && p.code == *open_code + 20) point.z = v, commit();
-    else commit();
+    else {
+      commit();
+      if (m.leaders.empty()) continue;
+      if (p.code == 291) m.leaders.back().has_dogleg = v != 0.0;
+      else if (p.code == 14) m.leaders.back().dogleg_vector.x = v;
+      else if (p.code == 24) m.leaders.back().dogleg_vector.y = v;
+    }
   }
   commit();
   return m;
@@ -445,8 +453,18 @@ EntityRecord tolerance(const Record& r) {
   t.insertion = r.point_or(10, kOrigin);
   t.rotation = r.angle_or(50, 0.0);
   t.geom_char = r.text_or(1, "");
+  // The frame's own values follow its subclass marker: before it, code 5 is
+  // the entity's handle, which is no datum.
+  Pairs own = r.body();
+  for (std::size_t i = 0; i < own.size(); ++i)
+    if (own[i].code == 100 && own[i].value == "AcDbFcf") {
+      own = own.subspan(i + 1);
+      break;
+    }
+  // Without the marker, a 5 right after the type is the handle.
+  if (own.size() == r.body().size() && !own.empty() && own[0].code == 5) own = own.subspan(1);
   const auto first_non_empty = [&](std::int32_t code) -> std::optional<std::string> {
-    for (const Pair& p : r.body())
+    for (const Pair& p : own)
       if (p.code == code && !p.value.empty()) return unescape(p.value);
     return std::nullopt;
   };

@@ -1,6 +1,7 @@
 // The walk over entity records: records that span several (POLYLINE with its
 // VERTEX run, INSERT with its ATTRIB run), the properties every entity takes
 // from its record, and the text styles that texts name.
+#include "cad/core/entity_validity.h"
 #include "dxf_entity_records.h"
 #include "dxf_read_context.h"
 
@@ -73,6 +74,10 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
     if (records.next_type() == "SEQEND") records.take();
   };
   const auto hand_over = [&](EntityRecord&& entity, const Record& r) {
+    if (entity_fault(entity)) {
+      ctx.note_refused(r.type());
+      return;
+    }
     apply_common(r, ctx, props(entity));
     complete_text_style(ctx.doc, entity);
     take(std::move(entity), placement_of(r));
@@ -106,7 +111,11 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
       ctx.note_skipped(type);
       continue;
     }
-    if (!converted.entity) continue;
+    if (!converted.entity) {
+      // A dimension between coincident points has no direction to draw in.
+      if (type == "DIMENSION") ctx.note_refused(type);
+      continue;
+    }
     if (type == "INSERT" && !in_block) {
       auto& insert = entity_as<BlockEntity>(*converted.entity);
       for (const Record& attrib : members) insert.attributes.push_back(attribute_from(attrib));

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,12 @@ struct ReadContext {
   std::vector<std::pair<EntityId, std::string>> paper_space_entities;
   // Members of block definitions, already in the document, with their file handles.
   std::unordered_map<std::uint64_t, EntityId> ids_by_file_handle;
+  // The blocks that the members of definitions read so far insert: only a
+  // block among them can close a chain of definitions back on itself.
+  std::unordered_set<std::string> blocks_inserted;
 
   void note_skipped(std::string_view type) { ++extras.skipped_types[std::string(type)]; }
+  void note_refused(std::string_view type) { ++extras.refused_types[std::string(type)]; }
 };
 
 void read_header(Pairs section, Document& doc, DxfFileExtras& extras);

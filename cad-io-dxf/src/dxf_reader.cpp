@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cad/core/heap_reserve.h"
+#include "cad/core/block_nesting.h"
 #include "cad/core/load_warnings.h"
 #include "cad/io_dxf/dxf_code_page.h"
 #include "dxf_read_context.h"
@@ -181,6 +182,9 @@ LoadResult load_dxf(Drawing& drawing, TextSource& text, const std::function<void
   result.layers = outcome.document.layers().size();
   result.extras = std::move(outcome.extras);
   if (outcome.ended_early) result.warnings.push_back(std::string(kEndedEarlyWarning) + ": no end-of-file marker");
+  if (!result.extras.refused_types.empty()) result.warnings.push_back(refused_values_warning(result.extras.refused_types));
+  if (const std::size_t nesting = deepest_block_nesting(outcome.document); nesting > kMaxBlockDepth + 1)
+    result.warnings.push_back(block_nesting_warning(nesting));
   if (before_replace) before_replace();
   drawing.replace_document(std::move(outcome.document));
   return result;

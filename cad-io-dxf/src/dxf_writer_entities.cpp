@@ -293,9 +293,17 @@ class EntityWriter {
     out_.real(41, e.style.arrow_size);
     out_.integer(90, static_cast<std::int64_t>(e.leaders.size()));
     for (const MLeaderLine& leader : e.leaders) {
+      // The arrowhead (10) is the line's first vertex when it is drawn
+      // from there, as a reader takes it: it is not written twice.
+      const std::size_t from =
+          !leader.vertices.empty() && leader.vertices.front() == leader.arrow_head_position ? 1 : 0;
       out_.point(10, leader.arrow_head_position);
-      out_.integer(91, static_cast<std::int64_t>(leader.vertices.size()));
-      for (const Point3D& p : leader.vertices) out_.point(11, p);
+      out_.integer(91, static_cast<std::int64_t>(leader.vertices.size() - from));
+      for (std::size_t i = from; i < leader.vertices.size(); ++i) out_.point(11, leader.vertices[i]);
+      if (leader.has_dogleg) {
+        out_.flag(291, true);
+        out_.point2(14, leader.dogleg_vector.x, leader.dogleg_vector.y);
+      }
     }
     Point3D location;
     if (const auto* text = std::get_if<MLeaderMText>(&e.content); text && text->text) {

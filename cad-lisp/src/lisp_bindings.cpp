@@ -5,8 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include <fmt/format.h>
+
 #include "cad/core/current_properties.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/entity_validity.h"
 #include "cad/lisp/lisp_error.h"
 
 namespace cad::lisp {
@@ -100,14 +103,23 @@ const LispEntityRecord* LispBindingContext::last() const {
 }
 
 std::vector<EntityId> LispBindingContext::write_entities() {
-  std::vector<EntityId> ids;
-  const CurrentProperties current = apply_current_properties(doc_);
+  // Every record is made first: one the drawing cannot hold (from COMMAND or
+  // ENTMAKE with a value that is not a finite number, or a radius of 0)
+  // fails the run before anything is written.
+  std::vector<EntityRecord> entities;
   for (const LispEntityRecord& record : records_) {
     if (record.erased) continue;
     if (auto entity = record_entity(record)) {
-      apply_to(props(*entity), current);
-      ids.push_back(doc_.add_entity(std::move(*entity)));
+      if (const auto fault = entity_fault(*entity))
+        throw LispError::eval(fmt::format("{} record {}: {}", record.type, record.handle, *fault));
+      entities.push_back(std::move(*entity));
     }
+  }
+  std::vector<EntityId> ids;
+  const CurrentProperties current = apply_current_properties(doc_);
+  for (EntityRecord& entity : entities) {
+    apply_to(props(entity), current);
+    ids.push_back(doc_.add_entity(std::move(entity)));
   }
   return ids;
 }

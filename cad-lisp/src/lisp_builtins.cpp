@@ -177,6 +177,10 @@ constexpr std::string_view kRegistrationOrder[] = {
     "NTH",
     "REVERSE",
     "LISTP",
+    "LINE",
+    "CIRCLE",
+    "ARC",
+    "POINT",
     "COMMAND",
     "ENTMAKE",
     "ENTGET",
@@ -211,6 +215,7 @@ LispBuiltinFn family_function(std::string_view name) {
   const std::span<const LispBuiltin> families[] = {
       arithmetic_primitives(), list_primitives(),  string_primitives(), output_primitives(),  reflection_primitives(),
       vl_primitives(),         command_bindings(), entity_bindings(),   selection_bindings(), interaction_bindings(),
+      drawing_functions(),
   };
   for (const auto family : families)
     for (const LispBuiltin& builtin : family)

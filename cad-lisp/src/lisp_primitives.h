@@ -27,6 +27,7 @@ std::span<const LispBuiltin> command_bindings();
 std::span<const LispBuiltin> entity_bindings();
 std::span<const LispBuiltin> selection_bindings();
 std::span<const LispBuiltin> interaction_bindings();
+std::span<const LispBuiltin> drawing_functions();
 
 // = and EQUAL, one function: two or more values, the first two compared.
 LispValue equal_first_two(LispInterpreter&, LispArgs args);

@@ -5,6 +5,7 @@
 
 #include "cad/command/typed_input.h"
 #include "cad/core/entity_factory.h"
+#include "cad/core/entity_validity.h"
 #include "cad/core/number_text.h"
 #include "cad/lisp/lisp_bindings.h"
 #include "cad/lisp/lisp_error.h"
@@ -43,10 +44,10 @@ bool collect_numbers(std::string_view word, std::vector<double>& numbers) {
 
 std::optional<EntityRecord> drawing_entity(std::string_view head, const std::vector<double>& n) {
   constexpr double kDegree = std::numbers::pi / 180.0;
-  if (head == "line" && n.size() >= 4) return make::line({n[0], n[1], 0}, {n[2], n[3], 0});
-  if (head == "circle" && n.size() >= 3) return make::circle({n[0], n[1], 0}, n[2]);
-  if (head == "point" && n.size() >= 2) return make::point({n[0], n[1], 0});
-  if (head == "arc" && n.size() >= 5) return make::arc({n[0], n[1], 0}, n[2], n[3] * kDegree, n[4] * kDegree);
+  if (head == "line" && n.size() == 4) return make::line({n[0], n[1], 0}, {n[2], n[3], 0});
+  if (head == "circle" && n.size() == 3) return make::circle({n[0], n[1], 0}, n[2]);
+  if (head == "point" && n.size() == 2) return make::point({n[0], n[1], 0});
+  if (head == "arc" && n.size() == 5) return make::arc({n[0], n[1], 0}, n[2], n[3] * kDegree, n[4] * kDegree);
   return std::nullopt;
 }
 
@@ -87,12 +88,16 @@ std::optional<DirectForm> direct_drawing_form(std::string_view form) {
   const std::string head = to_lower_ascii(inner.substr(0, head_end));
   if (head != "line" && head != "circle" && head != "arc" && head != "point") return std::nullopt;
 
+  // Anything but number literals is evaluated: the form is then a call of
+  // the drawing function, which says what is wrong with an argument.
   const std::string_view arguments = inner.substr(head_end);
-  if (arguments.find_first_of("()\";") != std::string_view::npos) return DirectForm{};
+  if (arguments.find_first_of("()\";") != std::string_view::npos) return std::nullopt;
   std::vector<double> numbers;
   for (const std::string_view word : split_words(arguments))
-    if (!collect_numbers(word, numbers)) return DirectForm{};
-  return DirectForm{drawing_entity(head, numbers)};
+    if (!collect_numbers(word, numbers)) return std::nullopt;
+  std::optional<EntityRecord> entity = drawing_entity(head, numbers);
+  if (!entity || entity_fault(*entity)) return std::nullopt;
+  return DirectForm{std::move(entity)};
 }
 
 LispRunResult run_lisp(Document& doc, std::string_view source) {

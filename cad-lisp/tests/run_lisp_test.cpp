@@ -34,32 +34,59 @@ class RunLisp : public ::testing::Test {
   Document doc;
 };
 
-TEST_F(RunLisp, DrawsDirectFormsWithoutEvaluating) {
+TEST_F(RunLisp, DrawsDirectFormsAndEvaluatesTheRest) {
+  struct Case {
+    const char* source;
+    std::size_t created;
+    const char* error;  // the run's error, "" for none
+  };
+  const Case cases[] = {
+      {"(line 0,0 10,10)", 1, ""},
+      {"(line 0 0 10 10)", 1, ""},
+      {"(LINE 0 0 10 10)", 1, ""},
+      {"(circle 1 2 3)", 1, ""},
+      {"(point 1,2)", 1, ""},
+      {"(arc 0 0 5 0 90)", 1, ""},
+      // computed arguments are evaluated: the form is a call of the drawing function
+      {"(circle 0 0 (* 2 5))", 1, ""},
+      {"(setq x 5) (line 0 0 x x)", 1, ""},
+      // a wrong argument is named, with its function
+      {"(line 0 0 10)", 0, "Evaluation error: line: expects (line x1 y1 x2 y2), got 3 arguments"},
+      {"(circle 1 2)", 0, "Evaluation error: circle: expects (circle cx cy radius), got 2 arguments"},
+      {"(arc 0 0 5 0)", 0, "Evaluation error: arc: expects (arc cx cy radius start_deg end_deg), got 4 arguments"},
+      {"(line 0 0 \"a\" \"b\")", 0, "Evaluation error: line: argument 3 (x2) must be a number, got STR"},
+      {"(point \"1\" 2)", 0, "Evaluation error: point: argument 1 (x) must be a number, got STR"},
+      {"(circle 0 0 -5)", 0, "Evaluation error: circle: argument 3 (radius) must be greater than 0, got -5"},
+      {"(circle 0 0 0)", 0, "Evaluation error: circle: argument 3 (radius) must be greater than 0, got 0"},
+      {"(point (* 1e308 10) 0)", 0, "Evaluation error: point: argument 1 (x) is not a finite number"},
+      {"(circle 0 0 1e999)", 0, "Parse error: Invalid float: 1e999"},
+      {"(point undefined-variable)", 0, "Undefined variable: UNDEFINED-VARIABLE"},
+      // a comment or a string is no form
+      {"; (line 0 0 1 1)\n(+ 1 2)", 0, ""},
+      {"\"(line 0 0 1 1)\"", 0, ""},
+      {"(line 0 0 1 1) (circle 0 0 1) (point 0 0)", 3, ""},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = doc.entity_count();
+    const RunOutcome r = run(c.source);
+    EXPECT_EQ(r.error, c.error) << c.source;
+    EXPECT_EQ(r.created, c.created) << c.source;
+    EXPECT_EQ(doc.entity_count() - before, c.created) << c.source;
+  }
+}
+
+TEST_F(RunLisp, DrawingFunctionsWorkInsideSpecialFormsAndUserFunctions) {
   struct Case {
     const char* source;
     std::size_t created;
   };
   const Case cases[] = {
-      {"(line 0,0 10,10)", 1},
-      {"(line 0 0 10 10)", 1},
-      {"(LINE 0 0 10 10)", 1},
-      {"(line 0 0 10)", 0},
-      {"(circle 1 2 3)", 1},
-      {"(circle 1 2)", 0},
-      {"(point 1,2)", 1},
-      {"(arc 0 0 5 0 90)", 1},
-      {"(arc 0 0 5 0)", 0},
-      // computed or foreign arguments make nothing and are not evaluated
-      {"(circle 0 0 (* 2 5))", 0},
-      {"(line a 0 1 1)", 0},
-      {"(point \"1\" 2)", 0},
-      {"(circle 0 0 1e999)", 0},
-      {"(line 0,0,0 1,1,1)", 0},
-      {"(point undefined-variable)", 0},
-      // a comment or a string is no form
-      {"; (line 0 0 1 1)\n(+ 1 2)", 0},
-      {"\"(line 0 0 1 1)\"", 0},
-      {"(line 0 0 1 1) (circle 0 0 1) (point 0 0)", 3},
+      {"(progn (point 1 1))", 1},
+      {"(repeat 2 (point 1 1))", 2},
+      {"(setq i 0) (while (< i 3) (line 0 0 i 1) (setq i (1+ i)))", 3},
+      {"(if t (circle 0 0 2) (circle 0 0 3))", 1},
+      {"(defun ring (r) (circle 0 0 r) (circle 0 0 (* 2 r))) (ring 1) (ring 2)", 4},
+      {"(foreach p '((0 0) (1 1)) (point (car p) (cadr p)))", 2},
   };
   for (const Case& c : cases) {
     const std::size_t before = doc.entity_count();

@@ -3,6 +3,9 @@
 // to work on. The evaluation-step budget is lowered for the whole process: a
 // program that loops by design ends as an error within milliseconds, and one
 // that still outlives the run's time limit has found work the budget misses.
+#include <exception>
+#include <string>
+
 #include "cad/lisp/lisp_interpreter.h"
 #include "engine_answers.h"
 #include "fuzz_checks.h"
@@ -36,6 +39,13 @@ void check_lisp(Input input) {
     const auto ids = run.find("ids");
     require(ids != run.end() && ids->is_array() && run.value("created", std::size_t{0}) == ids->size(), "run_lisp",
             "created count and ids disagree: " + run.dump());
+  }
+  // Whatever a run drew, the drawing can still be saved: no value it cannot
+  // write got into it.
+  try {
+    engine.save_dxf_to_string();
+  } catch (const std::exception& e) {
+    require(false, "save_dxf_to_string", std::string("the drawing no longer saves: ") + e.what());
   }
   require_engine_answers(engine);
 }

@@ -92,6 +92,29 @@ describe('documents and tabs', () => {
     expect(await tabs(d.page)).toEqual(['Drawing1 •', 'Square.dxf *']);
   });
 
+  it('each tab keeps its own undo and redo history across a switch', async () => {
+    const d = await openDrawing();
+    await drawLine(d);
+    await frame(d);
+    await chooseFile(d, SQUARE);
+    expect(await tabs(d.page)).toEqual(['Drawing1 •', 'Square.dxf *']);
+
+    await d.page.click('.mdi-tab:nth-child(1) .mdi-tab-title');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(1);
+    await d.enter('UNDO');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+    await d.enter('REDO');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(1);
+
+    // The opened drawing has no history of its own: its UNDO takes nothing of the other tab's.
+    await d.page.click('.mdi-tab:nth-child(2) .mdi-tab-title');
+    await d.enter('UNDO');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(4);
+    await d.page.click('.mdi-tab:nth-child(1) .mdi-tab-title');
+    await d.enter('UNDO');
+    expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+  });
+
   it('closing a clean tab needs no question; a dirty one asks, and dismissing keeps it', async () => {
     const d = await openDrawing();
     await openFile(d, SQUARE);

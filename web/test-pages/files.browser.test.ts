@@ -202,7 +202,7 @@ describe('files in browser mode', () => {
     ]);
   });
 
-  it('a DWG the engine cannot read gets the damaged-file advice and opens nothing', async () => {
+  it('a DWG the engine cannot read is reported as not in its layout, with the converter as advice, and opens nothing', async () => {
     const d = await openDrawing();
     await d.enter('IMPORTDWG');
     const chooser = d.page.waitForEvent('filechooser');
@@ -210,9 +210,11 @@ describe('files in browser mode', () => {
     await (await chooser).setFiles(NOT_A_DWG);
     await d.page.click('[data-testid="dwg-import-dialog"] button:text-is("导入")');
     await waitForLine(d, '❌ ');
-    const lines = await printed(d, 9);
-    expect(lines.slice(0, 3)).toEqual(['═══ DWG 导入失败 ═══', '文件: version_only_AC1015.dwg', '错误: 文件损坏或格式不正确']);
-    expect(lines.at(-1)).toBe('❌ 文件损坏或格式不正确');
+    const lines = await printed(d, 6);
+    expect(lines.slice(0, 3)).toEqual(['═══ DWG 导入失败 ═══', '文件: version_only_AC1015.dwg', '错误: 此 DWG 文件不是本读取器所用的布局']);
+    expect(lines.join('\n')).toContain('DWG 转换器');
+    expect(lines.join('\n')).not.toContain('损坏');
+    expect(lines.at(-1)).toBe('❌ 此 DWG 文件不是本读取器所用的布局');
     expect(await tabTitles(d.page)).toEqual(['Drawing1']);
   });
 

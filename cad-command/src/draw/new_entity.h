@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "cad/core/document.h"
+#include "cad/core/entity_validity.h"
 
 namespace cad::draw {
 
 inline constexpr double kZeroLength = 1e-10;
 
 // The refusal of a result whose coordinates overflow (huge typed values).
-inline constexpr const char* kOutOfRange = "坐标超出范围";
+inline constexpr const char* kOutOfRange = kValueOutOfRange.data();
 
 // Gives the entity the current properties (CLAYER, CECOLOR, CELTYPE,
 // CELTSCALE, CELWEIGHT) and adds it; answers its id.

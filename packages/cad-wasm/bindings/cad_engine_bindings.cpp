@@ -202,6 +202,8 @@ class CadEngine {
   void clear() { change([&] { engine_.clear(); }); }
   std::uint32_t entity_count() { return query([&] { return engine_.entity_count(); }); }
   std::uint64_t data_version() { return query([&] { return engine_.data_version(); }); }
+  // Unguarded on purpose: see BorrowState::release_after_failure.
+  void release_after_failure() { borrow_.release_after_failure(); }
   bool is_modified() { return query([&] { return engine_.is_modified(); }); }
   val filename() {
     return query([&] {
@@ -210,6 +212,11 @@ class CadEngine {
     });
   }
   void set_filename(std::string name) { change([&] { engine_.set_filename(std::move(name)); }); }
+  std::string park_document(std::string key) { return change([&] { return engine_.park_document(key); }); }
+  std::string resume_document(std::string key) { return change([&] { return engine_.resume_document(key); }); }
+  std::string drop_parked_document(std::string key) {
+    return change([&] { return engine_.drop_parked_document(key); });
+  }
   std::string extents_json() { return query([&] { return engine_.extents_json(); }); }
   std::string entities_by_type(std::string type) { return query([&] { return engine_.entities_by_type(type); }); }
   std::string entity_json(std::string id) { return query([&] { return engine_.entity_json(id); }); }
@@ -471,9 +478,13 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("clear", &CadEngine::clear)
       .function("entity_count", &CadEngine::entity_count)
       .function("data_version", &CadEngine::data_version)
+      .function("release_after_failure", &CadEngine::release_after_failure)
       .function("is_modified", &CadEngine::is_modified)
       .function("filename", &CadEngine::filename)
       .function("set_filename", &CadEngine::set_filename)
+      .function("park_document", &CadEngine::park_document)
+      .function("resume_document", &CadEngine::resume_document)
+      .function("drop_parked_document", &CadEngine::drop_parked_document)
       .function("extents_json", &CadEngine::extents_json)
       .function("entities_by_type", &CadEngine::entities_by_type)
       .function("entity_json", &CadEngine::entity_json)

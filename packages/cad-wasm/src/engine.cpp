@@ -7,6 +7,7 @@
 #include "cad/core/mlstyle_ops.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
+#include "cad/core/sysvar_rules.h"
 #include "cad/engine/argument_json.h"
 #include "cad/engine/view/render_state.h"
 
@@ -76,6 +77,7 @@ std::string Engine::set_entity_property(const std::string& id_text, const std::s
   // The journal tells the display which entity changed (and any table the
   // edit touched): one record reloads, not the whole picture.
   step.commit();
+  if (step.refusal()) return error_answer(*step.refusal());
   return ok_answer();
 }
 
@@ -182,11 +184,18 @@ std::string Engine::get_sysvar(const std::string& name) const {
 }
 
 std::string Engine::set_sysvar(const std::string& name, const std::string& value) {
+  SysvarDecision decision = decide_sysvar_text(name, value, drawing_.doc().layers());
+  if (auto* refusal = std::get_if<std::string>(&decision.value_or_refusal)) return error_answer(*refusal);
+  const std::string upper = to_upper_ascii(name);
   // Only a variable the display draws from is a new data version; none is undone.
-  RecordedStep step(drawing_, is_display_sysvar(to_upper_ascii(name)) ? StepRecord::NoUndo
-                                                                       : StepRecord::NoUndoSameVersion);
-  drawing_.doc().change_sysvars().set_from_text(name, value);
+  RecordedStep step(drawing_, is_display_sysvar(upper) ? StepRecord::NoUndo : StepRecord::NoUndoSameVersion);
+  if (upper == "CLAYER")
+    drawing_.doc().set_current_layer_name(std::get<std::string>(std::get<SysvarValue>(decision.value_or_refusal)));
+  else
+    drawing_.doc().change_sysvars().set(upper, std::move(std::get<SysvarValue>(decision.value_or_refusal)));
   step.commit();
+  if (decision.unknown_name)
+    return json_text(Json{{"status", "ok"}, {"message", upper + " is not a system variable: it is kept, but nothing reads it"}});
   return ok_answer();
 }
 

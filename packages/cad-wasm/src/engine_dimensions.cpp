@@ -27,6 +27,7 @@ std::string add_dimension(Drawing& drawing, DimensionEntity dim) {
   RecordedStep step(drawing, StepRecord::OneStep);
   const EntityId id = dimensions::add_annotation(drawing.doc(), std::move(dim));
   step.commit();
+  if (step.refusal()) return error_answer(*step.refusal());
   return json_text(Json{{"id", id.to_string()}, {"status", "ok"}});
 }
 

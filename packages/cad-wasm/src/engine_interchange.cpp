@@ -9,8 +9,11 @@
 #include <unordered_set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "cad/engine/argument_json.h"
 #include "cad/engine/json_text.h"
+#include "cad/core/entity_validity.h"
 #include "cad/core/recorded_step.h"
 #include "cad/engine/engine.h"
 #include "cad/engine/interchange.h"
@@ -137,6 +140,9 @@ std::string Engine::import_entities_json(std::string_view text, double dx, doubl
     ids.push_back(p.id.to_string());
   }
 
+  for (std::size_t i = 0; i < entities.size(); ++i)
+    if (const auto fault = entity_fault(entities[i]))
+      return error_answer(fmt::format("entity {}: {}", i + 1, *fault));
   RecordedStep step(drawing_, StepRecord::OneStep);
   for (Layer& layer : new_layers) doc.change_layers().add(std::move(layer));
   // One batch: a paste as large as the drawing packs the spatial index once.

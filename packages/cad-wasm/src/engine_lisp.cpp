@@ -16,6 +16,10 @@ lisp::LispRunResult run_as_one_step(Drawing& drawing, std::string_view source) {
   JournalStep step(drawing);
   lisp::LispRunResult result = lisp::run_lisp(drawing.doc(), source);
   step.commit();
+  if (step.refusal()) {
+    result.created.clear();
+    if (!result.error) result.error = *step.refusal();
+  }
   return result;
 }
 

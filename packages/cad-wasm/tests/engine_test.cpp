@@ -177,8 +177,9 @@ TEST(Engine, SysvarAnswers) {
   EXPECT_EQ(engine.get_sysvar("NOSUCHVAR"), R"({"message":"unknown sysvar","status":"error"})");
 
   EXPECT_EQ(engine.set_sysvar("ltscale", "2"), R"({"status":"ok"})");
-  EXPECT_EQ(engine.get_sysvar("LTSCALE"), R"({"status":"ok","value":2})");
-  EXPECT_EQ(engine.ltscale(), 1.0);
+  // A number variable keeps its type whatever the text: 2 is the real 2.
+  EXPECT_EQ(engine.get_sysvar("LTSCALE"), R"({"status":"ok","value":2.0})");
+  EXPECT_EQ(engine.ltscale(), 2.0);
   engine.set_sysvar("LTSCALE", "2.0");
   EXPECT_EQ(engine.ltscale(), 2.0);
 

@@ -284,6 +284,7 @@ export class AppController {
   ) {
     this.env = withBrowserDefaults(environment);
     this.bridge = this.env.bridge;
+    this.bridge.onEngineFailure = (operation, message) => this.flash(t('引擎调用失败: ') + `${operation}: ${message}`);
     this.redraws = new RedrawScheduler(this.env.frames.requestFrame, () => this.drawFrame());
     this.input = new CanvasInput(this.inputPorts(), this.env.frames);
     this.osnapOverride = new OsnapOverride(this.bridge, (text) => this.flash(text));

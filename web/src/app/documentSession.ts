@@ -42,7 +42,8 @@ export type DocumentEngine = Pick<
   | 'mlstyleList'
   | 'sysvarNames'
   | 'getSysvar'
->;
+> &
+  Partial<Pick<EngineBridge, 'parkDocument' | 'resumeDocument' | 'dropParkedDocument'>>;
 
 /** The controller's services the documents use. */
 export interface DocumentPorts {
@@ -216,14 +217,21 @@ export class DocumentSession {
     const { engine } = this.ports;
     this.setSwitching(true);
     try {
-      if (leftId !== null && this.tabs.getDocument(leftId)) this.storeSnapshot(leftId);
+      if (leftId !== null && this.tabs.getDocument(leftId)) {
+        this.storeSnapshot(leftId);
+        this.parkEngineDocument(leftId);
+      }
       engine.invalidateDisplayCache();
       let failure: string | null = null;
-      try {
-        const answer = engine.loadDxf(target.dxf);
-        if (answer.status !== 'ok' && answer.status !== 'completed') failure = typeof answer.message === 'string' ? engineText(answer.message) : t('未知错误');
-      } catch (error) {
-        failure = error instanceof Error ? error.message : String(error);
+      // The document's own drawing, with its undo history, when the engine
+      // kept it; else its text.
+      if (!this.resumeEngineDocument(targetId)) {
+        try {
+          const answer = engine.loadDxf(target.dxf);
+          if (answer.status !== 'ok' && answer.status !== 'completed') failure = typeof answer.message === 'string' ? engineText(answer.message) : t('未知错误');
+        } catch (error) {
+          failure = error instanceof Error ? error.message : String(error);
+        }
       }
       // A drawing that did not load must not stay on screen under this
       // document's name, where a save would write it over the file.
@@ -260,6 +268,8 @@ export class DocumentSession {
     const active = this.tabs.getActiveDocument();
     this.ports.documentOpened();
     if (active && !this.docSnapshots.has(active.id) && active.title.startsWith('Drawing')) {
+      // The untouched first drawing is replaced in its own tab: nothing of it is kept.
+      this.ports.engine.dropParkedDocument?.(active.id);
       this.tabs.markClean(active.id);
       this.engineDocId = active.id;
       return;
@@ -389,6 +399,20 @@ export class DocumentSession {
   private forgetSnapshot(id: string): void {
     this.docSnapshots.delete(id);
     this.snapshotStates.delete(id);
+    this.ports.engine.dropParkedDocument?.(id);
+  }
+
+  /**
+   * Sets the engine's drawing aside under a document, whole with its undo and
+   * redo history, before another drawing takes its place in the engine.
+   */
+  parkEngineDocument(id: string): void {
+    this.ports.engine.parkDocument?.(id);
+  }
+
+  /** Puts a document's parked drawing back in the engine; false when none is parked. */
+  resumeEngineDocument(id: string): boolean {
+    return this.ports.engine.resumeDocument?.(id).status === 'ok';
   }
 
   private setSwitching(on: boolean): void {

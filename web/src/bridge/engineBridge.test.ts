@@ -591,3 +591,45 @@ describe('external references', () => {
     ]);
   });
 });
+
+describe('an engine call that fails without unwinding the engine', () => {
+  it('releases the engine, tells the page, and the next call is answered', async () => {
+    // As the engine's guard would be: still held after the overflow went through it.
+    let busy = false;
+    let calls = 0;
+    const released = vi.fn(() => {
+      busy = false;
+    });
+    const { bridge } = await bridgeWith({
+      zoom_extents: () => {
+        if (busy) throw new Error('engine is busy: re-entrant call refused');
+        calls += 1;
+        if (calls > 1) return '{"status":"ok","scale":1}';
+        busy = true;
+        throw new RangeError('Maximum call stack size exceeded');
+      },
+      release_after_failure: released,
+    });
+    const failures: string[] = [];
+    bridge.onEngineFailure = (operation, message) => failures.push(`${operation}: ${message}`);
+
+    expect(bridge.zoomExtents()).toMatchObject({ status: 'error' });
+    expect(released).toHaveBeenCalledTimes(1);
+    expect(failures).toEqual(['zoom_extents: Maximum call stack size exceeded']);
+    // Released: the engine takes the next call instead of refusing it as re-entrant.
+    expect(bridge.zoomExtents()).toMatchObject({ status: 'ok' });
+    expect(failures).toHaveLength(1);
+  });
+
+  it('leaves an error the engine raises on purpose to the caller alone', async () => {
+    const released = vi.fn();
+    const { bridge } = await bridgeWith({
+      zoom_extents: () => {
+        throw new Error('zoom factor must be a finite number');
+      },
+      release_after_failure: released,
+    });
+    bridge.zoomExtents();
+    expect(released).not.toHaveBeenCalled();
+  });
+});

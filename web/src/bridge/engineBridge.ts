@@ -30,6 +30,13 @@ export interface MergedRecords {
 type Point = { x: number; y: number };
 type Bound<N extends OperationName> = (...args: OperationArgs<N>) => OperationAnswer<N>;
 
+/** An error the engine did not raise on purpose: a stack overflow, a trap, memory running out. */
+function isEngineFailure(error: unknown): boolean {
+  if (error instanceof RangeError) return true;
+  if (typeof WebAssembly !== 'undefined' && error instanceof WebAssembly.RuntimeError) return true;
+  return error instanceof Error && (error.name === 'InternalError' || /stack|memory access|unreachable/i.test(error.message));
+}
+
 const ENGINE_ONLY_VARS = new Set(['LTSCALE', 'PSLTSCALE', 'PICKFIRST', 'PICKADD', 'LWDISPLAY', 'LWDEFAULT']);
 
 export class EngineBridge {
@@ -37,6 +44,13 @@ export class EngineBridge {
   /** The module instance the engine came from; the GPU layers are taken from it. */
   module: EngineModule | null = null;
   initPromise: Promise<void> | null = null;
+  /**
+   * Told of an engine call that failed by something other than an error the
+   * engine raises on purpose (a stack overflow, a trap): the page prints it.
+   */
+  onEngineFailure: ((operation: string, message: string) => void) | null = null;
+  /** How many engine calls are running, the outermost first. */
+  #callDepth = 0;
   readonly layouts = new PageLayouts();
   readonly dimensions = new PageDimensions();
   readonly xrefs = new PageXrefs();
@@ -78,7 +92,40 @@ export class EngineBridge {
   #operation<N extends OperationName>(name: N): Bound<N> | null {
     const engine = this.#requireEngine() as unknown as Record<string, unknown>;
     const fn = engine[name];
-    return typeof fn === 'function' ? ((fn as Bound<N>).bind(engine) as Bound<N>) : null;
+    if (typeof fn !== 'function') return null;
+    const bound = (fn as Bound<N>).bind(engine) as Bound<N>;
+    return ((...args: OperationArgs<N>) => this.#call(name, bound, args)) as Bound<N>;
+  }
+
+  /**
+   * Runs one engine call. A call that fails without unwinding the engine's
+   * re-entry guard (a JavaScript error thrown through it) would leave every
+   * later call refused as re-entrant: once the outermost call is over, no
+   * engine call is running, so the guard is released and the drawing stays
+   * usable. The error still reaches the caller.
+   */
+  #call<N extends OperationName>(name: N, fn: Bound<N>, args: OperationArgs<N>): OperationAnswer<N> {
+    this.#callDepth += 1;
+    try {
+      return fn(...args);
+    } catch (error) {
+      if (this.#callDepth === 1 && isEngineFailure(error)) this.#recover(name, error);
+      throw error;
+    } finally {
+      this.#callDepth -= 1;
+    }
+  }
+
+  #recover(name: string, error: unknown): void {
+    const release = (this.engine as unknown as Record<string, unknown> | null)?.release_after_failure;
+    if (typeof release === 'function') {
+      try {
+        release.call(this.engine);
+      } catch {
+        // an engine that cannot even be released answers its next call as it can
+      }
+    }
+    this.onEngineFailure?.(name, error instanceof Error ? error.message : String(error));
   }
 
   /** Whether the engine has an operation (false before initialisation). */
@@ -715,6 +762,17 @@ export class EngineBridge {
   }
   filename(): string {
     return this.#requireEngine().filename() ?? '';
+  }
+  /** Sets the drawing in hand aside under a key, with its undo history; the engine then holds an empty drawing. */
+  parkDocument(key: string): EngineResult {
+    return this.#result('park_document', key);
+  }
+  /** Puts the drawing parked under a key back; status "empty" when none is. */
+  resumeDocument(key: string): EngineResult {
+    return this.#result('resume_document', key);
+  }
+  dropParkedDocument(key: string): EngineResult {
+    return this.#result('drop_parked_document', key);
   }
   setFilename(name: string): void {
     this.#requireEngine().set_filename(name);

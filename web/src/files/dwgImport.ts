@@ -30,15 +30,14 @@ export function classifyDwgFailure(message: string): DwgFailure {
       ],
     };
   }
+  // The engine's reader takes one byte layout of its own; a sound DWG from
+  // another program is refused by it too, so it is not called damaged.
   if (text.includes('invalid format') || text.includes('invalid file format') || text.includes('parse error')) {
     return {
-      short: t('文件损坏或格式不正确'),
+      short: t('此 DWG 文件不是本读取器所用的布局'),
       details: [
-        t('可能原因:'),
-        t('  • 文件已损坏或不完整'),
-        t('  • 非标准 DWG 文件'),
-        t('  • 文件正被其他程序占用'),
-        t('建议: 在原 CAD 软件中重新保存后重试'),
+        t('读取器信息: ') + message,
+        t('建议: 在桌面程序中打开此文件，它会通过 DWG 转换器转换为 DXF 后打开'),
       ],
     };
   }

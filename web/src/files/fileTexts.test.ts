@@ -9,12 +9,18 @@ describe('DWG import failures, first match wins', () => {
   it.each([
     ['Unsupported DWG version: AC1032', '此 DWG 文件版本暂不支持'],
     ['unsupported version', '此 DWG 文件版本暂不支持'],
-    ['Invalid file format', '文件损坏或格式不正确'],
-    ['Parse error: bad section', '文件损坏或格式不正确'],
+    ['Invalid file format', '此 DWG 文件不是本读取器所用的布局'],
+    ['Parse error: bad section', '此 DWG 文件不是本读取器所用的布局'],
     ['IO error: read', '文件读取失败'],
     ['Compression error: bad block', '文件读取失败'],
     ['something else', 'DWG 导入失败'],
   ])('%s → %s', (message, short) => expect(classifyDwgFailure(message).short).toBe(short));
+
+  it('advises the converter route, not a damaged file, for a layout the reader cannot take', () => {
+    const failure = classifyDwgFailure('Invalid file format');
+    expect(failure.details.join('\n')).toContain('DWG 转换器');
+    expect(failure.details.join('\n')).not.toContain('损坏');
+  });
 
   it('names the message in the detail of the catch-all', () => {
     expect(classifyDwgFailure('boom').details[0]).toBe('导入失败: boom');

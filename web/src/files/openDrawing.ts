@@ -49,12 +49,18 @@ export function applyDxf(ports: FilePorts, text: string, name: string): boolean 
   const { bridge, documents } = ports;
   const previous = documents.tabs.getActiveDocument();
   const before = previous ? documents.prepareSnapshot(previous.id) : null;
+  // The drawing on screen is set aside whole, so its tab keeps its undo history.
+  if (previous) documents.parkEngineDocument(previous.id);
   bridge.invalidateDisplayCache();
   let answer: EngineResult;
   try {
     answer = bridge.loadDxf(text);
   } catch (error) {
     answer = { status: 'error', message: errorText(error) };
+  }
+  if (!loaded(answer) && previous) {
+    documents.resumeEngineDocument(previous.id);
+    bridge.invalidateDisplayCache();
   }
   if (!loaded(answer)) {
     ports.flash(t('DXF 加载失败: ') + (typeof answer.message === 'string' && answer.message ? answer.message : t('未知错误')));

@@ -17,6 +17,12 @@ namespace cad {
 // definition that would reference itself, directly or through other blocks.
 OpResult define_block(Document& doc, const std::string& name, const std::vector<EntityId>& members);
 
+// As define_block, for a reader that knows no definition yet references
+// `name`: then no chain of definitions can lead back to it, and the walk
+// that looks for one is spared (a file of thousands of nested blocks, each
+// defined before the one that inserts it, loads in linear time).
+void define_unreferenced_block(Document& doc, const std::string& name, const std::vector<EntityId>& members);
+
 // Gives an existing definition these members, keeping its base point and
 // other fields; members it drops that no other definition holds are erased.
 // Refuses an unknown name and a definition that would reference itself.

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -182,6 +183,12 @@ class Document : private ReferenceBoxSource {
   // Closes a step and answers what it changed: entities (those that end as
   // they began only when `keep_unchanged`) and journaled tables.
   StepChanges close_step(JournalMark mark, bool keep_unchanged = false);
+  // Why an entity the open step added or changed cannot be stored (see
+  // entity_fault), or nothing when all of them can.
+  std::optional<std::string_view> step_fault(JournalMark mark) const;
+  // Closes a step as if it had never run: every change since `mark`, and
+  // every transaction frame opened inside it, is taken back unrecorded.
+  void discard_step(JournalMark mark);
 
   // --- flags --------------------------------------------------------------
   bool is_modified() const { return modified_; }

@@ -22,6 +22,14 @@ class RecordedStep;
 // apply than the whole list.
 inline constexpr std::size_t kDeltaIdLimit = 2000;
 
+// A drawing set aside while another is worked on in its place: its document
+// and its undo and redo history, whole.
+struct ParkedDrawing {
+  Document doc;
+  UndoHistory history;
+  std::optional<std::string> filename;
+};
+
 class Drawing {
  public:
   Document& doc() { return doc_; }
@@ -66,6 +74,11 @@ class Drawing {
   // Puts a whole new document in place (a file was read): history forgotten,
   // version raised with a full resync; the file name stays.
   void replace_document(Document doc);
+  // Takes the document and its history out, leaving a new empty drawing;
+  // resume puts a parked one back in place with its history, so undo and
+  // redo go on where they stopped. The version rises with a full resync.
+  ParkedDrawing park();
+  void resume(ParkedDrawing parked);
 
  private:
   // Steps reach the history only through RecordedStep, which builds them

@@ -7,6 +7,9 @@
 // the display what changed.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "cad/core/drawing.h"
 
 namespace cad {
@@ -44,19 +47,27 @@ class RecordedStep {
   ~RecordedStep();
 
   // Closes the step and records it; true when an undo step was recorded.
+  // A step that added or changed an entity the drawing cannot hold (a value
+  // that is not a finite number, a size its kind cannot have) is taken back
+  // whole instead, and refusal() says why.
   bool commit();
   // Closes a step that was refused before it changed anything: no undo step
   // and no new data version. Should the journal show a change after all, it
   // is committed as usual.
   void cancel();
+  // Why the step was taken back, once closed; nothing when it was not.
+  const std::optional<std::string>& refusal() const { return refusal_; }
 
  private:
   bool record(StepChanges changes);
+  // Takes the step back when it would store what the drawing cannot hold.
+  bool refused();
 
   Drawing& drawing_;
   StepRecord record_;
   JournalMark mark_;
   bool open_ = true;
+  std::optional<std::string> refusal_;
 };
 
 }  // namespace cad

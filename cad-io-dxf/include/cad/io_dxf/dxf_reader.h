@@ -59,6 +59,9 @@ struct DxfFileExtras {
   std::map<std::string, std::vector<AttDefEntity>> block_attributes;  // by block name
   std::vector<DxfDictionary> dictionaries;
   std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts
+  // Entities left out for a value the drawing cannot hold (not a finite
+  // number, a radius of 0, a dimension between coincident points), by type.
+  std::map<std::string, std::size_t> refused_types;
 };
 
 struct DxfReadOutcome {

@@ -30,8 +30,9 @@ LispRunResult run_lisp(Document& doc, std::string_view source);
 // A top-level form headed "line", "circle", "arc" or "point" (any case) is
 // drawn without evaluation: line x1 y1 x2 y2, circle cx cy r, point x y, arc
 // cx cy r start end (degrees), each argument a number literal or an x,y
-// pair. Such a form with too few numbers, or with any other argument
-// ("(circle 0 0 (* 2 5))"), makes nothing. Nothing for every other form.
+// pair, making an entity the drawing can hold. Nothing for every other form,
+// which is evaluated: "(circle 0 0 (* 2 5))" calls the drawing function,
+// and a form with too few numbers or a radius of 0 answers its error.
 struct DirectForm {
   std::optional<EntityRecord> entity;
 };

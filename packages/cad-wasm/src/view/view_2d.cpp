@@ -1,5 +1,6 @@
 #include "cad/engine/view/view_2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/core/entity_bounds.h"
@@ -14,6 +15,26 @@ constexpr double kMinFitSize = 1e-6;
 constexpr double kFitMargin = 0.9;
 
 double at_least_min_size(double size) { return size > kMinFitSize ? size : kMinFitSize; }
+
+// The reach of a view that zoom extents fits: a drawing that reaches
+// further (a line to ±1e308) would make its width overflow and the scale
+// zero, and every click would land on one point. Such extents are cut to it.
+constexpr double kViewReach = 1e15;
+
+// The box cut to the reach; true when anything was cut.
+bool clamp_to_reach(Box3& box) {
+  bool cut = false;
+  for (double* v : {&box.min.x, &box.min.y, &box.max.x, &box.max.y}) {
+    const double kept = std::clamp(*v, -kViewReach, kViewReach);
+    if (kept != *v) cut = true;
+    *v = kept;
+  }
+  return cut;
+}
+
+std::string clamped_message() {
+  return "The drawing reaches beyond ±1e15 units: zoom extents shows that range only";
+}
 
 // Measures the drawing afresh for every zoom that needs it, and clears the
 // document's extents-stale flag. No box is kept here: switching a layer off or
@@ -139,7 +160,8 @@ std::string View2D::zoom_scale(double factor, bool relative, Document& doc) {
   factor = at_least_min_size(factor);
   if (relative) {
     view_.scale *= factor;
-  } else if (const auto box = measure_extents(doc)) {
+  } else if (auto box = measure_extents(doc)) {
+    clamp_to_reach(*box);
     view_.scale = factor * fit_scale(box->max.x - box->min.x, box->max.y - box->min.y);
   } else {
     view_.scale *= factor;
@@ -148,13 +170,15 @@ std::string View2D::zoom_scale(double factor, bool relative, Document& doc) {
 }
 
 std::string View2D::zoom_extents(Document& doc) {
-  const auto box = fit_extents(doc);
+  auto box = fit_extents(doc);
   if (!box) {
     view_ = {1.0, width_ / 2.0, height_ / 2.0};
     return json_text(Json{{"status", "empty"}});
   }
+  const bool clamped = clamp_to_reach(*box);
   fit(*box);
-  return scale_answer();
+  if (!clamped) return scale_answer();
+  return json_text(Json{{"status", "ok"}, {"scale", view_.scale}, {"clamped", true}, {"message", clamped_message()}});
 }
 
 std::string View2D::zoom_previous() {

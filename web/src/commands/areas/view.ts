@@ -21,9 +21,12 @@ export function zoomOption(option: string, upper: readonly string[], context: Co
     case 'E':
     case 'EXTENTS':
     case 'A':
-    case 'ALL':
-      bridge.zoomExtents();
+    case 'ALL': {
+      // A drawing reaching beyond what a view can show is fitted cut to that reach: the user is told.
+      const answer = bridge.zoomExtents();
+      if (answer.clamped === true && typeof answer.message === 'string') context.flash(answer.message);
       return true;
+    }
     // About the canvas's top-left corner, as the command has always zoomed.
     case 'IN':
       bridge.zoomAt(1.25, 0, 0);

@@ -24,6 +24,8 @@ export const DRAW_TRANSLATIONS: Readonly<Record<string, string>> = {
   '多边形': 'Polygon',
   '事务失败': 'The change could not be made',
   '坐标超出范围': 'Coordinates out of range',
+  '标注的两个定义点不能重合': "A dimension's two definition points cannot coincide",
+  '尺寸必须为正数': 'The size must be positive',
   '请先选择对象': 'Select an object first',
 
   // LINE, XLINE, RAY, POINT, RECTANGLE, MULTILINE

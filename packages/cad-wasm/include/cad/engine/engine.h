@@ -249,6 +249,16 @@ class Engine {
   // "windows-1252" when it names none the browser knows.
   std::string dxf_text_encoding(std::string_view head) const;
 
+  // --- documents set aside -------------------------------------------------------------------
+  // The page keeps several documents in one engine: the one in hand is
+  // parked under the page's key when another takes its place, and resumed
+  // with its undo and redo history when its tab comes back. Each answers
+  // {"status":"ok"}, or for resume {"status":"empty"} when nothing is parked
+  // under the key (the page then loads the document's text).
+  std::string park_document(const std::string& key);
+  std::string resume_document(const std::string& key);
+  std::string drop_parked_document(const std::string& key);
+
   // --- system variables ------------------------------------------------------
   std::string get_sysvar(const std::string& name) const;
   std::string set_sysvar(const std::string& name, const std::string& value);
@@ -290,6 +300,11 @@ class Engine {
   OrbitCamera camera_;
   VisualStyle visual_style_;
   dxf::DxfFileExtras last_load_extras_;
+  struct ParkedDocument {
+    ParkedDrawing drawing;
+    dxf::DxfFileExtras extras;
+  };
+  std::unordered_map<std::string, ParkedDocument> parked_;
   LogSink log_;
   // Every layer an export has written an entity of, by its id, for the
   // engine's lifetime: documents are reloaded on every switch and their

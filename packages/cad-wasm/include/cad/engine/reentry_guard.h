@@ -17,6 +17,14 @@ class BorrowState {
  public:
   bool exclusive() const { return exclusive_; }
   int shared() const { return shared_; }
+  // Frees the engine after a call that failed without unwinding its borrow
+  // (a JavaScript error, such as a stack overflow, thrown through it). Only
+  // the page's outermost caller may do this, once the failed call is over:
+  // no call of the engine is running then.
+  void release_after_failure() {
+    exclusive_ = false;
+    shared_ = 0;
+  }
 
  private:
   friend class SharedBorrow;
