@@ -147,6 +147,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   cancelCommand: (b) => b.cancelCommand(),
   rightClick: (b) => b.rightClick(1, 2),
   commandState: (b) => b.commandState(),
+  commandSelectionIds: (b) => b.commandSelectionIds(),
   repeatLastCommand: (b) => b.repeatLastCommand(),
   lastCommandName: (b) => b.lastCommandName(),
   executeCommandString: (b) => b.executeCommandString('LINE 0 0 1 1'),

@@ -11,6 +11,7 @@ export const MODIFY_TRANSLATIONS: Readonly<Record<string, string>> = {
   '{}: 指定第二点: ': '{}: Specify second point: ',
   '{} 完成: {} 个对象': '{} done: {} objects',
   '{}: 未选择对象': '{}: No objects selected',
+  '{}: 未命中对象': '{}: Nothing within reach of the click',
   '确认': 'confirm',
   '删除': 'Delete',
   '分解': 'explode',
