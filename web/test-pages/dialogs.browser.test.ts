@@ -322,7 +322,8 @@ describe('the page shell', () => {
     await page.setViewportSize({ width: 600, height: 700 });
     await page.waitForFunction(() => window.innerWidth === 600);
     const narrow = await page.evaluate(() => {
-      const toolbar = document.getElementById('toolbar-container')!;
+      // The toolbar's buttons scroll inside it, between its arrows.
+      const toolbar = document.querySelector<HTMLElement>('#toolbar-container .toolbar-viewport')!;
       const before = toolbar.scrollLeft;
       toolbar.scrollLeft = 100;
       return {
