@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/core/drawn_curves.h"
 #include "cad/geom/angles.h"
 #include "cad/geom/bulge_arc.h"
 #include "cad/geom/vec.h"
@@ -44,36 +45,6 @@ void add_bulged(std::vector<Point2D>& path, Point2D a, Point2D b, double bulge) 
       circle_arc(shape->center, shape->radius, point_angle(shape->center, a), shape->sweep);
   path.insert(path.end(), arc.begin() + 1, arc.end() - 1);
   path.push_back(b);  // the vertex itself, not its rounding along the arc
-}
-
-// A Catmull-Rom curve through the points, ends held, as the screen draws it.
-std::vector<Point2D> spline_points(const std::vector<Point2D>& through) {
-  const std::size_t n = through.size();
-  if (n < 3) return through;
-  const auto at = [&](std::ptrdiff_t i) {
-    return through[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1))];
-  };
-  std::vector<Point2D> out;
-  out.reserve((n - 1) * kSplineSpanPieces + 1);
-  for (std::ptrdiff_t i = 0; i + 1 < static_cast<std::ptrdiff_t>(n); ++i) {
-    const Point2D p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    for (int k = 0; k < kSplineSpanPieces; ++k) {
-      const double t = static_cast<double>(k) / kSplineSpanPieces, t2 = t * t, t3 = t2 * t;
-      const auto f = [&](double a, double b, double c, double d) {
-        return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
-      };
-      out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)});
-    }
-  }
-  out.push_back(through.back());
-  return out;
-}
-
-std::vector<Point2D> flat_points(const std::vector<Point3D>& points) {
-  std::vector<Point2D> out;
-  out.reserve(points.size());
-  for (const Point3D& p : points) out.push_back(to_2d(p));
-  return out;
 }
 
 }  // namespace
@@ -122,9 +93,8 @@ void append_outlines(const EntityRecord& entity, std::vector<std::vector<Point2D
       out.push_back(std::move(points));
     }
   } else if (const auto* spline = entity_if<Spline>(entity)) {
-    const std::vector<Point3D>& through =
-        spline->control_points.size() >= 2 ? spline->control_points : spline->fit_points;
-    if (through.size() >= 2) out.push_back(spline_points(flat_points(through)));
+    std::vector<Point2D> points = drawn_spline_points(*spline);
+    if (points.size() >= 2) out.push_back(std::move(points));
   }
   // An entity with an undefined coordinate is left out whole, as the spatial
   // index leaves it out.

@@ -1,7 +1,7 @@
 // The outlines a filled region can be bounded by: lines, arcs, circles,
-// polylines (bulged segments as arcs), ellipses and splines, each as paths of
-// straight pieces fine enough that a hatch along them follows the curve as
-// closely as the screen ever draws it.
+// polylines (bulged segments as arcs), ellipses and splines (as the screen
+// draws them), each as paths of straight pieces fine enough that a hatch
+// along them follows the curve as closely as the screen ever draws it.
 #pragma once
 
 #include <vector>
@@ -14,9 +14,6 @@ namespace cad::geom::region {
 // the display draws a circle with at its finest, so a fill never falls short
 // of the outline drawn around it.
 inline constexpr int kTurnPieces = 256;
-// A spline is drawn through its control points (its fit points when it has
-// fewer than two) with this many pieces between neighbours.
-inline constexpr int kSplineSpanPieces = 16;
 
 // One path per connected run of the entity's outline, each of at least two
 // points; nothing for other kinds or for an entity with a coordinate or
