@@ -12,21 +12,11 @@
 #include <fmt/format.h>
 
 #include "cad/engine/engine.h"
+#include "../packages/cad-wasm/tests/nested_blocks_file.h"
 
 namespace {
 
-std::string nested_file(int levels, bool users_first) {
-  std::string blocks;
-  for (int k = 0; k < levels; ++k) {
-    const int i = users_first ? levels - 1 - k : k;
-    blocks += fmt::format("0\nBLOCK\n2\nB{}\n70\n0\n10\n0\n20\n0\n", i);
-    if (i == 0) blocks += "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
-    else blocks += fmt::format("0\nINSERT\n8\n0\n2\nB{}\n10\n1\n20\n0\n", i - 1);
-    blocks += "0\nENDBLK\n";
-  }
-  return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
-         fmt::format("0\nINSERT\n8\n0\n2\nB{}\n10\n0\n20\n0\n", levels - 1) + "0\nENDSEC\n0\nEOF\n";
-}
+using cad::test_files::nested_blocks_file;
 
 // The best of a few runs, in seconds.
 double load_seconds(const std::string& text) {
@@ -48,7 +38,7 @@ int main() {
     std::printf("%s\n", users_first ? "each block before the block it inserts" : "each block after the block it inserts");
     double base = 0;
     for (const int levels : {250, 1000, 2000, 6000}) {
-      const double seconds = load_seconds(nested_file(levels, users_first));
+      const double seconds = load_seconds(nested_blocks_file(levels, users_first));
       if (levels == 250) base = seconds;
       std::printf("  %5d levels: %8.3f ms  (%.1f x the 250-level load)\n", levels, seconds * 1e3, seconds / base);
     }

@@ -9,32 +9,20 @@
 
 #include "cad/core/blocks.h"
 #include "cad/engine/engine.h"
+#include "nested_blocks_file.h"
 #include "cad/engine/json_text.h"
 
 using namespace cad;
 
 namespace nested_blocks_test {
 
-// Block Bi holds a reference to B(i-1), B0 a line; the drawing inserts the
-// deepest. `users_first` writes each block before the block it inserts.
-std::string nested_file(int levels, bool users_first) {
-  std::string blocks;
-  for (int k = 0; k < levels; ++k) {
-    const int i = users_first ? levels - 1 - k : k;
-    blocks += fmt::format("0\nBLOCK\n2\nB{}\n70\n0\n10\n0\n20\n0\n", i);
-    if (i == 0) blocks += "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
-    else blocks += fmt::format("0\nINSERT\n8\n0\n2\nB{}\n10\n1\n20\n0\n", i - 1);
-    blocks += "0\nENDBLK\n";
-  }
-  return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
-         fmt::format("0\nINSERT\n8\n0\n2\nB{}\n10\n0\n20\n0\n", levels - 1) + "0\nENDSEC\n0\nEOF\n";
-}
+using cad::test_files::nested_blocks_file;
 
 TEST(NestedBlocks, ADeepFileLoadsSaysItsDepthAndLeavesTheEngineAnswering) {
   for (const bool users_first : {false, true}) {
     const std::string what = users_first ? "users first" : "used first";
     Engine engine;
-    const Json answer = Json::parse(engine.load_dxf(nested_file(6000, users_first)));
+    const Json answer = Json::parse(engine.load_dxf(nested_blocks_file(6000, users_first)));
     ASSERT_EQ(answer["status"], "ok") << what << ": " << answer.dump();
     const std::string warnings = answer.value("warnings", Json::array()).dump();
     EXPECT_NE(warnings.find("nest 6000 levels deep"), std::string::npos) << what << ": " << warnings;
@@ -58,7 +46,7 @@ TEST(NestedBlocks, ADeepFileLoadsSaysItsDepthAndLeavesTheEngineAnswering) {
 
 TEST(NestedBlocks, NestingWithinTheLimitLoadsWithoutAWarning) {
   Engine engine;
-  const Json answer = Json::parse(engine.load_dxf(nested_file(kMaxBlockDepth + 1, false)));
+  const Json answer = Json::parse(engine.load_dxf(nested_blocks_file(kMaxBlockDepth + 1, false)));
   EXPECT_EQ(answer["status"], "ok");
   EXPECT_EQ(answer.value("warnings", Json::array()).dump().find("nest"), std::string::npos) << answer.dump();
 }
