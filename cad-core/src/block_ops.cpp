@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "cad/core/current_properties.h"
 #include "cad/core/entity_factory.h"
 #include "cad/core/number_text.h"
 #include "cad/core/recorded_step.h"
@@ -119,23 +120,66 @@ std::string free_block_name(const Document& doc, const std::string& stem) {
   }
 }
 
-BlockEntity reference_to_block(const Document& doc, const std::string& name, const Point3D& at) {
-  std::vector<AttributeRef> attributes;
-  if (const BlockDefinition* block = doc.blocks().definitions.find(name)) {
+std::vector<const AttDefEntity*> attribute_definitions(const Document& doc, const std::string& name) {
+  std::vector<const AttDefEntity*> definitions;
+  if (const BlockDefinition* block = doc.blocks().definitions.find(name))
     for (const EntityId& id : block->members) {
       const EntityRecord* member = doc.get_entity(id);
-      const auto* def = member ? entity_if<AttDefEntity>(*member) : nullptr;
-      if (!def) continue;
-      AttributeRef attribute;
-      attribute.tag = def->tag;
-      attribute.value = def->default_value;
-      attribute.position = {at.x + def->position.x - block->base_point.x, at.y + def->position.y - block->base_point.y,
-                            at.z + def->position.z - block->base_point.z};
-      attribute.height = def->height;
-      attributes.push_back(std::move(attribute));
+      if (const auto* def = member ? entity_if<AttDefEntity>(*member) : nullptr) definitions.push_back(def);
     }
+  return definitions;
+}
+
+BlockEntity reference_to_block(const Document& doc, const std::string& name, const Point3D& at) {
+  std::vector<AttributeRef> attributes;
+  const BlockDefinition* block = doc.blocks().definitions.find(name);
+  for (const AttDefEntity* def : attribute_definitions(doc, name)) {
+    AttributeRef attribute;
+    attribute.tag = def->tag;
+    attribute.value = def->default_value;
+    attribute.position = {at.x + def->position.x - block->base_point.x, at.y + def->position.y - block->base_point.y,
+                          at.z + def->position.z - block->base_point.z};
+    attribute.height = def->height;
+    attributes.push_back(std::move(attribute));
   }
   return make::block_reference(name, at, std::move(attributes));
+}
+
+AttDefEntity attribute_definition(const Document& doc, const AttributeDefinitionText& text) {
+  AttDefEntity definition;
+  definition.props = EntityProperties::fresh();
+  definition.tag = to_upper_ascii(text.tag);
+  definition.prompt = text.prompt;
+  definition.default_value = text.default_value;
+  definition.height = doc.sysvars().get_real("TEXTSIZE").value_or(2.5);
+  return definition;
+}
+
+OpResult define_attributes(Document& doc, const std::string& block, const std::vector<AttributeDefinitionText>& texts,
+                           std::vector<EntityId>* made) {
+  if (texts.empty()) return OpResult::refused("no attribute definitions");
+  for (const AttributeDefinitionText& text : texts)
+    if (trim(text.tag).empty()) return OpResult::refused("标签不能为空");
+  const bool model_space = block.empty() || block == "*Model_Space";
+  const BlockDefinition* target = model_space ? nullptr : doc.blocks().definitions.find(block);
+  if (!model_space && !target) return OpResult::refused("block not found: " + block);
+  const CurrentProperties current = apply_current_properties(doc);
+  std::vector<EntityId> ids;
+  double y = 0.0;
+  for (const AttributeDefinitionText& text : texts) {
+    AttDefEntity definition = attribute_definition(doc, {std::string(trim(text.tag)), text.prompt, text.default_value});
+    apply_to(definition.props, current);
+    definition.position = {0.0, y, 0.0};
+    y -= 1.5 * definition.height;
+    ids.push_back(doc.add_entity(std::move(definition)));
+  }
+  if (target) {
+    std::vector<EntityId> members = target->members;
+    members.insert(members.end(), ids.begin(), ids.end());
+    if (const OpResult joined = set_block_members(doc, block, members); !joined.ok) return joined;
+  }
+  if (made) *made = std::move(ids);
+  return OpResult::success();
 }
 
 std::vector<EntityId> existing_ids(const Document& doc, const std::vector<EntityId>& ids) {
@@ -204,7 +248,7 @@ void purge_layers(Document& doc, const PurgeReferences& used, PurgeOutcome& out)
     if (!used.layers.count(layer.id) && layer.name != current && layer.name != "0") remove.push_back(layer.name);
   if (remove.empty()) return;
   const std::unordered_set<std::string> gone(remove.begin(), remove.end());
-  std::erase_if(doc.change_layers().records(), [&](const Layer& layer) { return gone.count(layer.name) != 0; });
+  doc.change_layers().erase_if([&](const Layer& layer) { return gone.count(layer.name) != 0; });
   for (std::string& name : remove) out.purged.push_back({"Layer", std::move(name)});
 }
 
@@ -234,8 +278,7 @@ bool purge_blocks(Document& doc, const PurgeReferences& used, PurgeOutcome& out)
     for (const BlockDefinition& block : remove) names.insert(block.name);
     return names;
   }();
-  std::erase_if(doc.change_block_definitions().records(),
-                [&](const BlockDefinition& b) { return gone_names.count(b.name) != 0; });
+  doc.change_block_definitions().erase_if([&](const BlockDefinition& b) { return gone_names.count(b.name) != 0; });
   bool erased = false;
   for (const BlockDefinition& block : remove) {
     erased = erased || !block.members.empty();
@@ -290,23 +333,25 @@ std::string not_found(const std::string& name) { return "XREF '" + name + "' not
 // that name is taken, so no two layers ever share a name).
 void rename_bound_layers(Document& doc, const std::string& name) {
   const std::string prefix = name + "|";
-  for (Layer& layer : doc.change_layers().records()) {
-    if (!layer.name.starts_with(prefix)) continue;
+  std::vector<std::string> bound;
+  for (const Layer& layer : doc.layers().records())
+    if (layer.name.starts_with(prefix)) bound.push_back(layer.name);
+  for (const std::string& old_name : bound) {
     for (int n = 0;; ++n) {
       const std::string with = name + "$" + std::to_string(n) + "|";
       std::string renamed;
       std::size_t pos = 0;
       while (true) {
-        const auto hit = layer.name.find(prefix, pos);
+        const auto hit = old_name.find(prefix, pos);
         if (hit == std::string::npos) {
-          renamed += layer.name.substr(pos);
+          renamed += old_name.substr(pos);
           break;
         }
-        renamed += layer.name.substr(pos, hit - pos) + with;
+        renamed += old_name.substr(pos, hit - pos) + with;
         pos = hit + prefix.size();
       }
       if (!doc.layers().find(renamed)) {
-        layer.name = renamed;
+        doc.change_layers().rename(old_name, renamed);
         break;
       }
     }

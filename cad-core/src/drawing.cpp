@@ -52,7 +52,7 @@ void Drawing::note_display_changes(const UndoStep& step) {
 namespace {
 
 void rename_layer_in(Document& doc, const std::string& from, const std::string& to) {
-  if (Layer* layer = doc.change_layers().find(from)) layer->name = to;
+  doc.change_layers().rename(from, to);
   if (doc.sysvars().get_text("CLAYER") == from) doc.set_current_layer_name(to);
 }
 
@@ -86,8 +86,7 @@ void Drawing::apply(UndoOp& op, bool undoing) {
         } else if constexpr (std::is_same_v<T, undo_op::LayerAdded> || std::is_same_v<T, undo_op::LayerRemoved>) {
           constexpr bool added = std::is_same_v<T, undo_op::LayerAdded>;
           if (added == undoing) {
-            auto& records = d.change_layers().records();
-            std::erase_if(records, [&](const Layer& l) { return l.id == o.layer.get().id; });
+            d.change_layers().erase_if([&](const Layer& l) { return l.id == o.layer.get().id; });
           } else {
             d.change_layers().put(o.layer.get());
           }
@@ -101,7 +100,7 @@ void Drawing::apply(UndoOp& op, bool undoing) {
           BlockTable& blocks = d.change_block_definitions();
           const BlockDefinition& block = o.block.get();
           if (added == undoing) {
-            std::erase_if(blocks.records(), [&](const BlockDefinition& b) { return b.name == block.name; });
+            blocks.erase_if([&](const BlockDefinition& b) { return b.name == block.name; });
             for (const EntityId& id : block.members) d.set_block_member(id, false);
           } else {
             blocks.put(block);
@@ -135,7 +134,7 @@ void Drawing::apply(UndoOp& op, bool undoing) {
           constexpr bool added = std::is_same_v<T, undo_op::TextStyleAdded>;
           TextStyleTable& styles = d.change_text_styles();
           if (added == undoing)
-            std::erase_if(styles.records(), [&](const TextStyle& s) { return s.name == o.style.get().name; });
+            styles.erase_if([&](const TextStyle& s) { return s.name == o.style.get().name; });
           else styles.put(o.style.get());
         }
       },

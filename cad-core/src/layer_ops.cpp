@@ -57,7 +57,7 @@ OpResult rename_layer(Document& doc, const std::string& old_name, const std::str
   if (trimmed.empty() || doc.layers().find(trimmed)) return OpResult::refused("新名称无效或已存在");
   if (doc.layers().is_reserved(old_name) || !doc.layers().find(old_name)) return OpResult::refused("原图层不存在");
   const bool was_current = is_current_layer(doc, old_name);
-  doc.change_layers().find(old_name)->name = trimmed;
+  doc.change_layers().rename(old_name, trimmed);
   if (was_current) doc.set_current_layer_name(trimmed);
   return OpResult::success();
 }

@@ -57,7 +57,7 @@ OpResult mlstyle_remove(Document& doc, const std::string& name) {
   const MlineStyle* style = find_upper(doc, upper);
   if (!style) return OpResult::refused("MLineStyle '" + upper + "' not found");
   const std::string stored = style->name;
-  std::erase_if(doc.change_mline_styles().records(), [&](const MlineStyle& s) { return s.name == stored; });
+  doc.change_mline_styles().erase_if([&](const MlineStyle& s) { return s.name == stored; });
   if (equals_ignoring_ascii_case(doc.tables().current_mline_style, stored)) doc.set_current_mline_style("Standard");
   return OpResult::success();
 }

@@ -244,3 +244,45 @@ TEST(Blocks, DynamicBlockAndClipRecordsAreJournaled) {
   EXPECT_EQ(d.doc().blocks().dynamic_blocks.at("door").current_state, "Open");
   EXPECT_TRUE(d.doc().blocks().clips.empty());
 }
+
+TEST(Blocks, AttributeDefinitionsGoToModelSpaceOrIntoTheirBlockAsOneUndoStep) {
+  Drawing d;
+  d.doc().change_sysvars().set_real("TEXTSIZE", 4.0);
+  std::vector<EntityId> made;
+  {
+    RecordedStep step(d, StepRecord::OneStep);
+    ASSERT_TRUE(define_attributes(d.doc(), "*Model_Space", {{" title ", "Title?", "Plan"}, {"no", "", ""}}, &made).ok);
+    step.commit();
+  }
+  ASSERT_EQ(made.size(), 2u);
+  const auto& first = entity_as<AttDefEntity>(*d.doc().get_entity(made[0]));
+  const auto& second = entity_as<AttDefEntity>(*d.doc().get_entity(made[1]));
+  EXPECT_EQ(first.tag, "TITLE");
+  EXPECT_EQ(first.prompt, "Title?");
+  EXPECT_EQ(first.default_value, "Plan");
+  EXPECT_EQ(first.height, 4.0);
+  EXPECT_EQ(first.position, (Point3D{0, 0, 0}));
+  EXPECT_EQ(second.position, (Point3D{0, -6, 0})) << "each further definition a line below";
+  EXPECT_FALSE(d.doc().is_block_member(made[0]));
+  d.undo();
+  EXPECT_EQ(d.doc().entity_count(), 0u) << "both went in one step";
+
+  const EntityId line = d.doc().add_entity(make::line({0, 0, 0}, {1, 0, 0}));
+  ASSERT_TRUE(define_block(d.doc(), "Tag", {line}).ok);
+  ASSERT_TRUE(define_attributes(d.doc(), "Tag", {{"a", "A?", "1"}}, &made).ok);
+  EXPECT_TRUE(d.doc().is_block_member(made[0]));
+  const auto defs = attribute_definitions(d.doc(), "Tag");
+  ASSERT_EQ(defs.size(), 1u);
+  EXPECT_EQ(defs[0]->tag, "A");
+  const BlockEntity reference = reference_to_block(d.doc(), "Tag", {10, 20, 0});
+  ASSERT_EQ(reference.attributes.size(), 1u);
+  EXPECT_EQ(reference.attributes[0].value, "1");
+}
+
+TEST(Blocks, AttributeDefinitionRefusals) {
+  Document doc;
+  EXPECT_EQ(define_attributes(doc, "", {}).message, "no attribute definitions");
+  EXPECT_EQ(define_attributes(doc, "", {{"ok", "", ""}, {"  ", "p", "d"}}).message, "标签不能为空");
+  EXPECT_EQ(define_attributes(doc, "Nowhere", {{"a", "", ""}}).message, "block not found: Nowhere");
+  EXPECT_EQ(doc.entity_count(), 0u);
+}

@@ -1,5 +1,5 @@
-// The BLOCKS section: block definitions with their members, attribute
-// definitions and external references. The blocks that hold the entities of
+// The BLOCKS section: block definitions with their members (attribute
+// definitions among them) and external references. The blocks that hold the entities of
 // model and paper space (*Model_Space, *Paper_Space...) give back the
 // paper-space entities this program keeps there, and define a block only
 // when something else is left in them.
@@ -20,14 +20,12 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   const auto flags = block.real_of(70);
   const bool xref = flags && (static_cast<std::int64_t>(*flags) & 4) != 0;
 
-  std::vector<AttDefEntity> attribute_definitions;
   std::vector<EntityId> ids;
   SplitRecords records(members);
   // A layout block is read like the ENTITIES section: its paper-space
   // entities that name their layout (this program's further sheets) are
   // drawn there; the rest stay members, as of any block.
-  read_entity_records(records, ctx, !layout_block, &attribute_definitions,
-                      [&](EntityRecord&& member, ReadPlacement&& placement) {
+  read_entity_records(records, ctx, !layout_block, [&](EntityRecord&& member, ReadPlacement&& placement) {
     if (layout_block && placement.paper_space && !placement.layout_name.empty()) {
       add_drawn_entity(ctx, std::move(member), std::move(placement));
       return;
@@ -38,7 +36,6 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   });
   // A layout block left empty defines no block: it only held a space.
   if (layout_block && ids.empty()) return;
-  if (!attribute_definitions.empty()) ctx.extras.block_attributes[name] = std::move(attribute_definitions);
   // Only a block that a definition read before inserts, or that inserts
   // itself, can contain itself: any other is defined without the walk that
   // looks for a chain back to it.

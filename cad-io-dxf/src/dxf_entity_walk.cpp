@@ -64,7 +64,6 @@ void complete_text_style(Document& doc, const EntityRecord& entity) {
 }  // namespace
 
 void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
-                         std::vector<AttDefEntity>* attribute_definitions,
                          const std::function<void(EntityRecord&&, ReadPlacement&&)>& take) {
   std::vector<RecordRange> run;
   // The records of one type that follow (VERTEX after POLYLINE, ATTRIB after
@@ -92,7 +91,7 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
       continue;
     run.clear();
     if (type == "POLYLINE") take_run("VERTEX");
-    else if (type == "INSERT" && !in_block) take_run("ATTRIB");
+    else if (type == "INSERT") take_run("ATTRIB");
     // The group is complete: only now are views of its pairs stable.
     const Record r = records.record(head);
     members.clear();
@@ -100,10 +99,6 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
 
     if (type == "POLYLINE") {
       hand_over(polyline_from(r, members), r);
-      continue;
-    }
-    if (type == "ATTDEF" && in_block) {
-      if (attribute_definitions) attribute_definitions->push_back(attdef_from(r));
       continue;
     }
     ConvertedRecord converted = convert_record(r);
@@ -116,7 +111,7 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
       if (type == "DIMENSION") ctx.note_refused(type);
       continue;
     }
-    if (type == "INSERT" && !in_block) {
+    if (type == "INSERT") {
       auto& insert = entity_as<BlockEntity>(*converted.entity);
       for (const Record& attrib : members) insert.attributes.push_back(attribute_from(attrib));
     }

@@ -56,13 +56,12 @@ void read_blocks(Pairs section, ReadContext& ctx);
 void read_objects(Pairs section, ReadContext& ctx);
 
 // Hands each entity of the ENTITIES section (in_block false), or of the
-// members of one block definition (in_block true: ATTDEF records go to
-// `attribute_definitions`, ATTRIB runs are not read, stray VERTEX and SEQEND
-// records are passed over), to `take` in file order, one at a time, so a
-// large file never holds its entities twice. Text styles that a text names
-// and the table lacks are added.
+// members of one block definition (in_block true: an ATTDEF is a member like
+// any entity, stray VERTEX and SEQEND records are passed over), to `take` in
+// file order, one at a time, so a large file never holds its entities twice.
+// An INSERT takes the ATTRIB records that follow it as its attributes. Text
+// styles that a text names and the table lacks are added.
 void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
-                         std::vector<AttDefEntity>* attribute_definitions,
                          const std::function<void(EntityRecord&&, ReadPlacement&&)>& take);
 
 // Adds an entity drawn in model or paper space (not a block member) and

@@ -17,14 +17,15 @@
 namespace cad::dxf {
 namespace {
 
-// The largest handle the dictionaries of the file last read point to: they
-// are written back as they were, so the handles given here start above it
-// and no entry of theirs can name a record of this file by chance.
+// The largest handle the dictionaries written back from the file last read
+// point to: they are written as they were, so the handles given here start
+// above it and no entry of theirs can name a record of this file by chance.
+// The dictionaries a file has afresh count for nothing: counted, a drawing
+// saved, opened and saved again would have new handles every time.
 std::uint64_t highest_foreign_handle(const DxfFileExtras* extras) {
   std::uint64_t highest = 0;
-  if (!extras) return highest;
-  for (const DxfDictionary& dict : extras->dictionaries)
-    for (const auto& [name, handle] : dict.entries)
+  for (const DxfDictionary* dict : file_dictionaries(extras))
+    for (const auto& [name, handle] : dict->entries)
       if (const auto value = parse_hex_handle(handle)) highest = std::max(highest, *value);
   return highest;
 }

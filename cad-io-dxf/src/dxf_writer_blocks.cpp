@@ -1,8 +1,8 @@
 // The BLOCKS section: a block per layout (model space, the paper space whose
 // entities stay in ENTITIES, and one holding the entities of each further
 // paper layout), then every block definition with its base point, its
-// external-reference path, the attribute definitions a file gave it, and its
-// member entities. Each block's BLOCK and ENDBLK belong to its block record.
+// external-reference path, and its member entities (attribute definitions
+// among them). Each block's BLOCK and ENDBLK belong to its block record.
 #include "cad/core/number_text.h"
 #include "dxf_writer_sections.h"
 
@@ -32,17 +32,6 @@ void write_block(WriteContext& ctx, const BlockDefinition& block) {
   begin_block(ctx, record, block.name, (block.anonymous ? 1 : 0) + (block.is_xref ? 4 : 0), block.base_point);
   if (block.is_xref && block.xref_path) out.text(1, *block.xref_path);
   out.text(3, block.name);
-  if (ctx.extras) {
-    const auto it = ctx.extras->block_attributes.find(block.name);
-    if (it != ctx.extras->block_attributes.end())
-      for (const AttDefEntity& def : it->second) {
-        out.literal("  0\nATTDEF\n");
-        out.hex(5, ctx.take_handle());
-        out.hex(330, record);
-        out.literal("100\nAcDbEntity\n");
-        write_attribute_definition_fields(out, def);
-      }
-  }
   ctx.block_owner = record;
   write_members(ctx, block);
   ctx.block_owner = 0;

@@ -48,23 +48,6 @@ void entry(DxfOut& out, std::string_view name, std::uint64_t handle) {
   out.hex(350, handle);
 }
 
-// The dictionaries of the file last read that are written back: not its root
-// dictionary nor the dictionaries the root names, which this file has afresh.
-std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras) {
-  std::vector<const DxfDictionary*> kept;
-  if (!extras) return kept;
-  const DxfDictionary* root = nullptr;
-  for (const DxfDictionary& dict : extras->dictionaries)
-    if (dict.owner.value_or(0) == 0) {
-      root = &dict;
-      break;
-    }
-  for (const DxfDictionary& dict : extras->dictionaries) {
-    if (&dict == root || (root && dict.owner && *dict.owner == root->handle)) continue;
-    kept.push_back(&dict);
-  }
-  return kept;
-}
 
 // Readers give every layer the plot style "Normal" of this dictionary, which
 // names a placeholder and has it as its default.
@@ -228,6 +211,24 @@ void write_layout_object(WriteContext& ctx, const LayoutSpace& space) {
 }
 
 }  // namespace
+
+// The dictionaries of the file last read that are written back: not its root
+// dictionary nor the dictionaries the root names, which this file has afresh.
+std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras) {
+  std::vector<const DxfDictionary*> kept;
+  if (!extras) return kept;
+  const DxfDictionary* root = nullptr;
+  for (const DxfDictionary& dict : extras->dictionaries)
+    if (dict.owner.value_or(0) == 0) {
+      root = &dict;
+      break;
+    }
+  for (const DxfDictionary& dict : extras->dictionaries) {
+    if (&dict == root || (root && dict.owner && *dict.owner == root->handle)) continue;
+    kept.push_back(&dict);
+  }
+  return kept;
+}
 
 // Each clipped reference's extension dictionary with its one clip record.
 void write_reference_clips(WriteContext& ctx) {

@@ -115,6 +115,9 @@ void write_own_tables(WriteContext& ctx);
 void write_blocks(WriteContext& ctx);
 void write_entities(WriteContext& ctx);
 void write_objects(WriteContext& ctx);
+// The dictionaries of the file last read that are written back: not its root
+// dictionary nor the dictionaries the root names, which a file has afresh.
+std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras);
 
 // Names and block records for the geometry blocks of the drawing's
 // dimensions; before the block records are written.

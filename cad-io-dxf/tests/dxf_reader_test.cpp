@@ -214,14 +214,17 @@ TEST(ReadDxf, BlocksWithMembersAttributesAndExternalReferences) {
   const BlockDefinition* door = out.document.blocks().definitions.find("DOOR");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->base_point, (Point3D{5, 6, 0}));
-  ASSERT_EQ(door->members.size(), 1u);
+  // The attribute definition is a member like the line, in file order.
+  ASSERT_EQ(door->members.size(), 2u);
   EXPECT_TRUE(out.document.is_block_member(door->members[0]));
-  EXPECT_EQ(out.document.entity_count(), 1u);
-  const auto& attributes = out.extras.block_attributes.at("DOOR");
-  ASSERT_EQ(attributes.size(), 1u);
-  EXPECT_EQ(attributes[0].tag, "WIDTH");
-  EXPECT_EQ(attributes[0].prompt, "Width?");
-  EXPECT_TRUE(attributes[0].flags.invisible && attributes[0].flags.preset);
+  EXPECT_TRUE(out.document.is_block_member(door->members[1]));
+  EXPECT_EQ(out.document.entity_count(), 2u);
+  const auto* attribute = entity_if<AttDefEntity>(*out.document.get_entity(door->members[1]));
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_EQ(attribute->tag, "WIDTH");
+  EXPECT_EQ(attribute->prompt, "Width?");
+  EXPECT_EQ(attribute->default_value, "900");
+  EXPECT_TRUE(attribute->flags.invisible && attribute->flags.preset);
   EXPECT_EQ(out.extras.skipped_types.at("HELIX"), 1u);
   EXPECT_FALSE(out.extras.skipped_types.count("VERTEX"));
 

@@ -145,12 +145,12 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   attdef.text_style = style;
   attdef.rotation = 0.5;
   doc.add_entity(attdef);
-  DxfFileExtras extras;
   AttDefEntity block_attdef = attdef;
+  block_attdef.props = EntityProperties::fresh();
   block_attdef.rotation = 1.25;
-  extras.block_attributes[block] = {block_attdef};
+  ASSERT_TRUE(set_block_members(doc, block, {member, doc.add_entity(block_attdef)}).ok);
 
-  const DxfReadOutcome loaded = read_back(written(doc, &extras));
+  const DxfReadOutcome loaded = read_back(written(doc));
   const Document& back = loaded.document;
   EXPECT_EQ(back.sysvars().get_text("DIMSTYLE").value_or("<none>"), dim_style);
   ASSERT_EQ(all_of<TextEntity>(back).size(), 1u);
@@ -168,17 +168,17 @@ TEST(DxfRoundTripFields, NamesAndReferencesWithEscapedCharactersComeBackAsTheyWe
   EXPECT_EQ(all_of<UnderlayEntity>(back)[0]->path, path);
   ASSERT_EQ(all_of<ToleranceEntity>(back).size(), 1u);
   EXPECT_EQ(all_of<ToleranceEntity>(back)[0]->tolerance_values, std::vector<std::string>{tolerance_text});
-  const auto defs = loaded.extras.block_attributes.find(block);
-  ASSERT_NE(defs, loaded.extras.block_attributes.end());
-  ASSERT_EQ(defs->second.size(), 1u);
-  EXPECT_EQ(defs->second[0].tag, tag);
-  EXPECT_EQ(defs->second[0].text_style, style);
-  EXPECT_NEAR(defs->second[0].rotation, 1.25, 1e-12);
+  const auto defs = attribute_definitions(back, block);
+  ASSERT_EQ(defs.size(), 1u);
+  EXPECT_EQ(defs[0]->tag, tag);
+  EXPECT_EQ(defs[0]->text_style, style);
+  EXPECT_NEAR(defs[0]->rotation, 1.25, 1e-12);
   const auto attdefs = all_of<AttDefEntity>(back);
-  ASSERT_EQ(attdefs.size(), 1u);
-  EXPECT_EQ(attdefs[0]->tag, tag);
-  EXPECT_EQ(attdefs[0]->text_style, style);
-  EXPECT_NEAR(attdefs[0]->rotation, 0.5, 1e-12);
+  ASSERT_EQ(attdefs.size(), 2u);
+  const AttDefEntity* drawn = back.is_block_member(attdefs[0]->props.id) ? attdefs[1] : attdefs[0];
+  EXPECT_EQ(drawn->tag, tag);
+  EXPECT_EQ(drawn->text_style, style);
+  EXPECT_NEAR(drawn->rotation, 0.5, 1e-12);
 }
 
 }  // namespace dxf_roundtrip_fields_test

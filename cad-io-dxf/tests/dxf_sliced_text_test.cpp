@@ -75,8 +75,9 @@ const std::string kDrawing =
     "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  3\nACAD_GROUP\n350\nD\n  0\nENDSEC\n  0\nEOF\n";
 
 TEST(DxfSlicedText, ADrawingReadsTheSameWhereverItsSlicesEnd) {
-  expect_every_slicing_reads_as_whole(kDrawing, "entities 5\n");
-  expect_every_slicing_reads_as_whole(crlf(kDrawing), "entities 5\n");
+  // The block's attribute definition is one of its members.
+  expect_every_slicing_reads_as_whole(kDrawing, "entities 6\n");
+  expect_every_slicing_reads_as_whole(crlf(kDrawing), "entities 6\n");
 }
 
 TEST(DxfSlicedText, ErrorsAreTheSameWhereverTheSlicesEnd) {

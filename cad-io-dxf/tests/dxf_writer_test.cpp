@@ -262,15 +262,15 @@ TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
   xref = doc.change_block_definitions().find("Site");
   xref->is_xref = true;
   xref->xref_path = "dir/site.dxf";
-  DxfFileExtras extras;
   AttDefEntity number;
+  number.props = EntityProperties::fresh();
   number.tag = "NO";
   number.default_value = "1";
   number.height = 2.5;
   number.flags.invisible = true;
-  extras.block_attributes["Pin"] = {number};
+  ASSERT_TRUE(set_block_members(doc, "Pin", {doc.add_entity(number), member}).ok);
 
-  const std::string dxf = written(doc, &extras);
+  const std::string dxf = written(doc);
   const auto block = [](const std::string& name, const std::string& codes, const std::string& content) {
     return "  0\nBLOCK\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n" + name + "\n" + codes + "  3\n" + name +
            "\n" + content + "  0\nENDBLK\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
@@ -279,7 +279,7 @@ TEST(DxfWriter, ABlockMemberIsWrittenOnceInsideItsBlock) {
   EXPECT_EQ(without_links(section_body(dxf, "BLOCKS")),
             block("*Model_Space", " 70\n0\n" + origin, "") + block("*Paper_Space", " 70\n0\n" + origin, "") +
                 block("Pin", " 70\n0\n" + origin,
-                      "  0\nATTDEF\n100\nAcDbEntity\n100\nAcDbText\n" + origin +
+                      "  0\nATTDEF\n100\nAcDbEntity\n  8\n0\n 62\n256\n370\n-1\n100\nAcDbText\n" + origin +
                           " 40\n2.5\n 50\n0\n  1\n1\n  7\nStandard\n100\nAcDbAttributeDefinition\n  2\nNO\n  3\n\n 70\n1\n"
                           "  0\nPOINT\n100\nAcDbEntity\n  8\n0\n 62\n256\n370\n-1\n100\nAcDbPoint\n 10\n1\n 20\n2\n 30\n0\n") +
                 block("Site", " 70\n4\n" + origin + "  1\ndir/site.dxf\n", ""));

@@ -1,6 +1,6 @@
 #include "blocks/attdef_command.h"
 
-#include "cad/core/number_text.h"
+#include "cad/core/block_ops.h"
 #include "draw/new_entity.h"
 
 namespace cad::blocks {
@@ -18,7 +18,7 @@ StepOutcome AttdefCommand::take_text(std::string_view text, Document& doc) {
   switch (stage_) {
     case Stage::Tag:
       if (text.empty()) return StepOutcome::failed("标签不能为空");
-      tag_ = to_upper_ascii(text);
+      tag_ = std::string(text);
       stage_ = Stage::Prompt;
       return StepOutcome::proceed();
     case Stage::Prompt:
@@ -29,12 +29,7 @@ StepOutcome AttdefCommand::take_text(std::string_view text, Document& doc) {
   }
   // Model space is where an attribute definition outside any block lives:
   // a block made from it later takes it as a member.
-  AttDefEntity definition;
-  definition.props = EntityProperties::fresh();
-  definition.tag = tag_;
-  definition.prompt = prompt_;
-  definition.default_value = std::string(text);
-  definition.height = doc.sysvars().get_real("TEXTSIZE").value_or(2.5);
+  AttDefEntity definition = attribute_definition(doc, {tag_, prompt_, std::string(text)});
   return finish(StepOutcome::created(draw::add_with_current_properties(doc, std::move(definition))));
 }
 

@@ -165,30 +165,63 @@ TEST_F(BlockCommandsTest, AttdefMakesADefinitionFromThreeTexts) {
   EXPECT_FALSE(member(*created_id(made))) << "shown in model space, in no block";
 }
 
-TEST_F(BlockCommandsTest, InsertPlacesTheLastBlockWithAttributesAtTheirDefaults) {
-  begin("ATTDEF");
-  type("tag");
-  type("Prompt");
-  const EntityId attdef = *created_id(type("value"));
+TEST_F(BlockCommandsTest, InsertAsksForEachAttributeValueWithItsDefault) {
+  std::vector<EntityId> made;
+  ASSERT_TRUE(define_attributes(drawing.doc(), "*Model_Space", {{"tag", "Prompt", "value"}, {"room", "", "R1"}}, &made).ok);
   line(0, 0, 10, 0);
   begin("BLOCK");
   click(0, 0);
   click(5, 0);
-  click(0, 0);  // the attribute definition sits at the origin
+  click(1, 1);       // the first attribute definition sits at the origin
+  click(0.5, -3.0);  // the second a line below it
   session.right_click(0, 0);
-  ASSERT_TRUE(member(attdef));
+  ASSERT_TRUE(member(made[0]) && member(made[1]));
+  const std::size_t steps = drawing.history().undo_stack().size();
 
   begin("INSERT");
   EXPECT_EQ(prompt(), "Specify insertion point:");
-  const CommandAnswer placed = click(100, 50);
+  EXPECT_EQ(kind(click(100, 50)), StepOutcome::Kind::Continue);
+  EXPECT_EQ(prompt(), "Prompt <value>: ");
+  EXPECT_EQ(kind(click(1, 1)), StepOutcome::Kind::Ignored) << "a click answers no value";
+  EXPECT_EQ(kind(type("10,5")), StepOutcome::Kind::Continue) << "a value that reads as a point is still the value";
+  EXPECT_EQ(prompt(), "ROOM <R1>: ") << "a definition without a prompt is asked by its tag";
+  EXPECT_EQ(all_of<BlockEntity>().size(), 1u) << "nothing is placed before the last answer";
+  const CommandAnswer placed = type("");
   EXPECT_EQ(status(placed), CommandStatus::Completed);
   const auto& reference = entity_as<BlockEntity>(created(placed));
   EXPECT_EQ(reference.name, "UnnamedBlock");
   EXPECT_EQ(reference.insert_point, (Point3D{100, 50, 0}));
-  ASSERT_EQ(reference.attributes.size(), 1u);
+  ASSERT_EQ(reference.attributes.size(), 2u);
   EXPECT_EQ(reference.attributes[0].tag, "TAG");
-  EXPECT_EQ(reference.attributes[0].value, "value");
+  EXPECT_EQ(reference.attributes[0].value, "10,5");
   EXPECT_EQ(reference.attributes[0].position, (Point3D{100, 50, 0}));
+  EXPECT_EQ(reference.attributes[1].tag, "ROOM");
+  EXPECT_EQ(reference.attributes[1].value, "R1") << "Enter takes the default";
+  EXPECT_EQ(reference.attributes[1].position, (Point3D{100, 50 - 1.5 * 2.5, 0}));
+
+  // The page sends Enter as a right click: it takes the default too, and
+  // one undo takes the whole reference back.
+  begin("INSERT");
+  click(0, 100);
+  session.right_click(0, 0);
+  const CommandAnswer second = session.right_click(0, 0);
+  EXPECT_EQ(entity_as<BlockEntity>(created(second)).attributes[0].value, "value");
+  EXPECT_EQ(all_of<BlockEntity>().size(), 3u);
+  drawing.undo();
+  EXPECT_EQ(all_of<BlockEntity>().size(), 2u);
+  EXPECT_EQ(drawing.history().undo_stack().size(), steps + 1);
+}
+
+TEST_F(BlockCommandsTest, InsertCancelledWhileAskingPlacesNothing) {
+  ASSERT_TRUE(define_attributes(drawing.doc(), "", {{"no", "Number", "1"}}).ok);
+  begin("BLOCK");
+  click(0, 0);
+  click(0.5, 0.5);
+  session.right_click(0, 0);
+  begin("INSERT");
+  click(50, 50);
+  session.cancel_command();
+  EXPECT_EQ(all_of<BlockEntity>().size(), 1u);
 }
 
 TEST_F(BlockCommandsTest, InsertFallsBackToAReferenceOfThatName) {

@@ -339,6 +339,9 @@ class CadEngine {
   std::string register_block_definition(std::string name, std::string ids) {
     return change([&] { return engine_.register_block_definition(name, ids); });
   }
+  std::string define_attributes(std::string block, std::string definitions) {
+    return change([&] { return engine_.define_attributes(block, definitions); });
+  }
   std::string xref_command(std::string sub, std::string params) {
     return change([&] { return engine_.xref_command(sub, params); });
   }
@@ -564,6 +567,7 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("modify_matchprop", &CadEngine::modify_matchprop)
       .function("modify_draworder", &CadEngine::modify_draworder)
       .function("register_block_definition", &CadEngine::register_block_definition)
+      .function("define_attributes", &CadEngine::define_attributes)
       .function("xref_command", &CadEngine::xref_command)
       .function("purge", &CadEngine::purge)
       .function("layout_create", &CadEngine::layout_create)

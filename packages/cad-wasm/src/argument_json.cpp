@@ -118,6 +118,16 @@ XrefParams xref_params_from_json(std::string_view json) {
   return {text_field(params, "name"), text_field(params, "path")};
 }
 
+std::vector<AttributeDefinitionText> attribute_texts_from_json(std::string_view json) {
+  const Json parsed = Json::parse(json, nullptr, false);
+  std::vector<AttributeDefinitionText> texts;
+  if (!parsed.is_array()) return texts;
+  for (const Json& item : parsed)
+    if (item.is_object())
+      texts.push_back({text_field(item, "tag"), text_field(item, "prompt"), text_field(item, "default")});
+  return texts;
+}
+
 std::optional<std::vector<MlineElement>> mline_elements_from_json(std::string_view json) {
   const Json parsed = Json::parse(json, nullptr, false);
   if (!parsed.is_array()) return std::nullopt;

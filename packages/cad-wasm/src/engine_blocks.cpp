@@ -1,5 +1,6 @@
 // Engine operations on block definitions, external references and purge.
 #include "cad/core/block_ops.h"
+#include "cad/core/recorded_step.h"
 #include "cad/engine/argument_json.h"
 #include "cad/engine/json_text.h"
 #include "cad/core/number_text.h"
@@ -12,6 +13,22 @@ std::string Engine::register_block_definition(const std::string& name, const std
   const OpResult result = cad::register_block_definition(drawing_, name, ids_from_json(ids_json), &count);
   if (!result.ok) return error_answer(result.message);
   return json_text(Json{{"status", "ok"}, {"name", std::string(trim(name))}, {"count", count}});
+}
+
+std::string Engine::define_attributes(const std::string& block, const std::string& definitions_json) {
+  RecordedStep step(drawing_, StepRecord::OneStep);
+  std::vector<EntityId> ids;
+  const OpResult result =
+      cad::define_attributes(drawing_.doc(), std::string(trim(block)), attribute_texts_from_json(definitions_json), &ids);
+  if (!result.ok) {
+    step.cancel();
+    return error_answer(result.message);
+  }
+  step.commit();
+  if (step.refusal()) return error_answer(*step.refusal());
+  Json made = Json::array();
+  for (const EntityId& id : ids) made.push_back(id.to_string());
+  return json_text(Json{{"status", "ok"}, {"count", ids.size()}, {"ids", std::move(made)}});
 }
 
 std::string Engine::xref_command(const std::string& sub_command, const std::string& params_json) {

@@ -34,6 +34,18 @@ std::string thrown_or_message(const std::function<std::string()>& call) {
   }
 }
 
+// A circle as the interchange form writes it, with its radius replaced by
+// the given number text.
+std::string interchange_circle(const std::string& radius) {
+  Engine source;
+  source.run_lisp("(circle 3 4 5)");
+  const std::string id = props(*source.drawing().doc().ordered_entities().front()).id.to_string();
+  std::string text = source.export_entities_json("[\"" + id + "\"]");
+  const std::size_t at = text.find("\"radius\":") + 9;
+  text.replace(at, text.find_first_of(",}", at) - at, radius);
+  return text;
+}
+
 struct Case {
   const char* what;
   Route route;
@@ -95,6 +107,12 @@ TEST(HostileValues, EveryRouteRefusesWhatTheDrawingCannotHold) {
        out_of_range},
       {"LISP CIRCLE of infinite radius through COMMAND",
        [](Engine& e) { return message_of(e.run_lisp("(command \"CIRCLE\" '(0 0) (* 1e308 10))")); }, out_of_range},
+      {"import_entities_json of a circle of radius -5",
+       [](Engine& e) { return message_of(e.import_entities_json(interchange_circle("-5"), 0, 0)); }, radius},
+      {"import_entities_json of a circle of radius 0",
+       [](Engine& e) { return message_of(e.import_entities_json(interchange_circle("0.0"), 0, 0)); }, radius},
+      {"import_entities_json of a radius past the largest number",
+       [](Engine& e) { return message_of(e.import_entities_json(interchange_circle("1e309"), 0, 0)); }, "number out of range"},
       {"LISP entmake of a circle of radius 0",
        [](Engine& e) { return message_of(e.run_lisp("(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 0.0)))")); },
        radius},

@@ -6,10 +6,12 @@
 // and redo history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "cad/core/block_ops.h"
 #include "cad/core/entity_factory.h"
 #include "cad/engine/engine.h"
 #include "cad/engine/json_text.h"
@@ -27,7 +29,14 @@ std::vector<EntityRecord> comparable_entities(const Engine& engine) {
     EntityRecord copy = *entity;
     props(copy).id = EntityId{};
     if (auto* hatch = entity_if<Hatch>(copy)) hatch->boundary_refs.clear();
-    if (auto* block = entity_if<BlockEntity>(copy)) block->entity_ids.clear();
+    if (auto* block = entity_if<BlockEntity>(copy)) {
+      block->entity_ids.clear();
+      block->definition_ref.reset();  // the handle of the file's block record
+    }
+    // A leader's text has no properties of its own in a file.
+    if (auto* leader = entity_if<MLeader>(copy))
+      if (auto* content = std::get_if<MLeaderMText>(&leader->content); content && content->text)
+        content->text->props = EntityProperties{};
     if (auto* dim = entity_if<DimensionEntity>(copy)) dim->association.reset();
     out.push_back(std::move(copy));
   }
@@ -70,6 +79,83 @@ TEST(SaveRoundTrip, ThreeCyclesOfSaveAndOpenDropNothing) {
         << "cycle " << cycle << ": nothing written is dropped on reading";
     saved = next.save_dxf_to_string();
   }
+}
+
+// One entity of each kind the commands make, with the fields they set:
+// the geometric samples, multiline text, a 3D face, every kind of
+// dimension, and a block of a line and an attribute definition with a
+// reference holding its value.
+void add_one_of_each_made_kind(Engine& engine) {
+  for (EntityRecord& e : geom::samples::one_of_each_kind()) {
+    if (entity_is<BlockEntity>(e) || entity_is<ViewportEntity>(e)) continue;
+    add(engine, std::move(e));
+  }
+  TextEntity paragraph = make::text({30, 30, 0}, "first\\Psecond", 2.5);
+  paragraph.reference_width = 40;
+  add(engine, paragraph);
+  SolidEntity face = make::solid({0, 0, 1}, {5, 0, 2}, {0, 5, 3}, {5, 5, 4});
+  face.is_3dface = true;
+  add(engine, face);
+  const std::vector<DimensionType> dimensions{
+      dimension::Aligned{{0, 0, 0}, {8, 6, 0}},
+      dimension::Angular{{0, 0, 0}, 0.25, 1.25},
+      dimension::Radial{{50, 50, 0}, 5},
+      dimension::Diametric{{60, 50, 0}, 4},
+      dimension::Ordinate{{40, 10, 0}, {40, 30, 0}, dimension::Ordinate::Axis::X},
+      dimension::ArcLength{{70, 70, 0}, 0.5, 1.5, 6},
+      dimension::Jogged{{80, 80, 0}, 7, 0.7, 3},
+  };
+  for (const DimensionType& type : dimensions) {
+    DimensionEntity d = make::dimension(type);
+    d.definition_point = {12, 9, 0};
+    d.text_position = {6, 9, 0};
+    add(engine, d);
+  }
+  Document& doc = engine.drawing().doc();
+  AttDefEntity title{EntityProperties::fresh()};
+  title.tag = "TITLE";
+  title.prompt = "Title?";
+  title.default_value = "Plan";
+  title.position = {1, 2, 0};
+  title.height = 2.5;
+  title.props.layer = LayerId{};
+  Line edge = make::line({0, 0, 0}, {10, 0, 0});
+  edge.props.layer = LayerId{};
+  ASSERT_TRUE(define_block(doc, "Frame", {doc.add_entity(edge), doc.add_entity(title)}).ok);
+  BlockEntity reference = reference_to_block(doc, "Frame", {100, 100, 0});
+  reference.attributes[0].value = "Ground floor";
+  add(engine, reference);
+}
+
+// Names what differs between two lists of comparable entities.
+std::string differences(const std::vector<EntityRecord>& a, const std::vector<EntityRecord>& b) {
+  std::string out;
+  if (a.size() != b.size()) out += "counts " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + "; ";
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (!(a[i] == b[i]))
+      out += std::string(entity_kind_name(kind_of(a[i]))) + " #" + std::to_string(i) + " differs; ";
+  return out;
+}
+
+TEST(SaveRoundTrip, AnEntityOfEachKindIsAFixedPointOfSaveAndOpen) {
+  Engine first;
+  add_one_of_each_made_kind(first);
+  const auto made = comparable_entities(first);
+
+  std::vector<std::string> files{first.save_dxf_to_string()};
+  std::vector<std::vector<EntityRecord>> opened;
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    Engine next;
+    const Json answer = Json::parse(next.load_dxf(files.back()));
+    ASSERT_EQ(answer["status"], "ok") << "cycle " << cycle;
+    EXPECT_FALSE(answer.contains("warnings")) << "cycle " << cycle << ": " << answer.dump();
+    opened.push_back(comparable_entities(next));
+    files.push_back(next.save_dxf_to_string());
+  }
+  EXPECT_EQ(kinds(opened[0]), kinds(made)) << "nothing written is dropped on reading";
+  EXPECT_EQ(differences(opened[0], opened[1]), "") << "the second open gives what the first gave";
+  EXPECT_EQ(differences(opened[1], opened[2]), "");
+  EXPECT_TRUE(files[2] == files[3]) << "the second and third saves are the same bytes";
 }
 
 TEST(SaveRoundTrip, LeaderDoglegArrowheadAndToleranceDatumsAreKeptAsMade) {

@@ -42,7 +42,7 @@ import { LineweightDialog } from '../ui/dialogs/LineweightDialog';
 import { TextStyleDialog } from '../ui/dialogs/TextStyleDialog';
 import { DynamicInput } from '../ui/DynamicInput';
 import { AliasEditorDialog } from '../ui/dialogs/AliasEditorDialog';
-import { AttributeDialog } from '../ui/dialogs/AttributeDialog';
+import { AttributeDialog, type DialogDefinition } from '../ui/dialogs/AttributeDialog';
 import { MlineStyleDialog } from '../ui/dialogs/MlineStyleDialog';
 import { OsnapOverrideMenu } from '../ui/OsnapOverrideMenu';
 import { defineThroughDialog, editThroughDialog, type AttributeDialogPort } from './attributes/attributeDialogFlows';
@@ -777,11 +777,18 @@ export class AppController {
     return this.attributeDialog;
   }
 
-  /** The define mode; on "确定" its definitions go to the block store's current block. */
+  /** The define mode; on "确定" its definitions go to the block store's current block and into the drawing. */
   openAttributeDefine(): void {
     const dialog = this.attributeDialogOnPage();
-    if (dialog) defineThroughDialog(dialog, this.attributes.blocks);
+    if (dialog) defineThroughDialog(dialog, this.attributes.blocks, this.drawingDefinitions);
   }
+
+  /** Definitions the dialog confirmed, made entities of the drawing (one undo step), so they are saved with it. */
+  readonly drawingDefinitions = (block: string, definitions: readonly DialogDefinition[]): void => {
+    const result = this.bridge.defineAttributes(block, definitions);
+    if (result.status !== 'ok' && typeof result.message === 'string') this.flash(engineText(result.message));
+    this.render();
+  };
 
   /** The edit mode with no values and no save callback. */
   openAttributeEdit(): void {

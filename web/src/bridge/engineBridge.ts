@@ -699,6 +699,11 @@ export class EngineBridge {
     return this.#result('register_block_definition', name, typeof entities === 'string' ? entities : JSON.stringify(entities));
   }
 
+  /** Attribute definitions ({tag, prompt, default}) into the block (model space for "*Model_Space"), one undo step. */
+  defineAttributes(block: string, definitions: readonly { tag: string; prompt: string; default: string }[]): EngineResult {
+    return this.#result('define_attributes', block, JSON.stringify(definitions));
+  }
+
   // ---- files ----------------------------------------------------------------------------
 
   loadDxf(text: string): EngineResult {

@@ -121,6 +121,7 @@ export const ENGINE_OPERATIONS = {
   render_state:               { args: [], answer: 'json', use: 'bound' },
   // blocks, external references, purge
   register_block_definition:  { args: ['text', 'json'], answer: 'json', use: 'bound' },
+  define_attributes:          { args: ['text', 'json'], answer: 'json', use: 'bound' },
   xref_command:               { args: ['text', 'json'], answer: 'json', use: 'bound' },
   purge:                      { args: ['text'], answer: 'json', use: 'bound' },
   // layouts and spaces

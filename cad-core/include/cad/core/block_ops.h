@@ -32,10 +32,30 @@ OpResult set_block_members(Document& doc, const std::string& name, const std::ve
 // smallest number from 1 upward that is free.
 std::string free_block_name(const Document& doc, const std::string& stem);
 
+// The attribute definitions among the named block's members, in their
+// order (none when the table has no such block).
+std::vector<const AttDefEntity*> attribute_definitions(const Document& doc, const std::string& name);
+
 // A reference to the named block at a point, scale 1, rotation 0, with one
 // attribute at its default value per attribute definition among the
 // block's members (none when the table has no such block).
 BlockEntity reference_to_block(const Document& doc, const std::string& name, const Point3D& at);
+
+// An attribute definition as the ATTDEF command and the attribute dialog
+// give it: the tag in upper case, the text height TEXTSIZE.
+struct AttributeDefinitionText {
+  std::string tag, prompt, default_value;
+};
+AttDefEntity attribute_definition(const Document& doc, const AttributeDefinitionText& text);
+
+// Adds attribute definitions with the current properties, the first at the
+// origin and each further one a line below the one before: in model space
+// when `block` is empty or "*Model_Space", else as members of that block.
+// Refuses an empty list ("no attribute definitions"), an empty tag
+// ("标签不能为空") and an unknown block ("block not found: " and the name).
+// Records nothing itself.
+OpResult define_attributes(Document& doc, const std::string& block, const std::vector<AttributeDefinitionText>& texts,
+                           std::vector<EntityId>* made = nullptr);
 
 // The given ids that name entities of the drawing, each once, in their order.
 std::vector<EntityId> existing_ids(const Document& doc, const std::vector<EntityId>& ids);

@@ -56,7 +56,6 @@ struct DxfDictionary {
 struct DxfFileExtras {
   DxfSummary summary;
   DxfPaperPlacement paper;
-  std::map<std::string, std::vector<AttDefEntity>> block_attributes;  // by block name
   std::vector<DxfDictionary> dictionaries;
   std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts
   // Entities left out for a value the drawing cannot hold (not a finite

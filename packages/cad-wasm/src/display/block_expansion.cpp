@@ -76,7 +76,8 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
   for (const Mat4& m : geom::block_placements(parent, ref, block->base_point)) {
     for (const EntityId& member : block->members) {
       const EntityRecord* original = doc.get_entity(member);
-      if (!original || ctx.hidden(props(*original))) continue;
+      // A reference shows its attributes' values, not the definitions' tags.
+      if (!original || ctx.hidden(props(*original)) || entity_if<AttDefEntity>(*original)) continue;
       EntityRecord copy = *original;
       geom::take_reference_properties(ref.props, props(copy), ctx.is_layer_zero(props(copy).layer));
 

@@ -41,6 +41,11 @@ std::variant<std::vector<PurgeKind>, std::string> purge_kinds_from_text(std::str
 // texts, or the text is no object.
 XrefParams xref_params_from_json(std::string_view json);
 
+// The items of a JSON array of {"tag","prompt","default"} objects, each
+// text trimmed (empty where missing or not a text), other items passed
+// over; none when the text is not an array.
+std::vector<AttributeDefinitionText> attribute_texts_from_json(std::string_view json);
+
 // The elements of a JSON array of {"offset","color","linetype"} objects,
 // each field kept at its default when missing or of another type, other
 // items passed over; none when the text is not an array.

@@ -98,6 +98,10 @@ class Engine {
 
   // --- blocks, external references, purge ------------------------------------------
   std::string register_block_definition(const std::string& name, const std::string& ids_json);
+  // The attribute dialog's definitions ([{"tag","prompt","default"}...]) as
+  // attribute definitions of the block (model space for "" or
+  // "*Model_Space"), one undo step.
+  std::string define_attributes(const std::string& block, const std::string& definitions_json);
   std::string xref_command(const std::string& sub_command, const std::string& params_json);
   std::string purge(const std::string& kinds);
 
