@@ -748,11 +748,12 @@ std::unordered_set<LayerId> hidden_layer_ids(const LayerTable& layers) {
 
 std::optional<Box3> drawing_extents(const Document& doc) {
   const auto hidden_layers = hidden_layer_ids(doc.layers());
+  const Space shown = displayed_space(doc);
 
   std::optional<Box3> extents;
   doc.store().for_each_ordered([&](const EntityRecord& entity) {
     const EntityProperties& p = props(entity);
-    if (doc.is_block_member(p.id) || !p.visible || hidden_layers.count(p.layer)) return;
+    if (p.space != shown || doc.is_block_member(p.id) || !p.visible || hidden_layers.count(p.layer)) return;
     const auto box = doc.store().box_of(p.id);
     if (!box || !has_finite_x_range(*box)) return;
     if (!extents) {

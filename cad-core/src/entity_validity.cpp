@@ -173,7 +173,7 @@ Fault fault_of(const UnderlayEntity& e) {
 }
 Fault fault_of(const ViewportEntity& e) {
   FiniteCheck c;
-  c.all(e.center, e.width, e.height, e.view_center, e.view_height, e.twist_angle, e.scale_factor);
+  c.all(e.center, e.width, e.height, e.view_center, e.view_target, e.view_height, e.twist_angle, e.scale_factor);
   return finite_or_refused(c);
 }
 Fault fault_of(const AttDefEntity& e) {

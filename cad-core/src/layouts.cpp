@@ -149,6 +149,11 @@ Space working_space(const SpaceState& state) {
   return Space::model();
 }
 
+Space displayed_space(const LayoutList& layouts) {
+  const Layout& current = layouts.current();
+  return current.is_model ? Space::model() : Space::paper(current.id);
+}
+
 std::variant<XpScale, OpResult> parse_xp_scale(std::string_view text) {
   std::string_view t = trim(text);
   if (t.empty()) return OpResult::refused("empty XP scale string");

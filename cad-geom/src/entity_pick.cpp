@@ -203,9 +203,11 @@ std::optional<EntityId> pick_at(const Document& doc, Point2D point, double reach
   // within reach hold every candidate.
   const Box2 window{point.x - reach, point.y - reach, point.x + reach, point.y + reach};
   entity_pick_detail::Best best;
+  const Space shown = displayed_space(doc);
   for (const EntityStore::View& view : doc.store().views_intersecting(window)) {
     const EntityId& id = id_of(*view.entity);
-    if (doc.is_block_member(id) || is_entity_hidden(doc.layers(), *view.entity)) continue;
+    if (props(*view.entity).space != shown || doc.is_block_member(id) || is_entity_hidden(doc.layers(), *view.entity))
+      continue;
     if (accept && !accept(id, *view.entity)) continue;
     best.offer(doc, id, *view.entity, view.seq, point, reach);
   }

@@ -495,6 +495,7 @@ EntityRecord viewport(const Record& r) {
   v.height = r.real_or(41, 1.0);
   v.id = r.int_or(69, 1);
   v.view_center = r.point_or(12, kOrigin);
+  v.view_target = r.point_or(17, kOrigin);
   v.view_height = r.real_or(45, v.height);
   v.twist_angle = r.angle_or(51, 0.0);
   v.status = r.int_or(68, 0);

@@ -31,7 +31,7 @@ constexpr std::size_t kLoadBytesPerRecord = sizeof(EntityRecord) + 265;
 constexpr std::size_t kTextBytesPerLoadByte = 3;
 
 // Paper-space entities go to the layout their record names, else to the
-// first paper layout; a drawing without one keeps them in model space.
+// first paper layout.
 Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
   const Layout* first_paper = nullptr;
   for (const Layout& layout : layouts.layouts()) {
@@ -151,7 +151,13 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   drop_section();
   if (text_read) text_read();
 
-  // Layouts come from TABLES and OBJECTS: only now is every name known.
+  // Layouts come from TABLES and OBJECTS: only now is every name known. A
+  // file that names none (as before layouts were written) still has a
+  // sheet for what it draws on paper.
+  const auto& all_layouts = doc.layouts().layouts();
+  if (!ctx.paper_space_entities.empty() &&
+      std::none_of(all_layouts.begin(), all_layouts.end(), [](const Layout& l) { return !l.is_model; }))
+    DocumentLoading(doc).layouts().create("Layout1");
   for (const auto& [id, layout_name] : ctx.paper_space_entities) {
     EntityRecord placed = *doc.get_entity(id);
     props(placed).space = paper_space_of(layout_name, doc.layouts());

@@ -263,6 +263,7 @@ class EntityWriter {
     out_.real(41, e.height);
     out_.integer(69, e.id);
     out_.point(12, e.view_center);
+    out_.point(17, e.view_target);
     out_.real(45, e.view_height);
     out_.degrees(51, e.twist_angle);
     out_.integer(68, e.status);

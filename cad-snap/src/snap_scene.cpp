@@ -12,6 +12,7 @@ std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at, do
   if (!geom::is_finite(at) || !(half_size >= 0)) return scene;
   const Box2 square{at.x - half_size, at.y - half_size, at.x + half_size, at.y + half_size};
   const EntityStore& store = doc.store();
+  const Space shown = displayed_space(doc);
 
   // The index answers in its own order; draw order makes ties between equal
   // scores on different entities independent of the index's history.
@@ -19,7 +20,7 @@ std::vector<EntityRecord> collect_snap_scene(const Document& doc, Point2D at, do
   for (const EntityId& id : store.query_intersecting(square)) {
     if (doc.is_block_member(id)) continue;
     const EntityRecord* entity = store.get(id);
-    if (!entity || is_entity_hidden(doc.layers(), *entity)) continue;
+    if (!entity || props(*entity).space != shown || is_entity_hidden(doc.layers(), *entity)) continue;
     const auto placement = store.placement_of(id);
     found.emplace_back(placement ? placement->seq : 0, entity);
   }

@@ -61,13 +61,15 @@ std::vector<EntityId> window_selection(const Document& doc, Point2D a, Point2D b
   const Box2 rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   const auto hidden = hidden_layer_ids(doc.layers());
   const bool any_members = !doc.block_members().empty();
+  const Space shown = displayed_space(doc);
   auto ids = crossing ? doc.store().query_intersecting(rect) : doc.store().query_within(rect);
   std::vector<std::pair<DrawSeq, EntityId>> chosen;
   chosen.reserve(ids.size());
   for (const EntityId& id : ids) {
     const auto stored = doc.store().view(id);
     if (!stored) continue;
-    if ((any_members && doc.is_block_member(id)) || !props(*stored->entity).visible ||
+    if (props(*stored->entity).space != shown || (any_members && doc.is_block_member(id)) ||
+        !props(*stored->entity).visible ||
         (!hidden.empty() && hidden.count(props(*stored->entity).layer)))
       continue;
     if (crossing && !(stored->box->min.z <= 0 && 0 <= stored->box->max.z)) continue;

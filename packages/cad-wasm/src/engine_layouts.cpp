@@ -21,9 +21,19 @@ Json space_json(const SpaceState& space) {
       space);
 }
 
-// A layout operation's step.
+// A layout operation's step. Another current layout shows another space:
+// the display then needs its whole list again, under a new data version.
 struct LayoutStep : RecordedStep {
-  explicit LayoutStep(Drawing& drawing) : RecordedStep(drawing, StepRecord::NoUndoSameVersion) {}
+  explicit LayoutStep(Drawing& drawing)
+      : RecordedStep(drawing, StepRecord::NoUndoSameVersion), drawing_(drawing), shown_(displayed_space(drawing.doc())) {}
+  ~LayoutStep() {
+    commit();
+    if (displayed_space(drawing_.doc()) != shown_) drawing_.raise_version_full_resync();
+  }
+
+ private:
+  Drawing& drawing_;
+  Space shown_;
 };
 
 }  // namespace
@@ -102,6 +112,8 @@ std::string Engine::enter_paper_space(std::uint64_t layout_id) {
   if (!drawing_.doc().layouts().find(layout_id)) return error_answer("layout not found: " + std::to_string(layout_id));
   LayoutStep step(drawing_);
   drawing_.doc().change_sysvars().set_int("TILEMODE", 0);
+  // Its paper is what the user now sees and draws on.
+  drawing_.doc().change_layouts().set_current(layout_id);
   drawing_.doc().change_layouts().set_space(space::Paper{layout_id});
   step.commit();
   return get_space_mode();

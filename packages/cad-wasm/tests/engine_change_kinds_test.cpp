@@ -245,12 +245,13 @@ const ChangeKind kChangeKinds[] = {
        return no_ids(s);
      },
      Undo::NotUndone, 0, Delta::Nothing},
+    // The layout's sheet is shown in place of the model.
     {"paper space entered",
      [](Sample& s) {
        s.engine.enter_paper_space(1);
        return no_ids(s);
      },
-     Undo::NotUndone, 0, Delta::Nothing},
+     Undo::NotUndone, 1, Delta::FullList},
     {"a reference unloaded",
      [](Sample& s) {
        s.engine.xref_command("unload", R"({"name":"site"})");

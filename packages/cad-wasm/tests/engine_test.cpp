@@ -351,7 +351,8 @@ TEST(Engine, LayoutAnswers) {
   EXPECT_EQ(engine.get_current_layout(),
             R"({"id":1,"is_model":false,"name":"A","page_setup":{"margins":{"bottom":6.35,"left":6.35,"right":6.35,)"
             R"("top":6.35},"orientation":"Landscape","paper_size":"A3","plot_scale":1.0},"status":"ok","tab_order":1})");
-  EXPECT_EQ(engine.data_version(), 1u);
+  // The current layout's sheet is shown in place of the model: one new version.
+  EXPECT_EQ(engine.data_version(), 2u);
   EXPECT_FALSE(engine.is_modified());
 }
 
@@ -368,7 +369,9 @@ TEST(Engine, SpaceAnswers) {
   EXPECT_EQ(engine.enter_viewport(1, 9), R"({"layout_id":1,"mode":"Viewport","status":"ok","viewport_id":9})");
   EXPECT_EQ(engine.enter_model_space(), R"({"mode":"Model","status":"ok"})");
   EXPECT_EQ(engine.get_sysvar("TILEMODE"), R"({"status":"ok","value":1})");
-  EXPECT_EQ(engine.data_version(), 1u);
+  // Entering the layout's paper showed its sheet; model space through a
+  // viewport keeps the sheet shown.
+  EXPECT_EQ(engine.data_version(), 2u);
 }
 
 // What a command draws lands in the space the user works in: a layout's paper

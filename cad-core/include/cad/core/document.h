@@ -282,7 +282,11 @@ bool is_entity_hidden(const LayerTable& layers, const EntityRecord& entity);
 // that test many entities: layers are few, so each is decided once.
 std::unordered_set<LayerId> hidden_layer_ids(const LayerTable& layers);
 
-// The box over every shown entity outside block definitions, or nothing.
+// The space the drawing shows now (see displayed_space in layouts.h).
+inline Space displayed_space(const Document& doc) { return displayed_space(doc.layouts()); }
+
+// The box over every shown entity of the displayed space outside block
+// definitions, or nothing.
 std::optional<Box3> drawing_extents(const Document& doc);
 
 // Ids of the entities of one kind, by its name in any case ("INSERT" also

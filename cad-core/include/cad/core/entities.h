@@ -345,7 +345,8 @@ struct ViewportEntity {
   std::int32_t id = 0;  // the viewport number
   Point3D center;       // paper space
   double width = 0.0, height = 0.0;
-  Point3D view_center;  // model space
+  Point3D view_center;  // the view's own coordinates, about the target
+  Point3D view_target;  // model space
   double view_height = 0.0;
   double twist_angle = 0.0;
   std::int32_t status = 0;

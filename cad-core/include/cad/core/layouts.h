@@ -105,6 +105,11 @@ class LayoutList {
 // model space (also through a paper-space viewport).
 Space working_space(const SpaceState& state);
 
+// The space whose entities are drawn, measured, picked and snapped to: the
+// current layout's paper space, else model space. A layout shows the model
+// only through its viewports.
+Space displayed_space(const LayoutList& layouts);
+
 // A viewport scale written as "1=100XP": the factor (paper ÷ drawing units)
 // and the standard scale text, or the refusal.
 struct XpScale {

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "cad/engine/display/display_record.h"
+#include "cad/engine/display/viewport_view.h"
 #include "cad/geom/block_placement.h"
 #include "cad/geom/transform.h"
 #include "record_keys.h"
@@ -107,7 +108,7 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
 
 bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity) {
   const EntityProperties& p = props(entity);
-  return !ctx.doc().is_block_member(p.id) && !ctx.hidden(p);
+  return p.space == ctx.shown_space() && !ctx.doc().is_block_member(p.id) && !ctx.hidden(p);
 }
 
 void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
@@ -116,10 +117,16 @@ void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
   ctx.doc().store().for_each_ordered_view([&](const EntityStore::View& view) {
     const EntityRecord& shown = *view.entity;
     if (!shown_at_top_level(ctx, shown)) return;
-    if (const auto* ref = entity_if<BlockEntity>(shown))
+    if (const auto* ref = entity_if<BlockEntity>(shown)) {
       expand_block_reference(ctx, *ref, 0, Mat4{}, budget, emit);
-    else
+    } else if (const auto* viewport = entity_if<ViewportEntity>(shown); viewport && !ctx.shown_space().is_model()) {
+      // The sheet's own viewport has no frame to draw.
+      if (viewport->id == 1) return;
       entity(view);
+      expand_viewport(ctx, *viewport, budget, emit);
+    } else {
+      entity(view);
+    }
   });
 }
 

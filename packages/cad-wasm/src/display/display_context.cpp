@@ -27,7 +27,8 @@ bool mirrtext_is_zero(const SysvarTable& vars) {
 
 }  // namespace
 
-DisplayContext::DisplayContext(const Document& doc) : doc_(doc), linetypes_(doc) {
+DisplayContext::DisplayContext(const Document& doc)
+    : doc_(doc), linetypes_(doc), shown_space_(displayed_space(doc)) {
   for (const Layer& layer : doc.layers().records()) {
     LayerFacts facts;
     facts.name = layer.name;

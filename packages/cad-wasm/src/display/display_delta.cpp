@@ -14,6 +14,7 @@
 #include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/display/display_record.h"
+#include "cad/engine/display/viewport_view.h"
 
 namespace cad::display {
 namespace {
@@ -74,8 +75,24 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
       drawing.take_display_changes();
       return {version, true};
     }
-    if (!entity || ctx.hidden(props(*entity))) {
+    // On a sheet, a model entity (or one erased, whose space is gone with
+    // it) may show in any of its viewports, under each viewport's id.
+    const Space& shown = ctx.shown_space();
+    if (!shown.is_model() && (!entity || props(*entity).space.is_model())) {
+      drawing.take_display_changes();
+      return {version, true};
+    }
+    if (!entity || props(*entity).space != shown || ctx.hidden(props(*entity))) {
       remove(id);
+    } else if (const auto* viewport = entity_if<ViewportEntity>(*entity); viewport && !shown.is_model()) {
+      // Its records of the model carry its id as insert_id: removing the id
+      // drops them with its frame.
+      remove(id);
+      if (viewport->id == 1) continue;
+      DisplayRecord& record = records[static_cast<std::size_t>(kind_of(*entity))];
+      build_display_record(ctx, *entity, view->handle, record);
+      upsert(record);
+      expand_viewport(ctx, *viewport, budget, upsert);
     } else if (const auto* ref = entity_if<BlockEntity>(*entity)) {
       // Records of nested references carry the nested reference's id as
       // insert_id: listing those ids too makes the page drop them all.

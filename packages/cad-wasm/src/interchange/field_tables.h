@@ -323,7 +323,7 @@ CAD_FIELDS(UnderlayEntity, required("props", &UnderlayEntity::props), required("
 CAD_FIELDS(ViewportEntity, required("props", &ViewportEntity::props), required("id", &ViewportEntity::id),
            required("center", &ViewportEntity::center), required("width", &ViewportEntity::width),
            required("height", &ViewportEntity::height), required("view_center", &ViewportEntity::view_center),
-           required("view_height", &ViewportEntity::view_height),
+           absent_ok("view_target", &ViewportEntity::view_target), required("view_height", &ViewportEntity::view_height),
            required("twist_angle", &ViewportEntity::twist_angle), required("status", &ViewportEntity::status),
            absent_ok("circle_sides", &ViewportEntity::circle_sides), absent_ok("locked", &ViewportEntity::locked),
            absent_ok("viewport_on", &ViewportEntity::viewport_on),

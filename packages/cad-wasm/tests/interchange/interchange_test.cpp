@@ -287,7 +287,7 @@ TEST(InterchangeWriter, EveryKindWritesItsFieldsInTheModelsOrder) {
       {"Tolerance", {"props", "insertion", "rotation", "geom_char", "tolerance_values", "datum_refs"}},
       {"Underlay", {"props", "path", "underlay_type", "insertion", "scale", "rotation", "clip_boundary"}},
       {"Viewport",
-       {"props", "id", "center", "width", "height", "view_center", "view_height", "twist_angle", "status",
+       {"props", "id", "center", "width", "height", "view_center", "view_target", "view_height", "twist_angle", "status",
         "circle_sides", "locked", "viewport_on", "scale_factor", "standard_scale", "frozen_layers", "clip_boundary",
         "clip_shape"}},
       {"AttDef",

@@ -59,6 +59,9 @@ class DisplayContext {
   const std::string* font_file(const std::string& style_name) const;
   // MIRRTEXT 0: mirrored text in block content is turned to read forwards.
   bool keeps_text_readable() const { return readable_text_; }
+  // The space whose entities are drawn at the top level: the model, or the
+  // current layout's paper (the model then shows through its viewports).
+  const Space& shown_space() const { return shown_space_; }
 
  private:
   const Document& doc_;
@@ -68,6 +71,7 @@ class DisplayContext {
   std::unordered_map<std::string, std::string> fonts_;
   LinetypeLooks linetypes_;
   bool readable_text_ = false;
+  Space shown_space_;
 };
 
 // "#rrggbb".

@@ -250,8 +250,8 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
                             const geom::Mat4& parent, ExpansionBudget& budget, const RecordSink& emit,
                             std::vector<EntityId>* nested_refs = nullptr);
 
-// True when the entity is drawn at the top level: not a block-definition
-// member and not hidden.
+// True when the entity is drawn at the top level: of the shown space, not a
+// block-definition member and not hidden.
 bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity);
 
 // Every shown record of the drawing, in draw order.

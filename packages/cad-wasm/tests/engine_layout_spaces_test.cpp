@@ -1,0 +1,159 @@
+// Model space and the sheets of a drawing's layouts are shown apart: each
+// space's display list holds its own entities, a viewport on a sheet shows
+// the model through its frame, and what is drawn on a sheet stays there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/engine/json_text.h"
+#include "cad/engine/engine.h"
+
+using namespace cad;
+
+namespace layout_spaces {
+
+std::string num(double v) { return std::to_string(v); }
+
+// A line on layer 0 in model space, or on the paper of the named layout.
+std::string line(double x1, double y1, double x2, double y2, const std::string& layout = "") {
+  std::string out = "0\nLINE\n8\n0\n";
+  if (!layout.empty()) out += "67\n1\n410\n" + layout + "\n";
+  return out + "10\n" + num(x1) + "\n20\n" + num(y1) + "\n30\n0\n11\n" + num(x2) + "\n21\n" + num(y2) + "\n31\n0\n";
+}
+
+// A viewport of the named layout: its frame's centre and size on the sheet,
+// the model point at its middle and the model height it shows.
+std::string viewport(const std::string& layout, int id, double cx, double cy, double w, double h, double vx, double vy,
+                     double view_height) {
+  return "0\nVIEWPORT\n8\n0\n67\n1\n410\n" + layout + "\n10\n" + num(cx) + "\n20\n" + num(cy) + "\n30\n0\n40\n" +
+         num(w) + "\n41\n" + num(h) + "\n68\n1\n69\n" + std::to_string(id) + "\n12\n" + num(vx) + "\n22\n" + num(vy) +
+         "\n45\n" + num(view_height) + "\n";
+}
+
+std::string layout_object(const std::string& name) {
+  return "0\nLAYOUT\n1\nA4\n1\n" + name + "\n44\n297\n45\n210\n";
+}
+
+std::string dxf(const std::string& entities, const std::vector<std::string>& layouts = {}) {
+  std::string out = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n";
+  if (!layouts.empty()) {
+    out += "0\nSECTION\n2\nOBJECTS\n";
+    for (const std::string& name : layouts) out += layout_object(name);
+    out += "0\nENDSEC\n";
+  }
+  return out + "0\nEOF\n";
+}
+
+// Each record of the display list as its type, a line's first point rounded,
+// and "clipped" when it is drawn through a viewport.
+std::vector<std::string> shown(Engine& engine) {
+  std::vector<std::string> out;
+  for (const Json& r : Json::parse(engine.display_list())) {
+    std::string text = r.value("type", "");
+    if (const Json& g = r["geometry"]; g.contains("x1"))
+      text += " " + std::to_string(std::lround(g["x1"].get<double>())) + "," + std::to_string(std::lround(g["y1"].get<double>()));
+    if (r.contains("clip_boundary")) text += " clipped";
+    out.push_back(text);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+LayoutId layout_named(Engine& engine, const std::string& name) {
+  const Json listed = Json::parse(engine.layout_list());
+  for (const Json& l : listed["layouts"])
+    if (l["name"] == name) return l["id"].get<LayoutId>();
+  ADD_FAILURE() << "no layout " << name;
+  return 0;
+}
+
+TEST(LayoutSpaces, EachSpaceListsItsOwnEntities) {
+  using List = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::string file;
+    List model;
+    std::vector<std::pair<std::string, List>> sheets;
+  };
+  const Case cases[] = {
+      {"model only", dxf(line(0, 0, 10, 0) + line(0, 5, 10, 5)), {"Line 0,0", "Line 0,5"}, {}},
+      {"paper only", dxf(line(1, 1, 2, 2, "Layout1"), {"Layout1"}), {}, {{"Layout1", {"Line 1,1"}}}},
+      {"paper only, no layout named", dxf(line(1, 1, 2, 2, "Layout1")), {}, {{"Layout1", {"Line 1,1"}}}},
+      {"both", dxf(line(0, 0, 10, 0) + line(1, 1, 2, 2, "Layout1"), {"Layout1"}),
+       {"Line 0,0"}, {{"Layout1", {"Line 1,1"}}}},
+      {"two layouts", dxf(line(0, 0, 10, 0) + line(1, 1, 2, 2, "A") + line(3, 3, 4, 4, "B"), {"A", "B"}),
+       {"Line 0,0"}, {{"A", {"Line 1,1"}}, {"B", {"Line 3,3"}}}},
+      // The sheet's own viewport (id 1) draws nothing; the other draws its
+      // frame and, at half scale, the model line from (100, 100) placed
+      // about the frame's centre (50, 40): (0, 40).
+      {"a viewport", dxf(line(100, 100, 300, 100) + viewport("A", 1, 148, 105, 297, 210, 148, 105, 210) +
+                             viewport("A", 2, 50, 40, 80, 60, 200, 100, 120) + line(0, 0, 5, 0, "A"),
+                         {"A"}),
+       {"Line 100,100"}, {{"A", {"Line 0,0", "Line 0,40 clipped", "Viewport"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    ASSERT_EQ(Json::parse(engine.load_dxf(c.file))["status"], "ok");
+    EXPECT_EQ(shown(engine), c.model);
+    for (const auto& [name, list] : c.sheets) {
+      const LayoutId id = layout_named(engine, name);
+      engine.layout_set_current(id);
+      engine.enter_paper_space(id);
+      EXPECT_EQ(shown(engine), list) << name;
+    }
+    engine.layout_set_current(0);
+    engine.enter_model_space();
+    EXPECT_EQ(shown(engine), c.model) << "back on the model";
+  }
+}
+
+// The model's extents leave the sheet's title block out, and a window
+// selection on the model does not take what lies on a sheet.
+TEST(LayoutSpaces, ExtentsAndSelectionKeepToTheShownSpace) {
+  Engine engine;
+  engine.load_dxf(dxf(line(0, 0, 10, 10) + line(-500, -500, 500, 500, "A"), {"A"}));
+  const Json model = Json::parse(engine.extents_json());
+  EXPECT_EQ(model["minX"], 0.0);
+  EXPECT_EQ(model["maxX"], 10.0);
+  EXPECT_EQ(Json::parse(engine.select_window(-600, -600, 600, 600, false)).size(), 1u);
+
+  engine.enter_paper_space(layout_named(engine, "A"));
+  EXPECT_EQ(Json::parse(engine.extents_json())["minX"], -500.0);
+}
+
+// A line drawn while a layout is current stays on its sheet: the model does
+// not show it, and the sheet shows it after the model was visited.
+TEST(LayoutSpaces, WhatIsDrawnOnASheetStaysThere) {
+  Engine engine;
+  const LayoutId sheet = Json::parse(engine.layout_create("A"))["id"].get<LayoutId>();
+  engine.layout_set_current(sheet);
+  engine.enter_paper_space(sheet);
+  engine.begin_command("LINE");
+  engine.click(7, 0, false);
+  engine.click(9, 0, false);
+  engine.cancel_command();
+  EXPECT_EQ(shown(engine), std::vector<std::string>{"Line 7,0"});
+  engine.layout_set_current(0);
+  engine.enter_model_space();
+  EXPECT_TRUE(shown(engine).empty());
+  engine.layout_set_current(sheet);
+  EXPECT_EQ(shown(engine), std::vector<std::string>{"Line 7,0"});
+}
+
+// The page keeps its list by deltas: switching layouts and editing the model
+// behind a sheet's viewport each ask for the whole list again.
+TEST(LayoutSpaces, SwitchingTheShownSpaceAsksForAWholeList) {
+  Engine engine;
+  engine.load_dxf(dxf(line(0, 0, 10, 0) + viewport("A", 2, 0, 0, 50, 50, 0, 0, 50), {"A"}));
+  const auto version = engine.data_version();
+  Json::parse(engine.display_list_delta(version));
+  engine.layout_set_current(layout_named(engine, "A"));
+  EXPECT_GT(engine.data_version(), version);
+  EXPECT_EQ(Json::parse(engine.display_list_delta(version))["fullResync"], true);
+}
+
+}  // namespace layout_spaces
