@@ -91,8 +91,8 @@ EntityRecord spline(const Record& r) {
 }
 
 // A multiline text's value: its 3 chunks in order, then its 1, joined as
-// their lines hold them (a chunk may end in a blank, or inside an escape)
-// before any escape is read.
+// their lines hold them (a chunk may end in a blank, or inside an escape;
+// the text's own blanks at either end are kept) before any escape is read.
 std::string mtext_value(const Record& r) {
   std::string joined;
   const Pair* last = nullptr;
@@ -101,7 +101,7 @@ std::string mtext_value(const Record& r) {
     else if (p.code == 1 && !last) last = &p;
   }
   if (last) joined += last->untrimmed();
-  return unescape(trim_unicode(joined));
+  return unescape(joined);
 }
 
 EntityRecord text(const Record& r, bool mtext) {
