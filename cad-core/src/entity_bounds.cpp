@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "cad/core/drawn_curves.h"
+#include "cad/core/drawn_text.h"
 
 namespace cad {
 namespace {
@@ -123,7 +126,107 @@ Box3 spline_box(const Spline& e) {
 
 }  // namespace
 
+namespace {
+
+constexpr double kCharacterWidth = 0.6;   // of the height, for any glyph
+constexpr double kLineSpacing = 5.0 / 3;  // between baselines, of the height
+
+std::size_t characters(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// How many lines a drawn line fills, filled word by word into `width`
+// (characters), and the widest of them; a word wider than the width on its
+// own is broken.
+void wrap_count(std::string_view line, double width, std::size_t& lines, double& widest) {
+  const double whole = static_cast<double>(characters(line));
+  if (!(width > 0) || whole <= width) {
+    ++lines;
+    widest = std::max(widest, whole);
+    return;
+  }
+  double current = -1;  // no word yet
+  const auto flush = [&] {
+    if (current < 0) return;
+    ++lines;
+    widest = std::max(widest, current);
+    current = -1;
+  };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t end = std::min(line.find(' ', i), line.size());
+    double word = static_cast<double>(characters(line.substr(i, end - i)));
+    i = end + 1;
+    if (word == 0) continue;
+    if (current >= 0 && current + 1 + word <= width) {
+      current += 1 + word;
+      continue;
+    }
+    flush();
+    while (word > width) {
+      const double piece = std::max(1.0, std::floor(width));
+      ++lines;
+      widest = std::max(widest, piece);
+      word -= piece;
+    }
+    if (word > 0) current = word;
+  }
+  flush();
+}
+
+Box3 multiline_box(const TextEntity& t) {
+  const double em = kCharacterWidth * t.height * std::abs(t.width_factor());
+  const double wrap = t.reference_width > 0 && em > 0 ? t.reference_width / em : 0.0;
+  std::size_t lines = 0;
+  double widest = 0;
+  for (const std::string& line : drawn_text_lines(t.text)) wrap_count(line, wrap, lines, widest);
+  const double w = widest * em;
+  const double total = t.height * (1 + kLineSpacing * static_cast<double>(std::max<std::size_t>(lines, 1) - 1));
+  double dx = 0.0;
+  if (t.alignment_h == 1 || t.alignment_h == 4) dx = -w / 2.0;
+  if (t.alignment_h == 2) dx = -w;
+  // Hung from the top, centred, or standing on the position.
+  double bottom = 0.0;
+  if (t.alignment_v == 3) bottom = -total;
+  if (t.alignment_v == 2 || t.alignment_h == 4) bottom = -total / 2.0;
+  return {{t.position.x + dx, t.position.y + bottom, t.position.z},
+          {t.position.x + dx + w, t.position.y + bottom + total, t.position.z}};
+}
+
+// Aligned and fit text between its two points: the length between them
+// and the height drawn (aligned text scales its height with its width).
+std::optional<std::pair<double, double>> stretched_extent(const TextEntity& t) {
+  if ((t.alignment_h != 3 && t.alignment_h != 5) || !t.first_point()) return std::nullopt;
+  const Point3D& a = *t.first_point();
+  const double length = std::hypot(t.position.x - a.x, t.position.y - a.y);
+  if (!(length > 1e-12)) return std::nullopt;
+  const double natural = kCharacterWidth * t.height * static_cast<double>(characters(t.text)) * std::abs(t.width_factor());
+  const double height = t.alignment_h == 3 && natural > 0 ? t.height * length / natural : t.height;
+  return std::pair{length, height};
+}
+
+}  // namespace
+
+bool is_multiline_text(const TextEntity& t) {
+  return t.reference_width > 0 || t.text.find("\\P") != std::string::npos;
+}
+
+double drawn_text_rotation(const TextEntity& t) {
+  if (stretched_extent(t)) {
+    const Point3D& a = *t.first_point();
+    return std::atan2(t.position.y - a.y, t.position.x - a.x);
+  }
+  return t.rotation;
+}
+
 Box3 upright_text_box(const TextEntity& t) {
+  if (is_multiline_text(t)) return multiline_box(t);
+  if (const auto stretched = stretched_extent(t)) {
+    // Ends at its position (the second point), from the first.
+    const auto [length, height] = *stretched;
+    return {{t.position.x - length, t.position.y, t.position.z}, {t.position.x, t.position.y + height, t.position.z}};
+  }
   const double w = 0.6 * t.height * static_cast<double>(t.text.size()) * t.width_factor();
   double dx = 0.0;
   if (t.alignment_h == 1 || t.alignment_h == 3 || t.alignment_h == 4 || t.alignment_h == 5) dx = -w / 2.0;
@@ -143,7 +246,7 @@ Box3 upright_text_box(const TextEntity& t) {
 
 namespace {
 
-Box3 text_box(const TextEntity& t) { return turned_about(upright_text_box(t), t.position, t.rotation); }
+Box3 text_box(const TextEntity& t) { return turned_about(upright_text_box(t), t.position, drawn_text_rotation(t)); }
 
 Box3 table_box(const TableEntity& t) {
   const Point3D corner{t.position.x, t.position.y, 0.0};

@@ -88,7 +88,8 @@ double line_distance(Point2D p, Point3D origin, Point3D direction, bool ray) {
 // A text is met on its glyph box, turned with it.
 double text_distance(Point2D p, const TextEntity& e) {
   const Box3 box = upright_text_box(e);
-  const double c = std::cos(-e.rotation), s = std::sin(-e.rotation);
+  const double angle = drawn_text_rotation(e);
+  const double c = std::cos(-angle), s = std::sin(-angle);
   const double dx = p.x - e.position.x, dy = p.y - e.position.y;
   const Point2D local{e.position.x + dx * c - dy * s, e.position.y + dx * s + dy * c};
   Box3 ordered = box;

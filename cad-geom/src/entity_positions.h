@@ -60,7 +60,10 @@ void for_each_position(EntityRecord& entity, F&& f) {
           for (PolylineVertex& v : e.vertex_widths) f(v.point);
         } else if constexpr (std::is_same_v<T, PointEntity>) {
           f(e.location);
-        } else if constexpr (std::is_same_v<T, TextEntity> || std::is_same_v<T, AttDefEntity>) {
+        } else if constexpr (std::is_same_v<T, TextEntity>) {
+          f(e.position);
+          if (Point3D* first = e.first_point_if_any()) f(*first);
+        } else if constexpr (std::is_same_v<T, AttDefEntity>) {
           f(e.position);
         } else if constexpr (std::is_same_v<T, BlockEntity>) {
           // The clip boundary lies in the frame of the insertion point (the

@@ -90,13 +90,27 @@ EntityRecord spline(const Record& r) {
   return s;
 }
 
+// A multiline text's value: its 3 chunks in order, then its 1, joined as
+// their lines hold them (a chunk may end in a blank, or inside an escape;
+// the text's own blanks at either end are kept) before any escape is read.
+std::string mtext_value(const Record& r) {
+  std::string joined;
+  const Pair* last = nullptr;
+  for (const Pair& p : r.body()) {
+    if (p.code == 3) joined += p.untrimmed();
+    else if (p.code == 1 && !last) last = &p;
+  }
+  if (last) joined += last->untrimmed();
+  return unescape(joined);
+}
+
 EntityRecord text(const Record& r, bool mtext) {
   TextEntity t;
   t.props = EntityProperties::fresh();
   t.position = r.point_or(10, kOrigin);
   t.height = r.real_or(40, 1.0);
   t.rotation = r.angle_or(50, 0.0);
-  t.text = r.text_or(1, "");
+  t.text = mtext ? mtext_value(r) : r.text_or(1, "");
   t.set_style_name(r.text_or(7, "Standard"));
   t.set_oblique_angle(r.angle_or(51, 0.0));
   if (mtext) {
@@ -107,12 +121,20 @@ EntityRecord text(const Record& r, bool mtext) {
     const std::int32_t row = a / 3, column = a % 3;
     t.alignment_h = column;
     t.alignment_v = row == 0 ? 3 : row == 1 ? 2 : 0;
+    // The direction vector, where a file gives one, says the rotation.
+    if (r.has(11) || r.has(21)) {
+      const Point3D direction = r.point_or(11, {1, 0, 0});
+      if (std::hypot(direction.x, direction.y) > 1e-12) t.rotation = std::atan2(direction.y, direction.x);
+    }
   } else {
     t.set_width_factor(std::max(r.real_or(41, 1.0), 1e-6));
     t.reference_width = 0.0;
     t.alignment_h = r.int_or(72, 0);
     t.alignment_v = r.int_or(73, 0);
-    if (t.alignment_h != 0 || t.alignment_v != 0) t.position = r.point_or(11, t.position);
+    if (t.alignment_h != 0 || t.alignment_v != 0) {
+      t.set_first_point(t.position);
+      t.position = r.point_or(11, t.position);
+    }
   }
   return t;
 }

@@ -118,7 +118,14 @@ std::string_view PairLexer::raw_line_at(std::size_t& pos) const {
 
 bool PairLexer::next(Pair& pair) {
   if (!next_untrimmed(pair)) return false;
+  std::string_view line = pair.value;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   pair.value = trim_unicode(pair.value);
+  // Blanks of more than 64 KiB at one end are not given back.
+  const auto lead = std::min(static_cast<std::size_t>(pair.value.data() - line.data()), line.size());
+  const std::size_t trail = line.size() >= lead + pair.value.size() ? line.size() - lead - pair.value.size() : 0;
+  pair.lead_blanks = static_cast<std::uint16_t>(lead <= 0xFFFF ? lead : 0);
+  pair.trail_blanks = static_cast<std::uint16_t>(trail <= 0xFFFF ? trail : 0);
   return true;
 }
 

@@ -20,8 +20,17 @@
 namespace cad::dxf {
 
 struct Pair {
+  Pair() = default;
+  Pair(std::int32_t c, std::string_view v) : code(c), value(v) {}
+
   std::int32_t code = 0;
+  // Blanks trimmed from each end of the value line (the line end's "\r"
+  // not counted), where a text split over several values needs them back.
+  std::uint16_t lead_blanks = 0, trail_blanks = 0;
   std::string_view value;  // trimmed
+
+  // The value as its line holds it, blanks and all.
+  std::string_view untrimmed() const { return {value.data() - lead_blanks, value.size() + lead_blanks + trail_blanks}; }
 };
 
 using Pairs = std::span<const Pair>;

@@ -120,10 +120,17 @@ class EntityWriter {
   void operator()(const TextEntity& e) {
     const bool mtext = e.reference_width > 0 || e.text.find("\\P") != std::string::npos;
     begin(mtext ? "MTEXT" : "TEXT", e.props, mtext ? "AcDbMText" : "AcDbText");
-    out_.point(10, e.position);
+    out_.point(10, mtext ? e.position : e.first_point().value_or(e.position));
     out_.real(40, e.height);
     out_.degrees(50, e.rotation);
-    out_.text(1, e.text);
+    if (mtext) {
+      const std::string escaped = escape_text(e.text);
+      const auto chunks = mtext_chunks(escaped);
+      for (std::size_t i = 0; i + 1 < chunks.size(); ++i) out_.raw_pair(3, chunks[i]);
+      out_.raw_pair(1, chunks.back());
+    } else {
+      out_.text(1, e.text);
+    }
     if (std::abs(e.oblique_angle()) > 1e-10) out_.degrees(51, e.oblique_angle());
     if (mtext) {
       out_.real(41, e.reference_width);
@@ -137,7 +144,7 @@ class EntityWriter {
     if (e.style_name() != "Standard") out_.text(7, e.style_name());
     if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
     // Readers place an aligned TEXT at its alignment point (11), which is
-    // what the position holds for one.
+    // what the position holds for one; 10 keeps the point it starts at.
     if (!mtext && (e.alignment_h != 0 || e.alignment_v != 0)) out_.point(11, e.position);
     if (!mtext) out_.literal("100\nAcDbText\n");
     if (e.alignment_v != 0) out_.integer(73, e.alignment_v);

@@ -78,6 +78,49 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
+namespace {
+
+constexpr std::size_t kChunkCharacters = 250;
+
+bool utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Where a chunk starting at `from` ends: after 250 characters, moved back
+// before an escape it would cut and off a trailing caret.
+std::size_t chunk_end(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  for (std::size_t n = 0; n < kChunkCharacters && end < text.size(); ++n) {
+    ++end;
+    while (end < text.size() && utf8_continuation(text[end])) ++end;
+  }
+  if (end >= text.size()) return text.size();
+  // "\U+XXXX" is 7 characters, "\M+nXXXX" 8: one starting in the last 7
+  // would be cut.
+  for (std::size_t back = 1; back <= 7 && end - back > from; ++back) {
+    const std::size_t at = end - back;
+    if (text[at] == '\\' && at + 2 < text.size() && (text[at + 1] == 'U' || text[at + 1] == 'u' || text[at + 1] == 'M' ||
+                                                    text[at + 1] == 'm') && text[at + 2] == '+') {
+      const std::size_t length = (text[at + 1] == 'M' || text[at + 1] == 'm') ? 8 : 7;
+      if (at + length > end) end = at;
+      break;
+    }
+  }
+  if (end - from > 1 && text[end - 1] == '^') --end;
+  return end;
+}
+
+}  // namespace
+
+std::vector<std::string_view> mtext_chunks(std::string_view escaped) {
+  std::vector<std::string_view> chunks;
+  std::size_t from = 0;
+  do {
+    const std::size_t end = chunk_end(escaped, from);
+    chunks.push_back(escaped.substr(from, end - from));
+    from = end;
+  } while (from < escaped.size());
+  return chunks;
+}
+
 std::string escape_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/core/document.h"
 #include "cad/core/entities.h"
@@ -29,6 +30,12 @@ inline constexpr double kRadiansToDegrees = 57.29577951308232;
 // so that the file stays UTF-8.
 void append_escaped(std::string& out, std::string_view text);
 std::string escape_text(std::string_view text);
+
+// An escaped multiline text in the pieces its record holds: chunks of 250
+// characters, the last (shorter or not) for code 1 and the others for code
+// 3. A chunk never ends inside a "\U+"/"\M+" escape or on a "^", which
+// some readers read chunk by chunk.
+std::vector<std::string_view> mtext_chunks(std::string_view escaped);
 
 class DxfOut {
  public:

@@ -86,6 +86,9 @@ struct TextLook {
   double oblique_angle = 0.0;
   double width_factor = 1.0;
   std::string style_name = "Standard";
+  // A single-line text placed at its alignment point keeps the point it
+  // starts at too: aligned and fit text run from it to that point.
+  std::optional<Point3D> first_point;
   bool operator==(const TextLook&) const = default;
 };
 
@@ -117,6 +120,10 @@ class TextEntity {
   void set_width_factor(double factor) { look_.set(&TextLook::width_factor, factor); }
   const std::string& style_name() const { return look_.get().style_name; }
   void set_style_name(std::string name) { look_.set(&TextLook::style_name, std::move(name)); }
+  const std::optional<Point3D>& first_point() const { return look_.get().first_point; }
+  void set_first_point(std::optional<Point3D> point) { look_.set(&TextLook::first_point, point); }
+  // For moving it with the position; only a text that has one.
+  Point3D* first_point_if_any() { return first_point() ? &*look_.edit().first_point : nullptr; }
 
   bool operator==(const TextEntity&) const = default;
 };

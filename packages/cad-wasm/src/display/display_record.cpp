@@ -67,6 +67,8 @@ void fill_text_keys(const DisplayContext& ctx, const TextEntity& t, TextKeys& k)
   if (const std::string* font = ctx.font_file(t.style_name())) k.font_file = *font;
   else k.font_file.reset();
   k.attribute_tag.reset();
+  if ((t.alignment_h == 3 || t.alignment_h == 5) && t.first_point()) k.first = record_point(*t.first_point());
+  else k.first.reset();
 }
 
 MLeaderKeys mleader_keys(const MLeader& ml) {

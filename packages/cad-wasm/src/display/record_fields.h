@@ -90,6 +90,10 @@ void describe(const TextKeys& k, Sink& f) {
     f.text("tag", *k.attribute_tag);
   }
   if (k.font_file) f.text("fontFile", *k.font_file);
+  if (k.first) {
+    f.real("firstX", k.first->x);
+    f.real("firstY", k.first->y);
+  }
 }
 
 template <class Sink>

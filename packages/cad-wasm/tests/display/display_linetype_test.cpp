@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/core/linetype_names.h"
+#include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/display/display_record.h"
 #include "display_fixture.h"

@@ -144,6 +144,23 @@ TEST(DisplayRecord, TextKeys) {
   EXPECT_EQ(record_of(d.drawing, d.add(text, 3))["fontFile"], "romans");
 }
 
+TEST(DisplayRecord, AlignedAndFitTextCarryTheirFirstPoint) {
+  DisplayDrawing d;
+  TextEntity text = make::text({40, 30, 0}, "Run", 2);
+  text.set_first_point(Point3D{10, 0, 0});
+  for (int alignment : {0, 1, 3, 5}) {
+    text.alignment_h = alignment;
+    const Json r = record_of(d.drawing, d.add(text, 10 + alignment));
+    const bool stretched = alignment == 3 || alignment == 5;
+    EXPECT_EQ(r.contains("firstX"), stretched) << alignment;
+    if (stretched) {
+      EXPECT_EQ(r["firstX"], 10.0);
+      EXPECT_EQ(r["firstY"], 0.0);
+      EXPECT_EQ(r["x"], 40.0) << "the second point";
+    }
+  }
+}
+
 TEST(DisplayRecord, TableIsUpperCaseWithNoKindKeys) {
   DisplayDrawing d;
   const Json r = record_of(d.drawing, d.add(TableEntity{}, 1));

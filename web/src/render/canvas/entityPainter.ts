@@ -10,6 +10,7 @@ import { clipInfiniteLine } from './infiniteLines';
 import { isSelected, lineWidth, strokeColor } from './recordStyle';
 import { geometryOf, isNumber, loops, num, point, points, type Geometry } from './recordValues';
 import { paintText } from './textPainter';
+import { paintTolerance } from './tolerancePainter';
 import { worldLenToCss, worldToCss } from './view';
 import { inViewport } from './viewportTest';
 
@@ -179,14 +180,9 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       if (g.drawFrame === true) ctx.stroke();
       return;
     }
-    case 'Tolerance': {
-      const s = worldToCss(view, num(g.x), num(g.y));
-      ctx.strokeRect(s.x, s.y - 14, 60, 14);
-      ctx.fillStyle = color;
-      ctx.font = '12px monospace';
-      ctx.fillText(typeof g.geomChar === 'string' ? g.geomChar : '', s.x + 4, s.y - 14 * (1 - 0.7));
+    case 'Tolerance':
+      paintTolerance(frame, g, color);
       return;
-    }
     case 'PolyFace':
     case 'PolyMesh':
       ctx.beginPath();

@@ -12,6 +12,7 @@ import {
   wrapRich,
 } from '../helpers';
 import type { RichRun, RunStyle, Stack } from '../helpers/richText';
+import { stretchedText } from '../helpers/stretchedText';
 import * as L from '../helpers/textLayout';
 import { fontFamilyFor } from './fonts';
 import type { FrameContext } from './frameContext';
@@ -95,8 +96,17 @@ function paintRun(ctx: CanvasRenderingContext2D, run: RichRun, x: number, y: num
   }
 }
 
-export function paintText(frame: FrameContext, g: Geometry, color: string): void {
+/** Text width in em of `family`, measured at a size where rounding does not show. */
+function emMeasure(ctx: CanvasRenderingContext2D, family: string): (text: string) => number {
+  return (text) => {
+    ctx.font = font(100, family);
+    return ctx.measureText(text).width / 100;
+  };
+}
+
+export function paintText(frame: FrameContext, record: Geometry, color: string): void {
   const { ctx, view } = frame;
+  const g = stretchedText(record, emMeasure(ctx, fontFamilyFor(record.fontFile, record.styleName))) ?? record;
   const text = typeof g.text === 'string' ? g.text : '';
   if (text === '') return;
   const height = num(g.height, 2.5);

@@ -1,6 +1,7 @@
 // The rich multiline-text model: lines of styled runs and stacked fractions,
 // parsed from multiline-text codes, and wrapping that keeps the styles. The
 // page's one reading of those codes: plain lines are its runs' texts.
+import { gdtSymbol, isGdtFont } from './gdtSymbols';
 import { decodeTextCodes, percentCodeAt, unicodeEscapeAt } from './textCodes';
 
 export interface RunStyle {
@@ -113,12 +114,16 @@ export function richMTextLines(text: string, baseHeight: number): RichLine[] {
     }
     const percent = percentCodeAt(text, i);
     if (percent) {
-      buffer += percent.char;
+      // %%u and %%o switch an underline or an overline on or off.
+      const code = text[i + 2]?.toLowerCase();
+      if (code === 'u') setStyle({ underline: !style.underline });
+      else if (code === 'o') setStyle({ overline: !style.overline });
+      else buffer += percent.char;
       i += percent.length;
       continue;
     }
     if (ch !== '\\' || next === undefined) {
-      buffer += ch;
+      buffer += style.font !== null && isGdtFont(style.font) ? gdtSymbol(ch) : ch;
       i += 1;
       continue;
     }

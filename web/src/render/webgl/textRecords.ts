@@ -9,6 +9,7 @@ import { num, type Geometry } from '../canvas/recordValues';
 import { runColor } from '../canvas/textPainter';
 import { isRich, multileaderTextRecord, richMTextLines } from '../helpers';
 import type { GlyphBatch } from './glyphBatch';
+import { stretchedText } from '../helpers/stretchedText';
 import { placePlainBlock, placeRichBlock, type BlockContext, type QuadList, type TextBlock } from './glyphText';
 
 /** The family of dimension labels, as the canvas draws them. */
@@ -49,7 +50,9 @@ function sendBlock(frame: TextFrame, block: TextBlock, text: string, colorText: 
 }
 
 /** A Text record's block (geometry keys from `g`), drawn in `colorText`. */
-export function drawTextRecord(frame: TextFrame, g: Geometry, colorText: string): boolean {
+export function drawTextRecord(frame: TextFrame, record: Geometry, colorText: string): boolean {
+  const recordFamily = fontFamilyFor(record.fontFile, record.styleName);
+  const g = stretchedText(record, (t) => frame.atlas.advanceEm(t, recordFamily)) ?? record;
   const text = typeof g.text === 'string' ? g.text : '';
   if (text === '') return true;
   const height = heightOf(g.height);

@@ -72,6 +72,7 @@ struct TextKeys {
   double reference_width = 0.0;           // carried only when above 0
   std::optional<std::string> font_file;   // when the text style is found
   std::optional<std::string> attribute_tag;  // the text of a block reference's attribute
+  std::optional<RecordPoint> first;          // where aligned and fit text start (`at` is where they end)
 };
 struct BlockKeys {
   std::string name;
