@@ -48,7 +48,8 @@ DimensionValue dimension_value(const DimensionEntity& dim) {
         } else if constexpr (std::is_same_v<T, k::Diametric>) {
           return {measured ? stored : 2.0 * d.radius, "⌀", ""};
         } else if constexpr (std::is_same_v<T, k::ArcLength>) {
-          return {measured ? stored : d.radius * std::fabs(d.end_angle - d.start_angle), "", ""};
+          // The arc sign before the value, as drawings mark an arc's length.
+          return {measured ? stored : d.radius * std::fabs(d.end_angle - d.start_angle), "⌒", ""};
         } else {
           const double coordinate = d.axis == k::Ordinate::Axis::X ? d.feature.x : d.feature.y;
           return {measured ? stored : coordinate, "", ""};

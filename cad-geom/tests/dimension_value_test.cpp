@@ -38,7 +38,7 @@ TEST(DimensionValue, EachKindShowsItsValueWithItsSign) {
       {"angular: the smaller sweep", dim_of(dimension::Angular{{0, 0, 0}, kPi / 2, 0}), "90.00°"},
       {"angular across the zero direction", dim_of(dimension::Angular{{0, 0, 0}, 7 * kPi / 4, kPi / 4}), "90.00°"},
       {"angular, stored in radians", dim_of(dimension::Angular{{0, 0, 0}, 0, 1}, kPi / 4), "45.00°"},
-      {"arc length", dim_of(dimension::ArcLength{{0, 0, 0}, 0, kPi / 2, 2}), "3.14"},
+      {"arc length", dim_of(dimension::ArcLength{{0, 0, 0}, 0, kPi / 2, 2}), "⌒3.14"},
       {"jogged: the radius", dim_of(dimension::Jogged{{0, 0, 0}, 7, 45, 3}), "R7.00"},
       {"ordinate along x", dim_of(dimension::Ordinate{{12.5, 3, 0}, {20, 3, 0}, dimension::Ordinate::Axis::X}), "12.50"},
       {"ordinate along y", dim_of(dimension::Ordinate{{12.5, -3, 0}, {12.5, 9, 0}, dimension::Ordinate::Axis::Y}), "-3.00"},

@@ -12,9 +12,8 @@ namespace {
 
 void define(const Record& block, Pairs members, ReadContext& ctx) {
   const std::string name = block.text_or(2, "*UNNAMED");
-  // A dimension's geometry block is drawn again from the dimension, and
-  // written afresh with it: kept, it would pile up with every save.
-  if (is_dimension_block_name(name)) return;
+  // A dimension's geometry block is kept: the dimension is drawn from it
+  // until edited here, and a save writes it only for such a dimension.
   const bool layout_block = is_layout_block_name(name);
   const Point3D base = block.point_or(10, {0, 0, 0});
   const auto flags = block.real_of(70);

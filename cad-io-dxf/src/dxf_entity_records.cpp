@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/core/dimension_file_block.h"
 #include "cad/core/entity_factory.h"
 #include "dxf_read_context.h"
 
@@ -199,8 +200,15 @@ bool degenerate(const DimensionEntity& d, const Point3D& first, const Point3D& s
          near(first.x, second.x) && near(first.y, second.y) && near(first.z, second.z);
 }
 
-// A dimension with its geometry block (group 2) carries the DXF type
-// numbers and the points DXF gives each type.
+bool standard_kind_class(const Record& r) {
+  for (const Pair& p : r.body())
+    if (p.code == 100 && p.value.starts_with("AcDb") && p.value.ends_with("Dimension") && p.value != "AcDbDimension")
+      return true;
+  return has_class(r, "AcDbRadialDimensionLarge");
+}
+
+// A dimension with its geometry block (group 2), or with the class of its
+// kind, carries the DXF type numbers and the points DXF gives each type.
 std::optional<EntityRecord> dimension_of_type(const Record& r, DimensionEntity& d, std::int32_t t) {
   const Point3D at10 = r.point_or(10, kOrigin);
   const Point3D first = r.point_or(13, kOrigin);
@@ -274,7 +282,15 @@ std::optional<EntityRecord> dimension(const Record& r) {
   const auto measurement = r.real_of(42);
   d.actual_measurement = measurement.value_or(0.0);
   const std::int32_t t = r.int_or(70, 0);
-  if (r.has(2)) return dimension_of_type(r, d, t);
+  if (auto block = r.text_of(2)) {
+    auto read = dimension_of_type(r, d, t);
+    // Drawn from its block as long as it stays as read.
+    if (read) keep_file_block(entity_as<DimensionEntity>(*read), std::move(*block));
+    return read;
+  }
+  // Other programs mark each kind by its class; this program's files from
+  // before dimensions had their blocks numbered the kinds their own way.
+  if (standard_kind_class(r)) return dimension_of_type(r, d, t);
   // Files this program wrote before dimensions had their geometry blocks
   // number the kinds its own way.
   const Point3D first = r.point_or(13, d.definition_point);
@@ -322,6 +338,27 @@ std::optional<EntityRecord> dimension(const Record& r) {
       else d.dimension_type = dimension::Linear{first, second};
   }
   d.rotation = r.angle_or(50, 0.0);
+  return d;
+}
+
+// An arc-length dimension of its own record type: the arc it measures
+// runs counter-clockwise about its centre (15) from its first point (13) to
+// its second (14); the dimension arc passes through its definition point.
+std::optional<EntityRecord> arc_dimension(const Record& r) {
+  DimensionEntity d;
+  d.props = EntityProperties::fresh();
+  d.definition_point = r.point_or(10, kOrigin);
+  d.text_position = r.point_or(11, kOrigin);
+  if (auto style = r.text_of(3)) d.style_name = *style;
+  d.text_override = r.text_or(1, "");
+  const Point3D center = r.point_or(15, kOrigin);
+  const Point3D first = r.point_or(13, center), second = r.point_or(14, center);
+  dimension::ArcLength arc{center, direction(center, first), direction(center, second), planar_distance(center, first)};
+  if (arc.end_angle < arc.start_angle) arc.end_angle += kTwoPi;
+  const auto measurement = r.real_of(42);
+  d.actual_measurement = measurement.value_or(arc.radius * (arc.end_angle - arc.start_angle));
+  d.dimension_type = arc;
+  if (auto block = r.text_of(2)) keep_file_block(d, std::move(*block));
   return d;
 }
 
@@ -385,48 +422,6 @@ EntityRecord region(const Record& r) {
   region.outer_loop = std::move(loops.front());
   region.inner_loops.assign(std::make_move_iterator(loops.begin() + 1), std::make_move_iterator(loops.end()));
   return region;
-}
-
-EntityRecord multileader(const Record& r) {
-  MLeader m;
-  m.props = EntityProperties::fresh();
-  m.style.name = r.text_or(2, "Standard");
-  m.style.text_height = r.real_or(40, 2.5);
-  m.style.arrow_size = r.real_or(41, 2.5);
-  m.style.dogleg_length = r.real_or(42, 0.0);
-  if (auto content = r.text_of(1)) {
-    TextEntity text = make::text(r.point_or(12, kOrigin), std::move(*content), m.style.text_height);
-    m.content = MLeaderMText{HeapOptional<TextEntity>(std::move(text))};
-  }
-  // A 10 point opens a leader line at its arrowhead, its first vertex; 11
-  // points continue the line; 291 and the 14 vector give the dogleg of the
-  // line they follow.
-  std::optional<std::int32_t> open_code;
-  Point3D point;
-  const auto commit = [&] {
-    if (!open_code) return;
-    if (*open_code == 10 || m.leaders.empty()) {
-      m.leaders.emplace_back();
-      m.leaders.back().arrow_head_position = point;
-    }
-    m.leaders.back().vertices.push_back(point);
-    open_code.reset();
-  };
-  for (const Pair& p : r.body()) {
-    const double v = parse_real_value(p.value).value_or(0.0);
-    if (p.code == 10 || p.code == 11) commit(), open_code = p.code, point = {v, 0, 0};
-    else if (open_code && p.code == *open_code + 10) point.y = v;
-    else if (open_code && p.code == *open_code + 20) point.z = v, commit();
-    else {
-      commit();
-      if (m.leaders.empty()) continue;
-      if (p.code == 291) m.leaders.back().has_dogleg = v != 0.0;
-      else if (p.code == 14) m.leaders.back().dogleg_vector.x = v;
-      else if (p.code == 24) m.leaders.back().dogleg_vector.y = v;
-    }
-  }
-  commit();
-  return m;
 }
 
 std::optional<EntityRecord> table(const Record& r) {
@@ -637,10 +632,12 @@ ConvertedRecord convert_record(const Record& r) {
   if (type == "MTEXT") return entity(text(r, true));
   if (type == "INSERT") return entity(insert(r));
   if (type == "DIMENSION") return {true, dimension(r)};
+  if (type == "ARC_DIMENSION") return {true, arc_dimension(r)};
   if (type == "MLINE") return entity(mline(r));
   if (type == "PFACE") return entity(pface(r));
   if (type == "REGION") return entity(region(r));
-  if (type == "MULTILEADER") return entity(multileader(r));
+  if (type == "MULTILEADER") return entity(multileader_from(r));
+  if (type == "LEADER") return entity(leader_from(r));
   if (type == "TABLE") return {true, table(r)};
   if (type == "WIPEOUT") return entity(wipeout(r));
   if (type == "TOLERANCE") return entity(tolerance(r));

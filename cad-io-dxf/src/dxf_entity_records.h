@@ -22,6 +22,10 @@ ConvertedRecord convert_record(const Record& record);
 EntityRecord polyline_from(const Record& head, const std::vector<Record>& vertices);
 AttributeRef attribute_from(const Record& record);
 AttDefEntity attdef_from(const Record& record);
+// Leaders (dxf_leader_records.cpp): a LEADER as a multileader of one line
+// that keeps the LEADER's own values; a MULTILEADER in either of its forms.
+EntityRecord leader_from(const Record& record);
+EntityRecord multileader_from(const Record& record);
 
 // Bounds on counts a file states, so that a hostile count cannot exhaust memory.
 inline constexpr std::uint32_t kMaxTableSide = 10'000;

@@ -40,6 +40,8 @@ struct ReadContext {
   // the layout name it gives (410); their space is settled once every layout
   // has been read.
   std::vector<std::pair<EntityId, std::string>> paper_space_entities;
+  // Leaders of the ENTITIES section that name their text by its file handle.
+  std::vector<EntityId> annotated_leaders;
   // Members of block definitions, already in the document, with their file handles.
   std::unordered_map<std::uint64_t, EntityId> ids_by_file_handle;
   // The blocks that the members of definitions read so far insert: only a

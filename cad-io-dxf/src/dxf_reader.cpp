@@ -42,10 +42,29 @@ Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
   return first_paper ? Space::paper(first_paper->id) : Space::model();
 }
 
+// A leader names its text by the handle the file gave it; once every
+// entity is read, that handle becomes the text's id. A handle that names
+// nothing read is dropped.
+void link_leader_annotations(ReadContext& ctx) {
+  if (ctx.annotated_leaders.empty()) return;
+  std::unordered_map<std::uint64_t, EntityId> ids(ctx.entity_file_handles.begin(), ctx.entity_file_handles.end());
+  for (const EntityId& id : ctx.annotated_leaders) {
+    EntityRecord leader = *ctx.doc.get_entity(id);
+    PlainLeader& plain = *entity_as<MLeader>(leader).plain;
+    const auto found = ids.find(*plain.annotation_handle);
+    if (found != ids.end()) plain.annotation = found->second;
+    plain.annotation_handle.reset();
+    ctx.doc.replace_entity(id, std::move(leader));
+  }
+}
+
 }  // namespace
 
 void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement) {
+  const auto* leader = entity_if<MLeader>(entity);
+  const bool names_annotation = leader && leader->plain && leader->plain->annotation_handle;
   const EntityId id = ctx.doc.add_entity(std::move(entity));
+  if (names_annotation) ctx.annotated_leaders.push_back(id);
   if (placement.file_handle) ctx.entity_file_handles.emplace_back(*placement.file_handle, id);
   if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
 }
@@ -144,6 +163,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
       add_drawn_entity(ctx, std::move(entity), std::move(placement));
     });
   }
+  link_leader_annotations(ctx);
   if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);
   // Read by OBJECTS only: given back before the spatial index is packed,
   // where a load's memory peaks, with the split section and the text itself.

@@ -62,6 +62,13 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
   // Every file has a paper space, whether or not a layout shows it.
   add_space(papers.empty() ? nullptr : papers[0], "*Paper_Space");
   for (std::size_t i = 1; i < papers.size(); ++i) add_space(papers[i], fmt::format("*Paper_Space{}", i - 1));
+  // A leader may come before the text it names: the text's handle is fixed now.
+  doc.store().for_each_ordered([&](const EntityRecord& entity) {
+    const auto* leader = entity_if<MLeader>(entity);
+    if (!leader || !leader->plain || !leader->plain->annotation) return;
+    const EntityId& text = *leader->plain->annotation;
+    if (doc.get_entity(text) && !reserved_handles.count(text)) reserved_handles.emplace(text, take_handle());
+  });
 }
 
 std::size_t WriteContext::space_index(const EntityProperties& props) const {

@@ -1,8 +1,14 @@
-// The geometry blocks of the dimensions: one anonymous block per dimension
+// The geometry blocks of the dimensions: the block a dimension was read
+// with while it is drawn from it, else one anonymous block per dimension
 // with its lines, filled arrowheads and its text as MTEXT, the value the
-// page shows. Other readers draw a dimension from its block; this program
-// reads the dimension's own codes and leaves the block aside.
+// page shows. Other readers draw a dimension from its block.
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "cad/core/dimension_file_block.h"
+#include "cad/core/entity_factory.h"
 
 #include "cad/geom/dimension_picture.h"
 #include "cad/geom/dimension_value.h"
@@ -11,8 +17,7 @@
 namespace cad::dxf {
 namespace {
 
-// MTEXT attached at its middle centre, so the text stands on its point.
-constexpr int kMiddleCenter = 5;
+constexpr int kCentre = 1, kMiddle = 2;
 constexpr int kAnonymousBlock = 1;
 
 struct PictureSizes {
@@ -30,50 +35,61 @@ PictureSizes sizes_of(const Document& doc, const DimensionEntity& dim) {
   return sizes;
 }
 
-// The pairs every member of a dimension block opens with: on layer 0 in the
+// The properties of every member of a dimension block: on layer 0 in the
 // colour of the block, so the dimension's own layer and colour show.
-void open_member(WriteContext& ctx, std::string_view type, std::uint64_t record, std::string_view subclass) {
-  ctx.open_owned_record(type, record);
-  ctx.out.literal("  8\n0\n 62\n0\n100\n");
-  ctx.out.literal(subclass);
-  ctx.out.literal("\n");
+template <class Kind>
+EntityRecord member(Kind entity) {
+  entity.props.layer = LayerId{};
+  entity.props.color = Color::by_block();
+  return entity;
 }
 
+Point3D flat(const Point2D& p) { return {p.x, p.y, 0}; }
+
+// The members are written as the entities they are, so that a block read
+// back and written again is the same text.
 void write_picture(WriteContext& ctx, const DimensionBlock& block, int decimals) {
-  DxfOut& out = ctx.out;
   const DimensionEntity& dim = *block.dimension;
   const PictureSizes sizes = sizes_of(ctx.doc, dim);
   const geom::DimensionPicture picture = geom::dimension_picture(dim, sizes.arrow_size);
-  for (const auto& [a, b] : picture.lines) {
-    open_member(ctx, "LINE", block.record, "AcDbLine");
-    out.point2(10, a.x, a.y);
-    out.point2(11, b.x, b.y);
-  }
-  for (const auto& arrow : picture.arrows) {
-    open_member(ctx, "SOLID", block.record, "AcDbTrace");
-    // A triangle repeats its last corner.
-    out.point2(10, arrow[0].x, arrow[0].y);
-    out.point2(11, arrow[1].x, arrow[1].y);
-    out.point2(12, arrow[2].x, arrow[2].y);
-    out.point2(13, arrow[2].x, arrow[2].y);
-  }
-  open_member(ctx, "MTEXT", block.record, "AcDbMText");
-  out.point2(10, picture.text_at.x, picture.text_at.y);
-  out.real(40, sizes.text_height);
-  out.integer(71, kMiddleCenter);
-  out.text(1, geom::dimension_text(dim, decimals));
-  out.degrees(50, picture.text_angle);
+  for (const auto& [a, b] : picture.lines) write_entity(ctx, member(make::line(flat(a), flat(b))));
+  // A triangle repeats its last corner.
+  for (const auto& arrow : picture.arrows)
+    write_entity(ctx, member(make::solid(flat(arrow[0]), flat(arrow[1]), flat(arrow[2]), flat(arrow[2]))));
+  // Multiline text attached at its middle centre, so it stands on its point;
+  // wide enough for its value on one line.
+  TextEntity text = make::text(flat(picture.text_at), geom::dimension_text(dim, decimals), sizes.text_height);
+  text.rotation = picture.text_angle;
+  text.alignment_h = kCentre;
+  text.alignment_v = kMiddle;
+  const auto characters = std::count_if(text.text.begin(), text.text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  text.reference_width = sizes.text_height * static_cast<double>(characters + 1);
+  write_entity(ctx, member(std::move(text)));
 }
 
 }  // namespace
 
 void gather_dimension_blocks(WriteContext& ctx) {
+  const BlockTable& blocks = ctx.doc.blocks().definitions;
+  // A block read with a dimension is written once, under its own name, for
+  // every dimension still drawn from it.
+  std::unordered_map<const BlockDefinition*, std::size_t> kept;
+  std::size_t number = 0;
   ctx.doc.store().for_each_ordered([&](const EntityRecord& entity) {
     const auto* dim = entity_if<DimensionEntity>(entity);
     if (!dim) return;
+    if (const BlockDefinition* block = file_block_of(ctx.doc, *dim)) {
+      const auto [it, added] = kept.emplace(block, ctx.dimension_blocks.size());
+      ctx.dimension_block_of.emplace(dim->props.id, it->second);
+      if (added) ctx.dimension_blocks.push_back({dim, block->name, ctx.take_handle(), block});
+      return;
+    }
+    // A fresh name no block of the drawing bears.
+    std::string name;
+    do name = fmt::format("*D{}", ++number);
+    while (blocks.find(name));
     ctx.dimension_block_of.emplace(dim->props.id, ctx.dimension_blocks.size());
-    ctx.dimension_blocks.push_back(
-        {dim, fmt::format("*D{}", ctx.dimension_blocks.size() + 1), ctx.take_handle()});
+    ctx.dimension_blocks.push_back({dim, std::move(name), ctx.take_handle(), nullptr});
   });
 }
 
@@ -87,9 +103,18 @@ void write_dimension_blocks(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   const int decimals = geom::dimension_decimals(ctx.doc.sysvars());
   for (const DimensionBlock& block : ctx.dimension_blocks) {
-    begin_block(ctx, block.record, block.name, kAnonymousBlock, {0, 0, 0});
+    begin_block(ctx, block.record, block.name, kAnonymousBlock, block.kept ? block.kept->base_point : Point3D{});
     out.text(3, block.name);
-    write_picture(ctx, block, decimals);
+    if (block.kept) {
+      ctx.block_owner = block.record;
+      for (const EntityId& id : block.kept->members)
+        if (const EntityRecord* member = ctx.doc.get_entity(id)) write_entity(ctx, *member);
+      ctx.block_owner = 0;
+    } else {
+      ctx.block_owner = block.record;
+      write_picture(ctx, block, decimals);
+      ctx.block_owner = 0;
+    }
     end_block(ctx, block.record);
   }
 }

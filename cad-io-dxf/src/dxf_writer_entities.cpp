@@ -295,35 +295,34 @@ class EntityWriter {
     if (!e.is_3dface) out_.real(39, e.thickness);
   }
   void operator()(const MLeader& e) {
+    if (e.plain) return plain_leader(e, *e.plain);
     begin("MULTILEADER", e.props, "AcDbMLeader");
-    out_.text(2, e.style.name);
-    out_.real(40, e.style.text_height);
-    out_.real(41, e.style.arrow_size);
-    out_.integer(90, static_cast<std::int64_t>(e.leaders.size()));
-    for (const MLeaderLine& leader : e.leaders) {
-      // The arrowhead (10) is the line's first vertex when it is drawn
-      // from there, as a reader takes it: it is not written twice.
-      const std::size_t from =
-          !leader.vertices.empty() && leader.vertices.front() == leader.arrow_head_position ? 1 : 0;
-      out_.point(10, leader.arrow_head_position);
-      out_.integer(91, static_cast<std::int64_t>(leader.vertices.size() - from));
-      for (std::size_t i = from; i < leader.vertices.size(); ++i) out_.point(11, leader.vertices[i]);
-      if (leader.has_dogleg) {
-        out_.flag(291, true);
-        out_.point2(14, leader.dogleg_vector.x, leader.dogleg_vector.y);
-      }
+    // As other programs write it: the text and the leaders in a context
+    // block, the multileader's own values after it.
+    const TextEntity* text = nullptr;
+    if (const auto* content = std::get_if<MLeaderMText>(&e.content); content && content->text) text = &*content->text;
+    out_.literal("270\n2\n300\nCONTEXT_DATA{\n 40\n1\n");
+    out_.point(10, text ? text->position : Point3D{});
+    out_.real(41, text ? text->height : e.style.text_height);
+    out_.real(140, e.style.arrow_size);
+    out_.real(145, e.style.landing_gap);
+    out_.flag(290, text != nullptr);
+    if (text) {
+      out_.text(304, text->text);
+      out_.literal(" 11\n0\n 21\n0\n 31\n1\n");
+      out_.point(12, text->position);
+      out_.literal(" 13\n1\n 23\n0\n 33\n0\n");
+      out_.real(42, text->rotation);
+      out_.real(43, text->reference_width);
+      const int row_offset = text->alignment_v == 3 ? 0 : text->alignment_v == 2 ? 3 : 6;
+      out_.integer(171, 1 + text->alignment_h + row_offset);
     }
-    Point3D location;
-    if (const auto* text = std::get_if<MLeaderMText>(&e.content); text && text->text) {
-      out_.text(3, text->text->style_name());
-      out_.point(12, text->text->position);
-      out_.text(1, text->text->text);
-      location = text->text->position;
-    } else if (const auto* block = std::get_if<MLeaderBlockContent>(&e.content); block && block->block) {
-      location = block->block->insertion_point;
-    }
-    out_.point(12, location);
-    out_.real(42, e.style.dogleg_length);
+    out_.literal("296\n0\n");
+    for (std::size_t i = 0; i < e.leaders.size(); ++i) multileader_line(e, e.leaders[i], static_cast<int>(i));
+    out_.literal("301\n}\n170\n1\n291\n1\n");
+    out_.real(41, e.style.dogleg_length);
+    out_.real(42, e.style.arrow_size);
+    out_.integer(172, text ? 2 : std::holds_alternative<MLeaderBlockContent>(e.content) ? 1 : 0);
   }
   void operator()(const TableEntity& e) {
     begin("TABLE", e.props, "AcDbBlockReference");
@@ -380,7 +379,8 @@ class EntityWriter {
   }
 
   void identify(const EntityProperties& props) {
-    handle_ = ctx_.take_handle();
+    const auto reserved = ctx_.reserved_handles.empty() ? ctx_.reserved_handles.end() : ctx_.reserved_handles.find(props.id);
+    handle_ = reserved != ctx_.reserved_handles.end() ? reserved->second : ctx_.take_handle();
     out_.hex(5, handle_);
     if (clip_) {
       clip_->reference = handle_;
@@ -415,6 +415,55 @@ class EntityWriter {
       out_.literal(" 67\n1\n");
       if (const Layout* layout = ctx_.doc.layouts().find(*props.space.paper_layout())) out_.text(410, layout->name);
     }
+  }
+
+  // One leader line as a leader of its own: the line's vertices from its
+  // arrowhead, then its landing, then the dogleg when its last vertex is
+  // where the dogleg ends.
+  void multileader_line(const MLeader& e, const MLeaderLine& line, int index) {
+    const std::vector<Point3D>& v = line.vertices;
+    const double length = e.style.dogleg_length;
+    std::size_t landing = v.empty() ? 0 : v.size() - 1;
+    if (line.has_dogleg && v.size() >= 2) {
+      const Point3D& from = v[v.size() - 2];
+      const Point3D end{from.x + line.dogleg_vector.x * length, from.y + line.dogleg_vector.y * length, from.z};
+      if (length > 0 && end == v.back()) landing = v.size() - 2;
+    }
+    out_.literal("302\nLEADER{\n");
+    out_.flag(290, !v.empty());
+    out_.flag(291, line.has_dogleg);
+    if (!v.empty()) out_.point(10, v[landing]);
+    out_.point2(11, line.dogleg_vector.x, line.dogleg_vector.y);
+    out_.integer(90, index);
+    out_.real(40, length);
+    out_.literal("304\nLEADER_LINE{\n");
+    // A line drawn from elsewhere than its arrowhead starts there all the same.
+    if (v.empty() || line.arrow_head_position != v.front()) out_.point(10, line.arrow_head_position);
+    for (std::size_t i = 0; i < landing; ++i) out_.point(10, v[i]);
+    out_.integer(91, index);
+    out_.literal("305\n}\n303\n}\n");
+  }
+
+  // A leader read from a LEADER record, written back as one.
+  void plain_leader(const MLeader& e, const PlainLeader& plain) {
+    begin("LEADER", e.props, "AcDbLeader");
+    out_.text(3, plain.dim_style);
+    out_.flag(71, plain.arrowhead);
+    out_.integer(72, plain.path_type);
+    out_.integer(73, plain.annotation_type);
+    out_.integer(74, plain.hook_direction);
+    out_.flag(75, plain.hook_line);
+    out_.real(40, plain.text_height);
+    out_.real(41, plain.text_width);
+    const std::vector<Point3D> none;
+    const std::vector<Point3D>& vertices = e.leaders.empty() ? none : e.leaders.front().vertices;
+    out_.integer(76, static_cast<std::int64_t>(vertices.size()));
+    for (const Point3D& p : vertices) out_.point(10, p);
+    if (plain.annotation)
+      if (const auto text = ctx_.reserved_handles.find(*plain.annotation); text != ctx_.reserved_handles.end())
+        out_.hex(340, text->second);
+    out_.point(211, plain.horizontal_direction);
+    out_.point(213, plain.annotation_offset);
   }
 
   void polyline_3d(const Polyline& e) {

@@ -45,6 +45,7 @@ struct DimensionBlock {
   const DimensionEntity* dimension = nullptr;
   std::string name;
   std::uint64_t record = 0;
+  const BlockDefinition* kept = nullptr;  // the block read with the dimension, written as it is
 };
 
 struct WriteContext {
@@ -69,6 +70,9 @@ struct WriteContext {
   // The members of the named groups with the handles their records were
   // written with (0 until then): the groups name their members by handle.
   std::unordered_map<EntityId, std::uint64_t> group_member_handles;
+  // Handles given before the entities are written to those that another
+  // entity names by handle before their own record comes (a leader's text).
+  std::unordered_map<EntityId, std::uint64_t> reserved_handles;
   // Clips of the references written so far.
   std::vector<ReferenceClipRecord> reference_clips;
   // The geometry block of every dimension of the drawing, and where each

@@ -321,9 +321,9 @@ TEST(DxfEntityRecords, HatchBoundaries) {
 }
 
 TEST(DxfEntityRecords, UnknownTypesAreSkippedAndCounted) {
-  const auto out = read_ok(section_text("ENTITIES", pairs_text({{0, "LEADER"}, {0, "LEADER"}, {0, "LINE"}, {0, "EOF"}, {0, "LINE"}})));
+  const auto out = read_ok(section_text("ENTITIES", pairs_text({{0, "HELIX"}, {0, "HELIX"}, {0, "LINE"}, {0, "EOF"}, {0, "LINE"}})));
   EXPECT_EQ(out.document.entity_count(), 1u);
-  EXPECT_EQ(out.extras.skipped_types.at("LEADER"), 2u);
+  EXPECT_EQ(out.extras.skipped_types.at("HELIX"), 2u);
 }
 
 TEST(DxfEntityRecords, AttdefAndPfaceKeepTheirLayer) {

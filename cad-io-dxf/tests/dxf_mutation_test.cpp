@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf_writer_test_support.h"
+
 #include "cad/io_dxf/dxf_reader.h"
 #include "cad/io_dxf/dxf_writer.h"
 
@@ -100,7 +102,11 @@ TEST(DxfMutation, DamagedFilesLoadOrAreRefusedAndWhatLoadsSavesAndLoadsAgain) {
     auto again = read_dxf(std::get<std::string>(saved));
     ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(again))
         << "run " << run << ": " << std::get<std::string>(again);
-    EXPECT_EQ(std::get<DxfReadOutcome>(again).document.entity_count(), loaded.document.entity_count()) << "run " << run;
+    // Dimensions are saved with their pictures, which a load keeps as
+    // blocks of their own: the other entities are counted.
+    EXPECT_EQ(testing::without_dimension_pictures(std::get<DxfReadOutcome>(again).document).size(),
+              testing::without_dimension_pictures(loaded.document).size())
+        << "run " << run;
   }
 }
 

@@ -30,7 +30,7 @@ DxfReadOutcome read_back(const std::string& dxf) {
 template <class E>
 std::vector<const E*> all_of(const Document& doc) {
   std::vector<const E*> out;
-  for (const EntityRecord* e : doc.ordered_entities())
+  for (const EntityRecord* e : without_dimension_pictures(doc))
     if (const auto* x = entity_if<E>(*e)) out.push_back(x);
   return out;
 }

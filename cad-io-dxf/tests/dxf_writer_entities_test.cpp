@@ -327,9 +327,14 @@ const std::vector<EntityCase>& cases() {
          m.content = MLeaderMText{text};
          return m;
        },
+       // As other programs write it: the text and the leader in a context
+       // block; the leader from its arrowhead to its landing.
        record("MULTILEADER",
-              "  2\nStandard\n 40\n2.5\n 41\n1\n 90\n1\n 10\n0\n 20\n0\n 30\n0\n 91\n1\n 11\n5\n 21\n5\n"
-              " 31\n0\n  3\nStandard\n 12\n6\n 22\n5\n 32\n0\n  1\nNote\n 12\n6\n 22\n5\n 32\n0\n 42\n4\n")},
+              "270\n2\n300\nCONTEXT_DATA{\n 40\n1\n 10\n6\n 20\n5\n 30\n0\n 41\n2.5\n140\n1\n145\n0\n290\n1\n"
+              "304\nNote\n 11\n0\n 21\n0\n 31\n1\n 12\n6\n 22\n5\n 32\n0\n 13\n1\n 23\n0\n 33\n0\n 42\n0\n"
+              " 43\n0\n171\n7\n296\n0\n302\nLEADER{\n290\n1\n291\n0\n 10\n5\n 20\n5\n 30\n0\n 11\n0\n 21\n0\n"
+              " 90\n0\n 40\n4\n304\nLEADER_LINE{\n 10\n0\n 20\n0\n 30\n0\n 91\n0\n305\n}\n303\n}\n301\n}\n"
+              "170\n1\n291\n1\n 41\n4\n 42\n1\n172\n2\n")},
       {"Table",
        [] {
          TableEntity t;

@@ -79,7 +79,7 @@ std::string kept(const Document& doc, const EntityRecord& e) {
 // lists the members first, whatever order they were made in.
 std::vector<std::string> kept_entities(const Document& doc) {
   std::vector<std::string> out, members;
-  for (const EntityRecord* e : doc.ordered_entities())
+  for (const EntityRecord* e : without_dimension_pictures(doc))
     (doc.is_block_member(id_of(*e)) ? members : out).push_back(kept(doc, *e));
   out.insert(out.end(), members.begin(), members.end());
   return out;
@@ -144,7 +144,7 @@ bool texts_are_utf8(const Document& doc) {
 }
 
 void expect_kept(const Document& original, const Document& loaded, const std::string& what) {
-  EXPECT_EQ(loaded.entity_count(), original.entity_count()) << what;
+  EXPECT_EQ(without_dimension_pictures(loaded).size(), without_dimension_pictures(original).size()) << what;
   const auto before = kept_entities(original), after = kept_entities(loaded);
   for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
     if (before[i] == after[i]) continue;
@@ -206,14 +206,14 @@ TEST(DxfRoundTrip, ADrawingKeepsWhatASaveMustKeep) {
   expect_kept(original, loaded, "sample drawing");
   // The paper-space line stays on its sheet, whose name had to be escaped.
   const EntityRecord* last_drawn = nullptr;
-  for (const EntityRecord* e : loaded.ordered_entities())
+  for (const EntityRecord* e : without_dimension_pictures(loaded))
     if (entity_is<Line>(*e)) last_drawn = e;
   ASSERT_NE(last_drawn, nullptr);
   const auto& space = props(*last_drawn).space;
   ASSERT_FALSE(space.is_model());
   EXPECT_EQ(loaded.layouts().find(*space.paper_layout())->name, "Sheet \xF0\x9F\x93\x90");
   // Texts with every kind of character come back as they were.
-  for (const EntityRecord* e : loaded.ordered_entities()) {
+  for (const EntityRecord* e : without_dimension_pictures(loaded)) {
     if (const auto* t = entity_if<TextEntity>(*e)) EXPECT_EQ(t->text, "Line one\\Pline two \xE4\xB8\xAD\nraw break");
   }
 }
@@ -291,10 +291,10 @@ TEST(DxfRoundTrip, AWriteBlockTextLoadsWithTheSameEntities) {
   const WriteBlockResult answer = wblock_to_dxf_string(doc, ids);
   ASSERT_TRUE(answer.ok) << answer.message;
   const Document loaded = read_back(answer.dxf);
-  EXPECT_EQ(loaded.entity_count(), doc.entity_count());
+  EXPECT_EQ(without_dimension_pictures(loaded).size(), without_dimension_pictures(doc).size());
   std::vector<std::string> kinds_before, kinds_after;
-  for (const EntityRecord* e : doc.ordered_entities()) kinds_before.push_back(kept(doc, *e));
-  for (const EntityRecord* e : loaded.ordered_entities()) kinds_after.push_back(kept(loaded, *e));
+  for (const EntityRecord* e : without_dimension_pictures(doc)) kinds_before.push_back(kept(doc, *e));
+  for (const EntityRecord* e : without_dimension_pictures(loaded)) kinds_after.push_back(kept(loaded, *e));
   std::sort(kinds_before.begin(), kinds_before.end());
   std::sort(kinds_after.begin(), kinds_after.end());
   EXPECT_EQ(kinds_after, kinds_before);

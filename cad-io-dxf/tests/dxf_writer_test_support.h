@@ -7,11 +7,26 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 
+#include "cad/core/document.h"
 #include "cad/io_dxf/dxf_writer.h"
 
 namespace cad::dxf::testing {
+
+// The entities of a drawing in draw order, less the members of its
+// dimensions' geometry blocks: the pictures a save writes for dimensions,
+// which a load keeps as blocks of their own.
+inline std::vector<const EntityRecord*> without_dimension_pictures(const Document& doc) {
+  std::unordered_set<EntityId> pictures;
+  for (const BlockDefinition& block : doc.blocks().definitions.records())
+    if (block.kind == BlockDefinition::Kind::Dimension) pictures.insert(block.members.begin(), block.members.end());
+  std::vector<const EntityRecord*> out;
+  for (const EntityRecord* e : doc.ordered_entities())
+    if (!pictures.count(id_of(*e))) out.push_back(e);
+  return out;
+}
 
 inline std::string written(const Document& doc, const DxfFileExtras* extras = nullptr) {
   WriteResult result = write_dxf_document(doc, extras);

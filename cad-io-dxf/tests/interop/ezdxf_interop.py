@@ -10,7 +10,9 @@ each with its geometry block showing the value the page shows and
 measured by ezdxf as that value; and that its drawing for exchange has
 hatch boundary paths and pattern lines as the standard gives them and the
 page draws them, a Standard style in a font with Chinese glyphs, metric
-units in its header and each true colour beside its nearest index.
+units in its header and each true colour beside its nearest index; and
+that each saved file holds as many LEADER and DIMENSION records as ezdxf
+finds in its original.
 
     ezdxf_interop.py FOLDER [--originals SOURCE_FOLDER] [--report FILE]
 
@@ -160,7 +162,7 @@ DIMENSIONS = (  # type (70 without its flags), text of the block's MTEXT
     (4, "R10.00"),
     (3, "⌀10.00"),
     (6, "25.00"),
-    (8, "15.71"),
+    (8, "⌒15.71"),
     (4, "R7.50"),
     (1, "30.00"),
 )
@@ -457,6 +459,29 @@ def clip_errors(doc, path):
     return errors
 
 
+def annotation_counts(doc):
+    """The leaders and dimensions (arc lengths among them) of every layout."""
+    counts = collections.Counter()
+    for layout in doc.layouts:
+        for entity in layout:
+            kind = entity.dxftype()
+            if kind in ("LEADER", "DIMENSION", "ARC_DIMENSION"):
+                counts["LEADER" if kind == "LEADER" else "DIMENSION"] += 1
+    return counts
+
+
+def annotation_count_errors(doc, original_path):
+    """A save keeps every leader and dimension ezdxf finds in the original
+    (an arc-length dimension may come back as a DIMENSION)."""
+    try:
+        original = ezdxf.readfile(original_path)
+    except Exception:  # an original ezdxf refuses has nothing to compare with
+        return []
+    want, got = annotation_counts(original), annotation_counts(doc)
+    return [f"{got[kind]} {kind} records, the original has {want[kind]}"
+            for kind in ("LEADER", "DIMENSION") if got[kind] != want[kind]]
+
+
 def main():
     args = sys.argv[1:]
     options = {}
@@ -517,6 +542,8 @@ def main():
             problems = [f"layouts unreadable: {type(error).__name__}: {error}"]
         for problem in problems[:5]:
             failures.append(f"{name}: {problem}")
+        if name in originals:
+            failures += [f"{name}: {problem}" for problem in annotation_count_errors(doc, originals[name])]
         auditor = doc.audit()
         for entry in auditor.errors:
             key = AuditError(entry.code).name

@@ -41,7 +41,7 @@ const std::vector<CommandCase>& command_cases() {
       {"DIMRADIUS", {{200, 0}, {210, 0}, {215, 5}}, nullptr, 3, "R10.00"},
       {"DIMDIAMETER", {{300, 0}, {305, 0}, {310, 5}}, nullptr, 4, "⌀10.00"},
       {"DIMORDINATE", {{40, 25}, {40, 60}}, nullptr, 5, "25.00"},
-      {"DIMARC", {{0, 100}, {10, 100}, {20, 100}, {0, 110}, {12, 112}}, nullptr, 6, "15.71"},
+      {"DIMARC", {{0, 100}, {10, 100}, {20, 100}, {0, 110}, {12, 112}}, nullptr, 6, "⌒15.71"},
       {"DIMJOGGED", {{100, 100}, {107.5, 100}, {120, 110}, {110, 100}, {115, 105}}, nullptr, 7, "R7.50"},
       {"DIMCONTINUE", {{0, -20}, {0, -50}}, nullptr, 1, "30.00"},
   };
@@ -190,9 +190,15 @@ TEST_F(DimensionRoundTrip, SaveAndReopenKeepsEveryDimensionFieldByField) {
     EXPECT_EQ(geom::dimension_text(b, 2), command_cases()[i].shown) << what;
   }
   EXPECT_EQ(geom::dimension_decimals(reopened.drawing().doc().sysvars()), 3) << "the decimals come back with the drawing";
-  // The geometry blocks are not the user's blocks, and do not pile up.
+  // The geometry blocks come back as the dimensions' own, one each, not as
+  // the user's blocks, and do not pile up.
+  std::vector<std::string> geometry_blocks, named;
   for (const BlockDefinition& block : reopened.drawing().doc().blocks().definitions.records())
-    EXPECT_NE(block.kind, BlockDefinition::Kind::Dimension) << block.name;
+    if (block.kind == BlockDefinition::Kind::Dimension) geometry_blocks.push_back(block.name);
+  for (const DimensionEntity* d : after) named.push_back(d->block_name);
+  std::sort(geometry_blocks.begin(), geometry_blocks.end());
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(geometry_blocks, named);
   const std::string again = reopened.save_dxf_to_string();
   EXPECT_EQ(occurrences(again, "  0\nBLOCK\n"), occurrences(saved, "  0\nBLOCK\n"));
   EXPECT_EQ(occurrences(again, "  0\nBLOCK_RECORD\n"), occurrences(saved, "  0\nBLOCK_RECORD\n"));
@@ -275,8 +281,11 @@ TEST_F(DimensionRoundTrip, DimensionsOnPaperKeepTheirLayoutThroughSaveAndReopen)
     EXPECT_EQ(a->style_name, b.style_name) << key;
     EXPECT_NEAR(a->rotation, b.rotation, 1e-12) << key;
   }
+  // The geometry blocks come back as the dimensions' own, one each.
+  std::size_t geometry_blocks = 0;
   for (const BlockDefinition& block : reopened.drawing().doc().blocks().definitions.records())
-    EXPECT_NE(block.kind, BlockDefinition::Kind::Dimension) << block.name;
+    if (block.kind == BlockDefinition::Kind::Dimension) ++geometry_blocks;
+  EXPECT_EQ(geometry_blocks, after.size());
   // Saved again, the paper spaces hold the same dimensions and the blocks do not pile up.
   const std::string again = reopened.save_dxf_to_string();
   Engine third;

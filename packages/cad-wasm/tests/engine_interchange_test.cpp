@@ -67,7 +67,8 @@ Layer layer_without_id(const Document& doc, const EntityRecord& e) {
 
 // What an imported copy of `original` must hold: the same stored fields but
 // its new id and layer id, references among the pasted entities renamed,
-// and a dimension's display sizes at their defaults (they are not copied).
+// and a dimension's display sizes at their defaults (they are not copied),
+// drawn from its own geometry; a plain leader copied as a multileader.
 EntityRecord expected_copy(EntityRecord original, const EntityRecord& copy,
                            const std::unordered_map<EntityId, EntityId>& renamed) {
   props(original).id = id_of(copy);
@@ -80,11 +81,17 @@ EntityRecord expected_copy(EntityRecord original, const EntityRecord& copy,
       [&](auto& e) {
         using Kind = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<Kind, Hatch>) follow(e.boundary_refs);
+        // A plain leader's own values have no place in the exchange form:
+        // its copy is a multileader of the same line.
+        if constexpr (std::is_same_v<Kind, MLeader>) e.plain.reset();
         if constexpr (std::is_same_v<Kind, DimensionEntity>) {
           if (e.association) follow(e.association->entity_refs);
           e.text_height = 2.5;
           e.arrow_size = 2.5;
           e.scale = 1.0;
+          // A copy is drawn from its own geometry, not from the block the
+          // original was read with.
+          e.block_fingerprint = 0;
         }
       },
       original);
@@ -121,7 +128,9 @@ void expect_round_trip(Engine& engine, const std::string& what) {
     EXPECT_NE(id_of(copy), id_of(originals[i]));
     // Texts read from 8-bit files hold bytes that are not UTF-8; JSON text
     // carries them as U+FFFD, so only those fields may differ.
-    if (!has_replaced_text(copy)) EXPECT_EQ(copy, expected_copy(originals[i], copy, renamed)) << what << ", entity " << i;
+    if (!has_replaced_text(copy))
+      EXPECT_EQ(copy, expected_copy(originals[i], copy, renamed))
+          << what << ", entity " << i << " (" << entity_kind_name(kind_of(copy)) << ")";
     EXPECT_EQ(layer_without_id(doc, copy), layers[i]) << what << ", entity " << i;
   }
   engine.undo();

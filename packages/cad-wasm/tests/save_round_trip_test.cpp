@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/core/block_ops.h"
@@ -23,9 +24,16 @@ namespace save_round_trip_test {
 
 // The entities in draw order, with what a load gives anew (ids, the ids
 // entities keep of one another) taken out.
+// Dimensions are saved with the pictures of their geometry blocks, which a
+// load keeps as blocks of their own: their members are left out.
 std::vector<EntityRecord> comparable_entities(const Engine& engine) {
+  const Document& doc = engine.drawing().doc();
+  std::unordered_set<EntityId> pictures;
+  for (const BlockDefinition& block : doc.blocks().definitions.records())
+    if (block.kind == BlockDefinition::Kind::Dimension) pictures.insert(block.members.begin(), block.members.end());
   std::vector<EntityRecord> out;
-  for (const EntityRecord* entity : engine.drawing().doc().ordered_entities()) {
+  for (const EntityRecord* entity : doc.ordered_entities()) {
+    if (pictures.count(id_of(*entity))) continue;
     EntityRecord copy = *entity;
     props(copy).id = EntityId{};
     if (auto* hatch = entity_if<Hatch>(copy)) hatch->boundary_refs.clear();
@@ -38,6 +46,10 @@ std::vector<EntityRecord> comparable_entities(const Engine& engine) {
       if (auto* content = std::get_if<MLeaderMText>(&leader->content); content && content->text)
         content->text->props = EntityProperties{};
     if (auto* dim = entity_if<DimensionEntity>(copy)) dim->association.reset();
+    if (auto* leader = entity_if<MLeader>(copy)) {
+      if (auto* text = std::get_if<MLeaderMText>(&leader->content); text && text->text) text->text->props = EntityProperties{};
+      if (leader->plain) leader->plain->annotation.reset();
+    }
     out.push_back(std::move(copy));
   }
   return out;
@@ -184,6 +196,69 @@ TEST(SaveRoundTrip, LeaderDoglegArrowheadAndToleranceDatumsAreKeptAsMade) {
     EXPECT_EQ(entity_as<ToleranceEntity>(*entities[1]).datum_refs, std::vector<std::string>{"A"}) << "cycle " << cycle;
     saved = next.save_dxf_to_string();
   }
+}
+
+// A LEADER from another program's file with the text it names.
+constexpr const char* kLeaderFile =
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLEADER\n5\n2A\n8\n0\n100\nAcDbEntity\n100\nAcDbLeader\n3\nStandard\n71\n1\n72\n0\n73\n0\n74\n0\n"
+    "75\n1\n40\n2.5\n41\n12\n76\n3\n10\n0\n20\n0\n30\n0\n10\n10\n20\n10\n30\n0\n10\n14\n20\n10\n30\n0\n"
+    "340\n2B\n211\n1\n221\n0\n231\n0\n213\n0\n223\n-1.25\n233\n0\n"
+    "0\nMTEXT\n5\n2B\n8\n0\n100\nAcDbEntity\n100\nAcDbMText\n10\n14.5\n20\n11.25\n30\n0\n40\n2.5\n41\n12\n"
+    "71\n1\n1\nSEE NOTE 3\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+// The text with every handle-valued pair taken out (handles, owners,
+// references and the handle seed's value).
+std::string without_handles(const std::string& text) {
+  std::string out;
+  bool seed = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t code_end = text.find('\n', at);
+    const std::size_t value_end = text.find('\n', code_end + 1);
+    if (code_end == std::string::npos || value_end == std::string::npos) break;
+    const std::string code = text.substr(at, code_end - at);
+    const std::string value = text.substr(code_end + 1, value_end - code_end - 1);
+    const bool handle = code == "  5" || code == "105" || code == "330" || code == "340" || code == "350" ||
+                        code == "360" || (seed && code == "  5");
+    if (!handle) out.append(text, at, value_end + 1 - at);
+    seed = code == "  9" && value == "$HANDSEED";
+    at = value_end + 1;
+  }
+  return out;
+}
+
+// The entity a leader names, by its kind and place in draw order.
+std::string named_by_leader(const Engine& engine) {
+  const auto entities = engine.drawing().doc().ordered_entities();
+  for (const EntityRecord* e : entities)
+    if (const auto* leader = entity_if<MLeader>(*e); leader && leader->plain && leader->plain->annotation)
+      for (std::size_t i = 0; i < entities.size(); ++i)
+        if (id_of(*entities[i]) == *leader->plain->annotation)
+          return std::string(entity_kind_name(kind_of(*entities[i]))) + " #" + std::to_string(i);
+  return "nothing";
+}
+
+TEST(SaveRoundTrip, ALeaderFromAFileIsTheSameLeaderAfterEachSaveAndSavesToTheSameText) {
+  Engine opened;
+  ASSERT_EQ(Json::parse(opened.load_dxf(kLeaderFile))["status"], "ok");
+  const std::vector<EntityRecord> original = comparable_entities(opened);
+  ASSERT_EQ(original.size(), 2u);
+  ASSERT_TRUE(entity_as<MLeader>(original[0]).plain);
+  EXPECT_EQ(named_by_leader(opened), "Text #1");
+
+  std::vector<std::string> saved = {opened.save_dxf_to_string()};
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    Engine next;
+    ASSERT_EQ(Json::parse(next.load_dxf(saved.back()))["status"], "ok") << "cycle " << cycle;
+    EXPECT_EQ(comparable_entities(next), original) << "cycle " << cycle;
+    EXPECT_EQ(named_by_leader(next), "Text #1") << "cycle " << cycle;
+    saved.push_back(next.save_dxf_to_string());
+  }
+  EXPECT_NE(saved[1].find("  0\nLEADER\n"), std::string::npos);
+  // Handles are numbered on from those of the file opened, so only they move.
+  EXPECT_EQ(without_handles(saved[2]), without_handles(saved[1])) << "a save of what was opened from a save";
+  EXPECT_EQ(without_handles(saved[3]), without_handles(saved[2]));
 }
 
 TEST(SaveRoundTrip, AParkedDrawingComesBackWithItsUndoHistory) {

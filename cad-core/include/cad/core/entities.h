@@ -280,6 +280,10 @@ struct DimensionEntity {
   std::string style_name = "Standard";
   double rotation = 0.0;
   std::string block_name;
+  // For a dimension read with its geometry block: the fingerprint of its
+  // geometry as read (dimension_fingerprint). While it still matches, the
+  // dimension is drawn from that block; once edited, from its own geometry.
+  std::uint64_t block_fingerprint = 0;
   double tolerance_upper = 0.0;
   double tolerance_lower = 0.0;
   std::string text_override;
@@ -448,11 +452,32 @@ struct MLeaderLine {
   bool operator==(const MLeaderLine&) const = default;
 };
 
+// The values of a plain leader (a DXF LEADER record) that a multileader has
+// no place for: a leader read from such a record is drawn as a multileader
+// of one line and written back as the record it came from.
+struct PlainLeader {
+  std::string dim_style = "Standard";
+  bool arrowhead = true;
+  std::int32_t path_type = 0;        // 0 straight segments, 1 a spline through the vertices
+  std::int32_t annotation_type = 3;  // 0 text, 1 tolerance, 2 block reference, 3 none
+  bool hook_line = false;
+  std::int32_t hook_direction = 0;  // 1 along the horizontal direction, 0 against it
+  double text_height = 0.0, text_width = 0.0;
+  // The text, tolerance or block reference the leader points to: its handle
+  // in the file being read, then the entity once every record is read.
+  std::optional<std::uint64_t> annotation_handle;
+  std::optional<EntityId> annotation;
+  Point3D horizontal_direction{1, 0, 0};
+  Point3D annotation_offset{0, 0, 0};
+  bool operator==(const PlainLeader&) const = default;
+};
+
 struct MLeader {
   EntityProperties props;
   MLeaderStyle style;
   MLeaderContent content = MLeaderNoContent{};
   std::vector<MLeaderLine> leaders;
+  HeapOptional<PlainLeader> plain;  // set only for a leader read from a LEADER record
   bool operator==(const MLeader&) const = default;
 };
 

@@ -1,6 +1,6 @@
 // The value a dimension shows: its stored measurement, or, where that is 0,
 // the value worked out from its geometry, with the sign of its kind ("R",
-// "⌀", "°"). Every renderer, plot, LIST and the DXF geometry block take the
+// "⌀", "⌒", "°"). Every renderer, plot, LIST and the DXF geometry block take the
 // text from here, so a dimension reads the same wherever it is shown.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace cad::geom {
 
 struct DimensionValue {
   double value = 0.0;  // in drawing units; degrees for an angle
-  std::string prefix;  // "R" for radii, "⌀" for diameters
+  std::string prefix;  // "R" for radii, "⌀" for diameters, "⌒" for arc lengths
   std::string suffix;  // "°" for angles
 };
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "cad/engine/display/display_record.h"
+#include "cad/core/dimension_file_block.h"
 #include "cad/engine/display/viewport_view.h"
 #include "cad/geom/block_placement.h"
 #include "cad/geom/transform.h"
@@ -82,6 +83,11 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
       EntityRecord copy = *original;
       geom::take_reference_properties(ref.props, props(copy), ctx.is_layer_zero(props(copy).layer));
 
+      if (const auto* dim = entity_if<DimensionEntity>(copy); dim && file_block_of(doc, *dim)) {
+        if (ctx.hidden(dim->props) || !budget.take()) continue;
+        expand_dimension_block(ctx, *dim, depth + 1, m, budget, emit);
+        continue;
+      }
       if (auto* nested = entity_if<BlockEntity>(copy)) {
         if (ctx.hidden(nested->props) || !budget.take()) continue;
         if (nested_refs) nested_refs->push_back(nested->props.id);
@@ -106,6 +112,21 @@ void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, i
   }
 }
 
+bool expand_dimension_block(const DisplayContext& ctx, const DimensionEntity& dim, int depth, const Mat4& parent,
+                            ExpansionBudget& budget, const RecordSink& emit) {
+  const BlockDefinition* block = file_block_of(ctx.doc(), dim);
+  if (!block) return false;
+  // The block holds the picture where the file draws it: placed at its own
+  // base point, it stands where it is. Its records carry the dimension's id
+  // as the reference's, so they are picked, changed and dropped with it.
+  BlockEntity ref;
+  ref.props = dim.props;
+  ref.name = block->name;
+  ref.insert_point = block->base_point;
+  expand_block_reference(ctx, ref, depth, parent, budget, emit);
+  return true;
+}
+
 bool shown_at_top_level(const DisplayContext& ctx, const EntityRecord& entity) {
   const EntityProperties& p = props(entity);
   return p.space == ctx.shown_space() && !ctx.doc().is_block_member(p.id) && !ctx.hidden(p);
@@ -126,6 +147,7 @@ void for_each_shown_entity(const DisplayContext& ctx, ExpansionBudget& budget,
       expand_viewport(ctx, *viewport, budget, emit);
     } else {
       entity(view);
+      if (const auto* dim = entity_if<DimensionEntity>(shown)) expand_dimension_block(ctx, *dim, 0, Mat4{}, budget, emit);
     }
   });
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "cad/core/dimension_file_block.h"
 #include "cad/core/number_text.h"
 #include "cad/geom/dimension_value.h"
 #include "record_keys.h"
@@ -133,6 +134,7 @@ DimensionKeys dimension_keys(const DisplayContext& ctx, const DimensionEntity& d
   if (const DimStyle* style = ctx.doc().tables().dim_styles.find(dim.style_name)) add_style_keys(*style, keys);
   const double from_block = block_text_height(ctx.doc(), dim.block_name);
   if (from_block > 1e-6) keys.text_height = from_block;
+  keys.block_drawn = file_block_of(ctx.doc(), dim) != nullptr;
   return keys;
 }
 

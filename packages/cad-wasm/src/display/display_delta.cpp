@@ -93,6 +93,14 @@ DeltaOutcome walk_display_changes(Drawing& drawing, std::uint64_t since, Sink& s
       build_display_record(ctx, *entity, view->handle, record);
       upsert(record);
       expand_viewport(ctx, *viewport, budget, upsert);
+    } else if (const auto* dim = entity_if<DimensionEntity>(*entity)) {
+      // Drawn from its file block or from itself: either way what it drew
+      // before goes (an edit turns the one into the other).
+      remove(id);
+      DisplayRecord& record = records[static_cast<std::size_t>(kind_of(*entity))];
+      build_display_record(ctx, *entity, view->handle, record);
+      upsert(record);
+      expand_dimension_block(ctx, *dim, 0, geom::Mat4{}, budget, upsert);
     } else if (const auto* ref = entity_if<BlockEntity>(*entity)) {
       // Records of nested references carry the nested reference's id as
       // insert_id: listing those ids too makes the page drop them all.

@@ -71,11 +71,24 @@ void fill_text_keys(const DisplayContext& ctx, const TextEntity& t, TextKeys& k)
   else k.first.reset();
 }
 
-MLeaderKeys mleader_keys(const MLeader& ml) {
+// A plain leader's arrow is as long as its dimension style's arrows (2.5
+// when the drawing lacks the style).
+double plain_leader_arrow(const DisplayContext& ctx, const PlainLeader& plain) {
+  const DimStyle* style = ctx.doc().tables().dim_styles.find(plain.dim_style);
+  if (!style) return 2.5;
+  const double scale = style->overall_scale > 1e-9 ? style->overall_scale : 1.0;
+  return style->arrow_size * scale;
+}
+
+MLeaderKeys mleader_keys(const DisplayContext& ctx, const MLeader& ml) {
   MLeaderKeys k;
   for (const MLeaderLine& line : ml.leaders)
     k.leaders.push_back({record_point(line.arrow_head_position), record_loop(line.vertices), line.dogleg_vector});
   k.arrow_size = ml.style.arrow_size;
+  if (ml.plain) {
+    k.arrow_size = plain_leader_arrow(ctx, *ml.plain);
+    k.arrowhead = ml.plain->arrowhead;
+  }
   k.dogleg_length = ml.style.dogleg_length;
   if (const auto* mtext = std::get_if<MLeaderMText>(&ml.content); mtext && mtext->text) {
     const TextEntity& t = *mtext->text;
@@ -147,7 +160,7 @@ void fill_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, KindK
           if (e.pt4) k.pt4 = record_point(*e.pt4);
           keys = k;
         } else if constexpr (std::is_same_v<T, MLeader>) {
-          keys = mleader_keys(e);
+          keys = mleader_keys(ctx, e);
         } else {
           static_assert(std::is_same_v<T, TableEntity>);  // a table carries no per-kind keys
           keys = TableKeys{};

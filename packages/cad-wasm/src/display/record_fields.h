@@ -172,6 +172,7 @@ void describe(const DimensionKeys& k, Sink& f) {
   if (k.text_color) f.text("dimclrt", *k.text_color);
   if (k.text_height) f.real("textHeight", *k.text_height);
   if (k.arrow_size) f.real("arrowSize", *k.arrow_size);
+  if (k.block_drawn) f.flag("blockDrawn", true);
 }
 
 template <class Sink>
@@ -255,6 +256,7 @@ void describe(const MLeaderKeys& k, Sink& f) {
   f.leaders("leaders", k.leaders);
   f.real("arrowSize", k.arrow_size);
   f.real("doglegLength", k.dogleg_length);
+  if (!k.arrowhead) f.flag("arrowhead", false);
   if (k.text) {
     const MLeaderTextKeys& t = *k.text;
     f.text("text", t.text);

@@ -79,4 +79,46 @@ describe('dimension pieces', () => {
     const reach = Math.max(...pieces.lines.map((l) => Math.max(l.a.x, l.b.x)));
     expect(reach).toBeCloseTo(20 - labelWidth('R8.00', 2.5) / 2, 9);
   });
+
+  it('a diameter runs through its centre from one side of the circle to the other, with both arrowheads', () => {
+    const pieces = dimensionGeometry(
+      { dimType: 'Diametric', center: { x: 0, y: 0 }, radius: 5, textPoint: { x: 0, y: 3 }, shownValue: 10, valuePrefix: '⌀' },
+      settings,
+      '#ffffff',
+      false,
+      null,
+    );
+    expect(pieces.lines.some((l) => near(l.a, 0, -5) && near(l.b, 0, 5))).toBe(true);
+    expect(pieces.labels[0]!.text).toBe('⌀10.00');
+  });
+
+  it('an arc length draws the arc it measures with an arrowhead at each end and the arc sign', () => {
+    const pieces = dimensionGeometry(
+      { dimType: 'ArcLength', center: { x: 0, y: 0 }, radius: 10, startAngle: 0, endAngle: Math.PI / 2, shownValue: 15.708, valuePrefix: '⌒' },
+      settings,
+      '#ffffff',
+      false,
+      null,
+    );
+    expect(pieces.lines.every((l) => Math.abs(Math.hypot(l.a.x, l.a.y) - 10) < 1e-9)).toBe(true);
+    expect(pieces.arrows.map((a) => a.triangle[0])).toEqual([
+      expect.objectContaining({ x: 10, y: 0 }),
+      expect.objectContaining({ x: expect.closeTo(0, 9), y: 10 }),
+    ]);
+    // Both arrowheads lie along the arc, inside its sweep.
+    expect(pieces.arrows[0]!.triangle[1].y).toBeGreaterThan(0);
+    expect(pieces.arrows[1]!.triangle[1].x).toBeGreaterThan(0);
+    expect(pieces.labels[0]!.text).toBe('⌒15.71');
+  });
+
+  it('a dimension drawn by its file block draws nothing of its own', () => {
+    const pieces = dimensionGeometry(
+      { dimType: 'Angular', center: { x: 0, y: 0 }, startAngle: 0, endAngle: 1, defPoint: { x: 10, y: 0 }, blockDrawn: true },
+      settings,
+      '#ffffff',
+      false,
+      null,
+    );
+    expect(pieces).toEqual({ lines: [], arrows: [], labels: [] });
+  });
 });

@@ -107,6 +107,9 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
   // A size in world units, kept at least `leastPx` pixels long on a screen.
   const atLeast = (size: number, leastPx: number) => (ppu === null ? size : Math.max(leastPx, size * ppu) / ppu);
   const pieces: DimensionPieces = { lines: [], arrows: [], labels: [] };
+  // A dimension read with its geometry block is drawn by the block's own
+  // records, which follow it in the list.
+  if (g.blockDrawn === true) return pieces;
   const arrowSize = num(g.arrowSize) > 0 ? num(g.arrowSize) : dim.arrowSize;
   const textHeight = num(g.textHeight) > 0 ? num(g.textHeight) : dim.textHeight;
   const lineColor = selected ? base : colorOr(g.dimclrd, dim.colorLine, base);
@@ -202,15 +205,23 @@ export function dimensionGeometry(g: Geometry, dim: DimensionSettings, base: str
     const radius = num(g.radius);
     const angle = typeof g.startAngle === 'number' ? num(g.startAngle) : textPoint ? Math.atan2(textPoint.y - center.y, textPoint.x - center.x) : 0;
     if (kind.startsWith('ArcLength')) {
+      // The arc it measures with an arrowhead at each end pointing along it,
+      // as the engine's own picture of the dimension draws it; the value
+      // carries the arc sign.
       const a0 = num(g.startAngle);
       const a1 = num(g.endAngle);
+      const on = (a: number): XY => ({ x: center.x + radius * Math.cos(a), y: center.y + radius * Math.sin(a) });
       let previous: XY | null = null;
-      for (let i = 0; i <= 24; i++) {
-        const a = a0 + ((a1 - a0) * i) / 24;
-        const p = { x: center.x + radius * Math.cos(a), y: center.y + radius * Math.sin(a) };
+      for (let i = 0; i <= ARC_CHORDS; i++) {
+        const p = on(a0 + ((a1 - a0) * i) / ARC_CHORDS);
         if (previous) segment(previous, p, lineColor);
         previous = p;
       }
+      const turn = a1 >= a0 ? 1 : -1;
+      const first = on(a0);
+      const last = on(a1);
+      endMark(first, { x: first.x - turn * Math.sin(a0), y: first.y + turn * Math.cos(a0) });
+      endMark(last, { x: last.x + turn * Math.sin(a1), y: last.y - turn * Math.cos(a1) });
       const mid = (a0 + a1) / 2;
       const at = textPoint ?? { x: center.x + radius * Math.cos(mid), y: center.y + radius * Math.sin(mid) };
       label(shown, at, -mid - Math.PI / 2);

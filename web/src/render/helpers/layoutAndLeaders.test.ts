@@ -58,6 +58,12 @@ describe('multileaderGeometry', () => {
     ],
   };
 
+  it('a leader without its arrowhead draws its segments alone', () => {
+    const { segments, triangles } = multileaderGeometry({ ...record, arrowhead: false }, 10);
+    expect(segments).toHaveLength(2);
+    expect(triangles).toHaveLength(0);
+  });
+
   it('gives a segment per leader edge and one arrow pointing at the tip', () => {
     const { segments, triangles } = multileaderGeometry(record, 10);
     expect(segments).toHaveLength(2);

@@ -24,11 +24,14 @@ export function multileaderGeometry(record: Record<string, unknown>, scale: numb
   const segments: Segment[] = [];
   const triangles: [XY, XY, XY][] = [];
   const leaders = Array.isArray(record.leaders) ? record.leaders : [];
+  // A plain leader may be drawn without its arrowhead.
+  const arrows = record.arrowhead !== false;
   for (const leader of leaders) {
     const raw = (leader as { vertices?: unknown })?.vertices;
     const vertices = (Array.isArray(raw) ? raw : []).map(point).filter((p): p is XY => p !== null);
     if (vertices.length < 2) continue;
     for (let i = 1; i < vertices.length; i++) segments.push({ a: vertices[i - 1] as XY, b: vertices[i] as XY });
+    if (!arrows) continue;
     const tip = point((leader as { arrow?: unknown }).arrow) ?? (vertices[0] as XY);
     const from = vertices[1] as XY;
     const alpha = Math.atan2(tip.y - from.y, tip.x - from.x);

@@ -115,6 +115,9 @@ struct DimensionKeys {
   // From the dimension style and the dimension's block.
   std::optional<std::string> line_color, extension_color, text_color;
   std::optional<double> text_height, arrow_size;
+  // Drawn from the geometry block it was read with: the block's records
+  // follow this one, which renderers then leave undrawn.
+  bool block_drawn = false;
 };
 struct MlineKeys {
   RecordLoop vertices;
@@ -180,6 +183,7 @@ struct MLeaderBlockKeys {
 struct MLeaderKeys {
   std::vector<LeaderKeys> leaders;
   double arrow_size = 0.0, dogleg_length = 0.0;
+  bool arrowhead = true;  // false: a leader drawn without its arrow
   std::optional<MLeaderTextKeys> text;
   std::optional<MLeaderBlockKeys> block;
 };
@@ -250,6 +254,14 @@ void build_display_record(const DisplayContext& ctx, const EntityRecord& entity,
 void expand_block_reference(const DisplayContext& ctx, const BlockEntity& ref, int depth,
                             const geom::Mat4& parent, ExpansionBudget& budget, const RecordSink& emit,
                             std::vector<EntityId>* nested_refs = nullptr);
+
+// A dimension read with its geometry block and not edited since is drawn
+// from that block: hands over the block's records (carrying the dimension's
+// id as their insert_id) and answers true; false, handing over nothing, for
+// a dimension drawn from its own geometry. The dimension's own record, so
+// marked, comes before them where the dimension is drawn at the top level.
+bool expand_dimension_block(const DisplayContext& ctx, const DimensionEntity& dim, int depth,
+                            const geom::Mat4& parent, ExpansionBudget& budget, const RecordSink& emit);
 
 // True when the entity is drawn at the top level: of the shown space, not a
 // block-definition member and not hidden.
