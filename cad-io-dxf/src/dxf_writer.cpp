@@ -15,21 +15,6 @@
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
-namespace {
-
-// The largest handle the dictionaries of the file last read point to: they
-// are written back as they were, so the handles given here start above it
-// and no entry of theirs can name a record of this file by chance.
-std::uint64_t highest_foreign_handle(const DxfFileExtras* extras) {
-  std::uint64_t highest = 0;
-  if (!extras) return highest;
-  for (const DxfDictionary& dict : extras->dictionaries)
-    for (const auto& [name, handle] : dict.entries)
-      if (const auto value = parse_hex_handle(handle)) highest = std::max(highest, *value);
-  return highest;
-}
-
-}  // namespace
 
 WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), extras(e) {
   for (const Layer& layer : doc.layers().records()) layers_by_id.emplace(layer.id, &layer);
@@ -37,8 +22,6 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
     for (const EntityId& member : group.members) group_member_handles.emplace(member, 0);
   out.set_document(&doc);
 
-  const std::uint64_t foreign = highest_foreign_handle(extras);
-  next_handle = foreign == UINT64_MAX ? 1 : foreign + 1;
   root_dictionary = take_handle();
   layout_dictionary = take_handle();
   mline_style_dictionary = take_handle();
@@ -61,6 +44,7 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
   // Every file has a paper space, whether or not a layout shows it.
   add_space(papers.empty() ? nullptr : papers[0], "*Paper_Space");
   for (std::size_t i = 1; i < papers.size(); ++i) add_space(papers[i], fmt::format("*Paper_Space{}", i - 1));
+  plan_kept_entities(*this);
 }
 
 std::size_t WriteContext::space_index(const EntityProperties& props) const {

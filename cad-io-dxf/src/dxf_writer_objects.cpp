@@ -3,9 +3,11 @@
 // settings per layout, one MLINESTYLE object per multiline style, and the
 // clip record of each clipped block reference.
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "dxf_pairs.h"
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
@@ -49,19 +51,59 @@ void entry(DxfOut& out, std::string_view name, std::uint64_t handle) {
 }
 
 // The dictionaries of the file last read that are written back: not its root
-// dictionary nor the dictionaries the root names, which this file has afresh.
-std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras) {
-  std::vector<const DxfDictionary*> kept;
-  if (!extras) return kept;
+// dictionary nor the dictionaries the root names, which this file has afresh,
+// and only those that name something this file holds.
+struct KeptDictionary {
+  const DxfDictionary* read = nullptr;
+  std::uint64_t handle = 0;  // in this file
+  // Entry names with the handles, in this file, of what they name.
+  std::vector<std::pair<std::string_view, std::uint64_t>> entries;
+};
+
+std::vector<KeptDictionary> file_dictionaries(WriteContext& ctx) {
+  std::vector<KeptDictionary> kept;
+  if (!ctx.extras) return kept;
+  const DxfFileExtras& extras = *ctx.extras;
   const DxfDictionary* root = nullptr;
-  for (const DxfDictionary& dict : extras->dictionaries)
+  for (const DxfDictionary& dict : extras.dictionaries)
     if (dict.owner.value_or(0) == 0) {
       root = &dict;
       break;
     }
-  for (const DxfDictionary& dict : extras->dictionaries) {
-    if (&dict == root || (root && dict.owner && *dict.owner == root->handle)) continue;
-    kept.push_back(&dict);
+  std::vector<const DxfDictionary*> candidates;
+  for (const DxfDictionary& dict : extras.dictionaries)
+    if (&dict != root && !(root && dict.owner && *dict.owner == root->handle)) candidates.push_back(&dict);
+  // A dictionary is written when one of its entries names a record of this
+  // file or a dictionary written: left out one by one until none is empty.
+  std::unordered_map<std::uint64_t, const DxfDictionary*> live;
+  for (const DxfDictionary* dict : candidates) live.emplace(dict->handle, dict);
+  const auto names_something = [&](const std::string& ref) {
+    const auto handle = parse_hex_handle(ref);
+    return handle && (live.count(*handle) || ctx.written_handle(*handle));
+  };
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    std::erase_if(candidates, [&](const DxfDictionary* dict) {
+      const bool empty = std::none_of(dict->entries.begin(), dict->entries.end(),
+                                      [&](const auto& entry) { return names_something(entry.second); });
+      if (empty) live.erase(dict->handle), dropped = true;
+      return empty;
+    });
+  }
+  std::unordered_map<std::uint64_t, std::uint64_t> handles;
+  for (const DxfDictionary* dict : candidates) {
+    kept.emplace_back().handle = ctx.take_handle();
+    handles.emplace(dict->handle, kept.back().handle);
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    kept[i].read = candidates[i];
+    for (const auto& [name, ref] : candidates[i]->entries) {
+      const auto handle = parse_hex_handle(ref);
+      if (!handle) continue;
+      if (const auto dict = handles.find(*handle); dict != handles.end())
+        kept[i].entries.emplace_back(name, dict->second);
+      else if (const auto written = ctx.written_handle(*handle)) kept[i].entries.emplace_back(name, *written);
+    }
   }
   return kept;
 }
@@ -120,14 +162,14 @@ std::string_view layout_key(const Layout& layout) {
 // The root dictionary names every entry of the drawing's named-object list:
 // the layouts and multiline styles with their objects, an empty dictionary for
 // the others, and the dictionaries kept from the file last read, which hang
-// from one dictionary of their own. Their entries still name the records of
-// that file, which this one does not hold.
+// from one dictionary of their own, with the entries that name what this
+// file holds.
 void write_dictionaries(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   std::vector<std::string> names = ctx.doc.tables().named_objects;
   for (const char* required : {"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE"})
     if (std::find(names.begin(), names.end(), required) == names.end()) names.emplace_back(required);
-  const std::vector<const DxfDictionary*> kept = file_dictionaries(ctx.extras);
+  const std::vector<KeptDictionary> kept = file_dictionaries(ctx);
 
   std::vector<std::uint64_t> empty;
   std::uint64_t plot_styles = 0, groups = 0;
@@ -154,15 +196,11 @@ void write_dictionaries(WriteContext& ctx) {
   if (plot_styles) write_plot_style_names(ctx, plot_styles);
 
   if (holder) {
-    std::vector<std::uint64_t> handles;
     open_dictionary(ctx, holder, ctx.root_dictionary);
-    for (std::size_t i = 0; i < kept.size(); ++i) entry(out, fmt::format("D{}", i), handles.emplace_back(ctx.take_handle()));
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      open_dictionary(ctx, handles[i], holder);
-      for (const auto& [name, handle] : kept[i]->entries) {
-        out.text(3, name);
-        out.text(350, handle);
-      }
+    for (std::size_t i = 0; i < kept.size(); ++i) entry(out, fmt::format("D{}", i), kept[i].handle);
+    for (const KeptDictionary& dict : kept) {
+      open_dictionary(ctx, dict.handle, holder);
+      for (const auto& [name, handle] : dict.entries) entry(out, name, handle);
     }
   }
   ctx.mline_style_handles = std::move(style_handles);
