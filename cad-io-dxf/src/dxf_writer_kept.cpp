@@ -17,17 +17,36 @@ namespace {
 // the reactors and the extension dictionary, which this file does not keep.
 bool dropped_group(std::string_view opening) { return opening == "{ACAD_REACTORS" || opening == "{ACAD_XDICTIONARY"; }
 
-void write_kept_record(WriteContext& ctx, const DxfKeptEntity& kept, std::uint64_t handle, std::size_t space) {
+using KeptPairs = std::vector<std::pair<std::int32_t, std::string>>;
+
+// The owner a kept object names (its first 330 outside the dropped groups),
+// as written in this file.
+std::optional<std::uint64_t> named_owner(const WriteContext& ctx, const KeptPairs& pairs) {
+  bool in_dropped_group = false;
+  for (const auto& [code, value] : pairs) {
+    if (code == 102) in_dropped_group = in_dropped_group ? value != "}" : dropped_group(value);
+    else if (code == 330 && !in_dropped_group) {
+      const auto file_handle = parse_hex_handle(value);
+      return file_handle ? ctx.written_handle(*file_handle) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// A kept record: its type, the handle and owner given, then its pairs as read
+// but for its own handle and owner, the dropped groups and the references to
+// records this file does not hold; 410 names `layout` when one is given.
+void write_kept_pairs(WriteContext& ctx, std::string_view type, const KeptPairs& pairs, std::uint64_t handle,
+                      std::uint64_t owner, const Layout* layout) {
   DxfOut& out = ctx.out;
-  const std::uint64_t owner = ctx.block_owner ? ctx.block_owner : ctx.spaces[space].block_record;
-  out.set_record(kept.type);
+  out.set_record(type);
   out.literal("  0\n");
-  out.literal(kept.type);
+  out.literal(type);
   out.literal("\n");
   out.hex(5, handle);
   out.hex(330, owner);
   bool owner_seen = false, in_dropped_group = false;
-  for (const auto& [code, value] : kept.pairs) {
+  for (const auto& [code, value] : pairs) {
     if (code == 5) continue;
     if (code == 102) {
       if (in_dropped_group)
@@ -43,8 +62,8 @@ void write_kept_record(WriteContext& ctx, const DxfKeptEntity& kept, std::uint64
       owner_seen = true;
       continue;
     }
-    if (code == 410 && !ctx.block_owner && ctx.spaces[space].layout) {
-      out.text(410, ctx.spaces[space].layout->name);
+    if (code == 410 && layout) {
+      out.text(410, layout->name);
       continue;
     }
     if (is_handle_reference_code(code)) {
@@ -56,6 +75,29 @@ void write_kept_record(WriteContext& ctx, const DxfKeptEntity& kept, std::uint64
       continue;
     }
     out.text(code, value);
+  }
+}
+
+void write_kept_record(WriteContext& ctx, const DxfKeptEntity& kept, std::uint64_t handle, std::size_t space) {
+  const bool in_block = ctx.block_owner != 0;
+  write_kept_pairs(ctx, kept.type, kept.pairs, handle, in_block ? ctx.block_owner : ctx.spaces[space].block_record,
+                   in_block ? nullptr : ctx.spaces[space].layout);
+}
+
+// The handles a kept record names outside its dropped groups, but for its
+// own and its owner's.
+template <class Visit>
+void for_each_reference(const KeptPairs& pairs, Visit&& visit) {
+  bool owner_seen = false, in_dropped_group = false;
+  for (const auto& [code, value] : pairs) {
+    if (code == 102) in_dropped_group = in_dropped_group ? value != "}" : dropped_group(value);
+    if (in_dropped_group || code == 5) continue;
+    if (code == 330 && !owner_seen) {
+      owner_seen = true;
+      continue;
+    }
+    if (is_handle_reference_code(code))
+      if (const auto handle = parse_hex_handle(value); handle && *handle != 0) visit(*handle);
   }
 }
 
@@ -75,6 +117,35 @@ void plan_kept_entities(WriteContext& ctx) {
         break;
       }
     if (kept[i].after) plan.after[*kept[i].after].push_back(i);
+  }
+  // The objects the kept records name (an image's definition), and those
+  // these name in turn: written in OBJECTS with handles of this file.
+  const auto& objects = ctx.extras->kept_objects;
+  if (objects.empty()) return;
+  std::unordered_map<std::uint64_t, std::size_t> object_at;
+  for (std::size_t i = 0; i < objects.size(); ++i) object_at.emplace(objects[i].handle, i);
+  std::vector<std::size_t> pending;
+  const auto reach = [&](std::uint64_t file_handle) {
+    const auto found = object_at.find(file_handle);
+    if (found == object_at.end() || plan.by_file_handle.count(file_handle)) return;
+    plan.by_file_handle.emplace(file_handle, ctx.take_handle());
+    plan.objects.push_back(found->second);
+    pending.push_back(found->second);
+  };
+  for (const DxfKeptEntity& entity : kept) for_each_reference(entity.pairs, reach);
+  while (!pending.empty()) {
+    const std::size_t i = pending.back();
+    pending.pop_back();
+    for_each_reference(objects[i].pairs, reach);
+  }
+}
+
+void write_kept_objects(WriteContext& ctx) {
+  for (std::size_t i : ctx.kept.objects) {
+    const DxfKeptObject& object = ctx.extras->kept_objects[i];
+    // An object whose owner this file does not hold hangs from the root dictionary.
+    const std::uint64_t owner = named_owner(ctx, object.pairs).value_or(ctx.root_dictionary);
+    write_kept_pairs(ctx, object.type, object.pairs, ctx.kept.by_file_handle.at(object.handle), owner, nullptr);
   }
 }
 
@@ -139,6 +210,7 @@ void write_remaining_kept_entities(WriteContext& ctx, const KeptPlace& place) {
 std::optional<std::uint64_t> WriteContext::written_handle(std::uint64_t file_handle) const {
   if (const auto found = kept.by_file_handle.find(file_handle); found != kept.by_file_handle.end())
     return found->second;
+  if (const auto found = kept.dictionaries.find(file_handle); found != kept.dictionaries.end()) return found->second;
   if (!extras) return std::nullopt;
   const auto record = extras->table_records.find(file_handle);
   if (record == extras->table_records.end()) return std::nullopt;

@@ -108,6 +108,24 @@ std::vector<KeptDictionary> file_dictionaries(WriteContext& ctx) {
   return kept;
 }
 
+// The file last read's dictionary that its root dictionary names `name`.
+const DxfDictionary* root_named(const DxfFileExtras* extras, std::string_view name) {
+  if (!extras) return nullptr;
+  const DxfDictionary* root = nullptr;
+  for (const DxfDictionary& dict : extras->dictionaries)
+    if (dict.owner.value_or(0) == 0) {
+      root = &dict;
+      break;
+    }
+  if (!root) return nullptr;
+  for (const auto& [entry_name, ref] : root->entries)
+    if (entry_name == name)
+      if (const auto handle = parse_hex_handle(ref))
+        for (const DxfDictionary& dict : extras->dictionaries)
+          if (dict.handle == *handle) return &dict;
+  return nullptr;
+}
+
 // Readers give every layer the plot style "Normal" of this dictionary, which
 // names a placeholder and has it as its default.
 void write_plot_style_names(WriteContext& ctx, std::uint64_t handle) {
@@ -171,7 +189,9 @@ void write_dictionaries(WriteContext& ctx) {
     if (std::find(names.begin(), names.end(), required) == names.end()) names.emplace_back(required);
   const std::vector<KeptDictionary> kept = file_dictionaries(ctx);
 
-  std::vector<std::uint64_t> empty;
+  // The other dictionaries the root names: each with the entries of the file
+  // last read's dictionary of that name that name what this file holds.
+  std::vector<std::pair<std::uint64_t, const DxfDictionary*>> others;
   std::uint64_t plot_styles = 0, groups = 0;
   open_dictionary(ctx, ctx.root_dictionary, 0);
   for (const std::string& name : names) {
@@ -179,7 +199,12 @@ void write_dictionaries(WriteContext& ctx) {
     else if (name == "ACAD_GROUP" && !groups) entry(out, name, groups = ctx.take_handle());
     else if (name == "ACAD_MLINESTYLE") entry(out, name, ctx.mline_style_dictionary);
     else if (name == "ACAD_PLOTSTYLENAME" && !plot_styles) entry(out, name, plot_styles = ctx.take_handle());
-    else entry(out, name, empty.emplace_back(ctx.take_handle()));
+    else {
+      const DxfDictionary* read = root_named(ctx.extras, name);
+      others.emplace_back(ctx.take_handle(), read);
+      if (read) ctx.kept.dictionaries.emplace(read->handle, others.back().first);
+      entry(out, name, others.back().first);
+    }
   }
   std::uint64_t holder = 0;
   if (!kept.empty()) entry(out, kFileDictionariesKey, holder = ctx.take_handle());
@@ -192,7 +217,14 @@ void write_dictionaries(WriteContext& ctx) {
   for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
     entry(out, style.name, style_handles.emplace_back(ctx.take_handle()));
   write_groups(ctx, groups);
-  for (std::uint64_t handle : empty) open_dictionary(ctx, handle, ctx.root_dictionary);
+  for (const auto& [handle, read] : others) {
+    open_dictionary(ctx, handle, ctx.root_dictionary);
+    if (!read) continue;
+    for (const auto& [name, ref] : read->entries)
+      if (const auto file_handle = parse_hex_handle(ref))
+        if (const auto written = ctx.kept.by_file_handle.find(*file_handle); written != ctx.kept.by_file_handle.end())
+          entry(out, name, written->second);
+  }
   if (plot_styles) write_plot_style_names(ctx, plot_styles);
 
   if (holder) {
@@ -301,6 +333,7 @@ void write_objects(WriteContext& ctx) {
   for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
     write_mline_style_object(ctx, style, ctx.mline_style_handles[i++]);
   write_reference_clips(ctx);
+  write_kept_objects(ctx);
   ctx.out.literal("  0\nENDSEC\n");
 }
 

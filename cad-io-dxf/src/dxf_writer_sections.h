@@ -53,7 +53,12 @@ struct DimensionBlock {
 // follow each entity; which are written already.
 struct KeptEntityPlan {
   std::vector<std::uint64_t> handles;
+  // Kept entities and the kept objects written, by their handles in the file.
   std::unordered_map<std::uint64_t, std::uint64_t> by_file_handle;
+  // The kept objects written (indices into DxfFileExtras::kept_objects).
+  std::vector<std::size_t> objects;
+  // Dictionaries of the file written, by their handles in the file.
+  std::unordered_map<std::uint64_t, std::uint64_t> dictionaries;
   std::unordered_map<EntityId, std::vector<std::size_t>> after;
   std::vector<bool> written;
 };
@@ -142,6 +147,8 @@ void write_kept_entities(WriteContext& ctx, const KeptPlace& place, const std::o
 // The kept records of `place` not written yet, at its end; in ENTITIES also
 // those of layout blocks that were not written.
 void write_remaining_kept_entities(WriteContext& ctx, const KeptPlace& place);
+// The kept objects the kept records name; in OBJECTS, after the dictionaries.
+void write_kept_objects(WriteContext& ctx);
 // The space a kept record drawn in model or paper space is written in.
 std::size_t kept_space_index(const WriteContext& ctx, const DxfKeptEntity& kept);
 

@@ -75,6 +75,16 @@ struct DxfKeptEntity {
   bool operator==(const DxfKeptEntity&) const = default;
 };
 
+// An object of the OBJECTS section of a kind the reader does not read (an
+// image's definition...), kept as the file gave it: written back when a
+// kept entity record names it.
+struct DxfKeptObject {
+  std::string type;
+  std::uint64_t handle = 0;
+  std::vector<std::pair<std::int32_t, std::string>> pairs;  // after the type pair, as read
+  bool operator==(const DxfKeptObject&) const = default;
+};
+
 // What a file holds beyond the document's own tables.
 struct DxfFileExtras {
   DxfSummary summary;
@@ -84,6 +94,7 @@ struct DxfFileExtras {
   // The named records of the file's tables by their handles.
   std::unordered_map<std::uint64_t, DxfTableRecordName> table_records;
   std::vector<DxfKeptEntity> kept_entities;
+  std::vector<DxfKeptObject> kept_objects;
   std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts
   // Entities left out for a value the drawing cannot hold (not a finite
   // number, a radius of 0, a dimension between coincident points), by type.
