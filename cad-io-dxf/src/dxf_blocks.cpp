@@ -24,7 +24,7 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
   // A layout block is read like the ENTITIES section: its paper-space
   // entities that name their layout (this program's further sheets) are
   // drawn there; the rest stay members, as of any block.
-  read_entity_records(records, ctx, !layout_block, [&](EntityRecord&& member, ReadPlacement&& placement) {
+  read_entity_records(records, ctx, !layout_block, name, [&](EntityRecord&& member, ReadPlacement&& placement) {
     if (layout_block && placement.paper_space && !placement.layout_name.empty()) {
       add_drawn_entity(ctx, std::move(member), std::move(placement));
       return;

@@ -3,9 +3,13 @@
 // from its record, and the text styles that texts name.
 #include "cad/core/entity_validity.h"
 #include "dxf_entity_records.h"
+#include "dxf_kept_entities.h"
 #include "dxf_read_context.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "cad/core/linetype_names.h"
 
@@ -61,10 +65,41 @@ void complete_text_style(Document& doc, const EntityRecord& entity) {
   DocumentLoading(doc).tables().text_styles.add(std::move(style));
 }
 
+// The entity handed over last in each place a walk puts entities: a block's
+// members, or model space or the paper space of a named layout among the
+// drawn entities. A kept record follows it.
+class LastInPlace {
+ public:
+  LastInPlace(bool in_block, std::string_view block) : in_block_(in_block), block_(block) {}
+  // Whether an entity with this placement is a member of the block walked.
+  bool member(bool paper_space, std::string_view layout_name) const {
+    return !block_.empty() && !(!in_block_ && paper_space && !layout_name.empty());
+  }
+  std::optional<EntityId>& slot(bool paper_space, std::string_view layout_name) {
+    if (member(paper_space, layout_name)) return members_;
+    if (!paper_space) return model_;
+    if (layout_name.empty()) return paper_;
+    return named_paper_[std::string(layout_name)];
+  }
+
+ private:
+  bool in_block_;
+  std::string_view block_;
+  std::optional<EntityId> members_, model_, paper_;
+  std::unordered_map<std::string, std::optional<EntityId>> named_paper_;
+};
+
 }  // namespace
 
-void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
+void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block, std::string_view block,
                          const std::function<void(EntityRecord&&, ReadPlacement&&)>& take) {
+  LastInPlace last_in_place(in_block, block);
+  const auto keep = [&](const Record& r) {
+    DxfKeptEntity kept = kept_entity_from(r);
+    if (last_in_place.member(kept.paper_space, kept.layout_name)) kept.block = std::string(block);
+    kept.after = last_in_place.slot(kept.paper_space, kept.layout_name);
+    ctx.extras.kept_entities.push_back(std::move(kept));
+  };
   std::vector<RecordRange> run;
   // The records of one type that follow (VERTEX after POLYLINE, ATTRIB after
   // INSERT), and the SEQEND that closes them.
@@ -79,7 +114,9 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
     }
     apply_common(r, ctx, props(entity));
     complete_text_style(ctx.doc, entity);
-    take(std::move(entity), placement_of(r));
+    ReadPlacement placement = placement_of(r);
+    last_in_place.slot(placement.paper_space, placement.layout_name) = id_of(entity);
+    take(std::move(entity), std::move(placement));
   };
   std::vector<Record> members;
   while (!records.done()) {
@@ -103,7 +140,8 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
     }
     ConvertedRecord converted = convert_record(r);
     if (!converted.known) {
-      ctx.note_skipped(type);
+      if (is_kept_entity_type(type)) keep(r);
+      else ctx.note_skipped(type);
       continue;
     }
     if (!converted.entity) {

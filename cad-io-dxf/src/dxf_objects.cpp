@@ -179,6 +179,14 @@ void read_objects(Pairs section, ReadContext& ctx) {
     } else if (type == "GROUP") {
       const Pair* h = r.first(5);
       if (const auto handle = h ? parse_hex_handle(h->value) : std::nullopt) groups[*handle] = read_group(r);
+    } else if (const Pair* h = r.first(5)) {
+      // Kept for the kept entity records that name it (an image's definition).
+      if (const auto handle = parse_hex_handle(h->value)) {
+        DxfKeptObject& kept = ctx.extras.kept_objects.emplace_back();
+        kept.type = std::string(type);
+        kept.handle = *handle;
+        for (const Pair& p : r.body()) kept.pairs.emplace_back(p.code, std::string(p.value));
+      }
     }
   });
 

@@ -163,7 +163,8 @@ bool PairLexer::next_untrimmed(Pair& pair) {
     const std::string_view value = raw_line_at(pos_);
     const auto code = parse_int32(code_line);
     if (!code) {
-      error_ = "Invalid group code: '" + std::string(code_line) + "'";
+      error_ = "'" + std::string(code_line) + "' is not a group code";
+      error_at_ = start;
       pos_ = text_.size();
       end_ = taken();
       return false;
@@ -184,6 +185,21 @@ bool too_short(TextSource& source) {
   const std::size_t first_break = first.find('\n');
   if (first_break == std::string_view::npos) return true;
   return first_break + 1 == first.size() && source.read(first.size(), buffer).empty();
+}
+
+// The number of the line that begins at byte `at` of the text, counting
+// from 1: looked for only when a file is refused, so counted then.
+std::size_t line_number_at(TextSource& source, std::size_t at) {
+  std::size_t line = 1, pos = 0;
+  std::string buffer;
+  while (pos < at) {
+    const std::string_view slice = source.read(pos, buffer);
+    if (slice.empty()) break;
+    const std::string_view part = slice.substr(0, std::min(slice.size(), at - pos));
+    line += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+    pos += slice.size();
+  }
+  return line;
 }
 
 }  // namespace
@@ -250,7 +266,8 @@ std::variant<SectionPlaces, std::string> find_sections(TextSource& source) {
     }
     places.sections[std::move(section_name)] = {body, end, records};
   }
-  if (!lexer.error().empty()) return lexer.error();
+  if (!lexer.error().empty())
+    return "line " + std::to_string(line_number_at(source, lexer.error_at())) + ": " + lexer.error();
   // Only now is the text's length known: a body without its ENDSEC runs to it.
   places.text_size = lexer.taken();
   for (auto& [name, place] : places.sections) {

@@ -66,6 +66,8 @@ class PairLexer {
     }
   }
   const std::string& error() const { return error_; }
+  // Where the code line that error() names begins (a byte of the whole text).
+  std::size_t error_at() const { return error_at_; }
 
  private:
   std::string_view raw_line_at(std::size_t& pos) const;
@@ -78,6 +80,7 @@ class PairLexer {
   std::size_t pos_ = 0;    // in the slice
   std::size_t pair_start_ = 0;
   std::string error_;
+  std::size_t error_at_ = 0;
   TextSource* source_ = nullptr;
   // The slice being read, those before it whose values may still be in use,
   // and spare room for the next ones.

@@ -62,8 +62,12 @@ void read_objects(Pairs section, ReadContext& ctx);
 // any entity, stray VERTEX and SEQEND records are passed over), to `take` in
 // file order, one at a time, so a large file never holds its entities twice.
 // An INSERT takes the ATTRIB records that follow it as its attributes. Text
-// styles that a text names and the table lacks are added.
-void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
+// styles that a text names and the table lacks are added. Records of kinds
+// the drawing does not model are kept among the file's extras with their
+// place: `block` names the block read (empty in ENTITIES); a layout block
+// (in_block false) places its paper-space records that name their layout as
+// ENTITIES does, the rest in the block.
+void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block, std::string_view block,
                          const std::function<void(EntityRecord&&, ReadPlacement&&)>& take);
 
 // Adds an entity drawn in model or paper space (not a block member) and

@@ -159,7 +159,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
   drop_section();
   if (const SectionPlace* entities = place_of("ENTITIES")) {
     LexedRecords records(text, entities->begin, entities->end);
-    read_entity_records(records, ctx, false, [&](EntityRecord&& entity, ReadPlacement&& placement) {
+    read_entity_records(records, ctx, false, {}, [&](EntityRecord&& entity, ReadPlacement&& placement) {
       add_drawn_entity(ctx, std::move(entity), std::move(placement));
     });
   }

@@ -120,7 +120,18 @@ int dimstyle_color(const Record& r, std::int32_t code) {
   return 0;
 }
 
-void read_dim_style(const Record& r, Document& doc) {
+// The name of the record of `table` that a value names by its handle, when
+// the value is such a handle.
+std::optional<std::string> record_named(const ReadContext& ctx, std::string_view table, std::string_view value) {
+  const auto handle = parse_hex_handle(value);
+  if (!handle) return std::nullopt;
+  const auto found = ctx.extras.table_records.find(*handle);
+  if (found == ctx.extras.table_records.end() || found->second.table != table) return std::nullopt;
+  return found->second.name;
+}
+
+void read_dim_style(const Record& r, ReadContext& ctx) {
+  Document& doc = ctx.doc;
   const std::string name = r.text_or(2, "Standard");
   DimStyle* existing = DocumentLoading(doc).tables().dim_styles.find(name);
   DimStyle style = existing ? *existing : DimStyle{};
@@ -131,12 +142,18 @@ void read_dim_style(const Record& r, Document& doc) {
   const auto integer = [&](std::int32_t code, int& field) {
     if (auto v = r.int_of(code)) field = *v;
   };
+  // Files of this version name the text style and the arrow blocks by the
+  // handles of their records, older ones by name: either is kept as the name.
   const auto text = [&](std::int32_t code, std::optional<std::string>& field) {
-    if (auto v = r.text_of(code)) field = std::move(v);
+    const Pair* p = r.first(code);
+    if (!p) return;
+    auto named = record_named(ctx, "BLOCK_RECORD", p->value);
+    field = named ? std::move(*named) : unescape(p->value);
   };
   real(140, style.text_height);
   real(41, style.arrow_size);
-  if (auto v = r.text_of(340)) style.text_style = *v;
+  if (const Pair* p = r.first(340))
+    style.text_style = record_named(ctx, "STYLE", p->value).value_or(unescape(p->value));
   if (!existing || r.has(176)) style.dimension_line_color = dimstyle_color(r, 176);
   if (!existing || r.has(177)) style.extension_line_color = dimstyle_color(r, 177);
   if (!existing || r.has(178)) style.text_color = dimstyle_color(r, 178);
@@ -232,7 +249,7 @@ void read_table(std::string_view table, Pairs records, ReadContext& ctx) {
     if (table == "LAYER") read_layer(r, ctx);
     else if (table == "LTYPE") read_linetype(r, ctx.doc);
     else if (table == "STYLE") read_text_style(r, ctx.doc);
-    else if (table == "DIMSTYLE") read_dim_style(r, ctx.doc);
+    else if (table == "DIMSTYLE") read_dim_style(r, ctx);
     else if (table == "VIEW") read_view(r, ctx.doc);
     else if (table == "VPORT") read_viewport_record(r, ctx.doc);
     else if (table == "MATERIAL") read_material(r, ctx.doc);
@@ -244,6 +261,15 @@ void read_table(std::string_view table, Pairs records, ReadContext& ctx) {
 }  // namespace
 
 void read_tables(Pairs section, ReadContext& ctx) {
+  // Records name others by handle, also those of tables further on.
+  for_each_record(section, [&](const Record& r) {
+    const std::string_view type = r.type();
+    if (type == "TABLE" || type == "ENDTAB") return;
+    const Pair* handle = r.first(type == "DIMSTYLE" ? 105 : 5);
+    const auto value = handle ? parse_hex_handle(handle->value) : std::nullopt;
+    if (value && r.has(2))
+      ctx.extras.table_records.try_emplace(*value, DxfTableRecordName{std::string(type), r.text_or(2, "")});
+  });
   std::size_t i = 0;
   while (i < section.size()) {
     if (!(section[i].code == 0 && section[i].value == "TABLE" && i + 1 < section.size() && section[i + 1].code == 2)) {

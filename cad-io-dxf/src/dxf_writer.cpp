@@ -15,22 +15,6 @@
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
-namespace {
-
-// The largest handle the dictionaries written back from the file last read
-// point to: they are written as they were, so the handles given here start
-// above it and no entry of theirs can name a record of this file by chance.
-// The dictionaries a file has afresh count for nothing: counted, a drawing
-// saved, opened and saved again would have new handles every time.
-std::uint64_t highest_foreign_handle(const DxfFileExtras* extras) {
-  std::uint64_t highest = 0;
-  for (const DxfDictionary* dict : file_dictionaries(extras))
-    for (const auto& [name, handle] : dict->entries)
-      if (const auto value = parse_hex_handle(handle)) highest = std::max(highest, *value);
-  return highest;
-}
-
-}  // namespace
 
 WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), extras(e) {
   for (const Layer& layer : doc.layers().records()) layers_by_id.emplace(layer.id, &layer);
@@ -38,8 +22,6 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
     for (const EntityId& member : group.members) group_member_handles.emplace(member, 0);
   out.set_document(&doc);
 
-  const std::uint64_t foreign = highest_foreign_handle(extras);
-  next_handle = foreign == UINT64_MAX ? 1 : foreign + 1;
   root_dictionary = take_handle();
   layout_dictionary = take_handle();
   mline_style_dictionary = take_handle();
@@ -69,6 +51,7 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
     const EntityId& text = *leader->plain->annotation;
     if (doc.get_entity(text) && !reserved_handles.count(text)) reserved_handles.emplace(text, take_handle());
   });
+  plan_kept_entities(*this);
 }
 
 std::size_t WriteContext::space_index(const EntityProperties& props) const {

@@ -9,9 +9,13 @@
 namespace cad::dxf {
 namespace {
 
-void write_members(WriteContext& ctx, const BlockDefinition& block) {
+// The block's members with the kept records of `place` among them.
+void write_members(WriteContext& ctx, const BlockDefinition& block, const KeptPlace& place) {
   for (const EntityId& id : block.members)
-    if (const EntityRecord* member = ctx.doc.get_entity(id)) write_entity(ctx, *member);
+    if (const EntityRecord* member = ctx.doc.get_entity(id)) {
+      write_entity(ctx, *member);
+      write_kept_entities(ctx, place, id);
+    }
 }
 
 // A layout's block; `kept` is a block of the drawing under the same name
@@ -20,8 +24,14 @@ void write_layout_block(WriteContext& ctx, const LayoutSpace& space, const Block
   begin_block(ctx, space.block_record, space.block_name, 0, {0, 0, 0});
   ctx.out.text(3, space.block_name);
   ctx.block_owner = space.block_record;
-  for (const EntityRecord* entity : space.entities) write_entity(ctx, *entity);
-  if (kept) write_members(ctx, *kept);
+  const KeptPlace place{space.block_name, true, static_cast<std::size_t>(&space - ctx.spaces.data())};
+  write_kept_entities(ctx, place, std::nullopt);
+  for (const EntityRecord* entity : space.entities) {
+    write_entity(ctx, *entity);
+    write_kept_entities(ctx, place, id_of(*entity));
+  }
+  if (kept) write_members(ctx, *kept, place);
+  write_remaining_kept_entities(ctx, place);
   ctx.block_owner = 0;
   end_block(ctx, space.block_record);
 }
@@ -33,7 +43,10 @@ void write_block(WriteContext& ctx, const BlockDefinition& block) {
   if (block.is_xref && block.xref_path) out.text(1, *block.xref_path);
   out.text(3, block.name);
   ctx.block_owner = record;
-  write_members(ctx, block);
+  const KeptPlace place{block.name};
+  write_kept_entities(ctx, place, std::nullopt);
+  write_members(ctx, block, place);
+  write_remaining_kept_entities(ctx, place);
   ctx.block_owner = 0;
   end_block(ctx, record);
 }

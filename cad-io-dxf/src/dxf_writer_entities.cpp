@@ -626,11 +626,16 @@ void write_entities(WriteContext& ctx) {
   const bool has_members = !doc.block_members().empty();
   // Entities of the paper layouts after the first went into their blocks.
   const bool layouts_in_blocks = ctx.spaces.size() > 2;
+  // Records of kinds the drawing does not model go back among them.
+  const KeptPlace kept{};
+  write_kept_entities(ctx, kept, std::nullopt);
   doc.store().for_each_ordered([&](const EntityRecord& entity) {
     if (has_members && doc.is_block_member(id_of(entity))) return;
     if (layouts_in_blocks && ctx.space_index(props(entity)) >= 2) return;
     write_entity(ctx, entity);
+    write_kept_entities(ctx, kept, id_of(entity));
   });
+  write_remaining_kept_entities(ctx, kept);
   ctx.out.literal("  0\nENDSEC\n");
 }
 

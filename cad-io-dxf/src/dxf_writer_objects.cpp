@@ -3,9 +3,11 @@
 // settings per layout, one MLINESTYLE object per multiline style, and the
 // clip record of each clipped block reference.
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "dxf_pairs.h"
 #include "dxf_writer_sections.h"
 
 namespace cad::dxf {
@@ -48,6 +50,81 @@ void entry(DxfOut& out, std::string_view name, std::uint64_t handle) {
   out.hex(350, handle);
 }
 
+// The dictionaries of the file last read that are written back: not its root
+// dictionary nor the dictionaries the root names, which this file has afresh,
+// and only those that name something this file holds.
+struct KeptDictionary {
+  const DxfDictionary* read = nullptr;
+  std::uint64_t handle = 0;  // in this file
+  // Entry names with the handles, in this file, of what they name.
+  std::vector<std::pair<std::string_view, std::uint64_t>> entries;
+};
+
+std::vector<KeptDictionary> file_dictionaries(WriteContext& ctx) {
+  std::vector<KeptDictionary> kept;
+  if (!ctx.extras) return kept;
+  const DxfFileExtras& extras = *ctx.extras;
+  const DxfDictionary* root = nullptr;
+  for (const DxfDictionary& dict : extras.dictionaries)
+    if (dict.owner.value_or(0) == 0) {
+      root = &dict;
+      break;
+    }
+  std::vector<const DxfDictionary*> candidates;
+  for (const DxfDictionary& dict : extras.dictionaries)
+    if (&dict != root && !(root && dict.owner && *dict.owner == root->handle)) candidates.push_back(&dict);
+  // A dictionary is written when one of its entries names a record of this
+  // file or a dictionary written: left out one by one until none is empty.
+  std::unordered_map<std::uint64_t, const DxfDictionary*> live;
+  for (const DxfDictionary* dict : candidates) live.emplace(dict->handle, dict);
+  const auto names_something = [&](const std::string& ref) {
+    const auto handle = parse_hex_handle(ref);
+    return handle && (live.count(*handle) || ctx.written_handle(*handle));
+  };
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    std::erase_if(candidates, [&](const DxfDictionary* dict) {
+      const bool empty = std::none_of(dict->entries.begin(), dict->entries.end(),
+                                      [&](const auto& entry) { return names_something(entry.second); });
+      if (empty) live.erase(dict->handle), dropped = true;
+      return empty;
+    });
+  }
+  std::unordered_map<std::uint64_t, std::uint64_t> handles;
+  for (const DxfDictionary* dict : candidates) {
+    kept.emplace_back().handle = ctx.take_handle();
+    handles.emplace(dict->handle, kept.back().handle);
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    kept[i].read = candidates[i];
+    for (const auto& [name, ref] : candidates[i]->entries) {
+      const auto handle = parse_hex_handle(ref);
+      if (!handle) continue;
+      if (const auto dict = handles.find(*handle); dict != handles.end())
+        kept[i].entries.emplace_back(name, dict->second);
+      else if (const auto written = ctx.written_handle(*handle)) kept[i].entries.emplace_back(name, *written);
+    }
+  }
+  return kept;
+}
+
+// The file last read's dictionary that its root dictionary names `name`.
+const DxfDictionary* root_named(const DxfFileExtras* extras, std::string_view name) {
+  if (!extras) return nullptr;
+  const DxfDictionary* root = nullptr;
+  for (const DxfDictionary& dict : extras->dictionaries)
+    if (dict.owner.value_or(0) == 0) {
+      root = &dict;
+      break;
+    }
+  if (!root) return nullptr;
+  for (const auto& [entry_name, ref] : root->entries)
+    if (entry_name == name)
+      if (const auto handle = parse_hex_handle(ref))
+        for (const DxfDictionary& dict : extras->dictionaries)
+          if (dict.handle == *handle) return &dict;
+  return nullptr;
+}
 
 // Readers give every layer the plot style "Normal" of this dictionary, which
 // names a placeholder and has it as its default.
@@ -103,16 +180,18 @@ std::string_view layout_key(const Layout& layout) {
 // The root dictionary names every entry of the drawing's named-object list:
 // the layouts and multiline styles with their objects, an empty dictionary for
 // the others, and the dictionaries kept from the file last read, which hang
-// from one dictionary of their own. Their entries still name the records of
-// that file, which this one does not hold.
+// from one dictionary of their own, with the entries that name what this
+// file holds.
 void write_dictionaries(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   std::vector<std::string> names = ctx.doc.tables().named_objects;
   for (const char* required : {"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE"})
     if (std::find(names.begin(), names.end(), required) == names.end()) names.emplace_back(required);
-  const std::vector<const DxfDictionary*> kept = file_dictionaries(ctx.extras);
+  const std::vector<KeptDictionary> kept = file_dictionaries(ctx);
 
-  std::vector<std::uint64_t> empty;
+  // The other dictionaries the root names: each with the entries of the file
+  // last read's dictionary of that name that name what this file holds.
+  std::vector<std::pair<std::uint64_t, const DxfDictionary*>> others;
   std::uint64_t plot_styles = 0, groups = 0;
   open_dictionary(ctx, ctx.root_dictionary, 0);
   for (const std::string& name : names) {
@@ -120,7 +199,12 @@ void write_dictionaries(WriteContext& ctx) {
     else if (name == "ACAD_GROUP" && !groups) entry(out, name, groups = ctx.take_handle());
     else if (name == "ACAD_MLINESTYLE") entry(out, name, ctx.mline_style_dictionary);
     else if (name == "ACAD_PLOTSTYLENAME" && !plot_styles) entry(out, name, plot_styles = ctx.take_handle());
-    else entry(out, name, empty.emplace_back(ctx.take_handle()));
+    else {
+      const DxfDictionary* read = root_named(ctx.extras, name);
+      others.emplace_back(ctx.take_handle(), read);
+      if (read) ctx.kept.dictionaries.emplace(read->handle, others.back().first);
+      entry(out, name, others.back().first);
+    }
   }
   std::uint64_t holder = 0;
   if (!kept.empty()) entry(out, kFileDictionariesKey, holder = ctx.take_handle());
@@ -133,19 +217,22 @@ void write_dictionaries(WriteContext& ctx) {
   for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
     entry(out, style.name, style_handles.emplace_back(ctx.take_handle()));
   write_groups(ctx, groups);
-  for (std::uint64_t handle : empty) open_dictionary(ctx, handle, ctx.root_dictionary);
+  for (const auto& [handle, read] : others) {
+    open_dictionary(ctx, handle, ctx.root_dictionary);
+    if (!read) continue;
+    for (const auto& [name, ref] : read->entries)
+      if (const auto file_handle = parse_hex_handle(ref))
+        if (const auto written = ctx.kept.by_file_handle.find(*file_handle); written != ctx.kept.by_file_handle.end())
+          entry(out, name, written->second);
+  }
   if (plot_styles) write_plot_style_names(ctx, plot_styles);
 
   if (holder) {
-    std::vector<std::uint64_t> handles;
     open_dictionary(ctx, holder, ctx.root_dictionary);
-    for (std::size_t i = 0; i < kept.size(); ++i) entry(out, fmt::format("D{}", i), handles.emplace_back(ctx.take_handle()));
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      open_dictionary(ctx, handles[i], holder);
-      for (const auto& [name, handle] : kept[i]->entries) {
-        out.text(3, name);
-        out.text(350, handle);
-      }
+    for (std::size_t i = 0; i < kept.size(); ++i) entry(out, fmt::format("D{}", i), kept[i].handle);
+    for (const KeptDictionary& dict : kept) {
+      open_dictionary(ctx, dict.handle, holder);
+      for (const auto& [name, handle] : dict.entries) entry(out, name, handle);
     }
   }
   ctx.mline_style_handles = std::move(style_handles);
@@ -212,24 +299,6 @@ void write_layout_object(WriteContext& ctx, const LayoutSpace& space) {
 
 }  // namespace
 
-// The dictionaries of the file last read that are written back: not its root
-// dictionary nor the dictionaries the root names, which this file has afresh.
-std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras) {
-  std::vector<const DxfDictionary*> kept;
-  if (!extras) return kept;
-  const DxfDictionary* root = nullptr;
-  for (const DxfDictionary& dict : extras->dictionaries)
-    if (dict.owner.value_or(0) == 0) {
-      root = &dict;
-      break;
-    }
-  for (const DxfDictionary& dict : extras->dictionaries) {
-    if (&dict == root || (root && dict.owner && *dict.owner == root->handle)) continue;
-    kept.push_back(&dict);
-  }
-  return kept;
-}
-
 // Each clipped reference's extension dictionary with its one clip record.
 void write_reference_clips(WriteContext& ctx) {
   DxfOut& out = ctx.out;
@@ -264,6 +333,7 @@ void write_objects(WriteContext& ctx) {
   for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
     write_mline_style_object(ctx, style, ctx.mline_style_handles[i++]);
   write_reference_clips(ctx);
+  write_kept_objects(ctx);
   ctx.out.literal("  0\nENDSEC\n");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,31 @@ struct DimensionBlock {
   const BlockDefinition* kept = nullptr;  // the block read with the dimension, written as it is
 };
 
+// The kept entity records of the file last read (DxfFileExtras): the handle
+// each is written with, by index, and by the handle the file gave it; which
+// follow each entity; which are written already.
+struct KeptEntityPlan {
+  std::vector<std::uint64_t> handles;
+  // Kept entities and the kept objects written, by their handles in the file.
+  std::unordered_map<std::uint64_t, std::uint64_t> by_file_handle;
+  // The kept objects written (indices into DxfFileExtras::kept_objects).
+  std::vector<std::size_t> objects;
+  // Dictionaries of the file written, by their handles in the file.
+  std::unordered_map<std::uint64_t, std::uint64_t> dictionaries;
+  std::unordered_map<EntityId, std::vector<std::size_t>> after;
+  std::vector<bool> written;
+};
+
+// Where kept records are being written: ENTITIES (no block), a layout's
+// block (with its space index) or a block of the drawing.
+struct WriteContext;
+struct KeptPlace {
+  std::string_view block;
+  bool layout_block = false;
+  std::size_t space = 0;
+  bool holds(const WriteContext& ctx, const DxfKeptEntity& kept) const;
+};
+
 struct WriteContext {
   const Document& doc;
   const DxfFileExtras* extras;  // may be null
@@ -79,6 +105,10 @@ struct WriteContext {
   // dimension's is in that list.
   std::vector<DimensionBlock> dimension_blocks;
   std::unordered_map<EntityId, std::size_t> dimension_block_of;
+  // Handles of the table records written, by record type and name, joined
+  // by a line break; block records are in `block_records` and `spaces`.
+  std::unordered_map<std::string, std::uint64_t> written_records;
+  KeptEntityPlan kept;
 
   WriteContext(const Document& d, const DxfFileExtras* e);
   // The name entities on this layer id are written with ("0" for an id that
@@ -95,6 +125,11 @@ struct WriteContext {
     out.hex(330, owner);
     out.literal("100\nAcDbEntity\n");
   }
+  // The handle a table record or kept entity record of the file last read
+  // (by the handle the file gave it) is written with, if this file holds it.
+  std::optional<std::uint64_t> written_handle(std::uint64_t file_handle) const;
+  // The handle of a table record written, by its record type and name.
+  std::optional<std::uint64_t> written_record(std::string_view table, std::string_view name) const;
   // The block record an entity written now belongs to.
   std::uint64_t owner_of(const EntityProperties& props) const;
   // Index in `spaces` of the space an entity of ENTITIES is drawn in.
@@ -108,6 +143,19 @@ struct WriteContext {
 };
 
 
+// Handles and places of the kept entity records; before any section is written.
+void plan_kept_entities(WriteContext& ctx);
+// The kept records of `place` that follow the entity `after`, or with no
+// entity given those that come first in it.
+void write_kept_entities(WriteContext& ctx, const KeptPlace& place, const std::optional<EntityId>& after);
+// The kept records of `place` not written yet, at its end; in ENTITIES also
+// those of layout blocks that were not written.
+void write_remaining_kept_entities(WriteContext& ctx, const KeptPlace& place);
+// The kept objects the kept records name; in OBJECTS, after the dictionaries.
+void write_kept_objects(WriteContext& ctx);
+// The space a kept record drawn in model or paper space is written in.
+std::size_t kept_space_index(const WriteContext& ctx, const DxfKeptEntity& kept);
+
 void write_header(WriteContext& ctx);
 // Writes the $HANDSEED variable where the HEADER section ends, once the last
 // handle is known.
@@ -119,9 +167,6 @@ void write_own_tables(WriteContext& ctx);
 void write_blocks(WriteContext& ctx);
 void write_entities(WriteContext& ctx);
 void write_objects(WriteContext& ctx);
-// The dictionaries of the file last read that are written back: not its root
-// dictionary nor the dictionaries the root names, which a file has afresh.
-std::vector<const DxfDictionary*> file_dictionaries(const DxfFileExtras* extras);
 
 // Names and block records for the geometry blocks of the drawing's
 // dimensions; before the block records are written.

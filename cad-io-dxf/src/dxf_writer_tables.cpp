@@ -44,7 +44,12 @@ void open_table_record(WriteContext& ctx, std::string_view type, std::string_vie
   out.literal("  0\n");
   out.literal(type);
   out.literal("\n");
-  out.hex(handle_code, ctx.take_handle());
+  const std::uint64_t handle = ctx.take_handle();
+  std::string key(type);
+  key.push_back('\n');
+  key.append(name);
+  ctx.written_records.insert_or_assign(std::move(key), handle);
+  out.hex(handle_code, handle);
   out.hex(330, table);
   out.literal("100\nAcDbSymbolTableRecord\n100\n");
   out.literal(subclass);
@@ -190,11 +195,15 @@ void write_dim_styles(WriteContext& ctx) {
     out.integer(79, s.angular_zero_suppression);
     out.integer(179, decimals);
     out.integer(271, decimals);
-    out.text(340, s.text_style);
-    // An absent arrow block stays absent: an empty value would read back as a name.
-    if (s.arrow_block) out.text(341, *s.arrow_block);
-    if (s.arrow_block_1) out.text(342, *s.arrow_block_1);
-    if (s.arrow_block_2) out.text(343, *s.arrow_block_2);
+    // The text style and the arrow blocks go by the handles of their
+    // records; one this file does not hold is left out.
+    if (const auto style = ctx.written_record("STYLE", s.text_style)) out.hex(340, *style);
+    const auto arrow = [&](int code, const std::optional<std::string>& block) {
+      if (const auto record = block ? ctx.written_record("BLOCK_RECORD", *block) : std::nullopt) out.hex(code, *record);
+    };
+    arrow(341, s.arrow_block);
+    arrow(342, s.arrow_block_1);
+    arrow(343, s.arrow_block_2);
     out.integer(371, s.dimension_line_lineweight);
     out.integer(372, s.extension_line_lineweight);
     out.integer(74, s.int_74);
@@ -346,20 +355,28 @@ void write_layout_page_setups(WriteContext& ctx) {
   close_table(out);
 }
 
+// A dimension block the drawing holds is left out: each dimension gets its
+// geometry block afresh.
+bool own_block(const WriteContext& ctx, const BlockDefinition& block) {
+  return !ctx.layout_space_of(block) && block.kind != BlockDefinition::Kind::Dimension;
+}
+
+// The handles of the block records, before the records that name them (the
+// dimension styles' arrow blocks) are written.
+void reserve_block_records(WriteContext& ctx) {
+  for (const BlockDefinition& block : ctx.doc.blocks().definitions.records())
+    if (own_block(ctx, block)) ctx.block_records.emplace(block.name, ctx.take_handle());
+  gather_dimension_blocks(ctx);
+}
+
 // One block record per block: the layout blocks first, each pointing at its
 // LAYOUT object, then the drawing's blocks. A block of the drawing that bears
 // a layout block's name is written as part of that layout block.
 void write_block_records(WriteContext& ctx) {
   DxfOut& out = ctx.out;
   const auto& blocks = ctx.doc.blocks().definitions.records();
-  // A dimension block the drawing holds is left out: each dimension gets
-  // its geometry block afresh.
-  const auto own_block = [&](const BlockDefinition& block) {
-    return !ctx.layout_space_of(block) && block.kind != BlockDefinition::Kind::Dimension;
-  };
   std::size_t own = 0;
-  for (const BlockDefinition& block : blocks) own += own_block(block) ? 1 : 0;
-  gather_dimension_blocks(ctx);
+  for (const BlockDefinition& block : blocks) own += own_block(ctx, block) ? 1 : 0;
   const std::uint64_t table =
       open_table(ctx, "BLOCK_RECORD", ctx.spaces.size() + own + ctx.dimension_blocks.size());
   const auto record = [&](std::uint64_t handle, std::string_view name, std::uint64_t layout_object) {
@@ -372,12 +389,8 @@ void write_block_records(WriteContext& ctx) {
     if (layout_object) out.hex(340, layout_object);
   };
   for (const LayoutSpace& space : ctx.spaces) record(space.block_record, space.block_name, space.layout_object);
-  for (const BlockDefinition& block : blocks) {
-    if (!own_block(block)) continue;
-    const std::uint64_t handle = ctx.take_handle();
-    ctx.block_records.emplace(block.name, handle);
-    record(handle, block.name, 0);
-  }
+  for (const BlockDefinition& block : blocks)
+    if (own_block(ctx, block)) record(ctx.block_records.at(block.name), block.name, 0);
   for (const DimensionBlock& block : ctx.dimension_blocks) record(block.record, block.name, 0);
   close_table(out);
 }
@@ -389,6 +402,7 @@ void write_tables(WriteContext& ctx) {
   write_linetypes(ctx);
   write_layers(ctx);
   write_text_styles(ctx);
+  reserve_block_records(ctx);
   write_dim_styles(ctx);
   write_views(ctx);
   write_viewports(ctx);

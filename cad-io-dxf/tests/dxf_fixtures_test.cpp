@@ -52,10 +52,10 @@ TEST(DxfFixtures, RefusedFilesNameTheirCause) {
   if (!fs::is_directory(fixtures())) GTEST_SKIP();
   Drawing drawing;
   EXPECT_EQ(load_dxf(drawing, file_text(fixtures() / "libredwg/r1.4/entities.dxf")).message,
-            "Parse error: Invalid group code: 'EXTENTS,1'");
+            "Parse error: line 1: 'EXTENTS,1' is not a group code");
   const LoadResult binary = load_dxf(drawing, file_text(fixtures() / "libredwg/example_2018.dxfb"));
   EXPECT_FALSE(binary.ok);
-  EXPECT_TRUE(binary.message.starts_with("Parse error: Invalid group code: 'AutoCAD Binary DXF"));
+  EXPECT_TRUE(binary.message.starts_with("Parse error: line 1: 'AutoCAD Binary DXF")) << binary.message;
 }
 
 TEST(DxfFixtures, CountsOfKnownFiles) {

@@ -24,9 +24,11 @@ TEST(DxfPairs, TextsOfFewerThanTwoLinesAreTooShort) {
 }
 
 TEST(DxfPairs, CodeLinesMustBeIntegers) {
-  EXPECT_EQ(error_of("1.0\nx\n"), "Invalid group code: '1.0'");
-  EXPECT_EQ(error_of("  abc \nx\n"), "Invalid group code: 'abc'");
-  EXPECT_EQ(error_of("99999999999\nx\n"), "Invalid group code: '99999999999'");
+  EXPECT_EQ(error_of("1.0\nx\n"), "line 1: '1.0' is not a group code");
+  EXPECT_EQ(error_of("  abc \nx\n"), "line 1: 'abc' is not a group code");
+  EXPECT_EQ(error_of("99999999999\nx\n"), "line 1: '99999999999' is not a group code");
+  // Blank code lines count as lines, and so does a line ending "\r\n".
+  EXPECT_EQ(error_of("0\r\nSECTION\r\n\n\n2\r\nENTITIES\r\n1O\r\nx\r\n"), "line 7: '1O' is not a group code");
   // A last code line without its value is dropped, not refused.
   EXPECT_EQ(error_of("0\nEOF\nnot a code\n"), "");
 }
@@ -76,7 +78,7 @@ TEST(DxfPairs, SectionFinderChecksEveryCodeOfTheFile) {
                                 "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n1.0\nx\n0\nEOF\n"}) {
     auto found = find_section_texts(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(found)) << text;
-    EXPECT_EQ(std::get<std::string>(found), "Invalid group code: '1.0'");
+    EXPECT_EQ(std::get<std::string>(found), "line 7: '1.0' is not a group code");
   }
   EXPECT_EQ(std::get<std::string>(find_section_texts("0")), "File too short");
 }

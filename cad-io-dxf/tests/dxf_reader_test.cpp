@@ -109,8 +109,8 @@ TEST(LoadDxf, ErrorMessages) {
   const Case cases[] = {
       {"", "Parse error: File too short"},
       {"0\n", "Parse error: File too short"},
-      {"0\nSECTION\n1.0\nx\n", "Parse error: Invalid group code: '1.0'"},
-      {"abc\nx\n", "Parse error: Invalid group code: 'abc'"},
+      {"0\nSECTION\n1.0\nx\n", "Parse error: line 3: '1.0' is not a group code"},
+      {"abc\nx\n", "Parse error: line 1: 'abc' is not a group code"},
   };
   for (const Case& c : cases) {
     Drawing drawing;
@@ -225,7 +225,10 @@ TEST(ReadDxf, BlocksWithMembersAttributesAndExternalReferences) {
   EXPECT_EQ(attribute->prompt, "Width?");
   EXPECT_EQ(attribute->default_value, "900");
   EXPECT_TRUE(attribute->flags.invisible && attribute->flags.preset);
-  EXPECT_EQ(out.extras.skipped_types.at("HELIX"), 1u);
+  // A kind the drawing does not model is kept as read, in its block.
+  ASSERT_EQ(out.extras.kept_entities.size(), 1u);
+  EXPECT_EQ(out.extras.kept_entities[0].type, "HELIX");
+  EXPECT_EQ(out.extras.kept_entities[0].block, "DOOR");
   EXPECT_FALSE(out.extras.skipped_types.count("VERTEX"));
 
   const BlockDefinition* site = out.document.blocks().definitions.find("SITE");

@@ -3,6 +3,7 @@
 // run of vertices, before a value that starts with a multi-byte character,
 // within a section the reader gathers whole), the same drawing or the same
 // error.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -84,15 +85,21 @@ TEST(DxfSlicedText, ErrorsAreTheSameWhereverTheSlicesEnd) {
   struct Case {
     std::string text, error;
   };
+  // A bad code put in after `before`: it stands on the line after it.
+  const auto line_after = [](const std::string& before) {
+    return std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
+  };
+  const std::string objects_at = kDrawing.substr(0, kDrawing.find("  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS"));
+  const std::string entities_at = crlf(kDrawing.substr(0, kDrawing.rfind("  0\nENDSEC")));
+  const std::string later_section = objects_at + "1.0\nx\n" + kDrawing.substr(objects_at.size());
+  const std::string walked =
+      entities_at + crlf("\xE5\xA2\x99\nx\n" + kDrawing.substr(kDrawing.rfind("  0\nENDSEC")));
   const Case cases[] = {
       // An invalid code well past the first slices, in a section the reader
       // walks as it goes and in one it gathers whole.
-      {kDrawing.substr(0, kDrawing.find("  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS")) + "1.0\nx\n" +
-           kDrawing.substr(kDrawing.find("  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS")),
-       "error: Parse error: Invalid group code: '1.0'"},
-      {crlf(kDrawing.substr(0, kDrawing.rfind("  0\nENDSEC")) + "\xE5\xA2\x99\nx\n" +
-            kDrawing.substr(kDrawing.rfind("  0\nENDSEC"))),
-       "error: Parse error: Invalid group code: '\xE5\xA2\x99'"},
+      {later_section, "error: Parse error: line " + line_after(objects_at) + ": '1.0' is not a group code"},
+      {walked, "error: Parse error: line " + line_after(entities_at) +
+                   ": '\xE5\xA2\x99' is not a group code"},
       {"", "error: Parse error: File too short"},
       {"0\n", "error: Parse error: File too short"},
       {"  0  \r\n", "error: Parse error: File too short"},

@@ -341,6 +341,18 @@ def unicode_errors(doc, path):
     return errors
 
 
+def layout_of(doc, entity):
+    """The layout an entity lies in; for the kinds ezdxf keeps only as their
+    tags (records this program keeps as read), the layout of its owner."""
+    try:
+        return entity.get_layout()
+    except AttributeError:
+        try:
+            return doc.layouts.get_layout_by_key(entity.dxf.owner)
+        except Exception:  # an owner that is no layout's block record
+            return None
+
+
 def meaning_errors(doc, path):
     """Entities whose layout or true colour ezdxf reads otherwise than their
     records say: 67 and 410 put an entity on that paper layout, no 67 in
@@ -359,7 +371,7 @@ def meaning_errors(doc, path):
         in_layout_block = block is not None and block.lower().startswith(("*model_space", "*paper_space"))
         if section == "BLOCKS" and not in_layout_block:
             continue  # a block member: its layout is its block
-        layout = entity.get_layout()
+        layout = layout_of(doc, entity)
         name = layout.name if layout is not None else None
         if pairs.get(67) == "1":
             if name is None or (410 in pairs and name != pairs[410]) or name == "Model":

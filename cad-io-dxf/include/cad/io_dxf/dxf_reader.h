@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -52,11 +53,47 @@ struct DxfDictionary {
   bool operator==(const DxfDictionary&) const = default;
 };
 
+// A record of the file's tables (its table's record type and its name),
+// which other records name by the handle the file gave it.
+struct DxfTableRecordName {
+  std::string table;  // "STYLE", "BLOCK_RECORD", "LAYER", ...
+  std::string name;
+  bool operator==(const DxfTableRecordName&) const = default;
+};
+
+// An entity record of a kind the drawing does not model (a 3D solid, a mesh,
+// an image, a proxy entity...), kept as the file gave it so a save writes it
+// back where it was: in the same block, or in model or paper space after the
+// same entity.
+struct DxfKeptEntity {
+  std::string type;
+  std::vector<std::pair<std::int32_t, std::string>> pairs;  // after the type pair, as read
+  std::string block;             // the block it is a member of; empty in model or paper space
+  bool paper_space = false;      // 67 = 1
+  std::string layout_name;       // 410
+  std::optional<EntityId> after;  // the entity read just before it in the same place; none: the first
+  bool operator==(const DxfKeptEntity&) const = default;
+};
+
+// An object of the OBJECTS section of a kind the reader does not read (an
+// image's definition...), kept as the file gave it: written back when a
+// kept entity record names it.
+struct DxfKeptObject {
+  std::string type;
+  std::uint64_t handle = 0;
+  std::vector<std::pair<std::int32_t, std::string>> pairs;  // after the type pair, as read
+  bool operator==(const DxfKeptObject&) const = default;
+};
+
 // What a file holds beyond the document's own tables.
 struct DxfFileExtras {
   DxfSummary summary;
   DxfPaperPlacement paper;
   std::vector<DxfDictionary> dictionaries;
+  // The named records of the file's tables by their handles.
+  std::unordered_map<std::uint64_t, DxfTableRecordName> table_records;
+  std::vector<DxfKeptEntity> kept_entities;
+  std::vector<DxfKeptObject> kept_objects;
   std::map<std::string, std::size_t> skipped_types;  // entity types not understood, with counts
   // Entities left out for a value the drawing cannot hold (not a finite
   // number, a radius of 0, a dimension between coincident points), by type.
