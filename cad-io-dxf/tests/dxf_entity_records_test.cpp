@@ -320,10 +320,11 @@ TEST(DxfEntityRecords, HatchBoundaries) {
   EXPECT_NEAR(e[26].x, 1.0, 1e-12);
 }
 
-TEST(DxfEntityRecords, UnknownTypesAreSkippedAndCounted) {
+TEST(DxfEntityRecords, UnknownTypesAreKeptAsReadNotModelled) {
   const auto out = read_ok(section_text("ENTITIES", pairs_text({{0, "HELIX"}, {0, "HELIX"}, {0, "LINE"}, {0, "EOF"}, {0, "LINE"}})));
   EXPECT_EQ(out.document.entity_count(), 1u);
-  EXPECT_EQ(out.extras.skipped_types.at("HELIX"), 2u);
+  ASSERT_EQ(out.extras.kept_entities.size(), 2u);
+  for (const auto& kept : out.extras.kept_entities) EXPECT_EQ(kept.type, "HELIX");
 }
 
 TEST(DxfEntityRecords, AttdefAndPfaceKeepTheirLayer) {
