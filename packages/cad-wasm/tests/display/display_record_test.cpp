@@ -321,3 +321,19 @@ TEST(DisplayRecord, MLeaderWithTextContent) {
   EXPECT_EQ(r["doglegLength"], 5.0);
   EXPECT_FALSE(r.contains("blockName"));
 }
+
+TEST(DisplayRecord, APlainLeaderTakesItsArrowFromItsDimensionStyleAndMayHaveNone) {
+  DisplayDrawing d;
+  MLeader leader;
+  leader.props = EntityProperties::fresh();
+  leader.leaders.push_back({{0, 0, 0}, {{0, 0, 0}, {10, 5, 0}}});
+  PlainLeader& plain = leader.plain.emplace();
+  plain.arrowhead = false;
+  const EntityId id = d.add(leader, 1);
+  const Json record = Json::parse(entity_json(d.drawing, id.to_string()));
+  EXPECT_EQ(record["type"], "MLeader");
+  EXPECT_EQ(record["arrowhead"], false);
+  const DimStyle* standard = d.doc().tables().dim_styles.find("Standard");
+  ASSERT_TRUE(standard);
+  EXPECT_DOUBLE_EQ(record["arrowSize"].get<double>(), standard->arrow_size * standard->overall_scale);
+}
