@@ -1,6 +1,5 @@
 #include "cad/core/dimension_file_block.h"
 
-#include <bit>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -16,7 +15,9 @@ class Fingerprint {
  public:
   void add(double v) {
     if (v == 0.0) v = 0.0;  // -0 and 0 draw alike
-    add_bytes(std::bit_cast<std::uint64_t>(v));
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    add_bytes(bits);
   }
   void add(const Point3D& p) {
     add(p.x);

@@ -81,8 +81,9 @@ std::optional<Span> find_span(Pairs pairs, std::string_view marker, std::size_t 
   return std::nullopt;
 }
 
-// A point given by the codes x, x + 10, x + 20 at the top level of a span
-// (nested spans skipped); absent when its x is.
+// The values at the top level of a span, nested spans passed over: the
+// first of a code, or a point of the codes x, x + 10, x + 20 (absent when
+// its x is).
 struct Reading {
   Pairs pairs;
   Span span;

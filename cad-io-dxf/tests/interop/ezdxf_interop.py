@@ -12,7 +12,8 @@ hatch boundary paths and pattern lines as the standard gives them and the
 page draws them, a Standard style in a font with Chinese glyphs, metric
 units in its header and each true colour beside its nearest index; and
 that each saved file holds as many LEADER and DIMENSION records as ezdxf
-finds in its original.
+finds in its original, and its multileaders with the same lines, landings
+and text.
 
     ezdxf_interop.py FOLDER [--originals SOURCE_FOLDER] [--report FILE]
 
@@ -490,8 +491,34 @@ def annotation_count_errors(doc, original_path):
     except Exception:  # an original ezdxf refuses has nothing to compare with
         return []
     want, got = annotation_counts(original), annotation_counts(doc)
-    return [f"{got[kind]} {kind} records, the original has {want[kind]}"
-            for kind in ("LEADER", "DIMENSION") if got[kind] != want[kind]]
+    errors = [f"{got[kind]} {kind} records, the original has {want[kind]}"
+              for kind in ("LEADER", "DIMENSION") if got[kind] != want[kind]]
+    try:
+        before = multileader_pictures(original)
+    except Exception:  # a multileader ezdxf cannot take apart in the original
+        return errors
+    after = multileader_pictures(doc)
+    if after != before:
+        errors.append(f"multileaders read as {after[:2]}, the original's as {before[:2]}")
+    return errors
+
+
+def multileader_pictures(doc):
+    """Each multileader's leader lines, landings, text and text position, as
+    ezdxf reads them, rounded to micro-units."""
+    def xy(point):
+        return (round(point[0], 6), round(point[1], 6))
+
+    pictures = []
+    for entity in doc.modelspace():
+        if entity.dxftype() != "MULTILEADER":
+            continue
+        context = entity.context
+        lines = [[xy(p) for p in line.vertices] for leader in context.leaders for line in leader.lines]
+        landings = [xy(leader.last_leader_point) for leader in context.leaders]
+        text = (context.mtext.default_content, xy(context.mtext.insert)) if context.mtext else None
+        pictures.append((lines, landings, text))
+    return pictures
 
 
 def main():

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "cad/core/drawn_curves.h"
 #include "record_keys.h"
 
 namespace cad::display {
@@ -80,10 +81,21 @@ double plain_leader_arrow(const DisplayContext& ctx, const PlainLeader& plain) {
   return style->arrow_size * scale;
 }
 
+// The path a plain leader draws: its vertices, or, where the file makes it a
+// spline, the curve through them as splines are drawn.
+RecordLoop leader_path(const MLeader& ml, const MLeaderLine& line) {
+  if (!ml.plain || ml.plain->path_type != 1 || line.vertices.size() < 3) return record_loop(line.vertices);
+  Spline curve;
+  curve.control_points = line.vertices;
+  RecordLoop path;
+  for (const Point2D& p : drawn_spline_points(curve)) path.push_back({p.x, p.y});
+  return path;
+}
+
 MLeaderKeys mleader_keys(const DisplayContext& ctx, const MLeader& ml) {
   MLeaderKeys k;
   for (const MLeaderLine& line : ml.leaders)
-    k.leaders.push_back({record_point(line.arrow_head_position), record_loop(line.vertices), line.dogleg_vector});
+    k.leaders.push_back({record_point(line.arrow_head_position), leader_path(ml, line), line.dogleg_vector});
   k.arrow_size = ml.style.arrow_size;
   if (ml.plain) {
     k.arrow_size = plain_leader_arrow(ctx, *ml.plain);

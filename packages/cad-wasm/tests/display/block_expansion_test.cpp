@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/core/dimension_file_block.h"
 #include "cad/engine/display/display_encoding.h"
 #include "cad/engine/display/display_lists.h"
 #include "cad/engine/display/display_record.h"
@@ -222,4 +223,33 @@ TEST(BlockExpansion, AnInvertedClipSaysSoOnEveryRecordOfItsReference) {
   }
   EXPECT_EQ(own_record(d.drawing, clipped)["clip_boundary"]["inverted"], true) << "the reference's own record too";
   EXPECT_EQ(own_record(d.drawing, plain)["clip_boundary"]["inverted"], false);
+}
+
+TEST(BlockExpansion, ADimensionReadWithItsBlockIsDrawnFromItUntilEdited) {
+  DisplayDrawing d;
+  d.add_layer("Dims", Color::aci(3));
+  Arc arc = make::arc({0, 0, 0}, 10, 0, std::numbers::pi / 2);
+  arc.props.color = Color::by_block();
+  const EntityId member = d.add(arc, 1);
+  d.define("*D1", {member});
+  DimensionEntity dim = make::dimension(dimension::Angular{{0, 0, 0}, 0, std::numbers::pi / 2});
+  dim.definition_point = {14, 14, 0};
+  keep_file_block(dim, "*D1");
+  const EntityId id = d.add(dim, 2, "Dims");
+
+  auto records = shown(d.drawing);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["type"], "Dimension");
+  EXPECT_EQ(records[0]["blockDrawn"], true) << "its own record is left undrawn";
+  EXPECT_EQ(records[1]["type"], "Arc");
+  EXPECT_EQ(records[1]["insert_id"], id.to_string());
+  EXPECT_EQ(records[1]["layer"], "Dims");
+  EXPECT_EQ(records[1]["color"], "#00ff00") << "the block's ByBlock colour is the dimension's";
+
+  DimensionEntity moved = entity_as<DimensionEntity>(*d.doc().get_entity(id));
+  moved.text_position.x += 1;
+  d.doc().replace_entity(id, moved);
+  records = shown(d.drawing);
+  ASSERT_EQ(records.size(), 1u) << "edited, it is drawn from its own geometry";
+  EXPECT_FALSE(records[0].contains("blockDrawn"));
 }

@@ -338,3 +338,40 @@ TEST(DisplayRecord, MLeaderWithTextContent) {
   EXPECT_EQ(r["doglegLength"], 5.0);
   EXPECT_FALSE(r.contains("blockName"));
 }
+
+TEST(DisplayRecord, APlainLeaderTakesItsArrowFromItsDimensionStyleAndMayHaveNone) {
+  DisplayDrawing d;
+  MLeader leader;
+  leader.props = EntityProperties::fresh();
+  leader.leaders.push_back({{0, 0, 0}, {{0, 0, 0}, {10, 5, 0}}});
+  PlainLeader& plain = leader.plain.emplace();
+  plain.arrowhead = false;
+  const EntityId id = d.add(leader, 1);
+  const Json record = Json::parse(entity_json(d.drawing, id.to_string()));
+  EXPECT_EQ(record["type"], "MLeader");
+  EXPECT_EQ(record["arrowhead"], false);
+  const DimStyle* standard = d.doc().tables().dim_styles.find("Standard");
+  ASSERT_TRUE(standard);
+  EXPECT_DOUBLE_EQ(record["arrowSize"].get<double>(), standard->arrow_size * standard->overall_scale);
+}
+
+TEST(DisplayRecord, APlainLeaderWhosePathIsASplineIsDrawnAsTheCurveThroughItsVertices) {
+  DisplayDrawing d;
+  MLeader leader;
+  leader.props = EntityProperties::fresh();
+  const std::vector<Point3D> vertices = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}};
+  leader.leaders.push_back({{0, 0, 0}, vertices});
+  leader.plain.emplace().path_type = 1;
+  const EntityId curved = d.add(leader, 1);
+  leader.plain->path_type = 0;
+  const EntityId straight = d.add(leader, 2);
+  const auto path = [&](const EntityId& id) {
+    return Json::parse(entity_json(d.drawing, id.to_string()))["leaders"][0]["vertices"];
+  };
+  EXPECT_EQ(path(straight).size(), 3u);
+  const Json curve = path(curved);
+  ASSERT_EQ(curve.size(), 33u) << "two spans of 16 samples and the last vertex";
+  EXPECT_EQ(curve[16]["x"], 10) << "through each vertex";
+  EXPECT_EQ(curve[16]["y"], 10);
+  EXPECT_GT(curve[8]["y"].get<double>(), 5.0) << "bowed out beyond the chord";
+}
