@@ -133,8 +133,12 @@ EntityRecord text(const Record& r, bool mtext) {
     t.alignment_h = r.int_or(72, 0);
     t.alignment_v = r.int_or(73, 0);
     if (t.alignment_h != 0 || t.alignment_v != 0) {
-      t.set_first_point(t.position);
+      // The first point is kept only where it says something: one equal to
+      // the alignment point (as a one-line MTEXT saved as TEXT has) would
+      // make the text read back differ from the text saved.
+      const Point3D start = t.position;
       t.position = r.point_or(11, t.position);
+      if (!(start == t.position)) t.set_first_point(start);
     }
   }
   return t;
