@@ -17,16 +17,22 @@
 namespace cad::dxf {
 namespace {
 
-// The largest handle the dictionaries written back from the file last read
-// point to: they are written as they were, so the handles given here start
-// above it and no entry of theirs can name a record of this file by chance.
+// The largest handle that what is written back from the file last read
+// points to (the entries of its dictionaries, the arrowhead blocks its
+// dimension styles name): it is written as it was, so the handles given here
+// start above it and none of it can name a record of this file by chance.
 // The dictionaries a file has afresh count for nothing: counted, a drawing
 // saved, opened and saved again would have new handles every time.
-std::uint64_t highest_foreign_handle(const DxfFileExtras* extras) {
+std::uint64_t highest_foreign_handle(const Document& doc, const DxfFileExtras* extras) {
   std::uint64_t highest = 0;
+  const auto count = [&](std::string_view handle) {
+    if (const auto value = parse_hex_handle(handle)) highest = std::max(highest, *value);
+  };
   for (const DxfDictionary* dict : file_dictionaries(extras))
-    for (const auto& [name, handle] : dict->entries)
-      if (const auto value = parse_hex_handle(handle)) highest = std::max(highest, *value);
+    for (const auto& [name, handle] : dict->entries) count(handle);
+  for (const DimStyle& style : doc.tables().dim_styles.records())
+    for (const auto* block : {&style.arrow_block, &style.arrow_block_1, &style.arrow_block_2})
+      if (*block) count(**block);
   return highest;
 }
 
@@ -38,7 +44,7 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
     for (const EntityId& member : group.members) group_member_handles.emplace(member, 0);
   out.set_document(&doc);
 
-  const std::uint64_t foreign = highest_foreign_handle(extras);
+  const std::uint64_t foreign = highest_foreign_handle(doc, extras);
   next_handle = foreign == UINT64_MAX ? 1 : foreign + 1;
   root_dictionary = take_handle();
   layout_dictionary = take_handle();
