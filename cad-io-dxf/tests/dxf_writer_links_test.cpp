@@ -215,3 +215,30 @@ TEST(DxfWriterLinks, SheetsComeBackWithTheirEntities) {
     if (const auto* path = entity_if<Polyline>(*e)) EXPECT_EQ(path->props.color, Color::rgb(1, 2, 3));
   }
 }
+
+// What a file gives back as it read it (dictionary entries, the arrowhead
+// blocks of a dimension style) keeps naming nothing of the new file, and a
+// drawing saved, read and saved again has the same handles.
+TEST(DxfWriterLinks, HandlesWrittenBackNameNoNewRecordAndSavesRepeatThemselves) {
+  Document doc;
+  doc.add_entity(make::line({0, 0, 0}, {1, 0, 0}));
+  DimStyle style = *doc.tables().dim_styles.find("Standard");
+  style.arrow_block = "45";
+  doc.change_dim_styles().put(style);
+  DxfFileExtras extras;
+  extras.dictionaries.push_back({0x40, 0x2A, {{"FOREIGN", "3A"}}});
+  const std::string first = written(doc, &extras);
+  std::set<std::string> own;
+  for (const auto& [section, block, record] : parse(first).records) own.insert(record.first(5));
+  EXPECT_FALSE(own.count("45")) << "the arrowhead block's handle";
+  EXPECT_GT(std::stoul(parse(first).handle_seed, nullptr, 16), 0x50u) << "handles beyond both are in use";
+  EXPECT_FALSE(own.count("3A")) << "the dictionary entry's handle";
+
+  auto read = read_dxf(first);
+  ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(read));
+  const DxfReadOutcome& once = std::get<DxfReadOutcome>(read);
+  auto again = read_dxf(written(once.document, &once.extras));
+  ASSERT_TRUE(std::holds_alternative<DxfReadOutcome>(again));
+  const DxfReadOutcome& twice = std::get<DxfReadOutcome>(again);
+  EXPECT_EQ(written(twice.document, &twice.extras), written(once.document, &once.extras));
+}

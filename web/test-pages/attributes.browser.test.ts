@@ -92,8 +92,7 @@ describe('attributes made on the page', () => {
     await waitForLine(d, '已打开 attributes.dxf');
     expect(await shownAttributes(d)).toEqual(shown);
     // The definitions came back with the block: a new reference asks for them again.
-    await d.enter('INSERT');
-    await click(d, d.at(40, -20));
+    await d.enter('INSERT', '40,-20');
     expect(await d.prompt()).toContain('Drawing title <Plan>');
     await page.keyboard.press('Escape');
   });

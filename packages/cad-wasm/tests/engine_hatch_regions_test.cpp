@@ -4,13 +4,7 @@
 // areas), and the saved file, read by ezdxf (python3-ezdxf, skipped when
 // missing), holds each hatch as the same region, path by path.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -18,6 +12,7 @@
 
 #include "cad/core/entity_factory.h"
 #include "cad/engine/engine.h"
+#include "ezdxf_peer.h"
 
 using namespace cad;
 
@@ -134,19 +129,11 @@ TEST(HatchRegions, EachClickFillsItsRoomAndEzdxfReadsTheSameRegions) {
     EXPECT_NEAR(region, c.true_area, 2e-4 * c.true_area) << "the region the curves bound";
   }
 
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("hatch-regions-" + std::to_string(::getpid()) + ".dxf");
-  std::ofstream(file) << engine.save_dxf_to_string();
-  const std::string command = std::string("/usr/bin/python3 ") + VANTREL_HATCH_PATH_AREAS + " " + file.string();
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  std::filesystem::remove(file);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << output;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const cad::testing::EzdxfOutput read =
+      cad::testing::read_with_ezdxf(VANTREL_HATCH_PATH_AREAS, engine.save_dxf_to_string(), "hatch-regions");
+  if (read.missing) GTEST_SKIP() << read.text;
+  ASSERT_TRUE(read.ok) << read.text;
+  const std::string& output = read.text;
 
   std::istringstream lines(output);
   std::string text;

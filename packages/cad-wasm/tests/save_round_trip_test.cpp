@@ -96,7 +96,7 @@ TEST(SaveRoundTrip, ThreeCyclesOfSaveAndOpenDropNothing) {
 // One entity of each kind the commands make, with the fields they set:
 // the geometric samples, multiline text, a 3D face, every kind of
 // dimension, and a block of a line and an attribute definition with a
-// reference holding its value.
+// reference holding its value, a clipped reference and an array of them.
 void add_one_of_each_made_kind(Engine& engine) {
   for (EntityRecord& e : geom::samples::one_of_each_kind()) {
     if (entity_is<BlockEntity>(e) || entity_is<ViewportEntity>(e)) continue;
@@ -137,6 +137,15 @@ void add_one_of_each_made_kind(Engine& engine) {
   BlockEntity reference = reference_to_block(doc, "Frame", {100, 100, 0});
   reference.attributes[0].value = "Ground floor";
   add(engine, reference);
+  BlockEntity clipped = reference_to_block(doc, "Frame", {150, 100, 0});
+  clipped.clip_boundary = {{150, 99, 0}, {155, 99, 0}, {155, 104, 0}, {150, 104, 0}};
+  add(engine, clipped);
+  BlockEntity array = reference_to_block(doc, "Frame", {200, 100, 0});
+  array.columns = 3;
+  array.rows = 2;
+  array.column_spacing = 12;
+  array.row_spacing = 5;
+  add(engine, array);
 }
 
 // Names what differs between two lists of comparable entities.
@@ -168,6 +177,35 @@ TEST(SaveRoundTrip, AnEntityOfEachKindIsAFixedPointOfSaveAndOpen) {
   EXPECT_EQ(differences(opened[0], opened[1]), "") << "the second open gives what the first gave";
   EXPECT_EQ(differences(opened[1], opened[2]), "");
   EXPECT_TRUE(files[2] == files[3]) << "the second and third saves are the same bytes";
+}
+
+// Annotations as their commands and operations make them come back from
+// the first open exactly as made, and stay so.
+TEST(SaveRoundTrip, AnnotationsComeBackAsTheirCommandsMadeThem) {
+  Engine first;
+  first.begin_command("MLEADER");
+  first.enter_text("0,0");
+  first.enter_text("5,5");
+  first.right_click(5, 5);
+  first.enter_text("note");
+  first.begin_command("TOLERANCE");
+  first.enter_text("{\\Fgdt;j};0.05;A");
+  first.enter_text("30,30");
+  ASSERT_EQ(Json::parse(first.dim_linear(0, -10, 10, -10, 5, -15))["status"], "ok");
+  ASSERT_EQ(Json::parse(first.dim_aligned(0, -20, 8, -14, 2, -12))["status"], "ok");
+  ASSERT_EQ(Json::parse(first.dim_angular(50, 0, 60, 0, 50, 10, 8))["status"], "ok");
+  ASSERT_EQ(Json::parse(first.dim_radius(80, 0, 5))["status"], "ok");
+  ASSERT_EQ(Json::parse(first.dim_diameter(100, 0, 4))["status"], "ok");
+  const auto made = comparable_entities(first);
+  ASSERT_EQ(made.size(), 7u);
+
+  std::string saved = first.save_dxf_to_string();
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    Engine next;
+    ASSERT_EQ(Json::parse(next.load_dxf(saved))["status"], "ok") << "cycle " << cycle;
+    EXPECT_EQ(differences(made, comparable_entities(next)), "") << "cycle " << cycle;
+    saved = next.save_dxf_to_string();
+  }
 }
 
 TEST(SaveRoundTrip, LeaderDoglegArrowheadAndToleranceDatumsAreKeptAsMade) {

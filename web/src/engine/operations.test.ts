@@ -235,6 +235,7 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   wblockToDxfString: (b) => b.wblockToDxfString(['a']),
   wblockBlockToDxfString: (b) => b.wblockBlockToDxfString('B'),
   registerBlockDefinition: (b) => b.registerBlockDefinition('B', []),
+  defineAttributes: (b) => b.defineAttributes('*Model_Space', [{ tag: 'T', prompt: 'P', default: 'D' }]),
   loadDxf: (b) => b.loadDxf('0\nEOF\n'),
   loadDwgBytes: (b) => b.loadDwgBytes(new Uint8Array(4)),
   saveDxfToString: (b) => b.saveDxfToString(),
