@@ -156,4 +156,37 @@ TEST(LayoutSpaces, SwitchingTheShownSpaceAsksForAWholeList) {
   EXPECT_EQ(Json::parse(engine.display_list_delta(version))["fullResync"], true);
 }
 
+// A viewport made on a sheet is a VIEWPORT entity of its layout: saved, it
+// comes back from the file as it was made, showing the model as before.
+TEST(LayoutSpaces, AViewportMadeOnASheetComesBackFromTheFile) {
+  Engine engine;
+  engine.load_dxf(dxf(line(40, 40, 60, 40)));
+  const LayoutId sheet = Json::parse(engine.layout_create("Sheet"))["id"].get<LayoutId>();
+  const Json made = Json::parse(engine.set_layout_viewport(
+      sheet, R"({"x":10,"y":20,"width":100,"height":80,"viewCenter":{"x":50,"y":40},"scale":0.5})"));
+  ASSERT_EQ(made["status"], "ok") << made.dump();
+  const Json changed = Json::parse(engine.set_layout_viewport(sheet, R"({"id":)" + made["id"].dump() + R"(,"scale":2})"));
+  ASSERT_EQ(changed["id"], made["id"]);
+  EXPECT_EQ(Json::parse(engine.set_layout_viewport(0, "{}"))["status"], "error") << "the model has no sheet";
+
+  const auto fields = [](Engine& e, LayoutId layout) {
+    Json listed = Json::parse(e.layout_viewports(layout))["viewports"];
+    for (Json& v : listed) v.erase("id");
+    return listed;
+  };
+  const Json expected = Json::parse(
+      R"([{"height":80.0,"locked":false,"number":2,"scale":2.0,"viewCenter":{"x":50.0,"y":40.0},"width":100.0,)"
+      R"("x":10.0,"y":20.0}])");
+  EXPECT_EQ(fields(engine, sheet), expected);
+
+  Engine reopened;
+  ASSERT_EQ(Json::parse(reopened.load_dxf(engine.save_dxf_to_string()))["status"], "ok");
+  const LayoutId again = layout_named(reopened, "Sheet");
+  EXPECT_EQ(fields(reopened, again), expected);
+  reopened.layout_set_current(again);
+  // The model line from (40, 40) lies 10 left of the view centre: at scale 2,
+  // 20 left of the frame's centre (60, 60) on the sheet.
+  EXPECT_EQ(shown(reopened), (std::vector<std::string>{"Line 40,60 clipped", "Viewport"}));
+}
+
 }  // namespace layout_spaces
