@@ -156,6 +156,31 @@ TEST(LayoutSpaces, SwitchingTheShownSpaceAsksForAWholeList) {
   EXPECT_EQ(Json::parse(engine.display_list_delta(version))["fullResync"], true);
 }
 
+// The plot of a sheet prints what its tab shows: its own lines, each
+// viewport's frame and, clipped to it, the model; the model's plot has no
+// sheet in it.
+TEST(LayoutSpaces, ASheetPlotsWhatItsTabShows) {
+  Engine engine;
+  engine.load_dxf(dxf(line(100, 100, 300, 150) + viewport("A", 2, 50, 40, 80, 60, 200, 100, 120) +
+                          line(0, 0, 5, 0, "A"),
+                      {"A"}));
+  const auto svg = [&engine] { return Json::parse(engine.plot_to_svg()).value("svg", engine.plot_to_svg()); };
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  const std::string model = svg();
+  EXPECT_EQ(count(model, "<line"), 1u) << model;
+  EXPECT_EQ(count(model, "<clipPath"), 0u);
+
+  engine.layout_set_current(layout_named(engine, "A"));
+  const std::string sheet = svg();
+  EXPECT_EQ(count(sheet, "<line"), 2u) << "the sheet's line and the model's line in the viewport";
+  EXPECT_EQ(count(sheet, "<clipPath"), 1u);
+  EXPECT_EQ(count(sheet, "clip-path="), 1u);
+}
+
 // A viewport made on a sheet is a VIEWPORT entity of its layout: saved, it
 // comes back from the file as it was made, showing the model as before.
 TEST(LayoutSpaces, AViewportMadeOnASheetComesBackFromTheFile) {
