@@ -127,6 +127,18 @@ void SvgWriter::element(const PlotArc& arc) {
   out_ += " fill=\"none\"/>\n";
 }
 
+void SvgWriter::begin_clip(std::span<const Point2D> polygon) {
+  const std::string id = "clip" + std::to_string(++clips_);
+  out_ += "<clipPath id=\"" + id + "\"><path d=\"M ";
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    if (i > 0) out_ += " L ";
+    point(polygon[i]);
+  }
+  out_ += " Z\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
+}
+
+void SvgWriter::end_clip() { out_ += "</g>\n"; }
+
 void SvgWriter::element(const PlotPath& path) {
   if (path.points.empty()) return;
   out_ += "<path d=\"M ";

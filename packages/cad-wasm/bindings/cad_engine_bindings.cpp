@@ -372,6 +372,10 @@ class CadEngine {
   std::string unregister_viewport(std::uint64_t viewport) {
     return change([&] { return engine_.unregister_viewport(viewport); });
   }
+  std::string layout_viewports(std::uint64_t layout) { return query([&] { return engine_.layout_viewports(layout); }); }
+  std::string set_layout_viewport(std::uint64_t layout, std::string fields) {
+    return change([&] { return engine_.set_layout_viewport(layout, fields); });
+  }
 
   std::string begin_command(std::string text) { return change([&] { return engine_.begin_command(text); }); }
   std::string click(double x, double y, bool shift) { return change([&] { return engine_.click(x, y, shift); }); }
@@ -583,6 +587,8 @@ EMSCRIPTEN_BINDINGS(cad_engine) {
       .function("get_space_mode", &CadEngine::get_space_mode)
       .function("register_viewport", &CadEngine::register_viewport)
       .function("unregister_viewport", &CadEngine::unregister_viewport)
+      .function("layout_viewports", &CadEngine::layout_viewports)
+      .function("set_layout_viewport", &CadEngine::set_layout_viewport)
       .function("begin_command", &CadEngine::begin_command)
       .function("click", &CadEngine::click)
       .function("pointer_move", &CadEngine::pointer_move)

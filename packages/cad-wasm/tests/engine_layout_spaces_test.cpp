@@ -156,4 +156,62 @@ TEST(LayoutSpaces, SwitchingTheShownSpaceAsksForAWholeList) {
   EXPECT_EQ(Json::parse(engine.display_list_delta(version))["fullResync"], true);
 }
 
+// The plot of a sheet prints what its tab shows: its own lines, each
+// viewport's frame and, clipped to it, the model; the model's plot has no
+// sheet in it.
+TEST(LayoutSpaces, ASheetPlotsWhatItsTabShows) {
+  Engine engine;
+  engine.load_dxf(dxf(line(100, 100, 300, 150) + viewport("A", 2, 50, 40, 80, 60, 200, 100, 120) +
+                          line(0, 0, 5, 0, "A"),
+                      {"A"}));
+  const auto svg = [&engine] { return Json::parse(engine.plot_to_svg()).value("svg", engine.plot_to_svg()); };
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  const std::string model = svg();
+  EXPECT_EQ(count(model, "<line"), 1u) << model;
+  EXPECT_EQ(count(model, "<clipPath"), 0u);
+
+  engine.layout_set_current(layout_named(engine, "A"));
+  const std::string sheet = svg();
+  EXPECT_EQ(count(sheet, "<line"), 2u) << "the sheet's line and the model's line in the viewport";
+  EXPECT_EQ(count(sheet, "<clipPath"), 1u);
+  EXPECT_EQ(count(sheet, "clip-path="), 1u);
+}
+
+// A viewport made on a sheet is a VIEWPORT entity of its layout: saved, it
+// comes back from the file as it was made, showing the model as before.
+TEST(LayoutSpaces, AViewportMadeOnASheetComesBackFromTheFile) {
+  Engine engine;
+  engine.load_dxf(dxf(line(40, 40, 60, 40)));
+  const LayoutId sheet = Json::parse(engine.layout_create("Sheet"))["id"].get<LayoutId>();
+  const Json made = Json::parse(engine.set_layout_viewport(
+      sheet, R"({"x":10,"y":20,"width":100,"height":80,"viewCenter":{"x":50,"y":40},"scale":0.5})"));
+  ASSERT_EQ(made["status"], "ok") << made.dump();
+  const Json changed = Json::parse(engine.set_layout_viewport(sheet, R"({"id":)" + made["id"].dump() + R"(,"scale":2})"));
+  ASSERT_EQ(changed["id"], made["id"]);
+  EXPECT_EQ(Json::parse(engine.set_layout_viewport(0, "{}"))["status"], "error") << "the model has no sheet";
+
+  const auto fields = [](Engine& e, LayoutId layout) {
+    Json listed = Json::parse(e.layout_viewports(layout))["viewports"];
+    for (Json& v : listed) v.erase("id");
+    return listed;
+  };
+  const Json expected = Json::parse(
+      R"([{"height":80.0,"locked":false,"number":2,"scale":2.0,"viewCenter":{"x":50.0,"y":40.0},"width":100.0,)"
+      R"("x":10.0,"y":20.0}])");
+  EXPECT_EQ(fields(engine, sheet), expected);
+
+  Engine reopened;
+  ASSERT_EQ(Json::parse(reopened.load_dxf(engine.save_dxf_to_string()))["status"], "ok");
+  const LayoutId again = layout_named(reopened, "Sheet");
+  EXPECT_EQ(fields(reopened, again), expected);
+  reopened.layout_set_current(again);
+  // The model line from (40, 40) lies 10 left of the view centre: at scale 2,
+  // 20 left of the frame's centre (60, 60) on the sheet.
+  EXPECT_EQ(shown(reopened), (std::vector<std::string>{"Line 40,60 clipped", "Viewport"}));
+}
+
 }  // namespace layout_spaces

@@ -7,7 +7,7 @@
 import type { EngineBridge } from '../bridge/engineBridge';
 import type { SpaceMode } from '../bridge/types';
 import { t } from '../i18n';
-import { ViewportManager } from '../layouts/viewportManager';
+import { ViewportManager, type StoredViewport, type ViewportStore } from '../layouts/viewportManager';
 import { LayoutTabs, type SpaceSwitchOptions } from '../ui/layoutTabs/LayoutTabs';
 import { ViewportOverlays, type OverlayView } from './viewportOverlays';
 import type { StatusBarPort } from './workspaceParts';
@@ -33,13 +33,14 @@ const MODEL = { name: 'Model', isModel: true };
 
 export class LayoutWiring {
   readonly tabs: LayoutTabs | null;
-  readonly viewports = new ViewportManager();
+  readonly viewports: ViewportManager;
   private readonly overlays: ViewportOverlays;
   private readonly disposers: (() => void)[] = [];
 
   constructor(private readonly ports: LayoutPorts) {
     const { bridge } = ports;
     this.tabs = ports.container ? new LayoutTabs(ports.container, bridge) : null;
+    this.viewports = new ViewportManager(undefined, engineViewportStore(bridge, (name) => this.paperLayoutId(name)));
     this.tabs?.syncFromWasm();
     this.tabs?.onLayoutChange((name, isModel) => this.layoutChanged(name, isModel));
     this.tabs?.onSpaceModeChange((mode) => this.spaceChanged(mode));
@@ -82,6 +83,7 @@ export class LayoutWiring {
    * a new drawing): the tabs show its layouts, not the previous drawing's.
    */
   drawingLoaded(): void {
+    this.viewports.forgetStored();
     const tabs = this.tabs;
     if (!tabs) return;
     tabs.syncFromWasm();
@@ -95,6 +97,12 @@ export class LayoutWiring {
     for (const dispose of this.disposers.splice(0)) dispose();
     this.overlays.dispose();
     this.tabs?.destroy();
+  }
+
+  /** The engine's id of a paper layout the tabs hold, or null. */
+  private paperLayoutId(name: string): number | null {
+    const tab = this.tabs?.getLayouts().find((entry) => entry.name === name && !entry.isModel);
+    return tab ? tab.id : null;
   }
 
   private spaceMode(): SpaceMode {
@@ -163,4 +171,43 @@ export class LayoutWiring {
     this.ports.flash(t('PSPACE - 图纸空间模式'));
     this.ports.flash(t('已退出视口模型空间'));
   }
+}
+
+/** The drawing's VIEWPORT entities of each paper layout, through the engine. */
+function engineViewportStore(bridge: EngineBridge, layoutId: (name: string) => number | null): ViewportStore {
+  return {
+    list(name) {
+      const id = layoutId(name);
+      if (id === null) return null;
+      const answer = attempt(() => bridge.layoutViewports(id));
+      if (!answer || answer.status !== 'ok' || !Array.isArray(answer.viewports)) return null;
+      return (answer.viewports as unknown[]).filter(isStoredViewport);
+    },
+    save(name, viewport) {
+      const id = layoutId(name);
+      if (id === null) return null;
+      const answer = attempt(() => bridge.setLayoutViewport(id, viewport));
+      return answer?.status === 'ok' && typeof answer.id === 'string' ? answer.id : null;
+    },
+    remove(id) {
+      return attempt(() => bridge.modifyErase([id]))?.status === 'ok';
+    },
+  };
+}
+
+/** A stand-in bridge without these operations answers nothing. */
+function attempt<T>(call: () => T): T | null {
+  try {
+    return call();
+  } catch {
+    return null;
+  }
+}
+
+function isStoredViewport(value: unknown): value is StoredViewport {
+  if (typeof value !== 'object' || value === null) return false;
+  const v = value as Record<string, unknown>;
+  const numbers = [v.x, v.y, v.width, v.height, v.scale].every((n) => typeof n === 'number' && Number.isFinite(n));
+  const center = v.viewCenter as Record<string, unknown> | undefined;
+  return typeof v.id === 'string' && numbers && typeof center?.x === 'number' && typeof center.y === 'number' && typeof v.locked === 'boolean';
 }

@@ -925,6 +925,14 @@ export class EngineBridge {
     this.layouts.spaceMode = 'mspace';
     return answer;
   }
+  /** A sheet's viewports as the drawing holds them (its VIEWPORT entities), or an error answer. */
+  layoutViewports(layoutId: number): EngineResult {
+    return this.#result('layout_viewports', BigInt(Math.max(0, Math.trunc(layoutId))));
+  }
+  /** Makes (fields without an id) or changes a viewport of a sheet; answers its id. */
+  setLayoutViewport(layoutId: number, fields: Record<string, unknown>): EngineResult {
+    return this.#result('set_layout_viewport', BigInt(Math.max(0, Math.trunc(layoutId))), JSON.stringify(fields));
+  }
   exitViewport(): EngineResult {
     const fn = this.#operation('exit_viewport');
     this.layouts.spaceMode = 'pspace';

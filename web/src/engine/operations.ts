@@ -140,6 +140,9 @@ export const ENGINE_OPERATIONS = {
   get_space_mode:             { args: [], answer: 'json', use: 'bound' },
   register_viewport:          { args: ['i64', 'i64'], answer: 'json', use: 'bound' },
   unregister_viewport:        { args: ['i64'], answer: 'json', use: 'bound' },
+  // a sheet's viewports (the drawing's VIEWPORT entities); one made or changed from its fields
+  layout_viewports:           { args: ['i64'], answer: 'json', use: 'bound' },
+  set_layout_viewport:        { args: ['i64', 'json'], answer: 'json', use: 'bound' },
   // commands
   begin_command:              { args: ['text'], answer: 'json', use: 'bound' },
   click:                      { args: ['num', 'num', 'flag'], answer: 'json', use: 'bound' },

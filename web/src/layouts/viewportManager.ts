@@ -1,7 +1,10 @@
-// The page's own paper-space viewports: rectangles in a layout's paper space,
-// kept per layout name for the page's lifetime (they are not engine entities
-// and are not saved with the drawing), with one active viewport through
-// whose model space the user works. Apart from the markup of
+// The paper-space viewports of the layouts: rectangles in a layout's paper
+// space, with one active viewport through whose model space the user works.
+// Given a store (the drawing's own VIEWPORT entities through the engine),
+// each layout's viewports are read from it and every one made, changed or
+// deleted here is made, changed or deleted there, so they are saved with
+// the drawing and come back from its file; without one (or when the store
+// refuses) they live for the page's lifetime only. Apart from the markup of
 // `renderViewportElements` and the two double-click bindings it knows
 // nothing of the page.
 import type { Box, XY } from '../geometry/spaces';
@@ -40,6 +43,18 @@ export interface ViewportClock {
 
 const SYSTEM_CLOCK: ViewportClock = { now: () => Date.now(), random: () => Math.random() };
 
+/** A viewport as the drawing holds it. */
+export type StoredViewport = Omit<ClientViewport, 'layoutId'>;
+
+/** Where viewports are kept with the drawing. */
+export interface ViewportStore {
+  /** The layout's viewports, or null when the store cannot say. */
+  list(layoutId: string): StoredViewport[] | null;
+  /** Makes (no id) or changes a viewport; its id, or null when refused. */
+  save(layoutId: string, viewport: Partial<ClientViewport>): string | null;
+  remove(id: string): boolean;
+}
+
 const copy = (viewport: ClientViewport): ClientViewport => ({ ...viewport, viewCenter: { ...viewport.viewCenter } });
 
 export class ViewportManager {
@@ -48,14 +63,49 @@ export class ViewportManager {
   private activeId: string | null = null;
   private readonly callbacks: ViewportChangeCallback[] = [];
 
-  constructor(private readonly clock: ViewportClock = SYSTEM_CLOCK) {}
+  /** The layouts whose viewports have been read from the store. */
+  private readonly loaded = new Set<string>();
+
+  constructor(
+    private readonly clock: ViewportClock = SYSTEM_CLOCK,
+    private readonly store: ViewportStore | null = null,
+  ) {}
 
   createViewport(layoutId: string, x: number, y: number, width: number, height: number): ClientViewport {
-    const id = this.newId();
-    const viewport: ClientViewport = { id, layoutId, x, y, width, height, viewCenter: { x: 0, y: 0 }, scale: 1, locked: false };
+    this.loadLayout(layoutId);
+    const fields = { x, y, width, height, viewCenter: { x: 0, y: 0 }, scale: 1, locked: false };
+    const id = this.store?.save(layoutId, fields) ?? this.newId();
+    const viewport: ClientViewport = { id, layoutId, ...fields };
     this.viewports.set(id, viewport);
     this.activeId ??= id;
     return copy(viewport);
+  }
+
+  /**
+   * Reads a layout's viewports from the store once (again after `forgetStored`):
+   * they replace what is held for that layout.
+   */
+  loadLayout(layoutId: string): void {
+    if (!this.store || this.loaded.has(layoutId)) return;
+    const stored = this.store.list(layoutId);
+    if (stored === null) return;
+    this.loaded.add(layoutId);
+    for (const [id, viewport] of this.viewports) if (viewport.layoutId === layoutId) this.viewports.delete(id);
+    for (const viewport of stored) this.viewports.set(viewport.id, { ...viewport, viewCenter: { ...viewport.viewCenter }, layoutId });
+    if (this.activeId !== null && !this.viewports.has(this.activeId)) this.activeId = null;
+    this.activeId ??= stored[0]?.id ?? null;
+  }
+
+  /** Another drawing is in the store: every layout is read from it again. */
+  forgetStored(): void {
+    if (!this.store) return;
+    this.loaded.clear();
+    this.clear();
+  }
+
+  private saveToStore(viewport: ClientViewport): void {
+    const { layoutId, ...fields } = viewport;
+    this.store?.save(layoutId, fields);
   }
 
   /** "viewport-", the milliseconds, "-" and nine base-36 characters; a clash draws again. */
@@ -73,6 +123,7 @@ export class ViewportManager {
   }
 
   getViewportsForLayout(layoutId: string): ClientViewport[] {
+    this.loadLayout(layoutId);
     return [...this.viewports.values()].filter((v) => v.layoutId === layoutId).map(copy);
   }
 
@@ -111,6 +162,7 @@ export class ViewportManager {
     if (!viewport) return false;
     const { id: _ignored, ...rest } = changes as ViewportChanges & { id?: unknown };
     Object.assign(viewport, rest);
+    this.saveToStore(viewport);
     this.reportIfActive(viewport);
     return true;
   }
@@ -120,6 +172,7 @@ export class ViewportManager {
     const viewport = this.viewports.get(id);
     if (!viewport) return false;
     this.viewports.delete(id);
+    this.store?.remove(id);
     if (this.activeId === id) {
       const next = [...this.viewports.values()].find((v) => v.layoutId === viewport.layoutId);
       this.activeId = next ? next.id : null;
@@ -132,6 +185,7 @@ export class ViewportManager {
     if (!viewport) return false;
     viewport.viewCenter = { x, y };
     viewport.cameraTarget = { x, y };
+    this.saveToStore(viewport);
     this.reportIfActive(viewport);
     return true;
   }

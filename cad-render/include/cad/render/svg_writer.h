@@ -24,6 +24,11 @@ class SvgWriter {
   // written.
   bool write_entity(std::span<const PlotPrimitive> primitives, const PlotStyle& style);
 
+  // What is written between these shows only inside the polygon (drawing
+  // coordinates): a paper-space viewport's model inside its frame.
+  void begin_clip(std::span<const Point2D> polygon);
+  void end_clip();
+
   // Closes the document and hands it over.
   std::string finish() &&;
 
@@ -46,6 +51,7 @@ class SvgWriter {
   std::string color_;
   bool dashed_ = false;
   bool finite_ = true;
+  int clips_ = 0;
 };
 
 }  // namespace cad::render

@@ -120,6 +120,12 @@ class Engine {
   std::string get_space_mode() const;
   std::string register_viewport(std::uint64_t layout_id, std::uint64_t viewport_id);
   std::string unregister_viewport(std::uint64_t viewport_id);
+  // A sheet's viewports, its own left out: {"status","viewports":[{"id","number","x","y","width","height",
+  // "viewCenter":{"x","y"},"scale","locked"}]} with x, y the lower-left corner on the sheet.
+  std::string layout_viewports(std::uint64_t layout_id) const;
+  // Makes a viewport on the sheet (no "id") or changes the one named, from the
+  // same fields (any left out keep their value): {"status","id"}.
+  std::string set_layout_viewport(std::uint64_t layout_id, const std::string& fields_json);
 
   // --- commands ---------------------------------------------------------------------
   std::string begin_command(const std::string& text);
