@@ -142,12 +142,14 @@ class EntityWriter {
     // The style comes before the alignments: a TEXT's vertical alignment
     // opens a class of its own, which holds nothing else.
     if (e.style_name() != "Standard") out_.text(7, e.style_name());
-    if (e.alignment_h != 0) out_.integer(72, e.alignment_h);
+    // MTEXT gives 72 and 73 other meanings (its flow direction and line
+    // spacing style): its attachment (71) holds its alignments.
+    if (!mtext && e.alignment_h != 0) out_.integer(72, e.alignment_h);
     // Readers place an aligned TEXT at its alignment point (11), which is
     // what the position holds for one; 10 keeps the point it starts at.
     if (!mtext && (e.alignment_h != 0 || e.alignment_v != 0)) out_.point(11, e.position);
     if (!mtext) out_.literal("100\nAcDbText\n");
-    if (e.alignment_v != 0) out_.integer(73, e.alignment_v);
+    if (!mtext && e.alignment_v != 0) out_.integer(73, e.alignment_v);
   }
   void operator()(const BlockEntity& e) {
     clip_ = reference_clip(e);

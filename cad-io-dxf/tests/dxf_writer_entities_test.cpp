@@ -135,7 +135,7 @@ const std::vector<EntityCase>& cases() {
          t.alignment_v = 2;
          return t;
        },
-       record("MTEXT", " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\na\\Pb\n 41\n0\n 71\n4\n 73\n2\n")},
+       record("MTEXT", " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\na\\Pb\n 41\n0\n 71\n4\n")},
       {"MTextWithWidth",
        [] {
          TextEntity t = plain_text({0, 0, 0}, "\xE4\xB8\xAD", 1);
@@ -146,7 +146,7 @@ const std::vector<EntityCase>& cases() {
          return t;
        },
        record("MTEXT",
-              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\xE4\xB8\xAD\n 51\n45\n 41\n20\n 71\n3\n 72\n2\n 73\n3\n")},
+              " 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n  1\n\xE4\xB8\xAD\n 51\n45\n 41\n20\n 71\n3\n")},
       {"InsertWithAttributes",
        [] {
          BlockEntity b{plain(), "Door", {5, 0, 0}};

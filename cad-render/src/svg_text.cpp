@@ -50,12 +50,30 @@ TextCode text_code(std::string_view text) {
 }  // namespace
 
 void append_svg_text(std::string& out, std::string_view text) {
+  bool underline = false, overline = false;
+  bool open = false;  // a decorated span holds what follows
+  const auto put = [&](char32_t c) {
+    if (!open && (underline || overline)) {
+      out += "<tspan text-decoration=\"";
+      out += underline && overline ? "underline overline" : underline ? "underline" : "overline";
+      out += "\">";
+      open = true;
+    }
+    append_char(out, c);
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     const std::string_view rest = text.substr(i);
     if (rest.starts_with("%%")) {
       if (const TextCode code = text_code(rest); code.length > 0) {
-        if (!code.removed) append_char(out, code.code);
+        if (code.removed) {
+          if (open) out += "</tspan>";
+          open = false;
+          bool& mark = rest[2] == 'u' || rest[2] == 'U' ? underline : overline;
+          mark = !mark;
+        } else {
+          put(code.code);
+        }
         i += code.length;
         continue;
       }
@@ -65,9 +83,10 @@ void append_svg_text(std::string& out, std::string_view text) {
       ++i;  // a byte that is not UTF-8
       continue;
     }
-    append_char(out, decoded.code_point);
+    put(decoded.code_point);
     i += decoded.length;
   }
+  if (open) out += "</tspan>";
 }
 
 }  // namespace cad::render

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Checks that the texts of a drawing ezdxf makes keep what other programs
 read in them through this program's read and save: each MTEXT's whole text
-(short, one chunk, five chunks, Russian beyond 250 characters) and its
-rotation, whether given as a direction vector or an angle; each TEXT's
+(short, one chunk, five chunks, Russian beyond 250 characters), its
+rotation, whether given as a direction vector or an angle, and no flow
+direction or line spacing style it did not have; each TEXT's
 alignments and both of its points at every horizontal alignment (left,
 centre, right, aligned, middle, fit) and vertical one; and the saved file
 passes ezdxf's audit.
@@ -86,6 +87,9 @@ def differences(original, saved):
                 errors.append(f"MTEXT {a.text[:20]!r}: rotation {a.get_rotation()} saved as {b.get_rotation()}")
             if not near(a.dxf.insert, b.dxf.insert):
                 errors.append(f"MTEXT {a.text[:20]!r}: insert {a.dxf.insert} saved as {b.dxf.insert}")
+            # 72 and 73 are an MTEXT's flow direction and line spacing style.
+            if b.dxf.get("line_spacing_style", 1) not in (1, 2) or b.dxf.get("flow_direction", 1) not in (1, 3, 5):
+                errors.append(f"MTEXT {a.text[:20]!r}: flow {b.dxf.get('flow_direction')}, spacing {b.dxf.get('line_spacing_style')}")
         else:
             h, v = a.dxf.get("halign", 0), a.dxf.get("valign", 0)
             where = f"TEXT {a.dxf.text!r}"

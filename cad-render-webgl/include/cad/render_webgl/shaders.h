@@ -80,7 +80,10 @@ void main() {
 // between its thin strokes and lose them: such a pixel takes the coverage of
 // a 4 x 4 grid of samples across its footprint instead, each sample's edge
 // as soft as the grid is fine (the field changes by 1/16 per texel), as a
-// 2D canvas covers a pixel with the part of a stroke inside it.
+// 2D canvas covers a pixel with the part of a stroke inside it. The smaller
+// a glyph is drawn, the more of a texel its edge moves out: 0.04 of a pixel
+// (less once a pixel spans over 40 texels), as a 2D canvas's hinting keeps
+// the strokes of small text a little bolder.
 inline constexpr const char* kGlyphFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_atlas;
@@ -93,21 +96,23 @@ void main() {
   vec2 du = dFdx(v_uv);
   vec2 dv = dFdy(v_uv);
   float texels = max(length(du * u_atlas_size), length(dv * u_atlas_size));
+  bool solid = v_sdf_scale >= 1e5;
+  float edge = solid ? 0.5 : 0.5 - clamp(texels / 400.0, 0.0, 0.1);
   float alpha;
-  if (texels > 4.0 && v_sdf_scale < 1e5) {
+  if (texels > 4.0 && !solid) {
     float w = texels / 128.0;
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
       for (int j = 0; j < 4; ++j) {
         vec2 o = (vec2(float(i), float(j)) + 0.5) * 0.25 - 0.5;
-        sum += smoothstep(0.5 - w, 0.5 + w, texture(u_atlas, v_uv + o.x * du + o.y * dv).r);
+        sum += smoothstep(edge - w, edge + w, texture(u_atlas, v_uv + o.x * du + o.y * dv).r);
       }
     }
     alpha = sum / 16.0;
   } else {
     float d = texture(u_atlas, v_uv).r;
     float w = fwidth(d) * 0.5 + 1e-5;
-    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+    alpha = smoothstep(edge - w, edge + w, d);
   }
   if (alpha < 0.003) discard;
   o_color = vec4(v_color.rgb, v_color.a * alpha);

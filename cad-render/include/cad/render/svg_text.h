@@ -9,7 +9,9 @@ namespace cad::render {
 
 // Appends the plotted form of `text` to `out`. Codes are matched left to
 // right on "%%" and a third character: "%%%" → "%", "%%c" → "⌀", "%%d" →
-// "°", "%%p" → "±", "%%o" and "%%u" → nothing, "%%" and three digits of a
+// "°", "%%p" → "±", "%%o" and "%%u" switch an overline and an underline
+// (the characters they cover in a <tspan> with that text-decoration),
+// "%%" and three digits of a
 // value from 1 to 255 → that code point; any other "%" stays. Control
 // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF
 // and bytes that do not form UTF-8 (surrogates included) are dropped,
