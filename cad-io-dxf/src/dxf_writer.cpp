@@ -54,6 +54,13 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
   plan_kept_entities(*this);
 }
 
+const std::vector<std::uint64_t>& WriteContext::reserve_mline_style_handles() {
+  if (mline_style_handles.empty())
+    for ([[maybe_unused]] const MlineStyle& style : doc.tables().mline_styles.records())
+      mline_style_handles.push_back(take_handle());
+  return mline_style_handles;
+}
+
 std::size_t WriteContext::space_index(const EntityProperties& props) const {
   if (props.space.is_model()) return 0;
   const auto it = space_of_layout.find(*props.space.paper_layout());

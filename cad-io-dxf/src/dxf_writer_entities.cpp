@@ -224,9 +224,22 @@ class EntityWriter {
   void operator()(const MlineEntity& e) {
     begin("MLINE", e.props, "AcDbMline");
     out_.text(2, e.style_name);
+    // Readers take the style from its object; a name the table lacks gets
+    // the first style, as readers would give it.
+    if (const auto style = mline_style_handle(e.style_name)) out_.hex(340, *style);
     out_.real(40, e.scale);
     out_.integer(70, e.justification);
     for (const Point3D& p : e.vertices) out_.point2(10, p.x, p.y);
+  }
+  std::optional<std::uint64_t> mline_style_handle(std::string_view name) {
+    const auto& handles = ctx_.reserve_mline_style_handles();
+    std::size_t i = 0;
+    for (const MlineStyle& style : ctx_.doc.tables().mline_styles.records()) {
+      if (equals_ignoring_ascii_case(style.name, name)) return handles[i];
+      ++i;
+    }
+    if (handles.empty()) return std::nullopt;
+    return handles.front();
   }
   void operator()(const RegionEntity& e) {
     begin("REGION", e.props, "AcDbModelerGeometry");

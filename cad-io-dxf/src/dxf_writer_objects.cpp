@@ -213,9 +213,9 @@ void write_dictionaries(WriteContext& ctx) {
   for (const LayoutSpace& space : ctx.spaces)
     if (space.layout) entry(out, layout_key(*space.layout), space.layout_object);
   open_dictionary(ctx, ctx.mline_style_dictionary, ctx.root_dictionary);
-  std::vector<std::uint64_t> style_handles;
-  for (const MlineStyle& style : ctx.doc.tables().mline_styles.records())
-    entry(out, style.name, style_handles.emplace_back(ctx.take_handle()));
+  std::size_t style = 0;
+  const auto& style_handles = ctx.reserve_mline_style_handles();
+  for (const MlineStyle& s : ctx.doc.tables().mline_styles.records()) entry(out, s.name, style_handles[style++]);
   write_groups(ctx, groups);
   for (const auto& [handle, read] : others) {
     open_dictionary(ctx, handle, ctx.root_dictionary);
@@ -235,7 +235,6 @@ void write_dictionaries(WriteContext& ctx) {
       for (const auto& [name, handle] : dict.entries) entry(out, name, handle);
     }
   }
-  ctx.mline_style_handles = std::move(style_handles);
 }
 
 // A multiline style as an object, with the values of its table record.

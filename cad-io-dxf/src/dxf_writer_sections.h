@@ -91,8 +91,11 @@ struct WriteContext {
   // The block record that owns the entities being written inside a block;
   // 0 in ENTITIES, where the entity's space decides.
   std::uint64_t block_owner = 0;
-  // Handles of the multiline-style objects, in the order of the style table.
+  // Handles of the multiline-style objects, in the order of the style table:
+  // taken by the first multiline entity, which names its style's object,
+  // or else by the dictionary of styles.
   std::vector<std::uint64_t> mline_style_handles;
+  const std::vector<std::uint64_t>& reserve_mline_style_handles();
   // The members of the named groups with the handles their records were
   // written with (0 until then): the groups name their members by handle.
   std::unordered_map<EntityId, std::uint64_t> group_member_handles;

@@ -245,7 +245,8 @@ const std::vector<EntityCase>& cases() {
        [] {
          return MlineEntity{plain(), {{0, 0, 0}, {2, 0, 0}}, 1.5, 2, "Wall"};
        },
-       record("MLINE", "  2\nWall\n 40\n1.5\n 70\n2\n 10\n0\n 20\n0\n 10\n2\n 20\n0\n")},
+       // 340: the object of the first style, the table having no style "Wall".
+       record("MLINE", "  2\nWall\n340\n21\n 40\n1.5\n 70\n2\n 10\n0\n 20\n0\n 10\n2\n 20\n0\n")},
       {"Region",
        [] {
          return RegionEntity{plain(), {{0, 0, 0}, {4, 0, 0}}, {{{1, 1, 0}}}};

@@ -25,11 +25,17 @@ the original, so that a save gains no error its original does not have;
 none in the drawings dxf_resave makes; all of them where the original is
 not given or ezdxf refuses it for another reason.
 
+With --originals, ezdxf must also count as many entities of each kind this
+program keeps as its records were read (every kind it does not read into
+entities of its own) in the saved file as in the original, and its audit
+must repair nothing in the saved file that it leaves alone in the
+original, but for the repairs KNOWN_NEW_REPAIRS names.
+
 Exit status: 0 when every file passes, 1 when one does not (the report says
 which and why), 2 on wrong use, 77 when ezdxf is not installed or the folder
-holds no DXF file (the test is then skipped). What ezdxf's audit repaired is
-reported, not failed: it repairs what it would write differently, which is
-not a refusal of the file.
+holds no DXF file (the test is then skipped). Other repairs of ezdxf's audit
+are reported, not failed: it repairs what it would write differently, which
+is not a refusal of the file.
 """
 import collections
 import math
@@ -124,18 +130,91 @@ def originals_by_saved_name(folder):
     return found
 
 
-def invalid_layer_names(path):
-    """The layer names ezdxf calls invalid in a file, read as this program's
-    reader reads them, or None when ezdxf refuses the file or fails on it
-    for another reason."""
+class Original:
+    """What ezdxf makes of an original drawing: the layer names its audit
+    calls invalid, read as this program's reader reads them; the entities
+    of each kind in its layouts and blocks before the audit; and what the
+    audit repairs; its leader and dimension counts and its multileaders as
+    drawn (None where ezdxf cannot take them apart)."""
+
+    def __init__(self, invalid_names, counts=None, repairs=frozenset(), annotations=None, multileaders=None):
+        self.invalid_names = invalid_names
+        self.counts = counts
+        self.repairs = repairs
+        self.annotations = annotations
+        self.multileaders = multileaders
+
+
+def original_of(path):
+    """The Original of a file, or None when ezdxf refuses the file or fails
+    on it for another reason."""
     try:
-        errors = ezdxf.readfile(path).audit().errors
+        doc = ezdxf.readfile(path)
+        counts = entity_counts(doc)
+        annotations = annotation_counts(doc)
+        try:
+            multileaders = multileader_pictures(doc)
+        except Exception:  # a multileader ezdxf cannot take apart
+            multileaders = None
+        auditor = doc.audit()
     except Exception as error:  # see main: ezdxf fails in many ways on input it does not expect
         if is_kept_layer_name(error):
-            return {unescaped(KEPT_LAYER_REFUSAL.match(str(error)).group(1))}
+            return Original({unescaped(KEPT_LAYER_REFUSAL.match(str(error)).group(1))})
         return None
-    return {unescaped(entry.data) for entry in errors
-            if entry.code == AuditError.INVALID_LAYER_NAME and isinstance(entry.data, str)}
+    names = {unescaped(entry.data) for entry in auditor.errors
+             if entry.code == AuditError.INVALID_LAYER_NAME and isinstance(entry.data, str)}
+    return Original(names, counts, frozenset(AuditError(entry.code).name for entry in auditor.fixes),
+                    annotations, multileaders)
+
+
+def entity_counts(doc):
+    """The entities of each kind in the layouts and blocks of a drawing, but
+    for the geometry blocks of dimensions (*D...), which a save writes
+    afresh from the dimensions."""
+    counts = collections.Counter()
+    for block in doc.blocks:
+        if not block.name.upper().startswith("*D"):
+            counts.update(entity.dxftype() for entity in block)
+    return counts
+
+
+# The kinds this program reads into its own entities (their counts change
+# where it writes one kind for another, a POLYLINE as an LWPOLYLINE) or that
+# its reader reads by rules of their own; a save keeps every other kind as
+# its records were read, so ezdxf must count as many of it after a save.
+READ_INTO_ENTITIES = {
+    "LINE", "CIRCLE", "ARC", "POINT", "XLINE", "RAY", "ELLIPSE", "SPLINE", "LWPOLYLINE", "POLYLINE",
+    "TEXT", "MTEXT", "INSERT", "DIMENSION", "MLINE", "REGION", "TABLE", "WIPEOUT", "TOLERANCE",
+    "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "HATCH", "ATTDEF", "ATTRIB", "SOLID", "3DFACE",
+    "SEQEND", "VERTEX", "LEADER", "MULTILEADER", "ARC_DIMENSION", "VIEWPORT",
+}
+
+
+def count_errors(original, doc):
+    """The kinds kept as read that ezdxf counts otherwise after the save."""
+    if original is None or original.counts is None:
+        return []
+    saved = entity_counts(doc)
+    kinds = sorted(k for k in set(original.counts) | set(saved) if k not in READ_INTO_ENTITIES)
+    return [f"{kind}: {saved[kind]} entities after the save, {original.counts[kind]} before"
+            for kind in kinds if saved[kind] != original.counts[kind]]
+
+
+# Repairs ezdxf's audit makes in a saved drawing and not in its original
+# that come from what this program does not keep yet, each named with its
+# file: they are reported, not failed. Any other new repair fails.
+KNOWN_NEW_REPAIRS = {
+    # Paper-space blocks that no layout of the drawing names.
+    ("ezdxf__examples_dxf__text.dxf", "ORPHANED_PAPER_SPACE_BLOCK_RECORD_ENTITY"),
+    ("libredwg__2000__PolyLine2D.dxf", "ORPHANED_PAPER_SPACE_BLOCK_RECORD_ENTITY"),
+    # Dimensions naming a style neither file's table has (ezdxf drops them
+    # from the original, whose geometry blocks it finds wanting).
+    ("ezdxf__integration_tests__duplicate_handles.dxf", "INVALID_DIMSTYLE"),
+    # A reference to a block that inserts itself, which the reader leaves out.
+    ("libredwg__example_r12.dxf", "UNDEFINED_BLOCK"),
+    # Jogged radial dimensions kept as read, whose geometry blocks are not.
+    ("ezdxf__examples_dxf__uncommon.dxf", "UNDEFINED_BLOCK"),
+}
 
 
 # The drawing dxf_resave makes with names and texts beyond ASCII, and what
@@ -483,23 +562,19 @@ def annotation_counts(doc):
     return counts
 
 
-def annotation_count_errors(doc, original_path):
+def annotation_count_errors(doc, original):
     """A save keeps every leader and dimension ezdxf finds in the original
     (an arc-length dimension may come back as a DIMENSION)."""
-    try:
-        original = ezdxf.readfile(original_path)
-    except Exception:  # an original ezdxf refuses has nothing to compare with
+    if original is None or original.annotations is None:
         return []
-    want, got = annotation_counts(original), annotation_counts(doc)
+    want, got = original.annotations, annotation_counts(doc)
     errors = [f"{got[kind]} {kind} records, the original has {want[kind]}"
               for kind in ("LEADER", "DIMENSION") if got[kind] != want[kind]]
-    try:
-        before = multileader_pictures(original)
-    except Exception:  # a multileader ezdxf cannot take apart in the original
+    if original.multileaders is None:
         return errors
     after = multileader_pictures(doc)
-    if after != before:
-        errors.append(f"multileaders read as {after[:2]}, the original's as {before[:2]}")
+    if after != original.multileaders:
+        errors.append(f"multileaders read as {after[:2]}, the original's as {original.multileaders[:2]}")
     return errors
 
 
@@ -551,8 +626,10 @@ def main():
     for name in names:
         path = os.path.join(folder, name)
         original_names = None  # the invalid layer names of the original, when known
+        original = None
         if name in originals:
-            original_names = invalid_layer_names(originals[name])
+            original = original_of(originals[name])
+            original_names = original.invalid_names if original is not None else None
         elif name.startswith("made-here__"):
             original_names = set()  # made by dxf_resave, no name is invalid
 
@@ -581,8 +658,8 @@ def main():
             problems = [f"layouts unreadable: {type(error).__name__}: {error}"]
         for problem in problems[:5]:
             failures.append(f"{name}: {problem}")
-        if name in originals:
-            failures += [f"{name}: {problem}" for problem in annotation_count_errors(doc, originals[name])]
+        failures += [f"{name}: {problem}" for problem in count_errors(original, doc)]
+        failures += [f"{name}: {problem}" for problem in annotation_count_errors(doc, original)]
         auditor = doc.audit()
         for entry in auditor.errors:
             key = AuditError(entry.code).name
@@ -597,6 +674,11 @@ def main():
             failures += [f"{name}: {problem}" for problem in exchange_errors(doc, path)]
         for entry in auditor.fixes:
             key = AuditError(entry.code).name
+            if original is not None and original.counts is not None and key not in original.repairs:
+                if (name, key) not in KNOWN_NEW_REPAIRS:
+                    failures.append(f"{name}: audit repair {key} the original does not need: {entry.message}")
+                    continue
+                key += " (not in the original)"
             fixes[key] += 1
             example.setdefault(key, f"{name}: {entry.message}")
 
