@@ -18,7 +18,6 @@ double fold(double angle) {
   return a;
 }
 
-
 // A curve through points given without a knot vector (a spline known only by
 // its fit points): a uniform Catmull-Rom curve, 16 samples a span.
 std::vector<Point2D> catmull_rom(const std::vector<Point3D>& through) {
@@ -29,7 +28,8 @@ std::vector<Point2D> catmull_rom(const std::vector<Point3D>& through) {
     return out;
   }
   const auto at = [&](std::ptrdiff_t i) {
-    return flat(through[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1))]);
+    return flat(
+        through[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1))]);
   };
   out.reserve((n - 1) * kSamplesPerSpan + 1);
   for (std::ptrdiff_t i = 0; i + 1 < static_cast<std::ptrdiff_t>(n); ++i) {
@@ -56,10 +56,10 @@ std::vector<double> usable_knots(const Spline& s, std::size_t degree) {
   for (std::size_t i = 1; fits && i < s.knots.size(); ++i)
     fits = std::isfinite(s.knots[i]) && s.knots[i] >= s.knots[i - 1];
   if (fits) return s.knots;
+  // degree + 1 zeros, then 1, 2, … up to n − degree, repeated at the end.
   std::vector<double> knots(count);
   for (std::size_t i = 0; i < count; ++i)
-    knots[i] = static_cast<double>(std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(degree), 0,
-                                                               static_cast<std::ptrdiff_t>(n - degree)));
+    knots[i] = static_cast<double>(std::min(i > degree ? i - degree : 0, n - degree));
   return knots;
 }
 
@@ -104,7 +104,8 @@ std::vector<Point2D> sampled_b_spline(const Spline& s) {
     weights = s.weights;
   double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
   for (const Point3D& p : ctrl)
-    min_x = std::min(min_x, p.x), min_y = std::min(min_y, p.y), max_x = std::max(max_x, p.x), max_y = std::max(max_y, p.y);
+    min_x = std::min(min_x, p.x), min_y = std::min(min_y, p.y), max_x = std::max(max_x, p.x),
+    max_y = std::max(max_y, p.y);
   const double tolerance = 1e-4 * std::hypot(max_x - min_x, max_y - min_y);
 
   std::vector<Point2D> out;
@@ -112,8 +113,8 @@ std::vector<Point2D> sampled_b_spline(const Spline& s) {
     const double m = (a + b) / 2;
     const Point2D pm = de_boor(ctrl, weights, knots, degree, span, m);
     const double dx = pb.x - pa.x, dy = pb.y - pa.y, chord = std::hypot(dx, dy);
-    const double off = chord > 0 ? std::fabs((pm.x - pa.x) * dy - (pm.y - pa.y) * dx) / chord
-                                 : std::hypot(pm.x - pa.x, pm.y - pa.y);
+    const double off =
+        chord > 0 ? std::fabs((pm.x - pa.x) * dy - (pm.y - pa.y) * dx) / chord : std::hypot(pm.x - pa.x, pm.y - pa.y);
     if (depth < 8 && off > tolerance) {
       self(self, span, a, pa, m, pm, depth + 1);
       self(self, span, m, pm, b, pb, depth + 1);

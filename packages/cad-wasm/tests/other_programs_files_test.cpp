@@ -83,12 +83,12 @@ TEST(OtherProgramsFiles, ALayerOfColourZeroShowsItsEntitiesInTheirOwnColours) {
 
 TEST(OtherProgramsFiles, AKnottedSplineFollowsItsKnotsAndWeights) {
   // Points of the same spline as ezdxf 0.18 evaluates it (construction_tool().approximate(20)).
-  const double reference[][2] = {
-      {0.000, 0.000},       {857.813, 1498.083},  {1515.264, 1381.956}, {1944.455, 759.320},  {2242.138, 312.442},
-      {2487.942, 158.025},  {2719.166, 196.055},  {2957.862, 374.826},  {3220.382, 662.235},  {3519.698, 1023.480},
-      {3862.705, 1396.532}, {4240.000, 1656.497}, {4623.798, 1626.977}, {5067.683, 1422.669}, {5641.554, 1398.481},
-      {6277.607, 1599.277}, {6874.790, 1804.071}, {7405.947, 1843.307}, {7897.888, 1617.161}, {8404.082, 1044.669},
-      {9000.000, 0.000}};
+  const double reference[][2] = {{0.000, 0.000},       {857.813, 1498.083},  {1515.264, 1381.956}, {1944.455, 759.320},
+                                 {2242.138, 312.442},  {2487.942, 158.025},  {2719.166, 196.055},  {2957.862, 374.826},
+                                 {3220.382, 662.235},  {3519.698, 1023.480}, {3862.705, 1396.532}, {4240.000, 1656.497},
+                                 {4623.798, 1626.977}, {5067.683, 1422.669}, {5641.554, 1398.481}, {6277.607, 1599.277},
+                                 {6874.790, 1804.071}, {7405.947, 1843.307}, {7897.888, 1617.161}, {8404.082, 1044.669},
+                                 {9000.000, 0.000}};
   const auto f = load("knotted_spline.dxf");
   const auto splines = of_type(f->records, "Spline");
   ASSERT_EQ(splines.size(), 1u);
@@ -115,7 +115,6 @@ TEST(OtherProgramsFiles, AFitPointSplineInSurveyCoordinatesKeepsTheExtentsThere)
   ASSERT_EQ(Json::parse(f->engine.zoom_extents())["status"], "ok");
   EXPECT_GT(f->engine.view().transform().scale, 0.5) << "zoom extents shows the site, not a dot";
 }
-
 
 TEST(OtherProgramsFiles, AMirroredReferenceAndItsAttributeLieWhereTheirTurnedPlanePutsThem) {
   // The reference, its attribute and an arc are written with extrusion
@@ -150,7 +149,8 @@ TEST(OtherProgramsFiles, A3DFaceDrawsItsVisibleEdgesAsLines) {
     return out;
   };
   using Edges = std::vector<std::vector<double>>;
-  EXPECT_EQ(edges(faces[0]), (Edges{{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 10, 0, 0}})) << "no edge from (10, 10) to (0, 10)";
+  EXPECT_EQ(edges(faces[0]), (Edges{{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 10, 0, 0}}))
+      << "no edge from (10, 10) to (0, 10)";
   EXPECT_EQ(edges(faces[1]), (Edges{{20, 0, 30, 0}, {30, 0, 25, 8}, {25, 8, 20, 0}}));
   EXPECT_EQ(faces[0]["pt4"]["y"], 10.0) << "the fourth corner is kept";
   // Saved and read again, the hidden edge stays hidden.
