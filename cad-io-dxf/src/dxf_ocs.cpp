@@ -17,7 +17,8 @@ bool turned_over(const Record& r) {
   return n.z < 0 && std::fabs(n.x) / length < 1.0 / 64 && std::fabs(n.y) / length < 1.0 / 64;
 }
 
-Point3D flipped(Point3D p) { return {-p.x, p.y, -p.z}; }
+// + 0.0: a zero stays +0, not −0, in what is saved.
+Point3D flipped(Point3D p) { return {-p.x + 0.0, p.y, -p.z + 0.0}; }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void place_in_world(EntityRecord& entity, const Record& r) {
         } else if constexpr (std::is_same_v<T, BlockEntity>) {
           // diag(−1, 1) · R(θ) · S(sx, sy) = R(−θ) · S(−sx, sy)
           e.insert_point = flipped(e.insert_point);
-          e.rotation = -e.rotation;
+          e.rotation = -e.rotation + 0.0;
           e.scale_x = -e.scale_x;
         }
       },
