@@ -102,7 +102,7 @@ struct DrawnBoxCase {
 
 Spline spline_through(std::vector<Point3D> points) {
   Spline s;
-  s.control_points = std::move(points);
+  s.fit_points = std::move(points);
   return s;
 }
 
@@ -139,7 +139,7 @@ TEST(EntityBounds, CurvesAreBoxedAsTheyAreDrawn) {
       {"turned ellipse", EntityRecord{turned}, -turned_half, -turned_half, turned_half, turned_half},
       {"bulged segment", EntityRecord{bowed}, 0, -5, 10, 0},
       {"bulged closing segment", EntityRecord{closed_bow}, -5, 0, 10, 10},
-      // The drawn curve swings past its middle points.
+      // The curve drawn through fit points swings past its middle points.
       {"zig-zag spline", EntityRecord{spline_through({{0, 0, 0}, {10, 10, 0}, {20, -10, 0}, {30, 0, 0}})}, 0,
        -10.1806640625, 30, 10.1806640625},
   };
@@ -151,6 +151,20 @@ TEST(EntityBounds, CurvesAreBoxedAsTheyAreDrawn) {
     EXPECT_NEAR(box.max.x, c.x1, 1e-9);
     EXPECT_NEAR(box.max.y, c.y1, 1e-9);
   }
+}
+
+TEST(EntityBounds, AControlPointSplineIsBoxedByItsCurveNotItsControlPoints) {
+  // Without knots a cubic of four control points is one Bézier span: y(t) =
+  // 30 t (1 − t)(1 − 2t), whose extremes are ±5/√3 at t = (3 ∓ √3) / 6.
+  Spline s;
+  s.degree = 3;
+  s.control_points = {{0, 0, 0}, {10, 10, 0}, {20, -10, 0}, {30, 0, 0}};
+  const Box3 box = entity_bounds(s);
+  const double peak = 5 / std::sqrt(3.0);
+  EXPECT_NEAR(box.max.y, peak, 0.01);
+  EXPECT_NEAR(box.min.y, -peak, 0.01);
+  EXPECT_EQ(box.min.x, 0.0);
+  EXPECT_EQ(box.max.x, 30.0);
 }
 
 TEST(EntityBounds, TurnedTextBoxesItsTurnedGlyphs) {

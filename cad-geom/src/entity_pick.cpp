@@ -1,5 +1,6 @@
 #include "cad/geom/entity_pick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -156,11 +157,15 @@ std::optional<PickHit> pick_hit(const Document& doc, const EntityRecord& entity,
           for (const auto& loop : e.boundaries) loops.push_back(flat(loop));
           return fill_hit(p, loops);
         } else if constexpr (std::is_same_v<T, SolidEntity>) {
-          // Drawn in the order 1, 2, 4, 3; a 3D face shows only its edges.
+          if (e.is_3dface) {
+            double nearest = INFINITY;
+            for (const auto& [a, b] : drawn_face_edges(e)) nearest = std::min(nearest, path_distance(p, {a, b}, false));
+            return drawn(nearest);
+          }
+          // Drawn in the order 1, 2, 4, 3.
           std::vector<Point2D> outline{to_2d(e.pt1), to_2d(e.pt2)};
           outline.push_back(to_2d(e.pt4 ? *e.pt4 : e.pt3));
           outline.push_back(to_2d(e.pt3));
-          if (e.is_3dface) return drawn(path_distance(p, outline, true));
           return fill_hit(p, {outline});
         } else if constexpr (std::is_same_v<T, WipeoutEntity>) {
           return fill_hit(p, {flat(e.boundary)});

@@ -53,7 +53,10 @@ TEST(PickHit, EachKindIsMetWhereItIsDrawn) {
       {"elliptic arc, where its ellipse is not drawn", quarter_ellipse(), {-10, 0}, std::sqrt(125.0), false},
       {"turned text, on its letters", turned_text(), {-5, 6}, 0, false},
       {"turned text, where it would lie unturned", turned_text(), {6, 5}, 6, false},
-      {"spline, at a point it passes", make::spline({{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}, 3), {10, 10}, 0, false},
+      // A quadratic of three control points: its curve passes (10, 5), half way to the middle one.
+      {"spline, at a point it passes", make::spline({{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}, 3), {10, 5}, 0, false},
+      {"spline, at its middle control point", make::spline({{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}, 3), {10, 10}, 5,
+       false},
       {"solid hatch, inside", make::hatch("SOLID", {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}}), {5, 5}, 0,
        true},
       {"solid hatch, beside it", make::hatch("SOLID", {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}}), {12, 5},

@@ -562,6 +562,7 @@ EntityRecord solid(const Record& r, bool is_3dface) {
   }
   SolidEntity s = make::solid(corners[0], corners[1], corners[2], corners[3]);
   s.is_3dface = is_3dface;
+  if (is_3dface) s.invisible_edges = r.int_or(70, 0) & 15;
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include "cad/core/entity_validity.h"
 #include "dxf_entity_records.h"
 #include "dxf_kept_entities.h"
+#include "dxf_ocs.h"
 #include "dxf_read_context.h"
 
 #include <cmath>
@@ -112,6 +113,7 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
       ctx.note_refused(r.type());
       return;
     }
+    place_in_world(entity, r);
     apply_common(r, ctx, props(entity));
     complete_text_style(ctx.doc, entity);
     ReadPlacement placement = placement_of(r);
@@ -151,7 +153,10 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
     }
     if (type == "INSERT") {
       auto& insert = entity_as<BlockEntity>(*converted.entity);
-      for (const Record& attrib : members) insert.attributes.push_back(attribute_from(attrib));
+      for (const Record& attrib : members) {
+        insert.attributes.push_back(attribute_from(attrib));
+        place_in_world(insert.attributes.back(), attrib);
+      }
     }
     hand_over(std::move(*converted.entity), r);
   }

@@ -20,7 +20,9 @@ void read_layer(const Record& r, ReadContext& ctx) {
   const std::int64_t number = r.int_or(62, 7);
   layer.color = Color::aci(static_cast<std::uint8_t>(std::min<std::int64_t>(std::llabs(number), 255)));
   if (auto true_color = r.int_of(420)) layer.color = Color::rgb((*true_color >> 16) & 0xFF, (*true_color >> 8) & 0xFF, *true_color & 0xFF);
-  layer.on = number > 0;
+  // Only a negative number switches the layer off. Some writers give 0 (no
+  // colour of its own): the layer is on and ByLayer draws in the default colour.
+  layer.on = number >= 0;
   const auto plot = r.int_of(290);
   layer.plot = !(plot && *plot == 0);
   const std::int32_t flags = r.int_or(70, 0);

@@ -308,6 +308,7 @@ class EntityWriter {
     out_.point(12, e.pt3);
     out_.point(13, e.pt4.value_or(e.pt3));  // a triangle repeats its third corner
     if (!e.is_3dface) out_.real(39, e.thickness);
+    if (e.is_3dface && e.invisible_edges != 0) out_.integer(70, e.invisible_edges);
   }
   void operator()(const MLeader& e) {
     if (e.plain) return plain_leader(e, *e.plain);

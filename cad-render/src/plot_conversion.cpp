@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "cad/core/drawn_curves.h"
 #include "cad/geom/bulge_arc.h"
 #include "cad/geom/dimension_picture.h"
 #include "cad/geom/dimension_value.h"
@@ -44,11 +45,16 @@ void polyline_segments(const Polyline& p, std::vector<PlotPrimitive>& out) {
   }
 }
 
-// The screen's spline: the uniform Catmull-Rom curve through the points,
-// whose span from p1 to p2 is the cubic with the handles p1 + (p2 − p0)/6
-// and p2 − (p3 − p1)/6, the end points repeated; two points are a line.
+// The screen's spline. With control points: the points of its drawn curve.
+// With fit points only: the uniform Catmull-Rom curve through them, whose
+// span from p1 to p2 is the cubic with the handles p1 + (p2 − p0)/6 and
+// p2 − (p3 − p1)/6, the end points repeated; two points are a line.
 void spline(const Spline& e, std::vector<PlotPrimitive>& out) {
-  const std::vector<Point3D>& through = e.control_points.size() >= 2 ? e.control_points : e.fit_points;
+  if (e.control_points.size() >= 2) {
+    out.push_back(PlotPath{drawn_spline_points(e), false});
+    return;
+  }
+  const std::vector<Point3D>& through = e.fit_points;
   const std::size_t n = through.size();
   if (n < 2) return;
   if (n == 2) {
@@ -125,6 +131,10 @@ void polymesh(const PolyMesh& mesh, std::vector<PlotPrimitive>& out) {
 }
 
 void solid(const SolidEntity& s, std::vector<PlotPrimitive>& out) {
+  if (s.is_3dface) {
+    for (const auto& [a, b] : drawn_face_edges(s)) line(out, a, b);
+    return;
+  }
   const Point2D p1 = geom::to_2d(s.pt1), p2 = geom::to_2d(s.pt2), p3 = geom::to_2d(s.pt3), p4 = s.pt4 ? geom::to_2d(*s.pt4) : p3;
   line(out, p1, p2);
   line(out, p2, p3);

@@ -87,7 +87,8 @@ TEST(PlotConversion, EachKind) {
   mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
   SolidEntity three_corners = make::solid({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {});
   three_corners.pt4.reset();
-  Spline spline = make::spline({{0, 0, 0}, {1, 2, 0}, {3, 0, 0}}, 3);
+  Spline spline;
+  spline.fit_points = {{0, 0, 0}, {1, 2, 0}, {3, 0, 0}};
   struct Case {
     const char* what;
     EntityRecord entity;
@@ -107,8 +108,11 @@ TEST(PlotConversion, EachKind) {
        {"line 0,0 10,0", "line 10,0 10,10", "line 10,10 0,10", "line 0,10 0,0"}},
       // The curve the screen draws through the points: handles a sixth of
       // the neighbours' difference along, the ends repeated.
-      {"spline through its control points", spline,
+      {"spline through its fit points", spline,
        {"curve 0,0 C 0.166666667,0.333333333 0.5,2 1,2 C 1.5,2 2.666666667,0.333333333 3,0"}},
+      // Control points shape the curve, which the plot draws as the screen
+      // does; one of degree 1 is straight between them.
+      {"spline of degree 1", make::spline({{0, 0, 0}, {1, 2, 0}, {3, 0, 0}}, 1), {"path 0,0 1,2 3,0"}},
       {"spline of two control points, a line", make::spline({{0, 0, 0}, {4, 1, 0}}, 3), {"path 0,0 4,1"}},
       {"spline of one control point", make::spline({{0, 0, 0}}, 3), {}},
       {"text", make::text({1, 1, 0}, "A%%dB", 2.5), {"text 1,1 2.5 A%%dB"}},

@@ -14,6 +14,12 @@
 namespace cad::render {
 namespace {
 
+Spline fit_spline(std::vector<Point3D> points) {
+  Spline s;
+  s.fit_points = std::move(points);
+  return s;
+}
+
 using testing::count_elements;
 using testing::parses_as_xml;
 
@@ -132,8 +138,8 @@ TEST_F(PlotSvg, CurvesAreCurvesOnTheSheet) {
       {"a whole ellipse turned 90°: two half turns", make::ellipse({50, 25, 0}, {0, 20, 0}, 0.5),
        "<path d=\"M 105 110.5 A 38 19 -90 0 1 105 186.5 A 38 19 -90 0 1 105 110.5\"", 0},
       {"an elliptical arc of a quarter turn", quarter, "<path d=\"M 105 129.5 A 38 19 0 0 1 143 148.5\"", 0},
-      {"a spline through three points", make::spline({{0, 0, 0}, {50, 50, 0}, {100, 0, 0}}, 3),
-       "<path d=\"M 10 196 C ", 0},
+      {"a spline through three fit points", fit_spline({{0, 0, 0}, {50, 50, 0}, {100, 0, 0}}), "<path d=\"M 10 196 C ",
+       0},
   };
   for (const Case& c : cases) {
     doc = Document{};

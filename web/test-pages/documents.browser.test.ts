@@ -51,6 +51,15 @@ async function drawLine(d: Drawing): Promise<void> {
   await d.page.keyboard.press('Escape');
 }
 
+/** The canvas's place and size within the drawing area, in CSS pixels: "left top width height". */
+const canvasBox = (d: Drawing) =>
+  d.page.$eval('#canvas', (c) => {
+    const canvas = c as HTMLCanvasElement;
+    const area = canvas.parentElement!.getBoundingClientRect();
+    const own = canvas.getBoundingClientRect();
+    return [own.left - area.left, own.top - area.top, own.width, own.height].map(Math.round).join(' ');
+  });
+
 /** Runs one frame at once, as the next animation frame would. */
 const frame = (d: Drawing) => hooks(d, (h) => h.renderSync());
 
@@ -184,9 +193,15 @@ describe('documents and tabs', () => {
     expect((await d.outputs())[0]).toBe('新建图形');
   });
 
-  it('window frames: tiled, reduced to icons by a frame button, and a frame press activating its document', async () => {
+  it('window frames: tiled over the drawing area, reduced to icons by a frame button, a frame press activating its document, maximise filling the area', async () => {
     const d = await openDrawing();
     await openFile(d, SQUARE);
+    const area = await d.page.$eval('.drawing-area', (a) => ({ width: a.clientWidth, height: a.clientHeight }));
+    expect(area).not.toEqual({ width: 800, height: 600 });
+    // Two documents, each window opened maximised: no frame lies over the drawing, which fills the area.
+    expect(await d.page.$$('.mdi-viewport')).toHaveLength(0);
+    expect(await canvasBox(d)).toEqual(`0 0 ${area.width} ${area.height}`);
+
     const arranged = d.page.evaluate(
       () => new Promise((resolve) => document.addEventListener('vantrel:mdi-arrange', (e) => resolve((e as CustomEvent).detail), { once: true })),
     );
@@ -201,10 +216,13 @@ describe('documents and tabs', () => {
           return [f.querySelector('.mdi-viewport-title')?.textContent, s.left, s.top, s.width, s.height, f.className].join(' ');
         }),
       );
+    const half = Math.floor(area.width / 2);
     expect(await frames()).toEqual([
-      'Drawing1 0px 0px 400px 600px mdi-viewport',
-      'Square.dxf 400px 0px 400px 600px mdi-viewport active',
+      `Drawing1 0px 0px ${half}px ${area.height}px mdi-viewport`,
+      `Square.dxf ${half}px 0px ${half}px ${area.height}px mdi-viewport active`,
     ]);
+    // The drawing lies inside the active frame, below its title bar.
+    expect(await canvasBox(d)).toEqual(`${half + 1} 25 ${half - 2} ${area.height - 26}`);
     expect(await d.page.$$eval('.mdi-viewport-btn', (all) => all.map((b) => `${b.textContent} ${b.getAttribute('title')}`))).toEqual([
       '— 最小化', '□ 最大化', '× 关闭', '— 最小化', '□ 最大化', '× 关闭',
     ]);
@@ -212,18 +230,29 @@ describe('documents and tabs', () => {
     await d.page.click('.mdi-viewport:nth-child(1) .mdi-viewport-title');
     expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
     expect(await hooks(d, (h) => h.entityCount())).toBe(0);
+    expect(await canvasBox(d)).toEqual(`1 25 ${half - 2} ${area.height - 26}`);
 
     // A button acts on its own: minimising does not switch documents.
     await d.page.click('.mdi-viewport:nth-child(2) .mdi-viewport-btn[title="最小化"]');
     expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
     expect(await frames()).toEqual([
-      'Drawing1 8px 560px 160px 32px mdi-viewport active minimized',
-      'Square.dxf 176px 560px 160px 32px mdi-viewport minimized',
+      `Drawing1 8px ${area.height - 40}px 160px 32px mdi-viewport active minimized`,
+      `Square.dxf 176px ${area.height - 40}px 160px 32px mdi-viewport minimized`,
     ]);
 
+    // Maximise: that document's window fills the area with its drawing, and the frames give way.
     await d.page.click('.mdi-viewport:nth-child(2) .mdi-viewport-btn[title="最大化"]');
+    expect(await tabs(d.page)).toEqual(['Drawing1', 'Square.dxf *']);
+    expect(await hooks(d, (h) => h.entityCount())).toBe(4);
+    expect(await d.page.$$('.mdi-viewport')).toHaveLength(0);
+    expect(await canvasBox(d)).toEqual(`0 0 ${area.width} ${area.height}`);
+
+    // Tiled again, a maximise from a frame's button does the same for the other one.
+    await d.enter('WINDOW_TILE');
+    await d.page.click('.mdi-viewport:nth-child(1) .mdi-viewport-btn[title="最大化"]');
     expect(await tabs(d.page)).toEqual(['Drawing1 *', 'Square.dxf']);
-    expect((await frames())[1]).toBe('Square.dxf 0px 0px 800px 600px mdi-viewport active');
+    expect(await d.page.$$('.mdi-viewport')).toHaveLength(0);
+    expect(await canvasBox(d)).toEqual(`0 0 ${area.width} ${area.height}`);
   });
 });
 

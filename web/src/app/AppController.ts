@@ -576,6 +576,8 @@ export class AppController {
         drawingSaved: (version) => this.modifiedSinceOpen.markSaved(version),
         dispatchPageEvent: (type, detail) => void env.document.dispatchEvent(new CustomEvent(type, { detail })),
         now: () => Date.now(),
+        drawingArea: () => this.drawingArea(),
+        placeCanvas: (box) => this.placeCanvas(box),
       },
       { tabs: env.findElement('mdi-tab-container'), viewports: env.findElement('mdi-viewport-container') },
     );
@@ -693,7 +695,31 @@ export class AppController {
 
   handleResize(): void {
     if (!this.renderer || this.disposed) return;
+    // The document frames fit the drawing area, and may move the canvas.
+    this.documents?.renderMDIViewports();
     this.renderer.resize();
+    this.render();
+  }
+
+  /** The size of the area the canvas and the document frames share (the canvas's parent). */
+  private drawingArea(): { width: number; height: number } | null {
+    const parent = (this.canvas as unknown as HTMLElement).parentElement;
+    return parent && parent.clientWidth > 0 && parent.clientHeight > 0 ? { width: parent.clientWidth, height: parent.clientHeight } : null;
+  }
+
+  /**
+   * Puts the canvas inside the active document frame, or over the whole
+   * drawing area (null); the renderer then takes its new size and place.
+   */
+  private placeCanvas(box: { x: number; y: number; width: number; height: number } | null): void {
+    const style = (this.canvas as unknown as HTMLElement).style as CSSStyleDeclaration | undefined;
+    if (!style) return;
+    const wanted = box
+      ? { position: 'absolute', left: `${box.x}px`, top: `${box.y}px`, width: `${box.width}px`, height: `${box.height}px` }
+      : { position: '', left: '', top: '', width: '100%', height: '100%' };
+    if (Object.entries(wanted).every(([key, value]) => style.getPropertyValue(key) === value)) return;
+    Object.assign(style, wanted);
+    this.renderer?.resize();
     this.render();
   }
 

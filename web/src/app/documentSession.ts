@@ -8,7 +8,7 @@ import type { EngineBridge } from '../bridge/engineBridge';
 import { engineText, t } from '../i18n';
 import { MdiDocumentTabs, type OpenDocument } from '../documents/MdiDocumentTabs';
 import { MdiViewportRenderer } from '../documents/MdiViewportRenderer';
-import { MdiWindowManager, type ArrangeMode } from '../documents/MdiWindowManager';
+import { canvasBox, MdiWindowManager, type ArrangeMode, type Area, type Placement } from '../documents/MdiWindowManager';
 
 export const FIRST_TITLE = 'Drawing1';
 
@@ -66,6 +66,10 @@ export interface DocumentPorts {
   dispatchPageEvent(type: string, detail: unknown): void;
   /** Milliseconds since 1970, for document ids. */
   now(): number;
+  /** The drawing area's size in CSS pixels, which the windows fill; null when unknown. */
+  drawingArea?(): Area | null;
+  /** Puts the canvas at a box of the drawing area (inside the active frame), or over all of it (null). */
+  placeCanvas?(box: Placement | null): void;
 }
 
 const ARRANGE_NOTES: Record<ArrangeMode, string> = {
@@ -112,8 +116,10 @@ export class DocumentSession {
             this.windows.arrangeIcons();
             this.renderMDIViewports();
           },
+          // The maximised window fills the drawing area with its own drawing.
           maximize: (id) => {
             this.windows.restoreViewport(id);
+            this.tabs.activateDocument(id);
             this.renderMDIViewports();
           },
         })
@@ -323,8 +329,13 @@ export class DocumentSession {
     this.ports.dispatchPageEvent('vantrel:mdi-arrange', { mode });
   }
 
+  /** Draws the frames over the drawing area as it now is, and puts the canvas in the active one. */
   renderMDIViewports(): void {
-    this.viewportRenderer?.render(this.windows.getAllViewports());
+    const area = this.ports.drawingArea?.();
+    if (area) this.windows.setArea(area.width, area.height);
+    const windows = this.windows.getAllViewports();
+    this.viewportRenderer?.render(windows);
+    this.ports.placeCanvas?.(canvasBox(windows));
   }
 
   /**

@@ -1,8 +1,9 @@
 // Draws the document window frames over the drawing area: a title bar with
-// minimise, maximise and close per window. With a single window shown whole
+// minimise, maximise and close per window, the active frame above the
+// others. With a single window shown whole, or the active one maximised,
 // there is nothing to frame, so the layer is emptied and steps aside.
 import { tr } from '../i18n';
-import type { DocumentWindow } from './MdiWindowManager';
+import { FRAME_BORDER, framesShown, TITLE_BAR_HEIGHT, type DocumentWindow } from './MdiWindowManager';
 
 export interface FrameActions {
   activate(docId: string): void;
@@ -22,7 +23,7 @@ export class MdiViewportRenderer {
   ) {}
 
   render(windows: readonly DocumentWindow[]): void {
-    if (windows.length <= 1 && !windows.some((window) => window.isMinimized)) {
+    if (!framesShown(windows)) {
       for (const { frame } of this.frames.values()) frame.remove();
       this.frames.clear();
       this.container.classList.remove(ACTIVE_LAYER);
@@ -41,6 +42,7 @@ export class MdiViewportRenderer {
       style.top = `${window.y}px`;
       style.width = `${window.width}px`;
       style.height = `${window.height}px`;
+      style.zIndex = window.isActive ? '2' : '1';
       parts.frame.classList.toggle('active', window.isActive);
       parts.frame.classList.toggle('minimized', window.isMinimized);
       parts.title.textContent = window.title;
@@ -57,7 +59,12 @@ export class MdiViewportRenderer {
     };
     const frame = element('div', 'mdi-viewport');
     frame.dataset.docId = docId;
+    // The canvas is placed inside these (canvasBox): they are set here, not left to the style sheet.
+    frame.style.borderWidth = `${FRAME_BORDER}px`;
+    frame.style.boxSizing = 'border-box';
     const titleBar = element('div', 'mdi-viewport-titlebar');
+    titleBar.style.height = `${TITLE_BAR_HEIGHT}px`;
+    titleBar.style.flex = `0 0 ${TITLE_BAR_HEIGHT}px`;
     const title = element('span', 'mdi-viewport-title');
     const controls = element('div', 'mdi-viewport-controls');
     const button = (text: string, label: string, action: (docId: string) => void) => {

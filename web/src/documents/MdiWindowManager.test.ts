@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cascadeLayout, iconLayout, MdiWindowManager, tileLayout, type DocumentWindow } from './MdiWindowManager';
+import { canvasBox, cascadeLayout, framesShown, iconLayout, MdiWindowManager, tileLayout, type DocumentWindow } from './MdiWindowManager';
 
 const box = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
 
@@ -61,9 +61,9 @@ describe('the window manager', () => {
     return { windows, reports };
   }
 
-  it('adds a window over the whole area, neither active nor minimised, and reports nothing', () => {
+  it('adds a window maximised over the whole area, neither active nor minimised, and reports nothing', () => {
     const { windows, reports } = manager(['a']);
-    expect(windows.getAllViewports()).toEqual([{ docId: 'a', ...box(0, 0, 800, 600), isActive: false, isMinimized: false, title: 'Ta' }]);
+    expect(windows.getAllViewports()).toEqual([{ docId: 'a', ...box(0, 0, 800, 600), isActive: false, isMinimized: false, isMaximized: true, title: 'Ta' }]);
     expect(reports).toEqual([]);
   });
 
@@ -121,6 +121,60 @@ describe('the window manager', () => {
     const { windows } = manager(['a', 'b']);
     windows.arrangeIcons();
     windows.restoreViewport('b');
-    expect(windows.getAllViewports()[1]).toEqual({ docId: 'b', ...box(0, 0, 800, 600), isActive: true, isMinimized: false, title: 'Tb' });
+    expect(windows.getAllViewports()[1]).toEqual({ docId: 'b', ...box(0, 0, 800, 600), isActive: true, isMinimized: false, isMaximized: true, title: 'Tb' });
+  });
+});
+
+describe('windows over a drawing area of its own size', () => {
+  function opened(ids: string[], active: string) {
+    const windows = new MdiWindowManager();
+    for (const id of ids) windows.addViewport(id, id);
+    windows.activateViewport(active);
+    return windows;
+  }
+
+  it('a window opened in the area fills it and keeps filling it when the area changes; no frame is drawn for it', () => {
+    const windows = opened(['a', 'b'], 'b');
+    expect(windows.setArea(1234.6, 700)).toBe(true);
+    expect(windows.getAllViewports().map(({ x, y, width, height }) => box(x, y, width, height))).toEqual([box(0, 0, 1234, 700), box(0, 0, 1234, 700)]);
+    expect(windows.setArea(1234, 700)).toBe(false);
+    expect(framesShown(windows.getAllViewports())).toBe(false);
+    expect(canvasBox(windows.getAllViewports())).toBeNull();
+  });
+
+  it('tiles and cascades over the area, frames drawn, the canvas inside the active frame below its title bar', () => {
+    const windows = opened(['a', 'b'], 'b');
+    windows.setArea(1000, 500);
+    windows.tileWindows();
+    expect(windows.getAllViewports().map(({ x, y, width, height }) => box(x, y, width, height))).toEqual([box(0, 0, 500, 500), box(500, 0, 500, 500)]);
+    expect(framesShown(windows.getAllViewports())).toBe(true);
+    expect(canvasBox(windows.getAllViewports())).toEqual(box(501, 25, 498, 474));
+    windows.cascadeWindows();
+    expect(windows.getAllViewports()[1]).toMatchObject(box(24, 24, 976, 476));
+  });
+
+  it('maximise makes a tiled window fill the area again, and the frames give way', () => {
+    const windows = opened(['a', 'b'], 'b');
+    windows.setArea(1000, 500);
+    windows.tileWindows();
+    windows.restoreViewport('a');
+    expect(windows.getActiveViewport()).toMatchObject({ docId: 'a', ...box(0, 0, 1000, 500), isMaximized: true });
+    expect(framesShown(windows.getAllViewports())).toBe(false);
+    expect(canvasBox(windows.getAllViewports())).toBeNull();
+  });
+
+  it('a smaller area keeps tiled windows inside it and icons along its bottom', () => {
+    const windows = opened(['a', 'b', 'c'], 'c');
+    windows.setArea(1000, 500);
+    windows.tileWindows();
+    windows.setArea(600, 300);
+    for (const w of windows.getAllViewports()) {
+      expect(w.x + w.width).toBeLessThanOrEqual(600);
+      expect(w.y + w.height).toBeLessThanOrEqual(300);
+    }
+    windows.arrangeIcons();
+    windows.setArea(600, 400);
+    expect(windows.getAllViewports().map((w) => w.y)).toEqual([360, 360, 360]);
+    expect(canvasBox(windows.getAllViewports())).toBeNull();
   });
 });

@@ -118,6 +118,27 @@ describe('curves plot as curves in the SVG and the PDF', () => {
     });
   });
 
+  it('a spline the engine sent with its drawn curve plots that curve, and is boxed by it', () => {
+    const curve = [{ x: 0, y: 0 }, { x: 10, y: 6 }, { x: 20, y: 4 }, { x: 30, y: 0 }];
+    const entity = record('Spline', { controlPoints: [{ x: 0, y: 0 }, { x: 10, y: 20 }, { x: 30, y: 0 }], fitPoints: [], degree: 2, curve });
+    expect(entity.bbox).toEqual({ minX: 0, minY: 0, maxX: 30, maxY: 6 });
+    const path = pathOf(new PlotEngine().exportSVG([entity]), flipOf(entity));
+    expect(path.steps.map((s) => s.op)).toEqual(['L', 'L', 'L']);
+    path.steps.forEach((step, i) => {
+      expect(step.to.x).toBeCloseTo(curve[i + 1]!.x, 9);
+      expect(step.to.y).toBeCloseTo(curve[i + 1]!.y, 9);
+    });
+  });
+
+  it('a 3D face plots its visible edges as lines and is boxed by them', () => {
+    const edges = [{ x1: 0, y1: 0, x2: 10, y2: 0 }, { x1: 10, y1: 0, x2: 10, y2: 10 }, { x1: 0, y1: 10, x2: 0, y2: 0 }];
+    const face = record('Solid', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }], pt4: { x: 0, y: 10 }, edges });
+    expect(face.bbox).toEqual({ minX: 0, minY: 0, maxX: 10, maxY: 10 });
+    const svg = new PlotEngine().exportSVG([face]);
+    expect(svg.match(/<line /g)).toHaveLength(3);
+    expect(svg).not.toMatch(/<polygon|<path/);
+  });
+
   it('an arc is an elliptical-arc command in the SVG and Béziers in the PDF', () => {
     const arc = record('Arc', { cx: 0, cy: 0, r: 10, startAngle: 0, endAngle: Math.PI });
     const plot = new PlotEngine();

@@ -6,9 +6,10 @@ import type { Box } from '../geometry/spaces';
 import type { DimensionSettings } from '../render/canvas/frameSettings';
 import type { PlotPoint } from './pageSetup';
 import { hatchIsFilled, hatchLoops, hatchPatternSegments } from '../render/canvas/hatchPainter';
+import { edgeList } from '../render/canvas/recordValues';
 import { recordDashes } from './plotDashes';
 import { dimensionElements } from './plotDimension';
-import { bulgedVertices, circleOf, ellipseOf, field, lineEnds, num, rectOf, recordGeometry, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
+import { bulgedVertices, circleOf, ellipseOf, field, lineEnds, num, rectOf, recordGeometry, splineDrawnCurve, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
 import { textRecordLines, type PlotText } from './plotText';
 import { ellipseCurve, mapCurve, polylineCurve, splineCurve, type CurvePath } from './plotCurves';
 import { inScreenOrder } from './plotOrder';
@@ -65,6 +66,16 @@ export function plotElements(entities: readonly PlotEntity[], area: Box, dim: Di
       case 'DIMENSION':
         elements.push(...dimensionElements(recordGeometry(entity), dim, at));
         continue;
+      case 'SOLID': {
+        // A 3D face plots its visible edges, as the screen draws it.
+        const edges = recordGeometry(entity).edges;
+        if (Array.isArray(edges)) {
+          const dashes = recordDashes(entity);
+          for (const [a, b] of edgeList(edges)) elements.push({ kind: 'line', from: at(a), to: at(b), ...(dashes ? { dashes } : {}) });
+          continue;
+        }
+        break;
+      }
     }
     const element = elementOf(entity, at, flip);
     const dashes = recordDashes(entity);
@@ -119,6 +130,8 @@ function elementOf(entity: PlotEntity, at: (p: PlotPoint) => PlotPoint, flip: nu
       return curve ? curveElement(curve, at) : null;
     }
     case 'SPLINE': {
+      const drawn = splineDrawnCurve(entity);
+      if (drawn) return { kind: 'polyline', points: drawn.map(at), closed: false };
       const curve = splineCurve(splineThrough(entity));
       return curve ? curveElement(curve, at) : null;
     }

@@ -5,6 +5,7 @@
 import type { Box } from '../geometry/spaces';
 import { settingsOf } from '../render/canvas/frameSettings';
 import { hatchLoops } from '../render/canvas/hatchPainter';
+import { edgeList } from '../render/canvas/recordValues';
 import { bulgeArcPoints, ellipsePoints, splinePoints } from '../render/helpers';
 import { finiteNumber, isObject } from '../values/jsonValues';
 import type { PlotPoint } from './pageSetup';
@@ -88,13 +89,21 @@ export function bulgedVertices(entity: PlotEntity, points: readonly PlotPoint[])
   });
 }
 
-/** The points a spline is drawn through, as on screen: its control points, else its fit points (two or more). */
+function allPointsOf(entity: PlotEntity, key: string): PlotPoint[] {
+  const list = field(entity, key);
+  const points = Array.isArray(list) ? list.map(pointOf) : [];
+  return points.every((p): p is PlotPoint => p !== null) ? points : [];
+}
+
+/** The curve the engine drew a spline with control points as (two or more points), else null. */
+export function splineDrawnCurve(entity: PlotEntity): PlotPoint[] | null {
+  const curve = allPointsOf(entity, 'curve');
+  return curve.length >= 2 ? curve : null;
+}
+
+/** The points a spline without a drawn curve is drawn through, as on screen: its control points, else its fit points (two or more). */
 export function splineThrough(entity: PlotEntity): PlotPoint[] {
-  const all = (key: string): PlotPoint[] => {
-    const list = field(entity, key);
-    const points = Array.isArray(list) ? list.map(pointOf) : [];
-    return points.every((p): p is PlotPoint => p !== null) ? points : [];
-  };
+  const all = (key: string): PlotPoint[] => allPointsOf(entity, key);
   const control = all('controlPoints');
   if (control.length >= 2) return control;
   const fit = all('fitPoints');
@@ -125,7 +134,7 @@ function curvePoints(entity: PlotEntity): PlotPoint[] | null {
       return e && ellipsePoints<PlotPoint>(e.cx, e.cy, e.mx, e.my, e.ratio, e.start, e.end);
     }
     case 'SPLINE':
-      return splinePoints(splineThrough(entity));
+      return splineDrawnCurve(entity) ?? splinePoints(splineThrough(entity));
     default:
       return null;
   }
@@ -199,6 +208,11 @@ export function computeEntityBBox(entity: PlotEntity): Box | null {
       const x = num(entity, 'x');
       const y = num(entity, 'y');
       return x === null || y === null ? null : { minX: x, minY: y, maxX: x, maxY: y };
+    }
+    case 'SOLID': {
+      // A 3D face: the edges it plots.
+      const ends = edgeList(field(entity, 'edges')).flat();
+      return ends.length === 0 ? null : boxOf(ends);
     }
     default:
       return null;

@@ -3,6 +3,7 @@
 // circular or elliptic sweep.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "cad/core/entities.h"
@@ -10,10 +11,18 @@
 
 namespace cad {
 
-// The drawn curve of a spline: a uniform Catmull-Rom curve through its
-// control points (its fit points when it has fewer than two), 16 samples a
-// span; fewer than three points are drawn as they are.
+// The drawn curve of a spline. With two or more control points: the
+// (rational) B-spline of its degree, knots and weights (a knot vector that
+// does not fit its points is taken as clamped uniform), sampled until each
+// chord lies within a ten-thousandth of the control points' spread of the
+// curve. Without: a uniform Catmull-Rom curve through its fit points, 16
+// samples a span, fewer than three points drawn as they are.
 std::vector<Point2D> drawn_spline_points(const Spline& spline);
+
+// The edges a 3D face shows, as segments: pt1-pt2, pt2-pt3, pt3-pt4, pt4-pt1
+// (a face without pt4 closes pt3-pt1), without the ones its invisible-edge
+// bits hide and without those of zero length (a triangle's repeated corner).
+std::vector<std::array<Point2D, 2>> drawn_face_edges(const SolidEntity& face);
 
 // The points that bound the counter-clockwise sweep from `start` to `end`
 // (radians) on the ellipse centre + a·cos t + b·sin t: its two ends and the

@@ -409,6 +409,9 @@ struct SolidEntity {
   std::optional<Point3D> pt4;
   double thickness = 0.0;
   bool is_3dface = false;
+  // A 3D face's hidden edges: bit 1 for the edge from pt1 to pt2, 2 for pt2
+  // to pt3, 4 for pt3 to pt4, 8 for pt4 to pt1 (its file's group 70).
+  std::int32_t invisible_edges = 0;
   bool operator==(const SolidEntity&) const = default;
 };
 

@@ -298,8 +298,13 @@ void Cdb1Stream::write_direct(const DisplayRecord& record, int kind) {
   }
   if (!look.visible) out += ",\"visible\":false";
   out += '}';
-  // Only Text has keys beyond its numbers: its texts and flags, in the
-  // order they are described.
+  // A spline's drawn curve follows its numbers as a key of its own.
+  if (kind == 6) {
+    out += ",\"g\":";
+    write_json_fields(out, extra);
+  }
+  // Text has keys beyond its numbers: its texts and flags, in the order
+  // they are described.
   if (kind == 10) {
     out += ",\"g\":{";
     bool first_key = true;

@@ -140,7 +140,8 @@ void fill_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, KindK
           keys_of<EllipseKeys>(keys) = EllipseKeys{record_point(e.center), record_point(e.major_axis), e.radius_ratio, e.start_param,
                              e.end_param};
         } else if constexpr (std::is_same_v<T, Spline>) {
-          keys = SplineKeys{record_loop(e.control_points), record_loop(e.fit_points), e.degree};
+          keys = SplineKeys{record_loop(e.control_points), record_loop(e.fit_points), e.degree,
+                            e.control_points.size() >= 2 ? drawn_spline_points(e) : RecordLoop{}};
         } else if constexpr (std::is_same_v<T, XLine> || std::is_same_v<T, Ray>) {
           keys_of<InfiniteLineKeys>(keys) = InfiniteLineKeys{record_point(e.origin), record_point(e.direction)};
         } else if constexpr (std::is_same_v<T, Hatch>) {
@@ -168,8 +169,12 @@ void fill_kind_keys(const DisplayContext& ctx, const EntityRecord& entity, KindK
         } else if constexpr (std::is_same_v<T, PolyMesh>) {
           keys = PolyMeshKeys{polymesh_edges(e), e.m_count, e.n_count};
         } else if constexpr (std::is_same_v<T, SolidEntity>) {
-          SolidKeys k{{record_point(e.pt1), record_point(e.pt2), record_point(e.pt3)}, std::nullopt};
+          SolidKeys k{{record_point(e.pt1), record_point(e.pt2), record_point(e.pt3)}, std::nullopt, std::nullopt};
           if (e.pt4) k.pt4 = record_point(*e.pt4);
+          if (e.is_3dface) {
+            k.face_edges.emplace();
+            for (const auto& [a, b] : drawn_face_edges(e)) k.face_edges->push_back({a.x, a.y, b.x, b.y});
+          }
           keys = k;
         } else if constexpr (std::is_same_v<T, MLeader>) {
           keys = mleader_keys(ctx, e);

@@ -124,6 +124,8 @@ void describe(const SplineKeys& k, Sink& f) {
   f.count("degree", k.degree);
   f.points("controlPoints", k.control_points);
   f.points("fitPoints", k.fit_points);
+  f.rest();
+  f.points("curve", k.curve);
 }
 
 template <class Sink>
@@ -249,6 +251,7 @@ template <class Sink>
 void describe(const SolidKeys& k, Sink& f) {
   f.points("vertices", k.corners);
   if (k.pt4) f.point("pt4", *k.pt4);
+  if (k.face_edges) f.edges("edges", *k.face_edges);
 }
 
 template <class Sink>

@@ -345,7 +345,8 @@ CAD_FIELDS(PolyMesh, required("props", &PolyMesh::props), required("m_count", &P
            absent_ok("m_closed", &PolyMesh::m_closed), absent_ok("n_closed", &PolyMesh::n_closed));
 CAD_FIELDS(SolidEntity, required("props", &SolidEntity::props), required("pt1", &SolidEntity::pt1),
            required("pt2", &SolidEntity::pt2), required("pt3", &SolidEntity::pt3), absent_ok("pt4", &SolidEntity::pt4),
-           required("thickness", &SolidEntity::thickness), absent_ok("is_3dface", &SolidEntity::is_3dface));
+           required("thickness", &SolidEntity::thickness), absent_ok("is_3dface", &SolidEntity::is_3dface),
+           absent_ok("invisible_edges", &SolidEntity::invisible_edges));
 CAD_FIELDS(MLeader, required("props", &MLeader::props), required("style", &MLeader::style),
            required("content", &MLeader::content), required("leaders", &MLeader::leaders));
 CAD_FIELDS(TableEntity, required("props", &TableEntity::props), required("position", &TableEntity::position),

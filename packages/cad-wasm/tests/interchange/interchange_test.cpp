@@ -294,7 +294,7 @@ TEST(InterchangeWriter, EveryKindWritesItsFieldsInTheModelsOrder) {
        {"props", "tag", "prompt", "default_value", "flags", "position", "height", "rotation", "text_style"}},
       {"PolyFace", {"props", "vertices", "faces"}},
       {"PolyMesh", {"props", "m_count", "n_count", "vertices", "m_closed", "n_closed"}},
-      {"Solid", {"props", "pt1", "pt2", "pt3", "pt4", "thickness", "is_3dface"}},
+      {"Solid", {"props", "pt1", "pt2", "pt3", "pt4", "thickness", "is_3dface", "invisible_edges"}},
       {"MLeader", {"props", "style", "content", "leaders"}},
       {"Table", {"props", "position", "rows", "cols", "cells", "style"}},
   };

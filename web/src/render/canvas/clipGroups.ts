@@ -2,7 +2,7 @@
 // inside the clip path, after every unclipped record.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
-import { point } from './recordValues';
+import { isFaceRecord, point } from './recordValues';
 
 export interface ClipPath {
   polygon: XY[];
@@ -42,7 +42,7 @@ export interface DrawOrder {
   groups: { clip: ClipPath; records: DisplayRecord[] }[];
 }
 
-export const isFill = (r: DisplayRecord): boolean => r.type === 'Hatch' || r.type === 'Solid';
+export const isFill = (r: DisplayRecord): boolean => r.type === 'Hatch' || (r.type === 'Solid' && !isFaceRecord(r));
 const fillsFirst = (list: DisplayRecord[]) => [...list.filter(isFill), ...list.filter((r) => !isFill(r))];
 
 /** Unclipped records (fills first), then clip groups by reference, each fills first. */

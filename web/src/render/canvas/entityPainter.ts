@@ -2,13 +2,13 @@
 // geometry by kind.
 import type { DisplayRecord } from '../../display/displayRecord';
 import type { XY } from '../../geometry/spaces';
-import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, multileaderTextRecord, splinePoints, worldDash } from '../helpers';
+import { bulgeArcPoints, dashPattern, ellipsePoints, multileaderGeometry, multileaderTextRecord, splineRecordPoints, worldDash } from '../helpers';
 import { paintDimension, type DimensionParts } from './dimensionPainter';
 import type { FrameContext } from './frameContext';
 import { paintHatch } from './hatchPainter';
 import { clipInfiniteLine } from './infiniteLines';
 import { isSelected, lineWidth, strokeColor } from './recordStyle';
-import { geometryOf, isNumber, loops, num, point, points, type Geometry } from './recordValues';
+import { edgeList, geometryOf, isFaceRecord, isNumber, loops, num, point, points, type Geometry } from './recordValues';
 import { paintText } from './textPainter';
 import { paintTolerance } from './tolerancePainter';
 import { worldLenToCss, worldToCss } from './view';
@@ -30,6 +30,18 @@ function strokePath(frame: FrameContext, pts: readonly XY[], close: boolean): vo
   if (pts.length < 2) return;
   frame.ctx.beginPath();
   path(frame, pts, close);
+  frame.ctx.stroke();
+}
+
+function strokeEdges(frame: FrameContext, edges: readonly [XY, XY][]): void {
+  if (edges.length === 0) return;
+  frame.ctx.beginPath();
+  for (const [a, b] of edges) {
+    const s = worldToCss(frame.view, a.x, a.y);
+    const e = worldToCss(frame.view, b.x, b.y);
+    frame.ctx.moveTo(s.x, s.y);
+    frame.ctx.lineTo(e.x, e.y);
+  }
   frame.ctx.stroke();
 }
 
@@ -139,10 +151,7 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       );
       return;
     case 'Spline': {
-      const control = points(g.controlPoints);
-      const fit = points(g.fitPoints);
-      const through = control.length >= 2 ? control : fit.length >= 2 ? fit : [];
-      strokePath(frame, splinePoints(through), false);
+      strokePath(frame, splineRecordPoints(points(g.curve), points(g.controlPoints), points(g.fitPoints)), false);
       return;
     }
     case 'XLine':
@@ -157,6 +166,10 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       paintHatch(frame, record, g);
       return;
     case 'Solid': {
+      if (isFaceRecord(record)) {
+        strokeEdges(frame, edgeList(g.edges));
+        return;
+      }
       const pts = points(g.vertices);
       if (pts.length < 3) return;
       ctx.fillStyle = color;
@@ -185,14 +198,7 @@ function paintGeometry(frame: FrameContext, record: DisplayRecord, g: Geometry, 
       return;
     case 'PolyFace':
     case 'PolyMesh':
-      ctx.beginPath();
-      for (const e of Array.isArray(g.edges) ? (g.edges as Record<string, unknown>[]) : []) {
-        const a = worldToCss(view, num(e?.x1), num(e?.y1));
-        const b = worldToCss(view, num(e?.x2), num(e?.y2));
-        ctx.moveTo(a.x, a.y);
-        ctx.lineTo(b.x, b.y);
-      }
-      ctx.stroke();
+      strokeEdges(frame, edgeList(g.edges));
       return;
     case 'Viewport': {
       const hw = num(g.width) / 2;

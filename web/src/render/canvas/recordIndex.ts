@@ -9,7 +9,7 @@ import type { Box, XY } from '../../geometry/spaces';
 import type { SlotChange } from '../../display/displaySlots';
 import { isFill, usableClip, type ClipPath } from './clipGroups';
 import { polylinePoints } from './entityPainter';
-import { geometryOf, isNumber, loops, num, points, type Geometry } from './recordValues';
+import { geometryOf, isNumber, loops, num, point, points, type Geometry } from './recordValues';
 import { textCorners } from './viewportTest';
 
 /**
@@ -75,8 +75,10 @@ export function recordWorldBox(record: DisplayRecord): Box | null {
     }
     case 'Hatch':
       return boxOf(loops(g.boundaries).flat());
-    case 'Solid':
-      return boxOf(points(g.vertices));
+    case 'Solid': {
+      const fourth = point(g.pt4);
+      return boxOf(fourth ? [...points(g.vertices), fourth] : points(g.vertices));
+    }
     case 'Wipeout':
       return boxOf(points(g.boundary));
     case 'Region':

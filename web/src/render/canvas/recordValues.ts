@@ -43,3 +43,18 @@ export function points(value: unknown): XY[] {
 export function loops(value: unknown): XY[][] {
   return Array.isArray(value) ? value.map(points).filter((loop) => loop.length > 0) : [];
 }
+
+/** A record's edge list (`edges` of {x1, y1, x2, y2}) as point pairs, leaving out malformed edges. */
+export function edgeList(value: unknown): [XY, XY][] {
+  if (!Array.isArray(value)) return [];
+  const out: [XY, XY][] = [];
+  for (const e of value as Record<string, unknown>[]) {
+    if (e && isNumber(e.x1) && isNumber(e.y1) && isNumber(e.x2) && isNumber(e.y2)) out.push([{ x: e.x1, y: e.y1 }, { x: e.x2, y: e.y2 }]);
+  }
+  return out;
+}
+
+/** Whether the record is a 3D face: a Solid the engine sends with its visible edges, drawn as lines, not filled. */
+export function isFaceRecord(record: DisplayRecord): boolean {
+  return record.type === 'Solid' && Array.isArray(geometryOf(record).edges);
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { bulgeArcPoints, ellipsePoints, splinePoints } from './index';
+import { bulgeArcPoints, ellipsePoints, splinePoints, splineRecordPoints } from './index';
 
 const p = (x: number, y: number) => ({ x, y });
 
@@ -88,5 +88,19 @@ describe('splinePoints', () => {
     const out = splinePoints([p(0, 0), p(1, 0), p(1, 1), p(0, 1)], true, 4);
     expect(out).toHaveLength(16);
     expect(out[12]).toEqual(p(0, 1));
+  });
+});
+
+describe('splineRecordPoints', () => {
+  const control = [{ x: 0, y: 0 }, { x: 2, y: 2 }, { x: 4, y: 0 }];
+  it('takes the curve the engine sent when it has two points or more', () => {
+    const curve = [{ x: 0, y: 0 }, { x: 2, y: 1 }, { x: 4, y: 0 }];
+    expect(splineRecordPoints(curve, control, [])).toEqual(curve);
+  });
+  it('without one, draws through the fit points, else the control points', () => {
+    const fit = [{ x: 0, y: 0 }, { x: 1, y: 1 }, { x: 2, y: 0 }];
+    expect(splineRecordPoints([], control, fit)).toEqual(splinePoints(control));
+    expect(splineRecordPoints([], [], fit)).toEqual(splinePoints(fit));
+    expect(splineRecordPoints([], [], [])).toEqual([]);
   });
 });

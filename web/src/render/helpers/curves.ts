@@ -73,6 +73,18 @@ export function ellipsePoints<P extends XY>(
   return points;
 }
 
+/**
+ * The points a spline record is drawn through: the curve the engine sent (a
+ * spline with control points, evaluated from its knots and weights), else the
+ * Catmull-Rom curve through its fit points, or through its control points
+ * when a record carries no curve; none when neither list has two points.
+ */
+export function splineRecordPoints<P extends XY>(curve: readonly P[], control: readonly P[], fit: readonly P[]): P[] {
+  if (curve.length >= 2) return curve.slice();
+  const through = control.length >= 2 ? control : fit.length >= 2 ? fit : [];
+  return splinePoints(through);
+}
+
 /** A uniform Catmull-Rom curve through the points; fewer than 3 come back unchanged. */
 export function splinePoints<P extends XY>(points: readonly P[], closed = false, samplesPerSpan = 16): P[] {
   const n = points.length;

@@ -2,7 +2,7 @@
 export { aciColor } from './aci';
 export { dashPattern } from './dash';
 export { worldDash, type WorldDash } from './worldDash';
-export { bulgeArcPoints, ellipsePoints, splinePoints } from './curves';
+export { bulgeArcPoints, ellipsePoints, splinePoints, splineRecordPoints } from './curves';
 export { pointInPolygon } from './hatch';
 export { decodeTextCodes } from './textCodes';
 export { plainMTextLines, wrapPlain } from './plainText';

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { DisplayRecord } from '../../display/displayRecord';
 import { geometryOf } from '../canvas/recordValues';
 import { ThinStrokes } from './highlightStrokes';
-import { circleSegments, sendPaths, tessellateRecord, type LineStyle, type SegmentSink } from './tessellate';
+import { circleSegments, drawsAsLines, recordPaths, sendPaths, tessellateRecord, type LineStyle, type SegmentSink } from './tessellate';
 
 const view = (scale: number) => ({ scale, dpr: 1, cover: { minX: -1e9, minY: -1e9, maxX: 1e9, maxY: 1e9 } });
 
@@ -111,5 +111,32 @@ describe('patterns longer than a dash and a gap', () => {
       [4.5, 2.5, 4.5, 3],
     ]);
     expect(sink.calls.some((c) => c.startsWith('join'))).toBe(false);
+  });
+});
+
+describe('records of other programs drawn as lines', () => {
+  const rec = (type: string, fields: Record<string, unknown>) => ({ id: 'r', type, layer: '0', color: '#fff', ...fields }) as DisplayRecord;
+  const view1 = { scale: 1, dpr: 1, cover: { minX: -1e9, minY: -1e9, maxX: 1e9, maxY: 1e9 } };
+
+  it('a 3D face goes to the line layer as its visible edges, each on its own; a solid stays a fill', () => {
+    const face = rec('Solid', {
+      vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }],
+      pt4: { x: 0, y: 10 },
+      edges: [{ x1: 0, y1: 0, x2: 10, y2: 0 }, { x1: 10, y1: 0, x2: 10, y2: 10 }, { x1: 0, y1: 10, x2: 0, y2: 0 }],
+    });
+    const solid = rec('Solid', { vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }] });
+    expect(drawsAsLines(face)).toBe(true);
+    expect(drawsAsLines(solid)).toBe(false);
+    expect(recordPaths(face, geometryOf(face), view1)).toEqual([
+      { pts: [{ x: 0, y: 0 }, { x: 10, y: 0 }], closed: false, restart: false },
+      { pts: [{ x: 10, y: 0 }, { x: 10, y: 10 }], closed: false, restart: true },
+      { pts: [{ x: 0, y: 10 }, { x: 0, y: 0 }], closed: false, restart: true },
+    ]);
+  });
+
+  it('a spline is drawn along the curve the engine sent, not through its control points', () => {
+    const curve = [{ x: 0, y: 0 }, { x: 1, y: 0.75 }, { x: 2, y: 1 }, { x: 3, y: 0.75 }, { x: 4, y: 0 }];
+    const spline = rec('Spline', { controlPoints: [{ x: 0, y: 0 }, { x: 2, y: 2 }, { x: 4, y: 0 }], fitPoints: [], degree: 2, curve });
+    expect(recordPaths(spline, geometryOf(spline), view1)).toEqual([{ pts: curve, closed: false }]);
   });
 });

@@ -5,8 +5,8 @@ import type { DisplayRecord } from '../../display/displayRecord';
 import type { Box, XY } from '../../geometry/spaces';
 import { polylinePoints } from '../canvas/entityPainter';
 import { clipInfiniteLine } from '../canvas/infiniteLines';
-import { geometryOf, isNumber, num, points, type Geometry } from '../canvas/recordValues';
-import { ellipsePoints, splinePoints, type WorldDash } from '../helpers';
+import { edgeList, geometryOf, isFaceRecord, isNumber, num, points, type Geometry } from '../canvas/recordValues';
+import { ellipsePoints, splineRecordPoints, type WorldDash } from '../helpers';
 
 /** What tessellation calls on the GPU line layer. */
 export interface SegmentSink {
@@ -40,6 +40,11 @@ export interface TessellationView {
 
 /** Kinds the GPU line layer draws; the rest go elsewhere. */
 export const GPU_LINE_TYPES: ReadonlySet<string> = new Set(['Line', 'Circle', 'Arc', 'Polyline', 'Ellipse', 'Spline', 'XLine', 'Ray', 'Point', 'Viewport']);
+
+/** Whether the GPU line layer draws the record: a line-like kind, or a 3D face's edges. */
+export function drawsAsLines(record: DisplayRecord): boolean {
+  return GPU_LINE_TYPES.has(record.type) || isFaceRecord(record);
+}
 
 /** Joins only matter for lines the layer draws as quads, made for the scale of their frame. */
 export const THICK_WIDTH = 1.5;
@@ -164,10 +169,8 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
       return [{ pts, closed: false }];
     }
     case 'Spline': {
-      const control = allPoints(g.controlPoints);
-      const fit = allPoints(g.fitPoints);
-      const through = control.length >= 2 ? control : fit.length >= 2 ? fit : [];
-      return through.length >= 2 ? [{ pts: splinePoints(through), closed: false }] : [];
+      const pts = splineRecordPoints(allPoints(g.curve), allPoints(g.controlPoints), allPoints(g.fitPoints));
+      return pts.length >= 2 ? [{ pts, closed: false }] : [];
     }
     case 'XLine':
     case 'Ray': {
@@ -185,6 +188,9 @@ export function recordPaths(record: DisplayRecord, g: Geometry, view: Tessellati
         { pts: [{ x, y: y - h }, { x, y: y + h }], closed: false, restart: true },
       ];
     }
+    case 'Solid':
+      // Only a 3D face comes here (drawsAsLines): each visible edge on its own.
+      return edgeList(g.edges).map(([a, b], i) => ({ pts: [a, b], closed: false, restart: i > 0 }));
     case 'Viewport': {
       const w = num(g.width, NaN);
       const h = num(g.height, NaN);

@@ -56,7 +56,7 @@ import {
   type LayerSet,
   type Rect,
 } from './layerSet';
-import { GPU_LINE_TYPES, tessellateRecord, THICK_WIDTH, type SegmentSink, type TessellationView } from './tessellate';
+import { drawsAsLines, tessellateRecord, THICK_WIDTH, type SegmentSink, type TessellationView } from './tessellate';
 import { ThinStrokes } from './highlightStrokes';
 import { RecordLineStyles } from './recordLineStyles';
 import { newPartShape, noteCurve, noteCut, shapeHolds, type PartShape } from './partShape';
@@ -695,7 +695,7 @@ export class WebGlEntityBackend {
     if (record.clip_boundary !== undefined && record.clip_boundary !== null) return true;
     const type = record.type;
     const text = this.text !== null;
-    if ((type === 'Text' && text) || GPU_LINE_TYPES.has(type)) return false;
+    if ((type === 'Text' && text) || drawsAsLines(record)) return false;
     const fills = this.fillLayer !== null;
     const annotated = type === 'Dimension' || type === 'MLeader' || (fills && (type === 'Hatch' || type === 'Solid'));
     return !annotated || (!fills && !text);
@@ -811,7 +811,7 @@ export class WebGlEntityBackend {
           if (!this.drawText(textFrame, record, colorText)) hybrid.push(record);
           continue;
         }
-        if (!GPU_LINE_TYPES.has(type)) {
+        if (!drawsAsLines(record)) {
           const annotated = type === 'Dimension' || type === 'MLeader' || (annotation !== null && (type === 'Hatch' || type === 'Solid'));
           if (!annotated || (!annotation && !textFrame)) hybrid.push(record);
           else if (inViewport(record, view, VIEWPORT_MARGIN_CSS)) {

@@ -87,6 +87,9 @@ struct EllipseKeys {
 struct SplineKeys {
   RecordLoop control_points, fit_points;
   std::uint32_t degree = 0;
+  // The drawn curve of a spline with control points (from its knots and
+  // weights, which the record does not carry); empty for one given by fit points.
+  RecordLoop curve;
 };
 // XLine and Ray.
 struct InfiniteLineKeys {
@@ -162,6 +165,8 @@ struct PolyMeshKeys {
 struct SolidKeys {
   std::array<RecordPoint, 3> corners;  // the first three
   std::optional<RecordPoint> pt4;
+  // A 3D face is drawn as its visible edges, not filled: set only for one.
+  std::optional<std::vector<RecordEdge>> face_edges;
 };
 struct LeaderKeys {
   RecordPoint arrow;
