@@ -179,9 +179,9 @@ TEST(SaveRoundTrip, AnEntityOfEachKindIsAFixedPointOfSaveAndOpen) {
   EXPECT_TRUE(files[2] == files[3]) << "the second and third saves are the same bytes";
 }
 
-// Annotations as their commands and operations make them come back from
-// the first open exactly as made, and stay so.
-TEST(SaveRoundTrip, AnnotationsComeBackAsTheirCommandsMadeThem) {
+// Annotations, texts and a hatch as their commands and operations make them
+// come back from the first open exactly as made, and stay so.
+TEST(SaveRoundTrip, WhatCommandsMakeComesBackAsMade) {
   Engine first;
   first.begin_command("MLEADER");
   first.enter_text("0,0");
@@ -196,8 +196,24 @@ TEST(SaveRoundTrip, AnnotationsComeBackAsTheirCommandsMadeThem) {
   ASSERT_EQ(Json::parse(first.dim_angular(50, 0, 60, 0, 50, 10, 8))["status"], "ok");
   ASSERT_EQ(Json::parse(first.dim_radius(80, 0, 5))["status"], "ok");
   ASSERT_EQ(Json::parse(first.dim_diameter(100, 0, 4))["status"], "ok");
-  const auto made = comparable_entities(first);
-  ASSERT_EQ(made.size(), 7u);
+  first.begin_command("TEXT");
+  for (const char* input : {"20,20", "3", "0", "hello"}) first.enter_text(input);
+  first.begin_command("MTEXT");
+  for (const char* input : {"40,40", "first line"}) first.enter_text(input);
+  add(first, make::polyline({{0, 50, 0}, {10, 50, 0}, {10, 60, 0}, {0, 60, 0}}, true));
+  first.begin_command("HATCH");
+  first.click(5, 55, false);
+  first.enter_text("");
+  auto made = comparable_entities(first);
+  ASSERT_EQ(kinds(made), (std::map<std::string, int>{{"Dimension", 5}, {"Hatch", 1}, {"MLeader", 1}, {"Polyline", 1},
+                                                     {"Text", 2}, {"Tolerance", 1}}));
+  // A file keeps no hatch's tie to its boundary, and gives each loop the
+  // flags of a polyline loop traced from objects.
+  for (EntityRecord& e : made)
+    if (auto* hatch = entity_if<Hatch>(e)) {
+      hatch->associative = false;
+      hatch->boundary_flags.assign(hatch->boundaries.size(), 6);
+    }
 
   std::string saved = first.save_dxf_to_string();
   for (int cycle = 1; cycle <= 3; ++cycle) {
