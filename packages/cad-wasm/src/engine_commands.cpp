@@ -5,8 +5,23 @@
 #include "cad/engine/engine.h"
 #include "cad/engine/selection_json.h"
 #include "cad/geom/pick_reach.h"
+#include "cad/command/selection/selection.h"
+#include "cad/io_dxf/dxf_kept_extents.h"
 
 namespace cad {
+namespace {
+
+// What a click at `at` that picked no entity says of a record the file last
+// read holds there and the drawing keeps only as read ("3DSOLID: 此处不可编辑");
+// empty when there is none.
+std::string kept_record_message(const Document& doc, const dxf::DxfFileExtras& extras, Point2D at, double scale) {
+  if (extras.kept_entities.empty()) return {};
+  const bool paper = !working_space(doc.layouts().space()).is_model();
+  const dxf::DxfKeptEntity* kept = dxf::kept_entity_at(extras, at.x, at.y, pick_tolerance(doc.sysvars(), scale), paper);
+  return kept ? kept->type + ": 此处不可编辑" : std::string();
+}
+
+}  // namespace
 
 std::string Engine::begin_command(const std::string& text) {
   const CommandAnswer answer = session_.begin_command(text);
@@ -19,7 +34,9 @@ std::string Engine::click(double x, double y, bool shift) {
   const CommandAnswer answer = session_.click(x, y, shift, view_scale());
   if (const auto* pick = std::get_if<PickRequested>(&answer)) {
     const PickOutcome picked = selection_.pick(drawing_, pick->world, view_scale(), pick->shift);
-    return pick_json(picked, selection_.selection().ids());
+    const std::string kept =
+        picked.picked ? std::string() : kept_record_message(drawing_.doc(), last_load_extras_, pick->world, view_scale());
+    return pick_json(picked, selection_.selection().ids(), kept);
   }
   return command_answer_text(answer);
 }

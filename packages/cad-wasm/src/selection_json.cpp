@@ -15,13 +15,14 @@ Json ids_array(const std::vector<EntityId>& ids) {
 
 std::string ids_json(const std::vector<EntityId>& ids) { return json_text(ids_array(ids)); }
 
-std::string pick_json(const PickOutcome& pick, const std::vector<EntityId>& selection) {
+std::string pick_json(const PickOutcome& pick, const std::vector<EntityId>& selection, std::string_view message) {
   Json answer{{"status", "ok"},
               {"picked", pick.picked ? Json(pick.picked->to_string()) : Json(nullptr)},
               {"selection", ids_array(selection)},
               {"pickadd", pick.pickadd},
               {"pickfirst", pick.pickfirst}};
   if (!pick.pickfirst) answer["pickfirst_disabled"] = true;
+  if (!message.empty()) answer["message"] = message;
   return json_text(answer);
 }
 

@@ -17,6 +17,7 @@ describe("the engine's texts in English", () => {
     ['a pattern with an engine word in it', 'ERASE: 选择对象（点击添加，右键/Enter 删除）: ', 'ERASE: Select objects (click to add, right-click/Enter to Delete): '],
     ['a formatted number', '半径过小（两点距离 3.000，半径需 ≥ 1.500）', 'Radius too small (the points are 3.000 apart, the radius must be ≥ 1.500)'],
     ['an option label', '直径(D)', 'Diameter(D)'],
+    ['what a click on a record kept as read says', '3DSOLID: 此处不可编辑', '3DSOLID: not editable here'],
     ['a text without Chinese', 'LINE', 'LINE'],
   ])('translates %s', (_name, source, english) => {
     setLocale('en', false);

@@ -12,6 +12,7 @@ export const MODIFY_TRANSLATIONS: Readonly<Record<string, string>> = {
   '{} 完成: {} 个对象': '{} done: {} objects',
   '{}: 未选择对象': '{}: No objects selected',
   '{}: 未命中对象': '{}: Nothing within reach of the click',
+  '{}: 此处不可编辑': '{}: not editable here',
   '确认': 'confirm',
   '删除': 'Delete',
   '分解': 'explode',

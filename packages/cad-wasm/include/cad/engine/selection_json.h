@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/command/selection/selection_controller.h"
@@ -15,7 +16,10 @@ std::string ids_json(const std::vector<EntityId>& ids);
 
 // {"pickadd","picked","pickfirst","selection","status"}; with PICKFIRST 0,
 // also "pickfirst_disabled":true.
-std::string pick_json(const PickOutcome& pick, const std::vector<EntityId>& selection);
+// `message`, when not empty, says what the click met that is not an entity
+// of the drawing (a record kept as the file gave it).
+std::string pick_json(const PickOutcome& pick, const std::vector<EntityId>& selection,
+                      std::string_view message = {});
 
 // [{"index","type","x","y"}, ...]
 std::string grips_json(std::span<const Grip> grips);
