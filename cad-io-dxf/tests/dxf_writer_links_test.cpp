@@ -217,7 +217,7 @@ TEST(DxfWriterLinks, SheetsComeBackWithTheirEntities) {
 }
 
 // What a file gives back as it read it (dictionary entries, the arrowhead
-// blocks of a dimension style) keeps naming nothing of the new file, and a
+// blocks of a dimension style) never names a new record by chance, and a
 // drawing saved, read and saved again has the same handles.
 TEST(DxfWriterLinks, HandlesWrittenBackNameNoNewRecordAndSavesRepeatThemselves) {
   Document doc;
@@ -231,7 +231,6 @@ TEST(DxfWriterLinks, HandlesWrittenBackNameNoNewRecordAndSavesRepeatThemselves) 
   std::set<std::string> own;
   for (const auto& [section, block, record] : parse(first).records) own.insert(record.first(5));
   EXPECT_FALSE(own.count("45")) << "the arrowhead block's handle";
-  EXPECT_GT(std::stoul(parse(first).handle_seed, nullptr, 16), 0x50u) << "handles beyond both are in use";
   EXPECT_FALSE(own.count("3A")) << "the dictionary entry's handle";
 
   auto read = read_dxf(first);

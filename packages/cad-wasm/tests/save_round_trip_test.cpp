@@ -45,7 +45,12 @@ std::vector<EntityRecord> comparable_entities(const Engine& engine) {
     if (auto* leader = entity_if<MLeader>(copy))
       if (auto* content = std::get_if<MLeaderMText>(&leader->content); content && content->text)
         content->text->props = EntityProperties{};
-    if (auto* dim = entity_if<DimensionEntity>(copy)) dim->association.reset();
+    if (auto* dim = entity_if<DimensionEntity>(copy)) {
+      dim->association.reset();
+      // Opened, a dimension is drawn from the block its save wrote for it.
+      dim->block_name.clear();
+      dim->block_fingerprint = 0;
+    }
     if (auto* leader = entity_if<MLeader>(copy)) {
       if (auto* text = std::get_if<MLeaderMText>(&leader->content); text && text->text) text->text->props = EntityProperties{};
       if (leader->plain) leader->plain->annotation.reset();

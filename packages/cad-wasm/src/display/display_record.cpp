@@ -85,8 +85,9 @@ double plain_leader_arrow(const DisplayContext& ctx, const PlainLeader& plain) {
 // spline, the curve through them as splines are drawn.
 RecordLoop leader_path(const MLeader& ml, const MLeaderLine& line) {
   if (!ml.plain || ml.plain->path_type != 1 || line.vertices.size() < 3) return record_loop(line.vertices);
+  // A leader's spline runs through its vertices: they are fit points.
   Spline curve;
-  curve.control_points = line.vertices;
+  curve.fit_points = line.vertices;
   RecordLoop path;
   for (const Point2D& p : drawn_spline_points(curve)) path.push_back({p.x, p.y});
   return path;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -370,8 +372,15 @@ TEST(DisplayRecord, APlainLeaderWhosePathIsASplineIsDrawnAsTheCurveThroughItsVer
   };
   EXPECT_EQ(path(straight).size(), 3u);
   const Json curve = path(curved);
-  ASSERT_EQ(curve.size(), 33u) << "two spans of 16 samples and the last vertex";
-  EXPECT_EQ(curve[16]["x"], 10) << "through each vertex";
-  EXPECT_EQ(curve[16]["y"], 10);
-  EXPECT_GT(curve[8]["y"].get<double>(), 5.0) << "bowed out beyond the chord";
+  ASSERT_GT(curve.size(), 3u) << "sampled between the vertices";
+  const auto near = [&](double x, double y) {
+    return std::any_of(curve.begin(), curve.end(), [&](const Json& p) {
+      return std::abs(p["x"].get<double>() - x) < 1e-9 && std::abs(p["y"].get<double>() - y) < 1e-9;
+    });
+  };
+  EXPECT_TRUE(near(0, 0) && near(10, 10) && near(20, 0)) << "through each vertex";
+  EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [](const Json& p) {
+    const double x = p["x"].get<double>();
+    return x > 3 && x < 7 && p["y"].get<double>() > x + 0.5;
+  })) << "bowed out beyond the chord";
 }
