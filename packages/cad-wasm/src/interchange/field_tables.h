@@ -266,7 +266,8 @@ CAD_FIELDS(TextEntity, required("props", &TextEntity::props), required("position
            required("width_factor", &TextEntity::width_factor, &TextEntity::set_width_factor),
            required("alignment_h", &TextEntity::alignment_h), required("alignment_v", &TextEntity::alignment_v),
            required("style_name", &TextEntity::style_name, &TextEntity::set_style_name),
-           absent_ok("reference_width", &TextEntity::reference_width));
+           absent_ok("reference_width", &TextEntity::reference_width),
+           when_set("first_point", &TextEntity::first_point, &TextEntity::set_first_point));
 CAD_FIELDS(BlockEntity, required("props", &BlockEntity::props), required("name", &BlockEntity::name),
            required("insert_point", &BlockEntity::insert_point), required("scale_x", &BlockEntity::scale_x),
            required("scale_y", &BlockEntity::scale_y), absent_ok("scale_z", &BlockEntity::scale_z),
