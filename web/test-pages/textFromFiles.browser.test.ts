@@ -173,3 +173,29 @@ describe('a multiline text turned by its direction', () => {
     expect(await page.evaluate(() => (window as unknown as W).__cad_test_hooks.selectionCount())).toBe(1);
   });
 });
+
+// A feature control frame: position ⌖ of 0.5 at maximum material to datum A,
+// at (10, 10), its rows two text heights (2 × 2.5) tall from the middle of
+// its first row.
+const FRAME = [
+  g([[0, 'SECTION'], [2, 'ENTITIES']]),
+  g([[0, 'TOLERANCE'], [8, '0'], [62, 7], [10, 10], [20, 10], [30, 0], [1, '{\\Fgdt;j}%%v{\\Fgdt;n}0.5{\\Fgdt;m}%%vA']]),
+  g([[0, 'ENDSEC'], [0, 'EOF']]),
+].join('\n');
+
+describe('a geometric tolerance from a file', () => {
+  it.each(['', '?renderBackend=canvas'])('draws its frames (%s)', { timeout: 60_000 }, async (query) => {
+    const page = await open(query);
+    expect(await loadAtView(page, FRAME, VIEW)).toBe('ok');
+    const p = decode(await picture(page));
+    const row = (y: number) => Math.round(p.height - VIEW.offsetY - y * VIEW.scale);
+    const column = (x: number) => Math.round(VIEW.offsetX + x * VIEW.scale);
+    // The top and bottom edges run the three cells' length; the left edge the row's height.
+    const band = (x0: number, x1: number, y0: number, y1: number) => inked(p, { x0, x1, y0, y1, text: '' });
+    expect(band(column(11), column(24), row(12.5) - 1, row(12.5) + 2)).toBeGreaterThan(120);
+    expect(band(column(11), column(24), row(7.5) - 1, row(7.5) + 2)).toBeGreaterThan(120);
+    expect(band(column(10) - 1, column(10) + 2, row(12), row(8))).toBeGreaterThan(35);
+    // No code drawn as text where the old box wrote it, above the frame.
+    expect(band(column(10), column(30), row(16), row(13))).toBe(0);
+  });
+});

@@ -175,6 +175,12 @@ std::vector<EntityRecord> rich_entities() {
   mtext.alignment_h = 5;
   mtext.alignment_v = -1;
   all.push_back(mtext);
+
+  // Aligned text keeps the point it starts at beside the one it ends at.
+  TextEntity aligned = make::text({40, 30, 0}, "Run", 2);
+  aligned.alignment_h = 3;
+  aligned.set_first_point(Point3D{10, 0, 0});
+  all.push_back(aligned);
   return all;
 }
 
