@@ -45,6 +45,10 @@ Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
 }  // namespace
 
 void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement) {
+  if (auto* viewport = entity_if<ViewportEntity>(entity))
+    for (const std::uint64_t handle : placement.frozen_layer_handles)
+      if (const auto layer = ctx.layer_handles.find(handle); layer != ctx.layer_handles.end())
+        viewport->frozen_layers.push_back(layer->second);
   const EntityId id = ctx.doc.add_entity(std::move(entity));
   if (placement.file_handle) ctx.entity_file_handles.emplace_back(*placement.file_handle, id);
   if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
