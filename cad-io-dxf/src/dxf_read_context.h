@@ -25,6 +25,8 @@ struct ReadPlacement {
   std::optional<std::uint64_t> file_handle;  // 5
   bool paper_space = false;                  // 67 = 1
   std::string layout_name;                   // 410
+  // The layers a viewport freezes, named by their records' handles (341).
+  std::vector<std::uint64_t> frozen_layer_handles;
 };
 
 struct ReadContext {
@@ -42,6 +44,9 @@ struct ReadContext {
   std::vector<std::pair<EntityId, std::string>> paper_space_entities;
   // Leaders of the ENTITIES section that name their text by its file handle.
   std::vector<EntityId> annotated_leaders;
+  // Layer record handle -> the id of the layer it made, for what names
+  // layers by handle (a viewport's frozen layers).
+  std::unordered_map<std::uint64_t, LayerId> layer_handles;
   // Members of block definitions, already in the document, with their file handles.
   std::unordered_map<std::uint64_t, EntityId> ids_by_file_handle;
   // The blocks that the members of definitions read so far insert: only a

@@ -61,6 +61,10 @@ void link_leader_annotations(ReadContext& ctx) {
 }  // namespace
 
 void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& placement) {
+  if (auto* viewport = entity_if<ViewportEntity>(entity))
+    for (const std::uint64_t handle : placement.frozen_layer_handles)
+      if (const auto layer = ctx.layer_handles.find(handle); layer != ctx.layer_handles.end())
+        viewport->frozen_layers.push_back(layer->second);
   const auto* leader = entity_if<MLeader>(entity);
   const bool names_annotation = leader && leader->plain && leader->plain->annotation_handle;
   const EntityId id = ctx.doc.add_entity(std::move(entity));

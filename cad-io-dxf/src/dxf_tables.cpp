@@ -35,6 +35,8 @@ void read_layer(const Record& r, ReadContext& ctx) {
   const auto known = ctx.layer_ids.find(name);
   layer.id = known != ctx.layer_ids.end() ? known->second : Uuid::random_v4();
   if (known == ctx.layer_ids.end()) ctx.layer_ids.emplace(name, layer.id);
+  if (const Pair* handle = r.first(5))
+    if (const auto h = parse_hex_handle(handle->value)) ctx.layer_handles.emplace(*h, layer.id);
   DocumentLoading(ctx.doc).layers().put(std::move(layer));
 }
 

@@ -111,6 +111,24 @@ TEST(LayoutSpaces, EachSpaceListsItsOwnEntities) {
   }
 }
 
+// A viewport leaves out the layers it freezes, named by their records'
+// handles as other programs write them.
+TEST(LayoutSpaces, AViewportLeavesOutTheLayersItFreezes) {
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n5\n2A\n2\nNOTES\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+      "0\nENDTAB\n0\nENDSEC\n";
+  std::string noted = line(0, 5, 10, 5);
+  noted.replace(noted.find("8\n0\n"), 4, "8\nNOTES\n");
+  const std::string frozen = viewport("A", 2, 50, 40, 80, 60, 5, 0, 60) + "341\n2A\n";
+  std::string file = dxf(line(0, 0, 10, 0) + noted + frozen, {"A"});
+  file.insert(0, tables);
+  Engine engine;
+  ASSERT_EQ(Json::parse(engine.load_dxf(file))["status"], "ok");
+  EXPECT_EQ(shown(engine), (std::vector<std::string>{"Line 0,0", "Line 0,5"}));
+  engine.layout_set_current(layout_named(engine, "A"));
+  EXPECT_EQ(shown(engine), (std::vector<std::string>{"Line 45,40 clipped", "Viewport"}));
+}
+
 // The model's extents leave the sheet's title block out, and a window
 // selection on the model does not take what lies on a sheet.
 TEST(LayoutSpaces, ExtentsAndSelectionKeepToTheShownSpace) {

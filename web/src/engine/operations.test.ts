@@ -259,6 +259,8 @@ const WRAPPERS: Record<string, (b: EngineBridge) => unknown> = {
   enterPaperSpace: (b) => b.enterPaperSpace(3),
   enterViewport: (b) => b.enterViewport(3, 7),
   exitViewport: (b) => b.exitViewport(),
+  layoutViewports: (b) => b.layoutViewports(3),
+  setLayoutViewport: (b) => b.setLayoutViewport(3, { x: 0, y: 0, width: 100, height: 75, scale: 0.5 }),
   setLayoutPageSetup: (b) => [b.setLayoutPageSetup(3, 'A4', 'portrait', 1, 5, 5, 5, 5), b.setLayoutPageSetup(3, setup)],
   rememberPageSetupByName: (b) => b.rememberPageSetupByName('A', setup),
   getLayoutPageSetup: (b) => b.getLayoutPageSetup(3),

@@ -141,6 +141,15 @@ export function pdfOperators(layout: PlotLayout, elements: readonly PlotElement[
       case 'text':
         operators.push(textOperators(element, map, scale));
         break;
+      case 'clipStart': {
+        // Saved state, the polygon as the clipping path (W n), undone at clipEnd.
+        const [first, ...rest] = element.polygon;
+        operators.push(first ? `q ${[`${map(first)} m`, ...rest.map((point) => `${map(point)} l`), 'h'].join(' ')} W n` : 'q');
+        break;
+      }
+      case 'clipEnd':
+        operators.push('Q');
+        break;
       case 'other':
         break;
     }

@@ -12,7 +12,8 @@ import { dimensionElements } from './plotDimension';
 import { bulgedVertices, circleOf, ellipseOf, field, lineEnds, num, rectOf, recordGeometry, splineDrawnCurve, splineThrough, upperType, verticesOf, type PlotEntity } from './plotEntity';
 import { textRecordLines, type PlotText } from './plotText';
 import { ellipseCurve, mapCurve, polylineCurve, splineCurve, type CurvePath } from './plotCurves';
-import { inScreenOrder } from './plotOrder';
+import { drawOrder } from '../render/canvas/clipGroups';
+import type { DisplayRecord } from '../display/displayRecord';
 
 /** The dash pattern of a stroked element, in drawing units as its record carries it. */
 export interface Dashed {
@@ -31,7 +32,10 @@ export type PlotElement =
   /** A hatch's fill: the loops filled together by the even-odd rule, so islands stay open. */
   | { kind: 'fill'; loops: PlotPoint[][] }
   | PlotText
-  | { kind: 'other'; type: string };
+  | { kind: 'other'; type: string }
+  /** What follows, up to the matching clipEnd, shows only inside the polygon: a viewport's model, a clipped block reference. */
+  | { kind: 'clipStart'; polygon: PlotPoint[] }
+  | { kind: 'clipEnd' };
 
 const TWO_PI = 2 * Math.PI;
 
@@ -54,25 +58,25 @@ export function plotElements(entities: readonly PlotEntity[], area: Box, dim: Di
   const flip = area.minY + area.maxY;
   const at = (p: PlotPoint): PlotPoint => ({ x: p.x, y: flip - p.y });
   const elements: PlotElement[] = [];
-  for (const entity of inScreenOrder(entities)) {
+  const add = (entity: PlotEntity): void => {
     switch (upperType(entity)) {
       case 'HATCH':
         elements.push(...hatchElements(entity, at));
-        continue;
+        return;
       case 'TEXT':
       case 'MTEXT':
         elements.push(...textRecordLines(recordGeometry(entity), at));
-        continue;
+        return;
       case 'DIMENSION':
         elements.push(...dimensionElements(recordGeometry(entity), dim, at));
-        continue;
+        return;
       case 'SOLID': {
         // A 3D face plots its visible edges, as the screen draws it.
         const edges = recordGeometry(entity).edges;
         if (Array.isArray(edges)) {
           const dashes = recordDashes(entity);
           for (const [a, b] of edgeList(edges)) elements.push({ kind: 'line', from: at(a), to: at(b), ...(dashes ? { dashes } : {}) });
-          continue;
+          return;
         }
         break;
       }
@@ -80,6 +84,17 @@ export function plotElements(entities: readonly PlotEntity[], area: Box, dim: Di
     const element = elementOf(entity, at, flip);
     const dashes = recordDashes(entity);
     if (element) elements.push(dashes && isStroke(element) ? { ...element, dashes } : element);
+  };
+  // The screen's order: the unclipped records, then each clip's records
+  // together inside it (an inverted clip, which shows what lies outside, is
+  // printed whole).
+  const order = drawOrder(entities as unknown as readonly DisplayRecord[]);
+  for (const entity of order.unclipped) add(entity as unknown as PlotEntity);
+  for (const group of order.groups) {
+    const clipped = !group.clip.inverted;
+    if (clipped) elements.push({ kind: 'clipStart', polygon: group.clip.polygon.map(at) });
+    for (const entity of group.records) add(entity as unknown as PlotEntity);
+    if (clipped) elements.push({ kind: 'clipEnd' });
   }
   return elements;
 }

@@ -56,14 +56,24 @@ function elementSvg(element: PlotElement, factor: number): string {
     }
     case 'text':
       return textSvg(element);
+    case 'clipStart': {
+      const id = `clip${++clipCount}`;
+      const d = element.polygon.map((p, i) => `${i === 0 ? 'M' : 'L'} ${p.x} ${p.y}`).join(' ');
+      return `<clipPath id="${id}"><path d="${d} Z"/></clipPath><g clip-path="url(#${id})">`;
+    }
+    case 'clipEnd':
+      return '</g>';
     case 'other':
       // A comment may not hold "--".
       return `<!-- ${element.type.replace(/-+/g, '-')} -->`;
   }
 }
 
+let clipCount = 0;
+
 export function plotSvg(layout: PlotLayout, elements: readonly PlotElement[]): string {
   const { width, height } = layout;
+  clipCount = 0;
   return [
     '<?xml version="1.0" encoding="UTF-8"?>',
     `<svg xmlns="http://www.w3.org/2000/svg" width="${width}mm" height="${height}mm" viewBox="0 0 ${width} ${height}">`,
