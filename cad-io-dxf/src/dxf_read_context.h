@@ -25,6 +25,15 @@ struct ReadPlacement {
   std::optional<std::uint64_t> file_handle;  // 5
   bool paper_space = false;                  // 67 = 1
   std::string layout_name;                   // 410
+  // An associative hatch's boundary objects (97, then 330 in each path).
+  std::vector<std::uint64_t> boundary_handles;
+};
+
+// A hatch read that names the objects it follows by their file handles.
+struct BoundedHatch {
+  EntityId id;
+  std::vector<std::uint64_t> handles;
+  bool block_member = false;
 };
 
 struct ReadContext {
@@ -42,6 +51,8 @@ struct ReadContext {
   std::vector<std::pair<EntityId, std::string>> paper_space_entities;
   // Leaders of the ENTITIES section that name their text by its file handle.
   std::vector<EntityId> annotated_leaders;
+  // Associative hatches, of the ENTITIES section or block definitions.
+  std::vector<BoundedHatch> bounded_hatches;
   // Members of block definitions, already in the document, with their file handles.
   std::unordered_map<std::uint64_t, EntityId> ids_by_file_handle;
   // The blocks that the members of definitions read so far insert: only a
@@ -81,6 +92,9 @@ struct HatchLoops {
   std::vector<std::int32_t> flags;
 };
 HatchLoops hatch_boundaries(const Record& record);
+// The handles of the objects a HATCH record's paths were traced from, path
+// after path.
+std::vector<std::uint64_t> hatch_boundary_handles(const Record& record);
 
 // The pattern lines of a HATCH record (53, 43-46), as the pattern's own:
 // angles less the hatch's angle, spacing divided by its scale. Dash lengths
