@@ -22,14 +22,31 @@ double segment_distance(Point2D p, Point2D a, Point2D b) {
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-bool on_loops(Point2D p, const std::vector<std::vector<Point3D>>& loops) {
-  for (const std::vector<Point3D>& loop : loops)
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-      const Point3D& a = loop[i];
-      const Point3D& b = loop[(i + 1) % loop.size()];
-      if (segment_distance(p, {a.x, a.y}, {b.x, b.y}) <= kOnLoop) return true;
-    }
+bool on_loop(Point2D p, const std::vector<Point3D>& loop) {
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Point3D& a = loop[i];
+    const Point3D& b = loop[(i + 1) % loop.size()];
+    if (segment_distance(p, {a.x, a.y}, {b.x, b.y}) <= kOnLoop) return true;
+  }
   return false;
+}
+
+bool on_loops(Point2D p, const std::vector<std::vector<Point3D>>& loops) {
+  return std::any_of(loops.begin(), loops.end(), [&](const auto& loop) { return on_loop(p, loop); });
+}
+
+// The loop the pieces run along: the first that holds all their points, else
+// the first that holds their first point (an entity along two loops that
+// touch), else the first loop.
+std::size_t loop_of(const std::vector<boundary::Piece>& pieces, const std::vector<std::vector<Point3D>>& loops) {
+  for (std::size_t k = 0; k < loops.size(); ++k)
+    if (std::all_of(pieces.begin(), pieces.end(), [&](const boundary::Piece& piece) {
+          return std::all_of(piece.points.begin(), piece.points.end(), [&](Point2D p) { return on_loop(p, loops[k]); });
+        }))
+      return k;
+  for (std::size_t k = 0; k < loops.size(); ++k)
+    if (!pieces.empty() && on_loop(pieces.front().points.front(), loops[k])) return k;
+  return 0;
 }
 
 // The hatch's loops from its boundary entities as they now are: their
@@ -68,7 +85,28 @@ std::vector<EntityId> hatch_boundary_entities(const Document& doc, const std::ve
     });
     if (along) refs.push_back(id);
   }
-  return refs;
+  // Grouped loop by loop, as a file lists them, so that a saved hatch reads
+  // back following them in the same order.
+  std::vector<EntityId> grouped;
+  for (std::vector<EntityId>& group : hatch_boundary_by_loop(doc, loops, refs))
+    grouped.insert(grouped.end(), group.begin(), group.end());
+  return grouped;
+}
+
+std::vector<std::vector<EntityId>> hatch_boundary_by_loop(const Document& doc,
+                                                          const std::vector<std::vector<Point3D>>& loops,
+                                                          const std::vector<EntityId>& refs) {
+  std::vector<std::vector<EntityId>> by_loop(loops.size());
+  if (loops.empty()) return by_loop;
+  std::vector<boundary::Piece> pieces;
+  for (const EntityId& id : refs) {
+    const EntityRecord* e = doc.get_entity(id);
+    if (!e) continue;
+    pieces.clear();
+    boundary::append_pieces(*e, 0, pieces);
+    by_loop[loop_of(pieces, loops)].push_back(id);
+  }
+  return by_loop;
 }
 
 std::size_t update_associative_hatches(Document& doc, const std::vector<EntityId>& changed) {

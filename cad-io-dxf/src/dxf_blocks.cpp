@@ -31,6 +31,7 @@ void define(const Record& block, Pairs members, ReadContext& ctx) {
     }
     const EntityId id = ctx.doc.add_entity(std::move(member));
     if (placement.file_handle) ctx.ids_by_file_handle.emplace(*placement.file_handle, id);
+    if (!placement.boundary_handles.empty()) ctx.bounded_hatches.push_back({id, std::move(placement.boundary_handles), true});
     ids.push_back(id);
   });
   // A layout block left empty defines no block: it only held a space.

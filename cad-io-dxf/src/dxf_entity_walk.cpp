@@ -123,6 +123,11 @@ void read_entity_records(RecordSource& records, ReadContext& ctx, bool in_block,
     apply_common(r, ctx, props(entity));
     complete_text_style(ctx.doc, entity);
     ReadPlacement placement = placement_of(r);
+    if (auto* hatch = entity_if<Hatch>(entity)) {
+      if (hatch->associative) placement.boundary_handles = hatch_boundary_handles(r);
+      // Only the objects a file names can be followed.
+      hatch->associative = !placement.boundary_handles.empty();
+    }
     last_in_place.slot(placement.paper_space, placement.layout_name) = id_of(entity);
     take(std::move(entity), std::move(placement));
   };

@@ -166,6 +166,18 @@ HatchLoops hatch_boundaries(const Record& record) {
   return out;
 }
 
+std::vector<std::uint64_t> hatch_boundary_handles(const Record& record) {
+  std::vector<std::uint64_t> handles;
+  const Pairs body = record.body();
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i].code != 97) continue;
+    const std::int32_t count = parse_int32(body[i].value).value_or(0);
+    for (std::int32_t taken = 0; taken < count && i + 1 < body.size() && body[i + 1].code == 330; ++taken)
+      if (const auto handle = parse_hex_handle(body[++i].value)) handles.push_back(*handle);
+  }
+  return handles;
+}
+
 std::vector<PatternLineDef> hatch_pattern_defs(const Record& record, double pattern_angle, double pattern_scale) {
   // The file gives each line already turned by the hatch's angle and scaled
   // by its scale, and its spacing as an offset vector from one line to the

@@ -27,6 +27,15 @@ struct ReadPlacement {
   std::string layout_name;                   // 410
   // The layers a viewport freezes, named by their records' handles (341).
   std::vector<std::uint64_t> frozen_layer_handles;
+  // An associative hatch's boundary objects (97, then 330 in each path).
+  std::vector<std::uint64_t> boundary_handles;
+};
+
+// A hatch read that names the objects it follows by their file handles.
+struct BoundedHatch {
+  EntityId id;
+  std::vector<std::uint64_t> handles;
+  bool block_member = false;
 };
 
 struct ReadContext {
@@ -47,6 +56,8 @@ struct ReadContext {
   // Layer record handle -> the id of the layer it made, for what names
   // layers by handle (a viewport's frozen layers).
   std::unordered_map<std::uint64_t, LayerId> layer_handles;
+  // Associative hatches, of the ENTITIES section or block definitions.
+  std::vector<BoundedHatch> bounded_hatches;
   // Members of block definitions, already in the document, with their file handles.
   std::unordered_map<std::uint64_t, EntityId> ids_by_file_handle;
   // The blocks that the members of definitions read so far insert: only a
@@ -86,6 +97,9 @@ struct HatchLoops {
   std::vector<std::int32_t> flags;
 };
 HatchLoops hatch_boundaries(const Record& record);
+// The handles of the objects a HATCH record's paths were traced from, path
+// after path.
+std::vector<std::uint64_t> hatch_boundary_handles(const Record& record);
 
 // The pattern lines of a HATCH record (53, 43-46), as the pattern's own:
 // angles less the hatch's angle, spacing divided by its scale. Dash lengths

@@ -45,9 +45,7 @@ Space paper_space_of(std::string_view layout_name, const LayoutList& layouts) {
 // A leader names its text by the handle the file gave it; once every
 // entity is read, that handle becomes the text's id. A handle that names
 // nothing read is dropped.
-void link_leader_annotations(ReadContext& ctx) {
-  if (ctx.annotated_leaders.empty()) return;
-  std::unordered_map<std::uint64_t, EntityId> ids(ctx.entity_file_handles.begin(), ctx.entity_file_handles.end());
+void link_leader_annotations(ReadContext& ctx, const std::unordered_map<std::uint64_t, EntityId>& ids) {
   for (const EntityId& id : ctx.annotated_leaders) {
     EntityRecord leader = *ctx.doc.get_entity(id);
     PlainLeader& plain = *entity_as<MLeader>(leader).plain;
@@ -56,6 +54,36 @@ void link_leader_annotations(ReadContext& ctx) {
     plain.annotation_handle.reset();
     ctx.doc.replace_entity(id, std::move(leader));
   }
+}
+
+// An associative hatch names the objects it follows by their handles: a
+// drawn hatch those drawn, a block's member other members. A handle that
+// names nothing read (or an object kept only as the file gave it) is
+// dropped; a hatch left following nothing is no longer associative.
+void link_hatch_boundaries(ReadContext& ctx, const std::unordered_map<std::uint64_t, EntityId>& drawn) {
+  for (BoundedHatch& bounded : ctx.bounded_hatches) {
+    const auto& ids = bounded.block_member ? ctx.ids_by_file_handle : drawn;
+    EntityRecord record = *ctx.doc.get_entity(bounded.id);
+    Hatch& hatch = entity_as<Hatch>(record);
+    for (const std::uint64_t handle : bounded.handles) {
+      const auto found = ids.find(handle);
+      if (found == ids.end() || found->second == bounded.id) continue;
+      if (std::find(hatch.boundary_refs.begin(), hatch.boundary_refs.end(), found->second) == hatch.boundary_refs.end())
+        hatch.boundary_refs.push_back(found->second);
+    }
+    hatch.associative = !hatch.boundary_refs.empty();
+    ctx.doc.replace_entity(bounded.id, std::move(record));
+  }
+  ctx.bounded_hatches = {};
+}
+
+// Leaders and hatches name other entities by the handles the file gave
+// them; once every entity is read, those handles become ids.
+void link_named_entities(ReadContext& ctx) {
+  if (ctx.annotated_leaders.empty() && ctx.bounded_hatches.empty()) return;
+  const std::unordered_map<std::uint64_t, EntityId> ids(ctx.entity_file_handles.begin(), ctx.entity_file_handles.end());
+  link_leader_annotations(ctx, ids);
+  link_hatch_boundaries(ctx, ids);
 }
 
 }  // namespace
@@ -69,6 +97,7 @@ void add_drawn_entity(ReadContext& ctx, EntityRecord&& entity, ReadPlacement&& p
   const bool names_annotation = leader && leader->plain && leader->plain->annotation_handle;
   const EntityId id = ctx.doc.add_entity(std::move(entity));
   if (names_annotation) ctx.annotated_leaders.push_back(id);
+  if (!placement.boundary_handles.empty()) ctx.bounded_hatches.push_back({id, std::move(placement.boundary_handles), false});
   if (placement.file_handle) ctx.entity_file_handles.emplace_back(*placement.file_handle, id);
   if (placement.paper_space) ctx.paper_space_entities.emplace_back(id, std::move(placement.layout_name));
 }
@@ -167,7 +196,7 @@ std::variant<DxfReadOutcome, std::string> read_dxf(TextSource& text, const std::
       add_drawn_entity(ctx, std::move(entity), std::move(placement));
     });
   }
-  link_leader_annotations(ctx);
+  link_named_entities(ctx);
   if (const auto objects = section("OBJECTS")) read_objects(*objects, ctx);
   // Read by OBJECTS only: given back before the spatial index is packed,
   // where a load's memory peaks, with the split section and the text itself.

@@ -49,7 +49,18 @@ WriteContext::WriteContext(const Document& d, const DxfFileExtras* e) : doc(d), 
     const auto* leader = entity_if<MLeader>(entity);
     if (!leader || !leader->plain || !leader->plain->annotation) return;
     const EntityId& text = *leader->plain->annotation;
-    if (doc.get_entity(text) && !reserved_handles.count(text)) reserved_handles.emplace(text, take_handle());
+    if (doc.get_entity(text)) reserve_handle(text);
+  });
+  // An associative hatch and the entities it follows name one another.
+  doc.store().for_each_ordered([&](const EntityRecord& entity) {
+    const auto* hatch = entity_if<Hatch>(entity);
+    if (!hatch || !hatch->associative || hatch->boundary_refs.empty()) return;
+    const std::uint64_t own = reserve_handle(id_of(entity));
+    for (const EntityId& ref : hatch->boundary_refs)
+      if (ref != id_of(entity) && doc.get_entity(ref)) {
+        reserve_handle(ref);
+        reactors[ref].push_back(own);
+      }
   });
   plan_kept_entities(*this);
 }

@@ -1,11 +1,13 @@
 // Entity records: handle, owner and the common properties every record
 // carries, then one record form per entity kind, with the class markers
 // (100) that other readers sort the codes by. Also the ENTITIES section.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "cad/core/linetype_names.h"
 #include "cad/core/number_text.h"
+#include "cad/geom/associative.h"
 #include "cad/geom/hatch_pattern.h"
 #include "dxf_writer_sections.h"
 
@@ -202,18 +204,24 @@ class EntityWriter {
     begin("HATCH", e.props, "AcDbHatch");
     out_.text(2, e.pattern_name);
     out_.flag(70, equals_ignoring_ascii_case(e.pattern_name, "SOLID"));
+    // Each loop names the objects it was traced from; a hatch none of whose
+    // objects is left follows nothing.
+    std::vector<std::vector<EntityId>> sources(e.boundaries.size());
+    if (e.associative) sources = geom::hatch_boundary_by_loop(ctx_.doc, e.boundaries, e.boundary_refs);
+    const bool associated = std::any_of(sources.begin(), sources.end(), [](const auto& ids) { return !ids.empty(); });
+    out_.flag(71, associated);
     out_.integer(91, static_cast<std::int64_t>(e.boundaries.size()));
     for (std::size_t k = 0; k < e.boundaries.size(); ++k) {
       // Loops are written as closed polylines whatever they were read as (the
       // model keeps their points, arcs already sampled: no bulges); the other
-      // flags (outer, outermost) are the file's own. No loop names the
-      // objects it was traced from.
+      // flags (outer, outermost) are the file's own.
       if (k < e.boundary_flags.size()) out_.integer(92, e.boundary_flags[k] | 2);
       else out_.literal(" 92\n6\n");
       out_.literal(" 72\n0\n 73\n1\n");
       out_.integer(93, static_cast<std::int64_t>(e.boundaries[k].size()));
       for (const Point3D& p : e.boundaries[k]) out_.point2(10, p.x, p.y);
-      out_.literal(" 97\n0\n");
+      out_.integer(97, static_cast<std::int64_t>(sources[k].size()));
+      for (const EntityId& id : sources[k]) out_.hex(330, ctx_.reserved_handles.at(id));
     }
     out_.integer(75, e.hatch_style);
     out_.integer(76, 1);
@@ -398,6 +406,12 @@ class EntityWriter {
     const auto reserved = ctx_.reserved_handles.empty() ? ctx_.reserved_handles.end() : ctx_.reserved_handles.find(props.id);
     handle_ = reserved != ctx_.reserved_handles.end() ? reserved->second : ctx_.take_handle();
     out_.hex(5, handle_);
+    if (!ctx_.reactors.empty())
+      if (const auto hatches = ctx_.reactors.find(props.id); hatches != ctx_.reactors.end()) {
+        out_.literal("102\n{ACAD_REACTORS\n");
+        for (const std::uint64_t hatch : hatches->second) out_.hex(330, hatch);
+        out_.literal("102\n}\n");
+      }
     if (clip_) {
       clip_->reference = handle_;
       clip_->dictionary = ctx_.take_handle();

@@ -102,6 +102,15 @@ struct WriteContext {
   // Handles given before the entities are written to those that another
   // entity names by handle before their own record comes (a leader's text).
   std::unordered_map<EntityId, std::uint64_t> reserved_handles;
+  // The entities associative hatches follow, with the handles of those
+  // hatches: each record names them among its reactors.
+  std::unordered_map<EntityId, std::vector<std::uint64_t>> reactors;
+  // The handle fixed for an entity another names before its own record comes.
+  std::uint64_t reserve_handle(const EntityId& id) {
+    const auto [place, added] = reserved_handles.try_emplace(id, next_handle);
+    if (added) ++next_handle;
+    return place->second;
+  }
   // Clips of the references written so far.
   std::vector<ReferenceClipRecord> reference_clips;
   // The geometry block of every dimension of the drawing, and where each

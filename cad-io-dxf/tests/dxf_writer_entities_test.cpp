@@ -239,7 +239,7 @@ const std::vector<EntityCase>& cases() {
          return h;
        },
        record("HATCH",
-              "  2\nsolid\n 70\n1\n 91\n1\n 92\n6\n 72\n0\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n"
+              "  2\nsolid\n 70\n1\n 71\n0\n 91\n1\n 92\n6\n 72\n0\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n"
               " 20\n1\n 97\n0\n 75\n0\n 76\n1\n 52\n45\n 41\n1\n")},
       {"Mline",
        [] {

@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Prints, for each HATCH of a DXF file in drawing order, the signed area
 of each of its boundary paths as ezdxf reads them, bulges and edges
-followed: one line per hatch, the areas separated by spaces.
+followed: one line per hatch, the areas separated by spaces. An
+associative hatch's line goes on with " | " and, path by path (separated by
+";"), the types of the source boundary objects the path names, comma
+separated; an object the file lacks, or whose reactors do not name the
+hatch, is printed as "?".
 
     hatch_path_areas.py FILE
 
@@ -26,6 +30,13 @@ def signed_area(points):
     return total / 2
 
 
+def source_type(doc, hatch, handle):
+    source = doc.entitydb.get(handle)
+    if source is None or hatch.dxf.handle not in source.get_reactors():
+        return "?"
+    return source.dxftype()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -42,7 +53,11 @@ def main():
             if len(points) > 1 and points[0].isclose(points[-1]):
                 points.pop()
             areas.append(f"{signed_area(points):.6f}")
-        print(" ".join(areas))
+        line = " ".join(areas)
+        if hatch.dxf.associative:
+            line += " | " + ";".join(",".join(source_type(doc, hatch, handle) for handle in boundary.source_boundary_objects)
+                                     for boundary in hatch.paths)
+        print(line)
     return 0
 
 

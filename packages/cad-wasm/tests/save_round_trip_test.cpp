@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,8 +24,18 @@ using namespace cad;
 
 namespace save_round_trip_test {
 
+// An id that stands for the entity at this place in the comparable list.
+EntityId place_id(std::size_t place) {
+  std::array<std::uint8_t, 16> bytes{};
+  bytes[0] = 1;
+  bytes[1] = static_cast<std::uint8_t>(place);
+  bytes[2] = static_cast<std::uint8_t>(place >> 8);
+  return EntityId(bytes);
+}
+
 // The entities in draw order, with what a load gives anew (ids, the ids
-// entities keep of one another) taken out.
+// entities keep of one another) taken out; a hatch's boundary entities are
+// named by their places in the list.
 // Dimensions are saved with the pictures of their geometry blocks, which a
 // load keeps as blocks of their own: their members are left out.
 std::vector<EntityRecord> comparable_entities(const Engine& engine) {
@@ -31,12 +43,16 @@ std::vector<EntityRecord> comparable_entities(const Engine& engine) {
   std::unordered_set<EntityId> pictures;
   for (const BlockDefinition& block : doc.blocks().definitions.records())
     if (block.kind == BlockDefinition::Kind::Dimension) pictures.insert(block.members.begin(), block.members.end());
+  std::unordered_map<EntityId, std::size_t> places;
+  for (const EntityRecord* entity : doc.ordered_entities())
+    if (!pictures.count(id_of(*entity))) places.emplace(id_of(*entity), places.size());
   std::vector<EntityRecord> out;
   for (const EntityRecord* entity : doc.ordered_entities()) {
     if (pictures.count(id_of(*entity))) continue;
     EntityRecord copy = *entity;
     props(copy).id = EntityId{};
-    if (auto* hatch = entity_if<Hatch>(copy)) hatch->boundary_refs.clear();
+    if (auto* hatch = entity_if<Hatch>(copy))
+      for (EntityId& ref : hatch->boundary_refs) ref = places.count(ref) ? place_id(places.at(ref)) : EntityId{};
     if (auto* block = entity_if<BlockEntity>(copy)) {
       block->entity_ids.clear();
       block->definition_ref.reset();  // the handle of the file's block record
@@ -212,21 +228,23 @@ TEST(SaveRoundTrip, WhatCommandsMakeComesBackAsMade) {
   auto made = comparable_entities(first);
   ASSERT_EQ(kinds(made), (std::map<std::string, int>{{"Dimension", 5}, {"Hatch", 1}, {"MLeader", 1}, {"Polyline", 1},
                                                      {"Text", 2}, {"Tolerance", 1}}));
-  // A file keeps no hatch's tie to its boundary, and gives each loop the
-  // flags of a polyline loop traced from objects.
+  // A file gives each loop of the hatch the flags of a polyline loop traced
+  // from objects; the hatch still follows the polyline it was traced from.
   for (EntityRecord& e : made)
     if (auto* hatch = entity_if<Hatch>(e)) {
-      hatch->associative = false;
+      ASSERT_TRUE(hatch->associative);
+      ASSERT_EQ(hatch->boundary_refs.size(), 1u);
       hatch->boundary_flags.assign(hatch->boundaries.size(), 6);
     }
 
-  std::string saved = first.save_dxf_to_string();
+  std::vector<std::string> files{first.save_dxf_to_string()};
   for (int cycle = 1; cycle <= 3; ++cycle) {
     Engine next;
-    ASSERT_EQ(Json::parse(next.load_dxf(saved))["status"], "ok") << "cycle " << cycle;
+    ASSERT_EQ(Json::parse(next.load_dxf(files.back()))["status"], "ok") << "cycle " << cycle;
     EXPECT_EQ(differences(made, comparable_entities(next)), "") << "cycle " << cycle;
-    saved = next.save_dxf_to_string();
+    files.push_back(next.save_dxf_to_string());
   }
+  EXPECT_TRUE(files[2] == files[3]) << "the second and third saves are the same bytes";
 }
 
 TEST(SaveRoundTrip, LeaderDoglegArrowheadAndToleranceDatumsAreKeptAsMade) {

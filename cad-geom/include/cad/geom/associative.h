@@ -25,9 +25,17 @@ std::size_t update_associative_dimensions(Document& doc);
 std::size_t update_associative_dimensions(Document& doc, const std::vector<EntityId>& changed);
 
 // The candidates (lines, circles, arcs, polylines) whose whole outline lies
-// along the loops: what a hatch traced to those loops follows.
+// along the loops: what a hatch traced to those loops follows, those of the
+// first loop first.
 std::vector<EntityId> hatch_boundary_entities(const Document& doc, const std::vector<std::vector<Point3D>>& loops,
                                               const std::vector<EntityId>& candidates);
+
+// A hatch's boundary entities sorted to the loops they run along (one list
+// per loop, in the order of `refs`), as a drawing file names them path by
+// path; entities the document lacks are left out.
+std::vector<std::vector<EntityId>> hatch_boundary_by_loop(const Document& doc,
+                                                          const std::vector<std::vector<Point3D>>& loops,
+                                                          const std::vector<EntityId>& refs);
 
 // Draws again, from their boundary entities as they now are, the loops of
 // the associative hatches that follow any of `changed`; a hatch whose
