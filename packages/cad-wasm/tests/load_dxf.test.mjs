@@ -52,7 +52,7 @@ test('a large text reads whole across the slices the module takes it in', async 
   // An invalid code past many slices: the load is refused and the drawing kept.
   const bad = dxf.replace('0\r\nENDSEC\r\n0\r\nEOF', '墙\u{1F3D7}\r\nx\r\n0\r\nENDSEC\r\n0\r\nEOF');
   assert.deepEqual(JSON.parse(engine.load_dxf(bad)),
-    { message: `Parse error: line ${bad.slice(0, bad.indexOf('墙')).split('\n').length}: '墙\u{1F3D7}' is not a group code`,
+    { message: `Parse error: line ${bad.slice(0, bad.lastIndexOf('墙\u{1F3D7}')).split('\n').length}: '墙\u{1F3D7}' is not a group code`,
       status: 'error' });
   assert.equal(engine.entity_count(), values.length);
   engine.delete();
