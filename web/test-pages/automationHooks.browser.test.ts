@@ -176,7 +176,7 @@ describe('viewports', () => {
     const shown = () => page.locator('.viewport-entity').count();
     const before = await shown();
     const made = await command(d, 'MVIEW', { subcommand: 'CREATE', args: [10, 10, 60, 40] });
-    expect(made).toMatchObject({ success: true, message: expect.stringMatching(/^已创建视口 viewport-\S+ \(10,10 60x40\)$/) });
+    expect(made).toMatchObject({ success: true, message: expect.stringMatching(/^已创建视口 [0-9a-f-]{36} \(10,10 60x40\)$/) });
     const id = String(made.viewportId);
     await hooks(d, (h) => h.renderSync());
     expect(await shown()).toBe(before + 1);

@@ -72,7 +72,8 @@ describe('layouts, viewports, page setup and plotting from the command line', ()
 
     await d.enter('MVIEW');
     const made = (await d.outputs())[0]!;
-    expect(made).toMatch(/^已创建视口: viewport-\d+-[0-9a-z]{9}$/);
+    // A viewport is an entity of the drawing: it goes by the entity's id.
+    expect(made).toMatch(/^已创建视口: [0-9a-f-]{36}$/);
     const id = made.slice('已创建视口: '.length);
     expect(await page.$$(`[data-viewport-id="${id}"]`)).toHaveLength(1);
     await d.enter('VIEWPORT LIST');
@@ -84,7 +85,9 @@ describe('layouts, viewports, page setup and plotting from the command line', ()
     const { download, path } = await downloadOf(d, 'PLOT PDF');
     expect(download.suggestedFilename()).toBe('output.pdf');
     await page.waitForFunction(() => document.querySelector('#command-history .command-output-item')?.textContent?.startsWith('已导出 PDF') ?? false);
-    expect((await d.outputs())[0]).toBe('已导出 PDF: output.pdf（1 个实体）');
+    // The sheet prints its two viewports (the one a new layout starts with and
+    // the one MVIEW made), each with the line it shows.
+    expect((await d.outputs())[0]).toBe('已导出 PDF: output.pdf（4 个实体）');
 
     // A3 landscape in points, one page, as poppler reads it.
     const info = execFileSync('pdfinfo', [path], { encoding: 'utf8' });
