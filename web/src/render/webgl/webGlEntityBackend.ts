@@ -397,7 +397,7 @@ export class WebGlEntityBackend {
     this.layer?.resize(width, height);
     this.fillLayer?.resize(width, height);
     this.text?.layer.resize(width, height);
-    for (const set of [this.strips, this.highlight]) {
+    for (const set of [this.strips, this.highlight, ...this.clipSets.map((entry) => entry.set)]) {
       if (!set) continue;
       set.layer.resize(width, height);
       set.fills?.resize(width, height);
@@ -629,7 +629,8 @@ export class WebGlEntityBackend {
     counts = addCounts(counts, this.buildClips(clipped, view, frameOptions, options.selectedIds, hybrid));
     const partCount = this.parts.reduce((n, part) => (part ? n + 1 : n), 0);
     this.keptGeometry = {
-      any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
+      // A sheet may keep all it shows in its clip groups.
+      any: layer.has_geometry() || (set.text?.has_geometry() ?? false) || this.clipCount > 0,
       vertices: layer.vertex_count(),
       buckets: layer.bucket_count(),
     };
