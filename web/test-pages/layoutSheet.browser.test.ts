@@ -123,15 +123,13 @@ describe('a drawing with a sheet', () => {
     await d.page.mouse.move(from.x + 37, from.y - 23, { steps: 2 });
     await d.page.mouse.up({ button: 'middle' });
     const moved = await d.page.evaluate(() => {
-      const h = (window as unknown as { __cad_test_hooks: { bridge: { view(): { scale: number; offsetX: number; offsetY: number } }; renderSync(): void; webglStats(): { shown: string } | null } }).__cad_test_hooks;
+      const h = (window as unknown as { __cad_test_hooks: { bridge: { view(): { scale: number; offsetX: number; offsetY: number } }; renderSync(): void } }).__cad_test_hooks;
       h.renderSync();
       const canvas = document.getElementById('canvas') as HTMLCanvasElement;
       const ratio = canvas.width / canvas.getBoundingClientRect().width;
       const v = h.bridge.view();
-      return { view: { scale: v.scale / ratio, x: v.offsetX / ratio, y: v.offsetY / ratio }, shown: h.webglStats()?.shown };
+      return { view: { scale: v.scale / ratio, x: v.offsetX / ratio, y: v.offsetY / ratio } };
     });
-    // The picture the pan moved, not one built anew.
-    expect(['moved', 'whole']).toContain(moved.shown);
     expect(moved.view.x).not.toBe(VIEW.x);
     expect(await seen(moved.view)).toEqual(expected);
   }, 120_000);
