@@ -4,8 +4,10 @@
 // show the whole model at 1:13 and a quarter of it at 1:5, whole redraw
 // frames (renderSync) with the view moved a pixel each frame. Rounds
 // alternate Model and the sheet so load on the machine falls on both alike.
-// Run by hand after "npm run build":
-//   cd web && npx vite-node ../bench/web-layouts/viewportPan.ts [N] [webgl|canvas]
+// Run by hand after "npm run build" (a built page kept elsewhere, another
+// version to compare with, is served when its folder is given):
+//   cd web && npx vite-node ../bench/web-layouts/viewportPan.ts [N] [webgl|canvas] [dist folder]
+import { resolve } from 'node:path';
 import { bigDxf } from '../bigDrawing';
 import { launch } from '../../web/test-pages/browser';
 import { serveDist } from '../../web/test-pages/staticServer';
@@ -13,6 +15,7 @@ import { openReadyPage } from '../webPage';
 
 const count = Number(process.argv[2] ?? 200_000);
 const backend = (process.argv[3] ?? 'webgl') as 'webgl' | 'canvas';
+const dist = process.argv[4];
 const FRAMES = 20;
 const ROUNDS = 5;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
@@ -28,7 +31,7 @@ type Hooks = {
 
 const browser = await launch();
 try {
-  const served = await serveDist({});
+  const served = await serveDist({}, dist ? resolve(dist) : undefined);
   try {
     const page = await openReadyPage(browser, served.url, backend);
     await page.setInputFiles('input[type=file][accept=".dxf,.dwg"]', { name: 'big.dxf', mimeType: 'application/dxf', buffer: Buffer.from(bigDxf(count)) });

@@ -52,11 +52,12 @@ ReadPlacement placement_of(const Record& r) {
   if (const Pair* handle = r.first(5)) placement.file_handle = parse_hex_handle(handle->value);
   placement.paper_space = r.int_or(67, 0) == 1;
   if (placement.paper_space) placement.layout_name = r.text_or(410, "");
-  // Other programs name a viewport's frozen layers by handle; this one's own
-  // files by id, which the record itself reads.
+  // Other programs name a viewport's frozen layers by handle (331, or 341
+  // in some files); this one's earlier files by id in 341, which the record
+  // itself reads.
   if (r.type() == "VIEWPORT")
     for (const Pair& p : r.body())
-      if (p.code == 341 && !Uuid::parse(p.value))
+      if (p.code == 331 || (p.code == 341 && !Uuid::parse(p.value)))
         if (const auto h = parse_hex_handle(p.value)) placement.frozen_layer_handles.push_back(*h);
   return placement;
 }

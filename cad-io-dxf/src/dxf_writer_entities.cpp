@@ -302,8 +302,15 @@ class EntityWriter {
     out_.flag(91, e.locked);
     out_.real(46, e.scale_factor);
     if (e.standard_scale) out_.text(1, *e.standard_scale);
-    out_.integer(70, static_cast<std::int64_t>(e.frozen_layers.size()));
-    for (const LayerId& layer : e.frozen_layers) out_.raw_pair(341, layer.to_string());
+    // Other programs take the frozen layers by the handles of their LAYER
+    // records, in 331 (341 names another object for them); a layer the
+    // drawing no longer has is left out.
+    std::vector<std::uint64_t> frozen;
+    for (const LayerId& layer : e.frozen_layers)
+      if (ctx_.layers_by_id.contains(layer))
+        if (const auto handle = ctx_.written_record("LAYER", ctx_.layer_name(layer))) frozen.push_back(*handle);
+    out_.integer(70, static_cast<std::int64_t>(frozen.size()));
+    for (const std::uint64_t handle : frozen) out_.hex(331, handle);
   }
   void operator()(const AttDefEntity& e) {
     begin("ATTDEF", e.props);

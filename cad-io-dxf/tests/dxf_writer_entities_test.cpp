@@ -286,7 +286,8 @@ const std::vector<EntityCase>& cases() {
               " 10\n100\n 20\n50\n 30\n0\n 40\n80\n 41\n60\n 69\n2\n 12\n0\n 22\n0\n 32\n0\n 17\n0\n 27\n0\n 37\n0\n 45\n60\n"
               " 51\n0\n"
               " 68\n0\n 71\n100\n 90\n1\n 91\n0\n 46\n1\n  1\n1:2\n 70\n1\n"
-              "341\n00000000-0000-0000-0000-000000000000\n")},
+              // The frozen layer (layer 0) by its LAYER record's handle.
+              "331\nA\n")},
       {"AttDef",
        [] {
          AttDefEntity a;

@@ -38,13 +38,15 @@ export interface OpenOptions {
   beforeLoad?(page: Page): Promise<void>;
   /** More address parameters, e.g. "lang=en". */
   query?: string;
+  /** The renderer the page draws with: Canvas2D unless given. */
+  backend?: 'canvas' | 'webgl';
 }
 
-/** Opens the page in the canvas renderer and sets up the test view. */
+/** Opens the page in the canvas renderer (unless told otherwise) and sets up the test view. */
 export async function openDrawing(pages: ServedPages, options: OpenOptions = {}): Promise<Drawing> {
   const page = await pages.newPage({ width: 1280, height: 800 });
   await options.beforeLoad?.(page);
-  await page.goto(`${pages.url()}/?renderBackend=canvas${options.query ? `&${options.query}` : ''}`);
+  await page.goto(`${pages.url()}/?renderBackend=${options.backend ?? 'canvas'}${options.query ? `&${options.query}` : ''}`);
   await page.waitForFunction(() => performance.getEntriesByName('vantrel:deferred-redraw').length > 0);
   const box = (await page.locator('#canvas').boundingBox())!;
   const run = <T>(fn: (h: Hooks) => T): Promise<T> =>

@@ -53,13 +53,21 @@ const VIEW = { scale: 2, x: 50, y: 500 };
  * What the canvas shows about a drawing point: "red", "green" or "none",
  * the most coloured pixel within a pixel of it taken.
  */
-async function inkAt(d: Drawing, x: number, y: number): Promise<string> {
+async function inkAt(d: Drawing, x: number, y: number, view = VIEW): Promise<string> {
   return d.page.evaluate(
     ([px, py]) => {
       (window as unknown as { __cad_test_hooks: { renderSync(): void } }).__cad_test_hooks.renderSync();
       const canvas = document.getElementById('canvas') as HTMLCanvasElement;
       const ratio = canvas.width / canvas.getBoundingClientRect().width;
-      const data = canvas.getContext('2d')!.getImageData(Math.round(px! * ratio) - 1, Math.round(py! * ratio) - 1, 3, 3).data;
+      // What the user sees: the 2D canvas with the GPU canvas, when there is one, over it.
+      const seen = document.createElement('canvas');
+      seen.width = canvas.width;
+      seen.height = canvas.height;
+      const ctx = seen.getContext('2d')!;
+      ctx.drawImage(canvas, 0, 0);
+      const gl = document.querySelector('[data-testid="webgl-entity-layer"]') as HTMLCanvasElement | null;
+      if (gl) ctx.drawImage(gl, 0, 0);
+      const data = ctx.getImageData(Math.round(px! * ratio) - 1, Math.round(py! * ratio) - 1, 3, 3).data;
       let found = 'none';
       for (let i = 0; i < data.length; i += 4) {
         const [r, g, b] = [data[i]!, data[i + 1]!, data[i + 2]!];
@@ -68,7 +76,7 @@ async function inkAt(d: Drawing, x: number, y: number): Promise<string> {
       }
       return found;
     },
-    [VIEW.x + x * VIEW.scale, VIEW.y - y * VIEW.scale],
+    [view.x + x * view.scale, view.y - y * view.scale],
   );
 }
 
@@ -84,7 +92,48 @@ async function openText(d: Drawing, name: string, text: string): Promise<void> {
   );
 }
 
+/** Sheet points and what each shows: the title block, the model inside each viewport, and nothing of it beside their frames. */
+const SHEET_PROBES: [[number, number], string][] = [
+  [[150, 20], 'green'], // the title-block line
+  [[50, 110], 'red'], // the model's horizontal line in A
+  [[80, 140], 'red'], // its vertical line in A
+  [[10, 110], 'none'], // the horizontal line runs on left of A's frame: cut
+  [[155, 110], 'none'], // and right of it, between the frames: cut
+  [[200, 110], 'red'], // in B at 1:4
+  [[180, 110], 'none'], // in B, past the line's end at 1:4
+  [[260, 110], 'none'], // in B, past its other end
+  [[80, 165], 'none'], // the vertical line runs on above A's frame: cut
+  [[80, 55], 'none'], // and below it
+];
+
 describe('a drawing with a sheet', () => {
+  it('on WebGL, keeps the model inside each viewport and nothing of it outside the frames through a drag pan', async () => {
+    const d = await openDrawing({ backend: 'webgl' });
+    await openText(d, 'sheet.dxf', SHEET_DXF);
+    await showSheet(d, 'sheet');
+    const seen = async (view: typeof VIEW) => Promise.all(SHEET_PROBES.map(([[x, y]]) => inkAt(d, x, y, view)));
+    const expected = SHEET_PROBES.map(([, ink]) => ink);
+    expect(await seen(VIEW)).toEqual(expected);
+
+    // A middle-button drag, as the user pans.
+    const from = d.at(30, 10);
+    await d.page.mouse.move(from.x, from.y);
+    await d.page.mouse.down({ button: 'middle' });
+    await d.page.mouse.move(from.x + 20, from.y + 10, { steps: 2 });
+    await d.page.mouse.move(from.x + 37, from.y - 23, { steps: 2 });
+    await d.page.mouse.up({ button: 'middle' });
+    const moved = await d.page.evaluate(() => {
+      const h = (window as unknown as { __cad_test_hooks: { bridge: { view(): { scale: number; offsetX: number; offsetY: number } }; renderSync(): void } }).__cad_test_hooks;
+      h.renderSync();
+      const canvas = document.getElementById('canvas') as HTMLCanvasElement;
+      const ratio = canvas.width / canvas.getBoundingClientRect().width;
+      const v = h.bridge.view();
+      return { view: { scale: v.scale / ratio, x: v.offsetX / ratio, y: v.offsetY / ratio } };
+    });
+    expect(moved.view.x).not.toBe(VIEW.x);
+    expect(await seen(moved.view)).toEqual(expected);
+  }, 120_000);
+
   it('shows the model on its tab and, on the sheet, the title block and the model through each viewport only', async () => {
     const d = await openDrawing();
     await openText(d, 'sheet.dxf', SHEET_DXF);

@@ -134,9 +134,9 @@ describe('the WebGL back-end on the built page', () => {
     expect(s.vertices).toBeGreaterThan(0);
     expect(s.fillTriangles).toBeGreaterThan(0);
     expect(s.fillDrawCalls).toBeGreaterThan(0);
-    // The two clipped block lines; the dimension's label is drawn as glyphs.
+    // The two clipped block lines are kept on the GPU under their clip's scissor; the dimension's label is drawn as glyphs.
     expect(await hybridIds(page)).toEqual(['Line', 'Line']);
-    expect(s.hybridCount).toBe(2);
+    expect(s.hybridCount).toBe(0);
     expect(s.textGlyphs).toBeGreaterThan(0);
   });
 
@@ -145,14 +145,35 @@ describe('the WebGL back-end on the built page', () => {
     const s = (await stats(page))!;
     expect(s.fillTriangles).toBe(0);
     expect(s.fillDrawCalls).toBe(0);
-    // Two hatches, the solid, the dimension and the two clipped lines.
-    expect(s.hybridCount).toBe(6);
+    // Two hatches, the solid and the dimension.
+    expect(s.hybridCount).toBe(4);
     const p = decode(await picture(page));
     expect(shows(p, 130, 10, [255, 255, 0])).toBe(true);
   });
 
-  it('a clipped block reference is drawn wholly by the canvas, inside its clip', async () => {
+  it('a clipped block reference is drawn inside its clip', async () => {
     const page = await drawingPage();
+    const p = decode(await picture(page));
+    expect(shows(p, 320, 120, [0, 0, 255]), 'the lower line inside the clip').toBe(true);
+    expect(near(at(p, 320, 130), BG), 'the upper line cut away').toBe(true);
+  });
+
+  it('a clip that is not an upright rectangle is left to the canvas, which draws inside it', async () => {
+    const page = await drawingPage();
+    const status = await page.evaluate(() => {
+      const hooks = (window as unknown as W).__cad_test_hooks;
+      const insert = (hooks.bridge.getEntitiesByType('INSERT') as string[])[0]!;
+      const triangle = [
+        { x: 290, y: 110 },
+        { x: 350, y: 110 },
+        { x: 320, y: 127 },
+      ];
+      const answer = hooks.bridge.setEntityProperty(insert, 'clip_boundary', JSON.stringify(triangle));
+      hooks.renderSync();
+      return answer.status;
+    });
+    expect(status).toBe('ok');
+    expect((await stats(page))!.hybridCount).toBe(2);
     const p = decode(await picture(page));
     expect(shows(p, 320, 120, [0, 0, 255]), 'the lower line inside the clip').toBe(true);
     expect(near(at(p, 320, 130), BG), 'the upper line cut away').toBe(true);

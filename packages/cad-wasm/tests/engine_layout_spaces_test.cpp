@@ -10,6 +10,7 @@
 
 #include "cad/engine/json_text.h"
 #include "cad/engine/engine.h"
+#include "ezdxf_peer.h"
 
 using namespace cad;
 
@@ -111,22 +112,47 @@ TEST(LayoutSpaces, EachSpaceListsItsOwnEntities) {
   }
 }
 
-// A viewport leaves out the layers it freezes, named by their records'
-// handles as other programs write them.
-TEST(LayoutSpaces, AViewportLeavesOutTheLayersItFreezes) {
+// A drawing whose sheet "A" has a viewport freezing layer NOTES, named by
+// its record's handle in `code` as other programs write it.
+std::string drawing_with_a_frozen_layer(int code = 331) {
   const std::string tables =
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n5\n2A\n2\nNOTES\n70\n0\n62\n7\n6\nCONTINUOUS\n"
       "0\nENDTAB\n0\nENDSEC\n";
   std::string noted = line(0, 5, 10, 5);
   noted.replace(noted.find("8\n0\n"), 4, "8\nNOTES\n");
-  const std::string frozen = viewport("A", 2, 50, 40, 80, 60, 5, 0, 60) + "341\n2A\n";
-  std::string file = dxf(line(0, 0, 10, 0) + noted + frozen, {"A"});
-  file.insert(0, tables);
+  const std::string frozen = viewport("A", 2, 50, 40, 80, 60, 5, 0, 60) + "70\n1\n" + std::to_string(code) + "\n2A\n";
+  return tables + dxf(line(0, 0, 10, 0) + noted + frozen, {"A"});
+}
+
+// A viewport leaves out the layers it freezes, whichever code names them.
+TEST(LayoutSpaces, AViewportLeavesOutTheLayersItFreezes) {
+  for (const int code : {331, 341}) {
+    Engine engine;
+    ASSERT_EQ(Json::parse(engine.load_dxf(drawing_with_a_frozen_layer(code)))["status"], "ok");
+    EXPECT_EQ(shown(engine), (std::vector<std::string>{"Line 0,0", "Line 0,5"}));
+    engine.layout_set_current(layout_named(engine, "A"));
+    EXPECT_EQ(shown(engine), (std::vector<std::string>{"Line 45,40 clipped", "Viewport"})) << code;
+  }
+}
+
+// Saved, the viewport names the layers it freezes by the handles of their
+// LAYER records in the file: opened again it still leaves them out, and
+// ezdxf takes the handles to the same layers.
+TEST(LayoutSpaces, AViewportSavesTheLayersItFreezesByHandle) {
   Engine engine;
-  ASSERT_EQ(Json::parse(engine.load_dxf(file))["status"], "ok");
-  EXPECT_EQ(shown(engine), (std::vector<std::string>{"Line 0,0", "Line 0,5"}));
-  engine.layout_set_current(layout_named(engine, "A"));
-  EXPECT_EQ(shown(engine), (std::vector<std::string>{"Line 45,40 clipped", "Viewport"}));
+  ASSERT_EQ(Json::parse(engine.load_dxf(drawing_with_a_frozen_layer()))["status"], "ok");
+  const std::string saved = engine.save_dxf_to_string();
+
+  Engine reopened;
+  ASSERT_EQ(Json::parse(reopened.load_dxf(saved))["status"], "ok");
+  reopened.layout_set_current(layout_named(reopened, "A"));
+  EXPECT_EQ(shown(reopened), (std::vector<std::string>{"Line 45,40 clipped", "Viewport"}));
+
+  const cad::testing::EzdxfOutput read = cad::testing::read_with_ezdxf(VANTREL_EZDXF_VIEWPORT_LAYERS, saved, "viewport-layers");
+  if (read.missing) GTEST_SKIP() << read.text;
+  ASSERT_TRUE(read.ok) << read.text;
+  const Json peer = Json::parse(read.text);
+  EXPECT_EQ(peer["viewports"], Json::parse(R"([["NOTES"]])"));
 }
 
 // The model's extents leave the sheet's title block out, and a window

@@ -61,6 +61,7 @@ import { ThinStrokes } from './highlightStrokes';
 import { RecordLineStyles } from './recordLineStyles';
 import { newPartShape, noteCurve, noteCut, shapeHolds, type PartShape } from './partShape';
 import { TriangleCache } from './triangulate';
+import { MAX_GPU_CLIP_GROUPS, meetOf, scissorOf, splitClipped } from './clipGroups';
 
 export interface FrameInfo {
   drawCalls: number;
@@ -168,6 +169,8 @@ function changeRects(changes: readonly SlotChange[], view: ViewSnapshot, setting
 interface BuiltPart {
   routing: FrameRouting;
   hybrid: DisplayRecord[];
+  /** Clipped records, for the frame's clip groups. */
+  clipped: DisplayRecord[];
   view: ViewSnapshot;
   shape: PartShape;
 }
@@ -216,6 +219,18 @@ const atlasTarget = (layer: WebGlTextLayer): AtlasTarget => ({
   whole: (bytes, width, height) => layer.upload_atlas(bytes, width, height),
   rows: (bytes, firstRow, rows) => layer.update_atlas_rows(bytes, firstRow, rows),
 });
+
+/** `draw` with drawing kept inside `rect`. */
+function withScissor(set: LayerSet, rect: Rect, draw: () => DrawCounts): DrawCounts {
+  const gl = set.layer.context();
+  gl.enable(gl.SCISSOR_TEST);
+  try {
+    gl.scissor(...rect);
+    return draw();
+  } finally {
+    gl.disable(gl.SCISSOR_TEST);
+  }
+}
 
 function quiet(step: () => void): void {
   try {
@@ -274,6 +289,10 @@ export class WebGlEntityBackend {
   /** The records a frame or strip can show, found by place; those the GPU leaves to the canvas wherever they lie are found by every query. */
   private readonly index = new KeptIndex({ everywhere: (record) => this.leftToCanvas(record) });
   /** The glyph numbers of Text records, per record object (null: the text does not fit the atlas). */
+  /** Layers of the clip groups the GPU draws (see clipGroups.ts), kept for the next frames. */
+  private readonly clipSets: { set: LayerSet; atlas: AtlasCopy | null; box: Box; records: DisplayRecord[] }[] = [];
+  /** How many of `clipSets` the built frame draws. */
+  private clipCount = 0;
   private textGlyphs = new WeakMap<DisplayRecord, { color: string; worldPerPixel: number; glyphs: { numbers: Float64Array; glyphs: number } | null }>();
 
   constructor(
@@ -378,7 +397,7 @@ export class WebGlEntityBackend {
     this.layer?.resize(width, height);
     this.fillLayer?.resize(width, height);
     this.text?.layer.resize(width, height);
-    for (const set of [this.strips, this.highlight]) {
+    for (const set of [this.strips, this.highlight, ...this.clipSets.map((entry) => entry.set)]) {
       if (!set) continue;
       set.layer.resize(width, height);
       set.fills?.resize(width, height);
@@ -402,8 +421,8 @@ export class WebGlEntityBackend {
     // Until drawn, the buffer shows no known view.
     this.kept?.forget();
     let counts: DrawCounts;
-    if (moved) counts = this.drawStrips(moved.strips, moved.rects, view) ?? this.presentInside(main, moved.rects, view);
-    else counts = this.withHighlight(presentSet(main, view), view);
+    if (moved) counts = addCounts(this.drawStrips(moved.strips, moved.rects, view) ?? this.presentInside(main, moved.rects, view), this.presentClips(view, moved.rects));
+    else counts = this.withHighlight(addCounts(presentSet(main, view), this.presentClips(view, null)), view);
     this.kept?.showing(view);
     const { vertices, buckets } = this.keptGeometry;
     this.lastFrame = { ...this.lastFrame, ...counts, vertices, buckets, shown: moved ? 'moved' : 'whole' };
@@ -477,6 +496,73 @@ export class WebGlEntityBackend {
     return made ? layerSet(made.layer, made.fills, made.text) : null;
   }
 
+  /** Whether a selected id names a record of a clip group the GPU draws. */
+  private clippedSelected(selected: ReadonlySet<string>): boolean {
+    if (selected.size === 0) return false;
+    for (const entry of this.clipSets.slice(0, this.clipCount)) if (entry.records.some((r) => isSelected(r, selected))) return true;
+    return false;
+  }
+
+  /**
+   * The frame's clipped records: the groups the GPU can clip built on layers
+   * of their own and drawn over the picture under their scissors; the others
+   * added to `hybrid`, for the canvas.
+   */
+  private buildClips(clipped: DisplayRecord[], view: ViewSnapshot, options: RenderOptions, selected: ReadonlySet<string>, hybrid: DisplayRecord[]): DrawCounts {
+    let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    const gl = this.gl;
+    const split = splitClipped(clipped, selected, gl && this.makeStripLayers ? MAX_GPU_CLIP_GROUPS : 0);
+    let count = 0;
+    for (const group of split.gpu) {
+      if (count >= this.clipSets.length) {
+        const set = this.newLayerSet();
+        if (!set) {
+          hybrid.push(...group.records);
+          continue;
+        }
+        this.clipSets.push({ set, atlas: null, box: group.box, records: [] });
+      }
+      const entry = this.clipSets[count++]!;
+      entry.box = group.box;
+      entry.records = group.records;
+    }
+    // Layers no group uses any more drop what they held.
+    for (const entry of this.clipSets.slice(count)) {
+      if (entry.records.length === 0) continue;
+      entry.records = [];
+      beginOver(entry.set, view);
+      withScissor(entry.set, [0, 0, 0, 0], () => endFrame(entry.set, () => undefined));
+    }
+    hybrid.push(...split.canvas);
+    this.clipCount = count;
+    const height = gl?.drawingBufferHeight ?? 0;
+    for (const entry of this.clipSets.slice(0, count)) {
+      beginOver(entry.set, view);
+      this.drawRecords(entry.set, entry.records, view, options, this.routing, hybrid, entry.set.lines, newPartShape(), { whole: true });
+      const upload = (textLayer: WebGlTextLayer) => {
+        const atlas = this.text?.atlas;
+        if (atlas) atlas.upload(atlasTarget(textLayer), (entry.atlas ??= atlas.copy()));
+      };
+      counts = addCounts(counts, withScissor(entry.set, scissorOf(entry.box, view, height), () => endFrame(entry.set, upload)));
+    }
+    return counts;
+  }
+
+  /** The clip groups' kept geometry drawn over the picture with `view`, each under its scissor (and inside `within` only, when given). */
+  private presentClips(view: { scale: number; offsetX: number; offsetY: number }, within: readonly BufferRect[] | null): DrawCounts {
+    let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    const height = this.gl?.drawingBufferHeight ?? 0;
+    for (const entry of this.clipSets.slice(0, this.clipCount)) {
+      const scissor = scissorOf(entry.box, view, height);
+      const rects = within ? within.map((r) => meetOf(scissor, [r.x, r.y, r.width, r.height])) : [scissor];
+      for (const rect of rects) {
+        if (rect[2] <= 0 || rect[3] <= 0) continue;
+        counts = addCounts(counts, withScissor(entry.set, rect, () => presentOver(entry.set, view)));
+      }
+    }
+    return counts;
+  }
+
   /** The colour of a record's colour text (0-1); black shows white, as on the canvas. */
   parseColor(text: string | null | undefined): Rgb {
     const key = text ?? '';
@@ -518,7 +604,7 @@ export class WebGlEntityBackend {
     const again = plan?.parts ?? null;
     // The parts built again are drawn over the last picture when the buffer
     // shows it without highlight, or the picture without highlight can be put back.
-    const inPlace = again !== null && showing && (!this.highlightShown || baseKept);
+    const inPlace = again !== null && showing && (!this.highlightShown || baseKept) && this.clipCount === 0;
     // With the view unchanged, the pixels to draw again are those the changed records covered and cover.
     const rects = inPlace && plan!.sameView ? changeRects(plan!.changes, view, options.settings) : null;
     if (inPlace && this.highlightShown) this.kept!.restoreBase(view);
@@ -539,9 +625,12 @@ export class WebGlEntityBackend {
     let counts = inPlace ? endInPlace(set, uploadAtlas, rects) : endFrame(set, uploadAtlas);
     this.routing = mergeRouting(this.parts);
     const hybrid = this.parts.flatMap((part) => part?.hybrid ?? []);
+    const clipped = this.parts.flatMap((part) => part?.clipped ?? []);
+    counts = addCounts(counts, this.buildClips(clipped, view, frameOptions, options.selectedIds, hybrid));
     const partCount = this.parts.reduce((n, part) => (part ? n + 1 : n), 0);
     this.keptGeometry = {
-      any: layer.has_geometry() || (set.text?.has_geometry() ?? false),
+      // A sheet may keep all it shows in its clip groups.
+      any: layer.has_geometry() || (set.text?.has_geometry() ?? false) || this.clipCount > 0,
       vertices: layer.vertex_count(),
       buckets: layer.bucket_count(),
     };
@@ -679,9 +768,9 @@ export class WebGlEntityBackend {
     leftOutside: Box | null = null,
   ): void {
     enterPart(set, part, uploadAtlas);
-    const built: BuiltPart = { routing: emptyRouting(), hybrid: [], view: { ...view }, shape: newPartShape() };
+    const built: BuiltPart = { routing: emptyRouting(), hybrid: [], clipped: [], view: { ...view }, shape: newPartShape() };
     if (leftOutside) noteCut(built.shape, leftOutside);
-    this.drawRecords(set, records, view, options, built.routing, built.hybrid, set.lines, built.shape);
+    this.drawRecords(set, records, view, options, built.routing, built.hybrid, set.lines, built.shape, { clipped: built.clipped });
     this.parts[part] = built;
   }
 
@@ -717,9 +806,11 @@ export class WebGlEntityBackend {
     if (selected.size > 0 && !highlight) return false;
     this.selected = selected;
     let counts: DrawCounts = { drawCalls: 0, fillDrawCalls: 0, textDrawCalls: 0 };
+    // A clip group with a selected record is the canvas's to draw, with its highlight: the frame is built again.
+    if (this.clippedSelected(selected)) return false;
     if (this.highlightShown && !this.kept?.restoreBase(view)) {
       if (!this.keptGeometry.any) return false;
-      counts = presentSet(main, view);
+      counts = addCounts(presentSet(main, view), this.presentClips(view, null));
     }
     this.highlightShown = false;
     if (highlight) counts = addCounts(counts, this.drawHighlight(highlight, view));
@@ -767,7 +858,10 @@ export class WebGlEntityBackend {
     hybrid: DisplayRecord[],
     lines: SegmentSink = set.lines,
     shape: PartShape = newPartShape(),
+    clips: { clipped?: DisplayRecord[]; whole?: boolean } = {},
   ): void {
+    // A clip group's geometry is kept whole: its scissor, not the view, bounds what shows of it.
+    const cull = clips.whole !== true;
     const { settings } = options;
     const { triangles, glyphs } = set;
     const textFrame: TextFrame | null =
@@ -796,13 +890,13 @@ export class WebGlEntityBackend {
     for (const record of records) {
       if (record.visible === false) continue;
       try {
-        if (record.clip_boundary !== undefined && record.clip_boundary !== null) {
-          hybrid.push(record);
+        if (cull && record.clip_boundary !== undefined && record.clip_boundary !== null) {
+          (clips.clipped ?? hybrid).push(record);
           continue;
         }
         const type = record.type;
         if (type === 'Text' && textFrame) {
-          if (!inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
+          if (cull && !inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
             noteCut(shape, seen);
             continue;
           }
@@ -814,13 +908,13 @@ export class WebGlEntityBackend {
         if (!drawsAsLines(record)) {
           const annotated = type === 'Dimension' || type === 'MLeader' || (annotation !== null && (type === 'Hatch' || type === 'Solid'));
           if (!annotated || (!annotation && !textFrame)) hybrid.push(record);
-          else if (inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
+          else if (!cull || inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
             shape.scaled = true;
             this.drawAnnotated(annotation, textFrame, record, options, view, routing, hybrid);
           } else noteCut(shape, seen);
           continue;
         }
-        if (!inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
+        if (cull && !inViewport(record, view, VIEWPORT_MARGIN_CSS)) {
           noteCut(shape, seen);
           continue;
         }
@@ -914,6 +1008,9 @@ export class WebGlEntityBackend {
     this.strips = null;
     if (this.highlight) freeSet(this.highlight);
     this.highlight = null;
+    for (const entry of this.clipSets) freeSet(entry.set);
+    this.clipSets.length = 0;
+    this.clipCount = 0;
     this.main = null;
     this.built = null;
     this.index.forget();
