@@ -4,6 +4,7 @@
 // clip record of each clipped block reference.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -60,23 +61,25 @@ struct KeptDictionary {
   std::vector<std::pair<std::string_view, std::uint64_t>> entries;
 };
 
+// The file last read's root dictionary: the one no other owns.
+const DxfDictionary* root_dictionary_of(const DxfFileExtras& extras) {
+  for (const DxfDictionary& dict : extras.dictionaries)
+    if (dict.owner.value_or(0) == 0) return &dict;
+  return nullptr;
+}
+
 std::vector<KeptDictionary> file_dictionaries(WriteContext& ctx) {
   std::vector<KeptDictionary> kept;
   if (!ctx.extras) return kept;
   const DxfFileExtras& extras = *ctx.extras;
-  const DxfDictionary* root = nullptr;
-  for (const DxfDictionary& dict : extras.dictionaries)
-    if (dict.owner.value_or(0) == 0) {
-      root = &dict;
-      break;
-    }
+  const DxfDictionary* root = root_dictionary_of(extras);
   std::vector<const DxfDictionary*> candidates;
   for (const DxfDictionary& dict : extras.dictionaries)
     if (&dict != root && !(root && dict.owner && *dict.owner == root->handle)) candidates.push_back(&dict);
   // A dictionary is written when one of its entries names a record of this
   // file or a dictionary written: left out one by one until none is empty.
-  std::unordered_map<std::uint64_t, const DxfDictionary*> live;
-  for (const DxfDictionary* dict : candidates) live.emplace(dict->handle, dict);
+  std::unordered_set<std::uint64_t> live;
+  for (const DxfDictionary* dict : candidates) live.insert(dict->handle);
   const auto names_something = [&](const std::string& ref) {
     const auto handle = parse_hex_handle(ref);
     return handle && (live.count(*handle) || ctx.written_handle(*handle));
@@ -111,12 +114,7 @@ std::vector<KeptDictionary> file_dictionaries(WriteContext& ctx) {
 // The file last read's dictionary that its root dictionary names `name`.
 const DxfDictionary* root_named(const DxfFileExtras* extras, std::string_view name) {
   if (!extras) return nullptr;
-  const DxfDictionary* root = nullptr;
-  for (const DxfDictionary& dict : extras->dictionaries)
-    if (dict.owner.value_or(0) == 0) {
-      root = &dict;
-      break;
-    }
+  const DxfDictionary* root = root_dictionary_of(*extras);
   if (!root) return nullptr;
   for (const auto& [entry_name, ref] : root->entries)
     if (entry_name == name)
